@@ -185,6 +185,9 @@ public:
     void GpToZpmz();
     void ZpmzToGp();
     // Nothing without ng.
+    // The statement into the sheet "VYKAZ" of the loaded template (the first sheet without it), page by
+    // page; a column of numbers whose text is no number raises (DBgrType_Xls.cpp).
+    void VykazToXLS(TFXlsJxMacro& xlm);
     // The soil-quality parts of the new parcels into the sheet "BPEJ" of the loaded template (nothing
     // without it), two column blocks a page, a parcel's parts kept together (DBgrType_Xls.cpp).
     void BPEJToXLS(TFXlsJxMacro& xlm);

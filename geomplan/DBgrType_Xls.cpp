@@ -1,14 +1,22 @@
-// The plan's tables into the sheets of a loaded workbook template: the soil-quality parts of the new parcels.
+// The plan's tables into the sheets of a loaded workbook template: the statement of areas page by page and
+// the soil-quality parts of the new parcels.
 #include "geomplan/DBgrType.h"
 
-#include "geomplan/UGpDataObj.h" // GpParcText
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "geomplan/UGpDataObj.h"        // GpParcText
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/xlsx/XlsxFormat.h"
 #include "printing/XlsJxMacro.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace tarvo {
 
@@ -18,8 +26,298 @@ using platform::TXlsxBook;
 using platform::TXlsxFormat;
 using platform::TXlsxRange;
 
-// How a value goes into its cell: text, a whole number, two digits at least, a five-digit code.
-enum class TBunka : uint8_t { Text, Cislo, Dve, Kod };
+// How a value goes into its cell: text, a whole number, two digits at least, a five-digit code, a real
+// number.
+enum class TBunka : uint8_t { Text, Cislo, Dve, Kod, Realne };
+
+// A value of a number cell: none for an empty text; a text that is no number stops the export, as the
+// spreadsheet's own conversion does.
+std::optional<double> CisloBunky(const std::string& text, TBunka typ) {
+    std::string t = text;
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    if (t.empty())
+        return std::nullopt;
+    if (typ == TBunka::Realne)
+        std::replace(t.begin(), t.end(), ',', '.');
+    double v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size() || (typ != TBunka::Realne && v != std::floor(v)))
+        throw platform::Exception(platform::Format(typ == TBunka::Realne
+                                                       ? "'%s' is not a valid floating point value"
+                                                       : "'%s' is not a valid integer value",
+                                                   {text}));
+    return v;
+}
+
+// A value into a cell by its type, the number formats "00" and "00000" for two digits and codes.
+void Hodnota(TXlsxBook& b, int32_t s, int32_t r, int32_t c, TBunka typ, const std::string& text) {
+    if (typ == TBunka::Text) {
+        if (!text.empty())
+            b.SetText(s, r, c, text);
+        return;
+    }
+    const std::optional<double> v = CisloBunky(text, typ);
+    if (!v)
+        return;
+    b.SetNumber(s, r, c, *v);
+    if (typ == TBunka::Dve || typ == TBunka::Kod) {
+        TXlsxFormat f = b.CellFormat(s, r, c);
+        platform::SetNumberFormat(f, typ == TBunka::Dve ? "00" : "00000");
+        b.SetCellFormat(s, r, c, f);
+    }
+}
+
+// A thin continuous bottom border on the cell, or on the bottom row of its merged area.
+void DolniCara(TXlsxBook& b, int32_t s, int32_t r, int32_t c) {
+    TXlsxRange area{r, c, 1, 1};
+    b.MergedArea(s, r, c, area);
+    const int32_t dole = area.Row + area.Rows - 1;
+    for (int32_t k = area.Col; k < area.Col + area.Cols; ++k) {
+        TXlsxFormat f = b.CellFormat(s, dole, k);
+        platform::SetBorderLine(f, platform::TXlsxEdge::Bottom,
+                                {platform::XlsxContinuous, platform::XlsxThin, {}});
+        b.SetCellFormat(s, dole, k, f);
+    }
+}
+
+// The template's page (rows 1 to R, columns 1 to C) copied below itself for each further page, with the
+// row heights and the merged areas; with breaks, a page break after each copy.
+void KopirujStranu(TXlsxBook& b, int32_t s, int32_t R, int32_t C, int32_t stran, bool zlomy) {
+    const std::vector<TXlsxRange> spojene = b.MergedAreas(s);
+    for (int32_t p = 1; p < stran; ++p) {
+        const int32_t o = p * R;
+        for (int32_t r = 1; r <= R; ++r) {
+            for (int32_t c = 1; c <= C; ++c) {
+                b.CopyValue(b, s, r, c, s, o + r, c);
+                b.SetCellFormat(s, o + r, c, b.CellFormat(s, r, c));
+            }
+            b.SetRowHeight(s, o + r, b.RowHeight(s, r));
+        }
+        for (const TXlsxRange& m : spojene)
+            if (m.Row + m.Rows - 1 <= R)
+                b.Merge(s, {m.Row + o, m.Col, m.Rows, m.Cols});
+        if (zlomy)
+            b.AddRowBreak(s, o + R + 1);
+    }
+}
+
+// The print area from A1 down to the last row written; the rows below it, to the end of the pages, back
+// to the standard height and unmerged.
+void KonecListu(TXlsxBook& b, int32_t s, int32_t posledni, int32_t C, int32_t konec) {
+    b.SetPrintArea(s, {1, 1, posledni, C});
+    for (int32_t r = posledni + 1; r <= konec; ++r) {
+        b.SetRowHeight(s, r, b.StandardHeight(s));
+        for (int32_t c = 1; c <= C; ++c)
+            b.Unmerge(s, r, c);
+    }
+}
+
+// The width of a text in pixels in the cell's font, as the spreadsheet measures it; 0 without fonts.
+int32_t SirkaTextu(const TXlsxFormat& f, const std::string& text) {
+    platform::TBitmap bmp;
+    bmp.SetSize(1, 1);
+    platform::TCanvas& c = bmp.Canvas();
+    c.Font.Face = platform::FontName(f);
+    c.Font.Height = -int32_t(std::lround(platform::FontSize(f) * 96 / 72));
+    return c.TextExtent(text).X;
+}
+
+// The statement's sheet: a page is the template's used range, its data lines from the first row of the
+// column macros F down, a statement row L lines.
+class TVykazList {
+public:
+    TVykazList(TFXlsJxMacro& xlm, int32_t sheet) : B(xlm.Book()), S(sheet) {
+        const TXlsxRange u = B.StoredRange(S);
+        R = u.Row + u.Rows - 1;
+        C = u.Col + u.Cols - 1;
+        int32_t prvni = INT_MAX, posledni = 0;
+        const auto makro = [&](const std::string& id) {
+            TJxXlsMacroRec m;
+            if (xlm.FindMacro(id, m) < 0 || m.List != S)
+                return TJxXlsMacroRec{};
+            prvni = std::min(prvni, m.Row);
+            posledni = std::max(posledni, m.Row);
+            return m;
+        };
+        for (int32_t c = 0; c < 19; ++c) {
+            Sloupec[size_t(c)] = makro(platform::Format("$_%d", {c}));
+            Horni[size_t(c)] = makro(platform::Format("$_%d_1", {c}));
+            Dolni[size_t(c)] = makro(platform::Format("$_%d_2", {c}));
+        }
+        F = prvni == INT_MAX ? 1 : prvni;
+        L = std::max(1, posledni - F + 1);
+        P = std::max(1, R - F);
+        TJxXlsMacroRec m;
+        if (xlm.FindMacro("$LIST_H", m) >= 0 && m.List == S)
+            ListH = m;
+    }
+
+    // The pages the statement's rows and the lines below it take.
+    int32_t Stran(int32_t radku, int32_t podCount) const {
+        int32_t stran = 1, radky = 0;
+        for (int32_t i = 0; i < radku; ++i) {
+            if (radky >= P) {
+                ++stran;
+                radky = 0;
+            }
+            radky += L;
+        }
+        if (podCount > 0) {
+            radky += podCount + 1;
+            if (radky >= P)
+                ++stran;
+        }
+        return stran;
+    }
+
+    void Zacni(int32_t stran) {
+        B.AddRowBreak(S, R + 1);
+        KopirujStranu(B, S, R, C, stran, true);
+        Citac = P + 1; // the first row starts the first page
+    }
+
+    void DataRadek(const uint8_t* rec, int64_t plochaDilu) {
+        const int32_t r = DalsiRadek();
+        const int32_t druh = DruhRadku(rec);
+        std::array<std::string, 19> t;
+        for (size_t c = 0; c < t.size(); ++c)
+            t[c] = AnsiToUtf8(ShortStrAt(rec, VykazCols[c]));
+        const auto dve = [&](size_t predchozi) { return t[predchozi].empty() ? TBunka::Cislo : TBunka::Dve; };
+        const std::pair<int32_t, TBunka> typy[] = {
+            {0, TBunka::Text},   {1, TBunka::Cislo}, {2, dve(1)},        {3, dve(2)},
+            {5, TBunka::Text},   {6, TBunka::Cislo}, {7, dve(6)},        {8, dve(7)},
+            {11, TBunka::Cislo}, {12, TBunka::Text}, {13, TBunka::Text}, {14, TBunka::Cislo},
+            {15, TBunka::Cislo}, {16, dve(15)},      {18, TBunka::Text}};
+        for (const auto& [c, typ] : typy)
+            Bunka(r, c, druh, typ, t[size_t(c)]);
+        if (plochaDilu != 0)
+            Bunka(r, 17, druh, TBunka::Realne, platform::Format("%2.2f", {double(plochaDilu) / 100}));
+        else
+            Bunka(r, 17, druh, dve(16), t[17]);
+        for (const int32_t c : {4, 9, 10})
+            Dvouradkova(r, c, druh, t[size_t(c)]);
+    }
+
+    // A text in its column's cell, merged rightwards over the columns it needs.
+    void TextRadek(int32_t sloupec, const std::string& text) {
+        const int32_t r = DalsiRadek();
+        const TJxXlsMacroRec& m = Sloupec[size_t(std::clamp(sloupec, 0, 18))];
+        if (m.Row == 0)
+            return;
+        std::string t = text;
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        for (int32_t k = 0; k < L; ++k)
+            for (int32_t c = 1; c <= C; ++c) {
+                B.Unmerge(S, r + k, c);
+                TXlsxFormat f = B.CellFormat(S, r + k, c);
+                platform::SetWrapText(f, false);
+                platform::SetShrinkToFit(f, false);
+                platform::SetHorizontalAlignment(f, "left");
+                platform::SetVerticalAlignment(f, "center");
+                B.SetCellFormat(S, r + k, c, f);
+            }
+        const double w = SirkaTextu(B.CellFormat(S, r, m.Col), t);
+        const double u = 0.57108836 + 0.11298381 * w + 3.3670197e-5 * w * w - 3.045589e-8 * w * w * w;
+        int32_t konec = m.Col;
+        for (double sirka = B.ColumnWidth(S, m.Col); sirka < u && konec < C;)
+            sirka += B.ColumnWidth(S, ++konec);
+        if (L > 1) {
+            double ubylo = 0;
+            for (int32_t k = 1; k < L; ++k) {
+                ubylo += B.RowHeight(S, r + k) - 1;
+                B.SetRowHeight(S, r + k, 1);
+            }
+            B.SetRowHeight(S, r, B.RowHeight(S, r) + ubylo);
+        }
+        if (konec > m.Col)
+            for (int32_t k = 0; k < L; ++k)
+                B.Merge(S, {r + k, m.Col, 1, konec - m.Col + 1});
+        Hodnota(B, S, r, m.Col, TBunka::Text, t);
+    }
+
+    void Dokonci(int32_t stran) { KonecListu(B, S, std::max(Posledni, F - 1), C, stran * R); }
+
+private:
+    // The sheet row of the next statement line: past the page's lines the next page begins, numbered.
+    int32_t DalsiRadek() {
+        Citac += L;
+        if (Citac > P) {
+            ++Strana;
+            Zaklad = F + (Strana - 1) * R;
+            if (ListH.Row > 0)
+                B.SetNumber(S, ListH.Row + (Strana - 1) * R, ListH.Col, Strana);
+            Citac = 0;
+        }
+        Posledni = std::max(Posledni, Zaklad + Citac + L - 1);
+        return Zaklad + Citac;
+    }
+
+    // The kinds of rows close their columns with a line: 1 the used areas, 2 from column 12 on, 3 all of
+    // them, 4 those before 12.
+    static bool MaCaru(int32_t druh, int32_t c) {
+        switch (druh) {
+        case 1:
+            return c >= 15 && c <= 17;
+        case 2:
+            return c >= 12;
+        case 3:
+            return true;
+        case 4:
+            return c < 12;
+        default:
+            return false;
+        }
+    }
+
+    void Bunka(int32_t r, int32_t c, int32_t druh, TBunka typ, const std::string& text) {
+        const TJxXlsMacroRec& m = Sloupec[size_t(c)];
+        if (m.Row == 0)
+            return;
+        const int32_t radek = r + m.Row - F;
+        Hodnota(B, S, radek, m.Col, typ, text);
+        if (MaCaru(druh, c))
+            DolniCara(B, S, radek, m.Col);
+    }
+
+    // Upper and lower line at the first backslash; an upper line alone takes both rows merged.
+    void Dvouradkova(int32_t r, int32_t c, int32_t druh, const std::string& text) {
+        const TJxXlsMacroRec &h = Horni[size_t(c)], &d = Dolni[size_t(c)];
+        if (h.Row == 0)
+            return;
+        const size_t lomitko = text.find('\\');
+        const std::string horni = text.substr(0, lomitko);
+        const bool maDolni = lomitko != std::string::npos;
+        const int32_t rh = r + h.Row - F;
+        if (horni.empty() || maDolni) {
+            Hodnota(B, S, rh, h.Col, TBunka::Text, horni);
+            if (maDolni) {
+                TXlsxFormat f = B.CellFormat(S, rh, h.Col);
+                platform::SetFontUnderline(f, "singleAccounting");
+                B.SetCellFormat(S, rh, h.Col, f);
+            }
+            if (d.Row > 0) {
+                const int32_t rd = r + d.Row - F;
+                Hodnota(B, S, rd, d.Col, TBunka::Text, maDolni ? text.substr(lomitko + 1) : std::string());
+                if (MaCaru(druh, c))
+                    DolniCara(B, S, rd, d.Col);
+            }
+            return;
+        }
+        B.Merge(S, {rh, h.Col, 2, 1});
+        Hodnota(B, S, rh, h.Col, TBunka::Text, horni);
+        if (MaCaru(druh, c))
+            DolniCara(B, S, rh, h.Col);
+    }
+
+    TXlsxBook& B;
+    const int32_t S;
+    int32_t R = 0, C = 0, F = 1, L = 1, P = 1;
+    std::array<TJxXlsMacroRec, 19> Sloupec, Horni, Dolni; // Row 0: the macro is missing
+    TJxXlsMacroRec ListH;
+    int32_t Citac = 0, Strana = 0, Zaklad = 0, Posledni = 0;
+};
 
 // The sheet of the soil-quality parts: a page is the template's used range, with two column blocks of A lines
 // from the first macro row F down.
@@ -59,34 +357,8 @@ public:
         return std::max(Stran, 1);
     }
 
-    // The template's page copied below it for every page after the first, with its row heights and merges.
-    void KopirujStrany(int32_t stran) {
-        const std::vector<TXlsxRange> spojene = B.MergedAreas(S);
-        for (int32_t p = 1; p < stran; ++p) {
-            const int32_t o = p * R;
-            for (int32_t r = 1; r <= R; ++r) {
-                for (int32_t c = 1; c <= C; ++c) {
-                    B.CopyValue(B, S, r, c, S, o + r, c);
-                    B.SetCellFormat(S, o + r, c, B.CellFormat(S, r, c));
-                }
-                B.SetRowHeight(S, o + r, B.RowHeight(S, r));
-            }
-            for (const TXlsxRange& m : spojene)
-                if (m.Row + m.Rows - 1 <= R)
-                    B.Merge(S, {m.Row + o, m.Col, m.Rows, m.Cols});
-        }
-    }
-
-    // The print area down to the last line written; the rows below it back to the standard height.
-    void Dokonci(int32_t stran) {
-        const int32_t posledni = std::max(Posledni, F - 1);
-        B.SetPrintArea(S, {1, 1, posledni, C});
-        for (int32_t r = posledni + 1; r <= stran * R; ++r) {
-            B.SetRowHeight(S, r, B.StandardHeight(S));
-            for (int32_t c = 1; c <= C; ++c)
-                B.Unmerge(S, r, c);
-        }
-    }
+    void KopirujStrany(int32_t stran) { KopirujStranu(B, S, R, C, stran, false); }
+    void Dokonci(int32_t stran) { KonecListu(B, S, std::max(Posledni, F - 1), C, stran * R); }
 
 private:
     static bool StejnaParcela(const TNParCisRec& a, const TNParCisRec& b) {
@@ -148,21 +420,9 @@ private:
         const int32_t c = Sloupec[size_t(d)][size_t(blok)];
         if (c == 0)
             return;
-        if (!hodnota.empty()) {
-            if (typ == TBunka::Text)
-                B.SetText(S, r, c, hodnota);
-            else
-                B.SetNumber(S, r, c, std::stod(hodnota));
-        }
-        TXlsxFormat f = B.CellFormat(S, r, c);
-        if (typ == TBunka::Dve && !hodnota.empty())
-            platform::SetNumberFormat(f, "00");
-        else if (typ == TBunka::Kod)
-            platform::SetNumberFormat(f, "00000");
+        Hodnota(B, S, r, c, typ, hodnota);
         if (cara)
-            platform::SetBorderLine(f, platform::TXlsxEdge::Bottom,
-                                    {platform::XlsxContinuous, platform::XlsxThin, {}});
-        B.SetCellFormat(S, r, c, f);
+            DolniCara(B, S, r, c);
     }
 
     TXlsxBook& B;
@@ -175,6 +435,28 @@ private:
 };
 
 } // namespace
+
+void TGpDataObj::VykazToXLS(TFXlsJxMacro& xlm) {
+    platform::TXlsxBook& b = xlm.Book();
+    const int32_t sheet = std::max(1, b.FindSheet("VYKAZ"));
+    TVykazList list(xlm, sheet);
+    const int32_t pod = int32_t(PodVykaz.size());
+    const int32_t stran = list.Stran(Vykaz.Count(), pod);
+    list.Zacni(stran);
+    for (int32_t i = 0; i < Vykaz.Count(); ++i) {
+        const auto* rec = static_cast<const uint8_t*>(Vykaz.GetRecPtr(i));
+        if (DruhRadku(rec) == VykazTextRow)
+            list.TextRadek(TextOdRadku(rec), AnsiToUtf8(ShortStrAt(rec, VykazText)));
+        else
+            list.DataRadek(rec, PlochaRadku(rec, i));
+    }
+    if (pod > 0) {
+        list.TextRadek(0, " ");
+        for (const TShortString<149>& l : PodVykaz)
+            list.TextRadek(0, AnsiToUtf8(l.Str()));
+    }
+    list.Dokonci(stran);
+}
 
 void TGpDataObj::BPEJToXLS(TFXlsJxMacro& xlm) {
     const int32_t sheet = xlm.Book().FindSheet("BPEJ");

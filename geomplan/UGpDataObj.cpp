@@ -218,6 +218,11 @@ void TUGpDataObj::SaveToFile() {
         FAgp->SaveToFile(FAgp->FileName());
 }
 
+void TUGpDataObj::VykazToXLS(TXlsFiller& xls) {
+    if (TFXlsJxMacro* m = xls.Sablona(); m && FAgp)
+        FAgp->VykazToXLS(*m);
+}
+
 void TUGpDataObj::BPEJToXLS(TXlsFiller& xls) {
     if (TFXlsJxMacro* m = xls.Sablona(); m && FAgp)
         FAgp->BPEJToXLS(*m);

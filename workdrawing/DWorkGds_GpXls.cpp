@@ -82,9 +82,9 @@ const char* TGdsPoly::GpXlsSuffix(int32_t Typ) {
 }
 
 bool TGdsPoly::GpXlsWrites(int32_t Typ) {
-    // The plan's own workbook and its statement sheet are not written yet; kind 0 is the five together.
+    // The plan's own workbook is not written yet; kind 0 is the five together.
     const TGpXlsKind* k = GpXlsKind(Typ);
-    return k && Typ != 0 && (UsesHeader(k->Writer) || k->Writer == TGpWriter::Bpej);
+    return k && Typ != 0 && k->Writer != TGpWriter::Plan;
 }
 
 void TGdsPoly::GPToXLS(int32_t Typ) {

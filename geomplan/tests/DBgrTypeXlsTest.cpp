@@ -1,9 +1,10 @@
-// The soil-quality sheet of the plan's workbook from the shipped template, read back by openpyxl and by our
-// own reader: the parts' fields and number formats, the groups kept together in the two column blocks and
-// the pages, the print area.
+// The statement and the soil-quality sheets of the plan's workbook from the shipped templates, read back by
+// openpyxl and by our own reader: the fields and their number formats, the two-line cells, the borders, the
+// pages with their numbers and breaks, the groups kept together in the two column blocks, the print area.
 #include "geomplan/DBgrType.h"
 
 #include "geomplan/tests/GpFixture.h"
+#include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/xlsx/Xlsx.h"
 #include "printing/XlsJxMacro.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <sstream>
 
 namespace tarvo::test {
@@ -24,18 +27,140 @@ TGpBdpMemRecN Dil(const TNParCisRec& cc, int32_t kod, int32_t plo) {
     return d;
 }
 
+// A statement row of the kind with its column texts and its area word.
+void Radek(TGpDataObj& gp, int16_t druh, const std::map<int32_t, std::string>& sloupce, uint16_t plocha = 0) {
+    std::vector<uint8_t> r(VykazRecLen);
+    std::memcpy(r.data(), &druh, 2);
+    std::memcpy(r.data() + 2, &plocha, 2);
+    for (const auto& [c, t] : sloupce)
+        SetShortStrAt(r.data(), VykazCols[size_t(c)], t);
+    gp.Vykaz.AppendRecord(r.data());
+    gp.Vykaz.Post();
+}
+
+// A text row of the statement in its column.
+void TextRadek(TGpDataObj& gp, int32_t sloupec, const std::string& text) {
+    std::vector<uint8_t> r(VykazRecLen);
+    std::memcpy(r.data(), &VykazTextRow, 2);
+    std::memcpy(r.data() + 8, &sloupec, 4);
+    SetShortStrAt(r.data(), VykazText, text);
+    gp.Vykaz.AppendRecord(r.data());
+    gp.Vykaz.Post();
+}
+
 class GpBpejXlsTest : public GpTablesTest {
 protected:
-    // The sheet written from the template "BpejA4" into the file.
-    std::string Write(TGpDataObj& gp) {
+    // The sheet written from the template into the file.
+    std::string Write(TGpDataObj& gp, const char* sablona = "BpejA4") {
         TFXlsJxMacro xlm;
-        EXPECT_GT(xlm.LoadXls("BpejA4"), 0);
-        gp.BPEJToXLS(xlm);
-        const std::string file = Root.Dir("out") + "/_BPEJ.xlsx";
+        EXPECT_GT(xlm.LoadXls(sablona), 0);
+        if (std::string(sablona) == "JenVykaz")
+            gp.VykazToXLS(xlm);
+        else
+            gp.BPEJToXLS(xlm);
+        const std::string file = Root.Dir("out") + "/" + sablona + ".xlsx";
         xlm.Book().Save(file);
         return file;
     }
+    // openpyxl's answer to the script.
+    std::vector<std::string> Python(const std::string& script, const std::string& file) {
+        const std::string py = Root.Write("read.py", script);
+        std::istringstream in(RunTool("/usr/bin/python3 '" + py + "' '" + file + "'"));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
 };
+
+using GpVykazXlsTest = GpBpejXlsTest;
+
+TEST_F(GpVykazXlsTest, TheStatementsColumnsTheirFormatsAndTwoLineCellsAsOpenpyxlReadsThem) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no openpyxl";
+    TGpDataObj gp;
+    Radek(gp, 3,
+          {{0, "1444"},
+           {2, "15"},
+           {3, "45"},
+           {4, "12\\3"},
+           {5, "1444/1"},
+           {7, "8"},
+           {8, "88"},
+           {9, "12"},
+           {11, "3"},
+           {16, "8"}},
+          1234);
+    TextRadek(gp, 0, "  Poznamka k vykazu ");
+    gp.PodVykaz = {TShortString<149>::Of("Pod vykazem")};
+    const std::vector<std::string> lines =
+        Python("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1])['VYKAZ']\n"
+               "pa = ws.print_area\nprint((pa if isinstance(pa, str) else ','.join(pa)).split('!')[-1])\n"
+               "print(ws['S1'].value, sorted(str(m) for m in ws.merged_cells.ranges))\n"
+               "for ref in ['A3', 'B3', 'C3', 'D3', 'E3', 'E4', 'F3', 'I3', 'J3', 'L3', 'Q3', 'R3', 'A5', "
+               "'A7', 'A9']:\n"
+               "    x = ws[ref]\n"
+               "    v = '' if x.value is None else repr(x.value)\n"
+               "    if x.number_format != 'General': v += '[' + x.number_format + ']'\n"
+               "    if x.font.u: v += '<' + x.font.u + '>'\n"
+               "    if x.border.bottom.style: v += '_'\n"
+               "    print(ref, v)\n",
+               Write(gp, "JenVykaz"));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "$A$1:$S$10",
+                         "1 ['J3:J4']",
+                         "A3 '1444'_",
+                         "B3 ''_",     // the macro cell cleared by the template filler
+                         "C3 15_",     // a whole number after an empty column
+                         "D3 45[00]_", // two digits after a written one
+                         "E3 '12'<singleAccounting>",
+                         "E4 '3'_", // the lower line below, closing the row
+                         "F3 '1444/1'_",
+                         "I3 88[00]_",
+                         "J3 '12'_", // an upper line alone takes both rows
+                         "L3 3_",
+                         "Q3 8_",
+                         "R3 12.34_", // the area word in hundredths
+                         "A5 'Poznamka k vykazu'",
+                         "A7 ", // the blank line before the lines below the statement
+                         "A9 'Pod vykazem'",
+                     }));
+}
+
+TEST_F(GpVykazXlsTest, AFurtherPageIsACopyOfTheTemplatesPageWithItsNumberAndBreak) {
+    // 25 rows of two lines fill a page of rows 3 to 52; the 26th begins the second page.
+    TGpDataObj gp;
+    for (int32_t i = 1; i <= 26; ++i)
+        Radek(gp, 0, {{0, std::to_string(i)}, {1, std::to_string(i)}});
+    platform::TXlsxBook b;
+    b.Open(Write(gp, "JenVykaz"));
+    const int32_t s = b.FindSheet("VYKAZ");
+    ASSERT_GE(s, 1);
+    EXPECT_EQ(b.CellText(s, 3, 1), "1");
+    EXPECT_EQ(b.CellText(s, 51, 1), "25");
+    EXPECT_EQ(b.CellText(s, 55, 1), "26");
+    EXPECT_EQ(b.CellText(s, 1, 19), "1");
+    EXPECT_EQ(b.CellText(s, 53, 19), "2");
+    EXPECT_EQ(b.CellText(s, 54, 1), "Parcela") << "the heading of the copied page";
+    EXPECT_EQ(b.RowBreaks(s), (std::vector<int32_t>{53, 105}));
+    platform::TXlsxRange area;
+    ASSERT_TRUE(b.PrintArea(s, area));
+    EXPECT_EQ(area.Row + area.Rows - 1, 56);
+    EXPECT_EQ(area.Col + area.Cols - 1, 19);
+}
+
+TEST_F(GpVykazXlsTest, AColumnOfNumbersWithAnotherTextStopsTheExport) {
+    TGpDataObj gp;
+    Radek(gp, 0, {{0, "1"}, {1, "x"}});
+    TFXlsJxMacro xlm;
+    ASSERT_GT(xlm.LoadXls("JenVykaz"), 0);
+    try {
+        gp.VykazToXLS(xlm);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "'x' is not a valid integer value");
+    }
+}
 
 TEST_F(GpBpejXlsTest, ThePartsFieldsAndFormatsAsOpenpyxlReadsThem) {
     if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)

@@ -4,8 +4,8 @@
 // lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx", its owner registers
 // "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx", and
 // the geometric plan's area computation "Vypocetvymer.xlsx" and its title sheets ("TabGPA4.xlsx",
-// "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx") and
-// soil-quality sheet "BpejA4.xlsx".
+// "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx")
+// and soil-quality sheet "BpejA4.xlsx" and statement "JenVykaz.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -438,6 +438,38 @@ void BpejSheet(const std::string& file) {
     b.Save(file);
 }
 
+// The statement of areas, sheet "VYKAZ": the page number above the heading of the nineteen columns, a
+// statement row on rows 3 and 4 (the two-line columns 4, 9 and 10 with a macro on each), the page down
+// to row 52.
+void VykazSheet(TXlsxBook& b, int32_t s) {
+    constexpr int32_t LastRow = 52;
+    b.RenameSheet(s, "VYKAZ");
+    b.SetText(s, 1, 1, "Výkaz dosavadního a nového stavu údajů katastru nemovitostí");
+    b.SetCellFormat(s, 1, 1, Format(Title));
+    b.SetText(s, 1, 18, "List:");
+    b.SetCellFormat(s, 1, 18, Format(Bold));
+    b.SetText(s, 1, 19, "!$LIST_H");
+    b.SetCellFormat(s, 1, 19, Format(Bold));
+    const char* heads[] = {"Parcela", "ha", "a",   "m2",   "Druh", "Parcela", "ha", "a",     "m2",   "Druh",
+                           "Využití", "LV", "Díl", "Ozn.", "ha",   "a",       "m2", "Graf.", "Pozn."};
+    const double widths[] = {10, 4, 3, 3, 8, 10, 4, 3, 3, 8, 8, 5, 5, 5, 4, 3, 3, 7, 10};
+    for (int32_t c = 1; c <= 19; ++c) {
+        const int32_t col = c - 1;
+        b.SetText(s, 2, c, heads[col]);
+        b.SetCellFormat(s, 2, c, Format(Bold, Box, Centre));
+        const bool twoLines = col == 4 || col == 9 || col == 10;
+        b.SetText(s, 3, c, "!$_" + std::to_string(col) + (twoLines ? "_1" : ""));
+        if (twoLines)
+            b.SetText(s, 4, c, "!$_" + std::to_string(col) + "_2");
+        for (int32_t r = 3; r <= LastRow; ++r)
+            b.SetCellFormat(s, r, c, Format(Plain));
+        b.SetColumnWidth(s, c, widths[col]);
+    }
+    tarvo::platform::TXlsxPageSetup p = FitWidePage(0.4);
+    p.Landscape = true;
+    b.SetPageSetup(s, p);
+}
+
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
     bmp.SetSize(96, 32);
@@ -504,6 +536,11 @@ int main(int argc, char** argv) {
         AreaComputationSheet(dir + "/Vypocetvymer.xlsx");
         GpTitleSheets(dir);
         BpejSheet(dir + "/BpejA4.xlsx");
+        {
+            TXlsxBook b;
+            VykazSheet(b, 1);
+            b.Save(dir + "/JenVykaz.xlsx");
+        }
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -992,7 +992,7 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
 TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     std::vector<std::string> captions, enabled;
     bool disabledWithout = false, disabledWhileOpen = false;
-    std::string file, bpej;
+    std::string file, bpej, vykaz;
     const int rc = Run([&](TMainForm& main) {
         auto* menu = main.findChild<QMenu*>("mnGpXls");
         auto* notes = main.findChild<QMenu*>("mnPoznamky");
@@ -1021,8 +1021,10 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
         if (QAction* zpmz = main.findChild<QAction*>("mnGpXls2"))
             zpmz->trigger();
         bpej = platform::ChangeFileExt(g.Repos()->GetFileName(), "_BPEJ.xlsx");
-        if (QAction* a = main.findChild<QAction*>("mnGpXls4"))
-            a->trigger();
+        vykaz = platform::ChangeFileExt(g.Repos()->GetFileName(), "_Vykaz.xlsx");
+        for (const char* kind : {"mnGpXls3", "mnGpXls4"})
+            if (QAction* a = main.findChild<QAction*>(kind))
+                a->trigger();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -1034,10 +1036,12 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     EXPECT_TRUE(disabledWithout);
     EXPECT_TRUE(disabledWhileOpen) << "no item returns silently while the plan's window is open";
     EXPECT_EQ(enabled,
-              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls4", "mnGpXls5", "mnGpXls6", "mnGpXls101"}))
-        << "the title sheets and the soil-quality sheet; the plan's own workbook and statement not yet";
+              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls3", "mnGpXls4", "mnGpXls5", "mnGpXls6",
+                                        "mnGpXls101"}))
+        << "the title sheets, the statement and the soil-quality sheet; the plan's own workbook not yet";
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(bpej)) << bpej;
+    EXPECT_TRUE(std::filesystem::exists(vykaz)) << vykaz;
 }
 
 } // namespace
