@@ -185,6 +185,10 @@ public:
     void GpToZpmz();
     void ZpmzToGp();
     // Nothing without ng.
+    // The plan's own workbook from the template "GPVYKAZ" ("_R" with stamps, "_14" for the layout of
+    // 2014): the statement, the soil-quality parts and the title sheets of a fresh header of the drawing,
+    // saved as AFileName. Raises the template's name with " ??" when it cannot be loaded.
+    void SaveToXLS(const std::string& AFileName, bool Razitka);
     // The statement into the sheet "VYKAZ" of the loaded template (the first sheet without it), page by
     // page; a column of numbers whose text is no number raises (DBgrType_Xls.cpp).
     void VykazToXLS(TFXlsJxMacro& xlm);

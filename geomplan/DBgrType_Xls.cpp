@@ -3,13 +3,16 @@
 #include "geomplan/DBgrType.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
-#include "geomplan/UGpDataObj.h"        // GpParcText
+#include "geomplan/GpDataN.h"
+#include "geomplan/UGpDataObj.h" // GpParcText
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/xlsx/XlsxFormat.h"
 #include "printing/XlsJxMacro.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
+#include "workdrawing/DWorkGds_Ports.h"   // NewXlsFiller
 
 #include <algorithm>
 #include <array>
@@ -435,6 +438,24 @@ private:
 };
 
 } // namespace
+
+void TGpDataObj::SaveToXLS(const std::string& AFileName, bool Razitka) {
+    TGpDataObjN hdr(FGds);
+    const std::string sablona =
+        std::string("GPVYKAZ") + (Razitka ? "_R" : "") + (hdr.GpVzhled2014() ? "_14" : "");
+    const auto& make = WorkGdsPorts().NewXlsFiller;
+    const std::unique_ptr<TXlsFiller> xls = make ? make() : nullptr;
+    TFXlsJxMacro* xlm = xls ? xls->Sablona() : nullptr;
+    if (!xlm || xls->LoadXls(sablona) < 0)
+        throw platform::Exception(sablona + " ??");
+    VykazToXLS(*xlm);
+    BPEJToXLS(*xlm);
+    SaveToGpDataObjN(&hdr, true);
+    hdr.GPA4ToXLS(*xls);
+    hdr.ZpmzA4ToXLS(*xls);
+    hdr.VNpoleToXLS(*xls);
+    xls->SaveAs(AFileName);
+}
 
 void TGpDataObj::VykazToXLS(TFXlsJxMacro& xlm) {
     platform::TXlsxBook& b = xlm.Book();

@@ -218,6 +218,11 @@ void TUGpDataObj::SaveToFile() {
         FAgp->SaveToFile(FAgp->FileName());
 }
 
+void TUGpDataObj::SaveToXLS(const std::string& fileName, bool stamps) {
+    if (FAgp)
+        FAgp->SaveToXLS(fileName, stamps);
+}
+
 void TUGpDataObj::VykazToXLS(TXlsFiller& xls) {
     if (TFXlsJxMacro* m = xls.Sablona(); m && FAgp)
         FAgp->VykazToXLS(*m);

@@ -203,6 +203,7 @@ public:
     std::string FileName() const override;
     void SaveToFile() override;
     void SaveToGpDataObjN(TGpHdrPort& hdr, int32_t kind) override;
+    void SaveToXLS(const std::string& fileName, bool stamps) override;
     void VykazToXLS(TXlsFiller& xls) override;
     void BPEJToXLS(TXlsFiller& xls) override;
     void LoadFromGpDataObjN(TGpHdrPort& hdr, int32_t kind) override;

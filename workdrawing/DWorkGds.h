@@ -704,11 +704,10 @@ public:
     void LyxBonityGP();
     void GPToXLS(int32_t Typ);
     void GPToXLSxx(int32_t Typ);
-    // The kinds of the plan's spreadsheets in the order a menu offers them, the file suffix each writes
-    // (none for a kind that does not exist), and whether its writer writes a workbook yet.
+    // The kinds of the plan's spreadsheets in the order a menu offers them, and the file suffix each
+    // writes (none for a kind that does not exist).
     static const std::vector<int32_t>& GpXlsKinds();
     static const char* GpXlsSuffix(int32_t Typ);
-    static bool GpXlsWrites(int32_t Typ);
     void LyxSplitPoly();
     void LyxArealToShape();
     void LyxArealToLine();

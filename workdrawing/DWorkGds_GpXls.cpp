@@ -81,12 +81,6 @@ const char* TGdsPoly::GpXlsSuffix(int32_t Typ) {
     return k ? k->Suffix : nullptr;
 }
 
-bool TGdsPoly::GpXlsWrites(int32_t Typ) {
-    // The plan's own workbook is not written yet; kind 0 is the five together.
-    const TGpXlsKind* k = GpXlsKind(Typ);
-    return k && Typ != 0 && k->Writer != TGpWriter::Plan;
-}
-
 void TGdsPoly::GPToXLS(int32_t Typ) {
     if (Typ != 0) {
         GPToXLSxx(Typ);

@@ -8,6 +8,8 @@
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/xlsx/Xlsx.h"
 #include "printing/XlsJxMacro.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
+#include "workdrawing/DWorkGds_Ports.h"   // NewXlsFiller
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,42 @@ TEST_F(GpBpejXlsTest, AGroupThatDoesNotFitMovesToTheRightBlockOrToANewPage) {
     ASSERT_TRUE(b.PrintArea(s, area));
     EXPECT_EQ(area.Row + area.Rows - 1, 47);
     EXPECT_EQ(area.Col + area.Cols - 1, 14);
+}
+
+// The program's template filler as the start-up binds it.
+class TTestFiller : public TXlsFiller {
+public:
+    int32_t LoadXls(const std::string& templ) override { return F.LoadXls(templ); }
+    void AddStr(std::string_view id, std::string_view cast, const std::string& text) override {
+        F.AddStr(id, cast, text);
+    }
+    void SaveAs(const std::string& fileName) override { F.Book().Save(fileName); }
+    TFXlsJxMacro* Sablona() override { return &F; }
+
+private:
+    TFXlsJxMacro F;
+};
+
+TEST_F(GpVykazXlsTest, ThePlansOwnWorkbookHoldsTheStatementThePartsAndTheTitleSheets) {
+    TGpDataObj gp;
+    Radek(gp, 0, {{0, "1444"}, {1, "15"}});
+    gp.BKnND = {Dil(Cislo(1444, 1), 83541, 800)};
+    gp.GP.cGP.Assign("5/2027");
+    const std::string file = Root.Dir("out") + "/A_Gp.xlsx";
+    try {
+        gp.SaveToXLS(file, true);
+        ADD_FAILURE() << "no filler";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "GPVYKAZ_R ??");
+    }
+    WorkGdsPorts().NewXlsFiller = [] { return std::make_unique<TTestFiller>(); };
+    gp.SaveToXLS(file, true);
+    platform::TXlsxBook b;
+    b.Open(file);
+    EXPECT_EQ(b.CellText(b.FindSheet("VYKAZ"), 3, 1), "1444");
+    EXPECT_EQ(b.CellText(b.FindSheet("BPEJ"), 3, 1), "1444/1");
+    EXPECT_EQ(b.CellText(b.FindSheet("BPEJ"), 3, 3), "83541");
+    EXPECT_EQ(b.CellText(b.FindSheet("GP"), 9, 2), "5/2027") << "the plan's number on its title sheet";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,150 +293,172 @@ void AreaComputationSheet(const std::string& file) {
 }
 
 // A title sheet of the geometric plan: a row a value, its label in column A and its macro cell in B.
-void TitleSheet(const std::string& file, const char* sheet, const char* title,
+void TitleSheet(TXlsxBook& b, int32_t s, const char* sheet, const char* title,
                 const std::vector<std::pair<const char*, const char*>>& values) {
-    TXlsxBook b;
-    b.RenameSheet(1, sheet);
-    b.SetText(1, 1, 1, title);
-    b.SetCellFormat(1, 1, 1, Format(Title));
+    b.RenameSheet(s, sheet);
+    b.SetText(s, 1, 1, title);
+    b.SetCellFormat(s, 1, 1, Format(Title));
     for (size_t i = 0; i < values.size(); ++i) {
         const int32_t r = int32_t(i) + 3;
-        b.SetText(1, r, 1, values[i].first);
-        b.SetCellFormat(1, r, 1, Format(Bold));
-        b.SetText(1, r, 2, std::string("!") + values[i].second);
-        b.SetCellFormat(1, r, 2, Format(Plain, {}, Wrap));
+        b.SetText(s, r, 1, values[i].first);
+        b.SetCellFormat(s, r, 1, Format(Bold));
+        b.SetText(s, r, 2, std::string("!") + values[i].second);
+        b.SetCellFormat(s, r, 2, Format(Plain, {}, Wrap));
     }
-    b.SetColumnWidth(1, 1, 28);
-    b.SetColumnWidth(1, 2, 60);
-    b.SetPageSetup(1, FitWidePage(0.6));
+    b.SetColumnWidth(s, 1, 28);
+    b.SetColumnWidth(s, 2, 60);
+    b.SetPageSetup(s, FitWidePage(0.6));
+}
+
+// A workbook of one sheet made by the writer.
+void OneSheet(const std::string& file, const std::function<void(TXlsxBook&, int32_t)>& write) {
+    TXlsxBook b;
+    write(b, 1);
     b.Save(file);
+}
+
+void TitleSheet(const std::string& file, const char* sheet, const char* title,
+                const std::vector<std::pair<const char*, const char*>>& values) {
+    OneSheet(file, [&](TXlsxBook& b, int32_t s) { TitleSheet(b, s, sheet, title, values); });
+}
+
+using TTitleValues = std::vector<std::pair<const char*, const char*>>;
+
+// The macros of the plan's title sheet, of its label field and of its survey sketch record's title sheet
+// (the layout of 2014 has the record's number and the area's code one character a cell).
+TTitleValues GpValues() {
+    return {{"", "$Vetazpresneni"},
+            {"Účel:", "$Pro1"},
+            {"", "$Pro2"},
+            {"Vyhotovil:", "$zprac1"},
+            {"", "$zprac2"},
+            {"", "$zprac3"},
+            {"Číslo plánu:", "$cislogp"},
+            {"Okres:", "$okres"},
+            {"Obec:", "$obec"},
+            {"Katastrální území:", "$kunazev"},
+            {"Mapový list:", "$maplist"},
+            {"Hranice označeny:", "$hranyoznac"},
+            {"Ověřil:", "$over"},
+            {"", "$cover1"},
+            {"", "$cover"},
+            {"Číslo ověření:", "$cjover"},
+            {"Dne:", "$datover"},
+            {"Potvrdil:", "$potvr"},
+            {"Číslo potvrzení:", "$cjpotvr"},
+            {"Dne:", "$datpotvr"}};
+}
+
+TTitleValues VnValues() {
+    return {{"Vyhotovil:", "$zpracVN1"},
+            {"", "$zpracVN2"},
+            {"", "$zpracVN3"},
+            {"Číslo plánu:", "$cisloVN"},
+            {"Okres:", "$okresVN"},
+            {"Obec:", "$obecVN"},
+            {"Katastrální území:", "$kunazevVN"},
+            {"Mapový list:", "$maplistVN"},
+            {"Hranice označeny:", "$hranyoznacVN"},
+            {"Ověřil:", "$overVN"},
+            {"Dne:", "$datoverVN"},
+            {"Číslo ověření:", "$cjoverVN"},
+            {"Měřil:", "$zamerilVN"},
+            {"Dne:", "$datmerVN"}};
+}
+
+TTitleValues ZpmzValues(bool l2014) {
+    TTitleValues zpmz = {{"Rok:", "$ROKZ"},
+                         {"Číslo ZPMZ:", "$zpmzcisZ"},
+                         {"Vyhotovil:", "$zprac1Z"},
+                         {"", "$zprac2Z"},
+                         {"", "$zprac3Z"},
+                         {"Číslo plánu:", "$cislogpZ"},
+                         {"Měřil:", "$zamerilZ"},
+                         {"Dne:", "$datmerZ"},
+                         {"Přístroj:", "$pristrojZ"},
+                         {"Řízení:", "$KuRizeni"},
+                         {"Katastrální úřad:", "$katuradZ"},
+                         {"Pracoviště:", "$katpracZ"},
+                         {"Obec:", "$obecZ"},
+                         {"Katastrální území:", "$kunazevZ"},
+                         {"Parcely:", "$parc1Z"},
+                         {"", "$parc2Z"},
+                         {"Hranice označeny:", "$hranyoznacZ"},
+                         {"Mapový list:", "$maplistZ"},
+                         {"Souřadnicový systém:", "$soursystZ"},
+                         {"Kód k.ú.:", "$ciskatuzZ"},
+                         {"Důvod změny:", "$duvodzmenyZ"},
+                         {"Obsah:", "$Obsah1Z"},
+                         {"", "$Obsah2Z"},
+                         {"", "$Obsah3Z"},
+                         {"", "$Obsah4Z"},
+                         {"", "$Obsah5Z"},
+                         {"", "$Obsah6Z"},
+                         {"", "$Obsah7Z"},
+                         {"", "$Obsah8Z"},
+                         {"", "$Obsah9Z"},
+                         {"", "$Obsah10Z"},
+                         {"", "$Obsah11Z"},
+                         {"", "$Obsah12Z"},
+                         {"", "$Obsah13Z"},
+                         {"", "$Obsah14Z"},
+                         {"", "$Obsah15Z"},
+                         {"Číslo ověření:", "$cjoverZ"},
+                         {"Dne:", "$datoverZ"}};
+    if (!l2014)
+        return zpmz;
+    TTitleValues zpmz14 = {{"Číslo ZPMZ:", "$zp1"},
+                           {"", "$zp2"},
+                           {"", "$zp3"},
+                           {"", "$zp4"},
+                           {"", "$zp5"},
+                           {"Kód k.ú.:", "$ku1"},
+                           {"", "$ku2"},
+                           {"", "$ku3"},
+                           {"", "$ku4"},
+                           {"", "$ku5"},
+                           {"", "$ku6"}};
+    for (const auto& v : zpmz)
+        if (std::string(v.second) != "$zpmzcisZ" && std::string(v.second) != "$ciskatuzZ")
+            zpmz14.push_back(v);
+    return zpmz14;
 }
 
 // The title sheet of the plan, its label field and the title sheet of its survey sketch record.
 void GpTitleSheets(const std::string& dir) {
-    const std::vector<std::pair<const char*, const char*>> gp = {{"", "$Vetazpresneni"},
-                                                                 {"Účel:", "$Pro1"},
-                                                                 {"", "$Pro2"},
-                                                                 {"Vyhotovil:", "$zprac1"},
-                                                                 {"", "$zprac2"},
-                                                                 {"", "$zprac3"},
-                                                                 {"Číslo plánu:", "$cislogp"},
-                                                                 {"Okres:", "$okres"},
-                                                                 {"Obec:", "$obec"},
-                                                                 {"Katastrální území:", "$kunazev"},
-                                                                 {"Mapový list:", "$maplist"},
-                                                                 {"Hranice označeny:", "$hranyoznac"},
-                                                                 {"Ověřil:", "$over"},
-                                                                 {"", "$cover1"},
-                                                                 {"", "$cover"},
-                                                                 {"Číslo ověření:", "$cjover"},
-                                                                 {"Dne:", "$datover"},
-                                                                 {"Potvrdil:", "$potvr"},
-                                                                 {"Číslo potvrzení:", "$cjpotvr"},
-                                                                 {"Dne:", "$datpotvr"}};
     for (const char* name : {"TabGPA4", "TabGPA4_14", "TabGPA4_R"})
-        TitleSheet(dir + "/" + name + ".xlsx", "GP", "Geometrický plán", gp);
-    TitleSheet(dir + "/VNpole.xlsx", "VN", "Popisové pole",
-               {{"Vyhotovil:", "$zpracVN1"},
-                {"", "$zpracVN2"},
-                {"", "$zpracVN3"},
-                {"Číslo plánu:", "$cisloVN"},
-                {"Okres:", "$okresVN"},
-                {"Obec:", "$obecVN"},
-                {"Katastrální území:", "$kunazevVN"},
-                {"Mapový list:", "$maplistVN"},
-                {"Hranice označeny:", "$hranyoznacVN"},
-                {"Ověřil:", "$overVN"},
-                {"Dne:", "$datoverVN"},
-                {"Číslo ověření:", "$cjoverVN"},
-                {"Měřil:", "$zamerilVN"},
-                {"Dne:", "$datmerVN"}});
-    std::vector<std::pair<const char*, const char*>> zpmz = {{"Rok:", "$ROKZ"},
-                                                             {"Číslo ZPMZ:", "$zpmzcisZ"},
-                                                             {"Vyhotovil:", "$zprac1Z"},
-                                                             {"", "$zprac2Z"},
-                                                             {"", "$zprac3Z"},
-                                                             {"Číslo plánu:", "$cislogpZ"},
-                                                             {"Měřil:", "$zamerilZ"},
-                                                             {"Dne:", "$datmerZ"},
-                                                             {"Přístroj:", "$pristrojZ"},
-                                                             {"Řízení:", "$KuRizeni"},
-                                                             {"Katastrální úřad:", "$katuradZ"},
-                                                             {"Pracoviště:", "$katpracZ"},
-                                                             {"Obec:", "$obecZ"},
-                                                             {"Katastrální území:", "$kunazevZ"},
-                                                             {"Parcely:", "$parc1Z"},
-                                                             {"", "$parc2Z"},
-                                                             {"Hranice označeny:", "$hranyoznacZ"},
-                                                             {"Mapový list:", "$maplistZ"},
-                                                             {"Souřadnicový systém:", "$soursystZ"},
-                                                             {"Kód k.ú.:", "$ciskatuzZ"},
-                                                             {"Důvod změny:", "$duvodzmenyZ"},
-                                                             {"Obsah:", "$Obsah1Z"},
-                                                             {"", "$Obsah2Z"},
-                                                             {"", "$Obsah3Z"},
-                                                             {"", "$Obsah4Z"},
-                                                             {"", "$Obsah5Z"},
-                                                             {"", "$Obsah6Z"},
-                                                             {"", "$Obsah7Z"},
-                                                             {"", "$Obsah8Z"},
-                                                             {"", "$Obsah9Z"},
-                                                             {"", "$Obsah10Z"},
-                                                             {"", "$Obsah11Z"},
-                                                             {"", "$Obsah12Z"},
-                                                             {"", "$Obsah13Z"},
-                                                             {"", "$Obsah14Z"},
-                                                             {"", "$Obsah15Z"},
-                                                             {"Číslo ověření:", "$cjoverZ"},
-                                                             {"Dne:", "$datoverZ"}};
-    TitleSheet(dir + "/ZpmzA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz);
-    TitleSheet(dir + "/NemerZaznA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz);
-    // The layout of 2014 has the number of the record and the area's code one character a cell.
-    std::vector<std::pair<const char*, const char*>> zpmz14 = {{"Číslo ZPMZ:", "$zp1"},
-                                                               {"", "$zp2"},
-                                                               {"", "$zp3"},
-                                                               {"", "$zp4"},
-                                                               {"", "$zp5"},
-                                                               {"Kód k.ú.:", "$ku1"},
-                                                               {"", "$ku2"},
-                                                               {"", "$ku3"},
-                                                               {"", "$ku4"},
-                                                               {"", "$ku5"},
-                                                               {"", "$ku6"}};
-    for (const auto& v : zpmz)
-        if (std::string(v.second) != "$zpmzcisZ" && std::string(v.second) != "$ciskatuzZ")
-            zpmz14.push_back(v);
-    TitleSheet(dir + "/ZpmzA4_14.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz14);
+        TitleSheet(dir + "/" + name + ".xlsx", "GP", "Geometrický plán", GpValues());
+    TitleSheet(dir + "/VNpole.xlsx", "VN", "Popisové pole", VnValues());
+    TitleSheet(dir + "/ZpmzA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", ZpmzValues(false));
+    TitleSheet(dir + "/NemerZaznA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", ZpmzValues(false));
+    TitleSheet(dir + "/ZpmzA4_14.xlsx", "ZPMZ", "Záznam podrobného měření změn", ZpmzValues(true));
 }
 
-// The post's mark: a blue frame with a horn-like bar, drawn without text.
 // The soil-quality parts of the new parcels, sheet "BPEJ": the page number above two column blocks of seven
 // fields (the parcel of the cadastre or of the land register, the code, hectares, ares, square metres, a
 // note), the fields' macros on row 3 and the page down to row 40.
-void BpejSheet(const std::string& file) {
+void BpejSheet(TXlsxBook& b, int32_t s) {
     constexpr int32_t LastRow = 40;
-    TXlsxBook b;
-    b.RenameSheet(1, "BPEJ");
-    b.SetText(1, 1, 1, "Bonitované půdně ekologické jednotky nového stavu");
-    b.SetCellFormat(1, 1, 1, Format(Title));
-    b.SetText(1, 1, 13, "List:");
-    b.SetCellFormat(1, 1, 13, Format(Bold));
-    b.SetText(1, 1, 14, "!$LISTB_H");
-    b.SetCellFormat(1, 1, 14, Format(Bold));
+    b.RenameSheet(s, "BPEJ");
+    b.SetText(s, 1, 1, "Bonitované půdně ekologické jednotky nového stavu");
+    b.SetCellFormat(s, 1, 1, Format(Title));
+    b.SetText(s, 1, 13, "List:");
+    b.SetCellFormat(s, 1, 13, Format(Bold));
+    b.SetText(s, 1, 14, "!$LISTB_H");
+    b.SetCellFormat(s, 1, 14, Format(Bold));
     const char* heads[] = {"Parcela KN", "Parcela PK", "BPEJ", "ha", "a", "m2", "Pozn."};
     const double widths[] = {11, 11, 8, 5, 4, 4, 6};
     for (int32_t k = 0; k < 2; ++k)
         for (int32_t d = 1; d <= 7; ++d) {
             const int32_t c = k * 7 + d;
-            b.SetText(1, 2, c, heads[d - 1]);
-            b.SetCellFormat(1, 2, c, Format(Bold, Box, Centre));
-            b.SetText(1, 3, c, "!$_B" + std::to_string(d) + "_" + std::to_string(k + 1));
+            b.SetText(s, 2, c, heads[d - 1]);
+            b.SetCellFormat(s, 2, c, Format(Bold, Box, Centre));
+            b.SetText(s, 3, c, "!$_B" + std::to_string(d) + "_" + std::to_string(k + 1));
             for (int32_t r = 3; r <= LastRow; ++r)
-                b.SetCellFormat(1, r, c, Format(Plain));
-            b.SetColumnWidth(1, c, widths[d - 1]);
+                b.SetCellFormat(s, r, c, Format(Plain));
+            b.SetColumnWidth(s, c, widths[d - 1]);
         }
-    b.SetPageSetup(1, FitWidePage(0.5));
-    b.Save(file);
+    b.SetPageSetup(s, FitWidePage(0.5));
 }
 
 // The statement of areas, sheet "VYKAZ": the page number above the heading of the nineteen columns, a
@@ -470,6 +493,19 @@ void VykazSheet(TXlsxBook& b, int32_t s) {
     b.SetPageSetup(s, p);
 }
 
+// The plan's own workbook: the statement, the soil-quality parts and the three title sheets in one (the
+// layout of 2014 with its survey sketch record's title sheet).
+void PlanWorkbook(const std::string& file, bool l2014) {
+    TXlsxBook b;
+    VykazSheet(b, 1);
+    BpejSheet(b, b.AddSheet("BPEJ"));
+    TitleSheet(b, b.AddSheet("GP"), "GP", "Geometrický plán", GpValues());
+    TitleSheet(b, b.AddSheet("ZPMZ"), "ZPMZ", "Záznam podrobného měření změn", ZpmzValues(l2014));
+    TitleSheet(b, b.AddSheet("VN"), "VN", "Popisové pole", VnValues());
+    b.Save(file);
+}
+
+// The post's mark: a blue frame with a horn-like bar, drawn without text.
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
     bmp.SetSize(96, 32);
@@ -535,11 +571,11 @@ int main(int argc, char** argv) {
         AddressSheet(dir + "/VytycProt_A.xlsx");
         AreaComputationSheet(dir + "/Vypocetvymer.xlsx");
         GpTitleSheets(dir);
-        BpejSheet(dir + "/BpejA4.xlsx");
-        {
-            TXlsxBook b;
-            VykazSheet(b, 1);
-            b.Save(dir + "/JenVykaz.xlsx");
+        OneSheet(dir + "/BpejA4.xlsx", BpejSheet);
+        OneSheet(dir + "/JenVykaz.xlsx", VykazSheet);
+        for (const char* name : {"GPVYKAZ", "GPVYKAZ_R"}) {
+            PlanWorkbook(dir + "/" + name + ".xlsx", false);
+            PlanWorkbook(dir + "/" + name + "_14.xlsx", true);
         }
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");

@@ -228,12 +228,12 @@ void TMainForm::BuildLandUseItems() {
 
 void TMainForm::BuildGpXlsMenu() {
     // No command starts the plan's spreadsheets: an item a kind, captioned by the file it writes beside the
-    // drawing, usable while a drawing is under edit, the program has the plan's window (not open) and the
-    // kind's writer writes; what the export raises is shown.
+    // drawing, usable while a drawing is under edit and the program has the plan's window (not open); what
+    // the export raises is shown.
     QMenu* m = new QMenu(QString::fromUtf8("Geometrický plán do Excelu"), this);
     m->setObjectName("mnGpXls");
     mnPoznamky->insertMenu(FActions->Fn(TCmd::fnLyxSpecLine), m);
-    std::vector<std::pair<QAction*, int32_t>> made;
+    std::vector<QAction*> made;
     for (const int32_t typ : TGdsPoly::GpXlsKinds()) {
         std::string caption = TGdsPoly::GpXlsSuffix(typ);
         if (typ == 0)
@@ -252,14 +252,15 @@ void TMainForm::BuildGpXlsMenu() {
                 }
             }
         });
-        made.emplace_back(item, typ);
+        made.push_back(item);
     }
     const auto update = [made] {
         // While the plan's window exists the export waits for it: the items say so by being disabled.
-        const bool usable = DrawingUnderEdit() != nullptr && ShellWindows().Registered(TWinClass::TFTvorGP1) &&
+        const bool usable = DrawingUnderEdit() != nullptr &&
+                            ShellWindows().Registered(TWinClass::TFTvorGP1) &&
                             !ShellWindows().Find(TWinClass::TFTvorGP1);
-        for (const auto& [item, typ] : made)
-            item->setEnabled(usable && TGdsPoly::GpXlsWrites(typ));
+        for (QAction* item : made)
+            item->setEnabled(usable);
     };
     update();
     connect(m, &QMenu::aboutToShow, this, update);

@@ -992,7 +992,7 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
 TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     std::vector<std::string> captions, enabled;
     bool disabledWithout = false, disabledWhileOpen = false;
-    std::string file, bpej, vykaz;
+    std::string file, bpej, vykaz, gp;
     const int rc = Run([&](TMainForm& main) {
         auto* menu = main.findChild<QMenu*>("mnGpXls");
         auto* notes = main.findChild<QMenu*>("mnPoznamky");
@@ -1022,7 +1022,8 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
             zpmz->trigger();
         bpej = platform::ChangeFileExt(g.Repos()->GetFileName(), "_BPEJ.xlsx");
         vykaz = platform::ChangeFileExt(g.Repos()->GetFileName(), "_Vykaz.xlsx");
-        for (const char* kind : {"mnGpXls3", "mnGpXls4"})
+        gp = platform::ChangeFileExt(g.Repos()->GetFileName(), "_Gp.xlsx");
+        for (const char* kind : {"mnGpXls3", "mnGpXls4", "mnGpXls100"})
             if (QAction* a = main.findChild<QAction*>(kind))
                 a->trigger();
         Dialogs.Answers.push_back(mrYes);
@@ -1036,12 +1037,13 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     EXPECT_TRUE(disabledWithout);
     EXPECT_TRUE(disabledWhileOpen) << "no item returns silently while the plan's window is open";
     EXPECT_EQ(enabled,
-              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls3", "mnGpXls4", "mnGpXls5", "mnGpXls6",
-                                        "mnGpXls101"}))
-        << "the title sheets, the statement and the soil-quality sheet; the plan's own workbook not yet";
+              (std::vector<std::string>{"mnGpXls0", "mnGpXls1", "mnGpXls2", "mnGpXls3", "mnGpXls4", "mnGpXls5",
+                                        "mnGpXls6", "mnGpXls100", "mnGpXls101"}))
+        << "every kind";
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(bpej)) << bpej;
     EXPECT_TRUE(std::filesystem::exists(vykaz)) << vykaz;
+    EXPECT_TRUE(std::filesystem::exists(gp)) << gp << ": the plan's own workbook with stamps";
 }
 
 } // namespace
