@@ -158,7 +158,7 @@ std::optional<TMenuFastFnRec> TWorkDataLoad::ProjectFunction(TAbstractRepos& Sen
     if (LyxIDF == 0 || !row || !JeLyxProjekt)
         return std::nullopt;
     TSelFastFnObj& list = Sender.MProj();
-    const int32_t i = list.FindNameF(AnsiToUtf8(row->Name.Str()));
+    const int32_t i = list.FindFeatureName(AnsiToUtf8(row->Name.Str()));
     return i >= 0 ? std::optional(*list.GetItemPtr(i)) : std::nullopt;
 }
 

@@ -220,6 +220,16 @@ int32_t TSelFastFnObj::FindFnRec(const TElemObj* el) {
     return Find(key, true);
 }
 
+int32_t TSelFastFnObj::FindFeatureName(std::string_view name) {
+    const std::string ansi = Utf8ToAnsi(name);
+    for (int32_t i = 0, n = Count(); i < n; ++i) {
+        const std::string f = GetItemPtr(i)->NameF.Str();
+        if (f.substr(0, f.find('^')) == ansi)
+            return i;
+    }
+    return -1;
+}
+
 TMenuFastFnRec* TSelFastFnObj::GetItemPtr(int32_t index) {
     return static_cast<TMenuFastFnRec*>(GetRecPtr(index));
 }

@@ -33,6 +33,8 @@ public:
     // Through the hashes (exact texts, UTF-8); after a sort by caption the last of equal texts wins.
     int32_t FindNameF(std::string_view value) const;
     int32_t FindCaption(std::string_view value) const;
+    // The first entry of the feature of that name (UTF-8): its NameF without the "^" of a centroid version.
+    int32_t FindFeatureName(std::string_view name);
     // The first entry of x's command and feature (and appearance); a key of variant 0 matches any.
     int32_t FindInProjekt(const TMenuFastFnRec& x);
     int32_t FindInProjektBezDH(const TMenuFastFnRec& x);

@@ -120,7 +120,8 @@ void TFVlozOmerD::VytvorClick() {
     const int32_t idf = CombTyp->currentIndex() >= 0 ? int32_t(CombTyp->currentData().toUInt()) : 0;
     hide();
     accept();
-    if (FGDS)
+    // A drawing closed while the dialog was up is left as it was.
+    if (FGDS && !FGDS->Leaving())
         FGDS->NaVybraneVlozOmer(idf, h);
 }
 

@@ -106,7 +106,12 @@ void TGdsPoly::StartSelectionWalk(TGdsComplexElem* Fnc) {
     const bool noRect = !Fnc;
     const TDRect lim = Fnc ? Fnc->GetLimD() : NoLimits();
     const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
-    if (d && (d->SelStat & ssFeatures) && d->SEBits)
+    const bool byFeatures = d && (d->SelStat & ssFeatures) && d->SEBits;
+    // The store's feature walk leaves out the elements without a feature: with bit 0 ("Bez FID") every type
+    // is walked, and the definition's bits decide.
+    if (byFeatures && d->SEBits->Size() > 0 && d->SEBits->GetBit(0))
+        r.StartObjInKatTyp(lim, noRect, r.wSt, TElem_Set().set(), d->LvlM);
+    else if (byFeatures)
         r.StartObjektyF(lim, noRect, r.wSt, 0, d->SEBits.get());
     else if (d)
         r.StartObjInKatTyp(lim, noRect, r.wSt, d->TypM, d->LvlM);
@@ -190,7 +195,8 @@ int32_t TGdsPoly::DeleteSelection() {
     } else if (FObj->ModEditVFK()) {
         text = "DKM mód!\rNěkteré elementy z VFK nebudou zrušeny\rZrušit vybrané objekty ?";
     }
-    if (!Confirmed(title, text))
+    // A drawing closed while the question was up is left as it was.
+    if (!Confirmed(title, text) || Leaving())
         return 0;
     const int32_t n = FObj->DelSelected();
     if (n != 0)
@@ -202,7 +208,7 @@ int32_t TGdsPoly::UnDeleteVfkSelection() {
     if (CountSelection() == 0)
         return 0;
     if (!Confirmed("Dotaz", "Odstranit u vybraných objektů\rpříznak zrušit ve VFK ?") ||
-        !Confirmed("Potvrzení", "Opravdu chcete zrušit příznak zrušit ve VFK ?"))
+        !Confirmed("Potvrzení", "Opravdu chcete zrušit příznak zrušit ve VFK ?") || Leaving())
         return 0;
     const int32_t n = FObj->UnDelVeVFKSelected();
     if (n != 0)

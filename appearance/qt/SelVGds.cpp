@@ -510,36 +510,53 @@ void TFUserSel::ByFeatures(bool on) {
     LbTyp->setVisible(!on);
 }
 
+QAction* TFUserSel::TableAction(QMenu& menu, TCmd c) {
+    QAction* a = menu.addAction(QString());
+    if (TFCmdLst* table = CmdLstPtr())
+        if (const TCmdAction* cmd = table->Fn(c)) {
+            a->setText(QString::fromStdString(cmd->Caption));
+            a->setToolTip(QString::fromStdString(cmd->Hint));
+        }
+    a->setData(int(CmdNo(c)));
+    // The table's action looked up again at the click: the table may have gone meanwhile.
+    connect(a, &QAction::triggered, this, [c] {
+        if (TFCmdLst* t = CmdLstPtr())
+            if (TCmdAction* x = t->Fn(c))
+                x->Execute();
+    });
+    FTableActions.push_back(a);
+    return a;
+}
+
 void TFUserSel::BuildMetoda(QWidget* parent) {
     BtnMetoda = new QToolButton(parent);
     BtnMetoda->setObjectName("BtnMetoda");
     BtnMetoda->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(BtnMetoda);
-    TFCmdLst* table = CmdLstPtr();
-    for (TCmd c : {TCmd::fnSelRect, TCmd::fnSelFence, TCmd::fnSelFenEx}) {
-        QAction* a = menu->addAction(QString());
-        TCmdAction* cmd = table ? table->Fn(c) : nullptr;
-        if (cmd) {
-            a->setText(QString::fromStdString(cmd->Caption));
-            a->setToolTip(QString::fromStdString(cmd->Hint));
-        }
-        a->setData(int(CmdNo(c)));
-        // The table's action looked up again at the click: the table may have gone meanwhile.
-        connect(a, &QAction::triggered, this, [this, a, c] {
-            BtnMetoda->setDefaultAction(a);
-            if (TFCmdLst* t = CmdLstPtr())
-                if (TCmdAction* x = t->Fn(c))
-                    x->Execute();
-        });
-    }
+    for (TCmd c : {TCmd::fnSelRect, TCmd::fnSelFence, TCmd::fnSelFenEx})
+        connect(TableAction(*menu, c), &QAction::triggered, this, [this, c] { SetMetoda(c); });
     BtnMetoda->setMenu(menu);
-    BtnMetoda->setDefaultAction(menu->actions().front());
-    EnableMetoda();
+    // The button keeps its own state: a disabled command as its current one leaves the menu reachable.
+    connect(BtnMetoda, &QToolButton::clicked, this, [this] {
+        if (FMetoda && FMetoda->isEnabled())
+            FMetoda->trigger();
+    });
+    SetMetoda(TCmd::fnSelRect);
+    EnableTableActions();
 }
 
-void TFUserSel::EnableMetoda() {
+void TFUserSel::SetMetoda(TCmd c) {
+    for (QAction* a : BtnMetoda->menu()->actions())
+        if (a->data().toInt() == int(CmdNo(c))) {
+            FMetoda = a;
+            BtnMetoda->setText(a->text());
+            BtnMetoda->setToolTip(a->toolTip());
+        }
+}
+
+void TFUserSel::EnableTableActions() {
     TFCmdLst* table = CmdLstPtr();
-    for (QAction* a : BtnMetoda->menu()->actions()) {
+    for (QAction* a : FTableActions) {
         const TCmdAction* cmd = table ? table->Fn(uint16_t(a->data().toInt())) : nullptr;
         a->setEnabled(cmd && cmd->Built() && cmd->Enabled());
     }
@@ -730,7 +747,7 @@ void TFUserSel::RelabelVyber() {
 void TFUserSel::Refresh() {
     const int32_t n = Bro ? Bro->CountSelection() : 0;
     setWindowTitle(QString::fromStdString(UserSelCaption(n)));
-    EnableMetoda();
+    EnableTableActions();
     TGdsPoly* own = ExtGds();
     BtnFunkce->setVisible(own != nullptr);
     BtnFunkce->setEnabled(own && own->CountSelection() > 0);
@@ -754,6 +771,7 @@ void TFUserSel::BuildFunkce() {
     QMenu* exp = menu->addMenu(QString::fromUtf8("Export"));
     exp->addAction(QString::fromUtf8("Parcelní čísla do CSV"), this, [this] { ExportCsv(true); });
     exp->addAction(QString::fromUtf8("Texty do CSV"), this, [this] { ExportCsv(false); });
+    TableAction(*exp, TCmd::fnExportLyx);
     BtnFunkce->setMenu(menu);
 }
 
@@ -930,7 +948,7 @@ std::string TextsCsv(TGdsPoly& g, int32_t& count) {
             text = el.ElTxt();
             angle = el.Rotat() * StupneZRad;
             break;
-        case 33: { // a chain of distances: its value where it is lettered
+        case 33: { // a check measurement: its value where it is lettered
             if (el.DimHdr().ktyp != 1)
                 continue;
             TDimElemHdrM m;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/ShellWindows.h"
+#include "shell/commands/UActLst_Rows.h" // TCmd
 #include "workdrawing/DWorkGds_Windows.h" // TUserSelWindow, TCmdEventWindow
 
 #include <QWidget>
@@ -115,6 +116,7 @@ public:
     QTreeWidget* TvFea = nullptr;     // the feature tree, in the type list's place when by features
     QButtonGroup* RgVfk = nullptr;    // "Element z VFK": all, only, none, only those marked for deletion
     QToolButton* BtnMetoda = nullptr; // the area commands; the last chosen is the button's own
+    QAction* FMetoda = nullptr;
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;
     QComboBox* CbRezim = nullptr;
     QPushButton* BtnFunkce = nullptr; // the functions on the selection of an own drawing
@@ -131,9 +133,13 @@ private:
     void FillFeatures();
     // "Vl&astností" of own drawings excludes levels and types and shows the feature tree.
     void ByFeatures(bool on);
+    // An item of the command table's command in the menu; it runs the command.
+    QAction* TableAction(QMenu& menu, TCmd c);
     void BuildMetoda(QWidget* parent);
-    // An area command is offered while the command table carries it out and has it enabled.
-    void EnableMetoda();
+    // The area command that the button runs.
+    void SetMetoda(TCmd c);
+    // A command of the table is offered while the table carries it out and has it enabled.
+    void EnableTableActions();
     void NoteListPoints();
     void RecountTypHl();
     void NoteFence();
@@ -159,6 +165,7 @@ private:
     int32_t FTypHl = 0;
     int32_t OknoTyp = 0; // 0 no fence, 1 polygon fence, 2 window fence
     platform::TReceiverId FReceiver = 0;
+    std::vector<QAction*> FTableActions; // of the command table's commands
 };
 
 // "Vybrán 1 objekt", "Vybrány %d objekty" or "Vybráno %d objektů".
@@ -167,7 +174,7 @@ std::string UserSelCaption(int32_t count);
 // The lines of the drawing's selected parcel centroids with a numeric number, "%d;%d;%d;%s;%s;%s;%s" (area,
 // numbering kind, number, then sub-number, part, group and area of origin, empty for 0); count the lines.
 std::string ParcelsCsv(TGdsPoly& g, int32_t& count);
-// The lines of the drawing's selected texts, chains of distances, centroids and point labels, "%d;%s;%s;"
+// The lines of the drawing's selected texts, check measurements, centroids and point labels, "%d;%s;%s;"
 // (type, "Y;X;angle", the text, quoted when it holds ";"); empty texts are left out.
 std::string TextsCsv(TGdsPoly& g, int32_t& count);
 

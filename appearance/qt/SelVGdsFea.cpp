@@ -34,10 +34,10 @@ std::vector<TUsedFeature> UsedFeatures(TAbstractRepos& r) {
     TFeatureRec f;
     for (uint16_t idf : idfs) {
         if (idf == 0) {
-            const uint8_t kind = r.LFeaM ? r.LFeaM->NulFeat.Typ : 0;
+            const uint8_t kind = r.LFeaM ? uint8_t(r.LFeaM->NulFeat.Typ & 0x7F) : 0;
             out.push_back({kind < FeaKindCount ? kind : uint8_t(0), 0, "Bez FID"});
-        } else if (r.LFeaM && r.LFeaM->GetFeat(idf, f) && f.Typ < FeaKindCount) {
-            out.push_back({f.Typ, idf, AnsiToUtf8(f.Name.Str())});
+        } else if (r.LFeaM && r.LFeaM->GetFeat(idf, f) && (f.Typ & 0x7F) < FeaKindCount) {
+            out.push_back({uint8_t(f.Typ & 0x7F), idf, AnsiToUtf8(f.Name.Str())});
         }
     }
     std::sort(out.begin(), out.end(), [](const TUsedFeature& a, const TUsedFeature& b) {

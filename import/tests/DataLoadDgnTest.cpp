@@ -375,13 +375,13 @@ TEST_F(DataLoadDgnTest, SymbolsAndLabelsTakeTheirNumbersFromTheList) {
 }
 
 // With a project list of drawing functions the function of the row's feature name (not its caption) gives
-// the element its display header and vertex style; a function only captioned like the row gives nothing.
+// the element its display header and vertex style, and a centroid the version of its function.
 TEST_F(DataLoadDgnTest, AProjectDrawingFunctionOfTheFeatureGivesTheAppearance) {
     TDgnBytes line(3, 9, 16);
     line.Range(0, 0, 1000, 0).Symbology(1, 0, 0).Point(36, 0, 0).Point(44, 1000, 0);
     const std::string f = MakeDgn("proj.dgn", nullptr, {line, TextElem("125/4", 10, 10000, 10000)});
     platform::WriteFileAtomic(Path("proj.krl"), Utf8ToAnsi("#$NAME=Projekt\r\nHranice KN;Hranice;1;12;3;5\r\n"
-                                                           "Parcela pozem.;Parcela pozem.^2\r\n"));
+                                                           "Parcely;Parcela pozem.^2\r\n"));
     OpenDrawing(Features(), "T.QYD2");
     const std::unique_ptr<TFeatureDgn> t =
         Table(f, [](const TDgnFeatureRec& r) { return r.Typ == 1 ? "Parcela pozem." : "Hranice"; });
@@ -397,7 +397,7 @@ TEST_F(DataLoadDgnTest, AProjectDrawingFunctionOfTheFeatureGivesTheAppearance) {
             EXPECT_EQ(v.PL.Atr.stc, 3 | 5 << 8) << "style and weight of the function";
         } else if (e.Typ == 116) {
             ++centroids;
-            EXPECT_EQ(e.El->CentrVerze(), 0) << "the function of \"Parcela pozem.^2\" is no function of the name";
+            EXPECT_EQ(e.El->CentrVerze(), 2) << "the function of the feature's version";
         }
     });
     EXPECT_EQ(lines, 1);

@@ -4,11 +4,13 @@
 #include "appearance/qt/SelVGds.h"
 
 #include "appearance/qt/LstLyxEl.h"
+#include "tools/VlozOmerD.h"
 
 #include "store/tests/ParcelCentroid.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "display/GdsXyzList.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/app/MpMain.h"
@@ -19,11 +21,14 @@
 #include "store/tests/TestRepos.h" // Full
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include "tools/tests/ToolFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +58,40 @@ int32_t AddTextOf(TAbstractRepos& r, const std::string& text, TDPoint at, double
     t.eh().EFlag = flag;
     t.ComputeLimits();
     return r.AddObj(t);
+}
+
+// A point list of the drawing with a count of selected points, nothing else.
+class TSelPoints : public TGdsXyzList {
+public:
+    std::string GetFileName() const override { return {}; }
+    bool GetSelectRow(int32_t) const override { return false; }
+    void First() override {}
+    bool Eof() const override { return true; }
+    void Next() override {}
+    int32_t CurRec() const override { return 0; }
+    bool GetBod(const TCisloBoduKM&) override { return false; }
+    TDPoint ActBodXY() const override { return {}; }
+    int32_t SelCount() const override { return Sel; }
+    TGdsHledXY* HledInd() const override { return nullptr; }
+    bool Digitalizace() const override { return false; }
+    uint8_t iTpObr() const override { return 0; }
+    TSezTyp SezTyp() const override { return ss_qyd2; }
+    uint8_t iTpPol() const override { return 0; }
+    uint8_t iAtr() const override { return 0; }
+    void InitHledInd(int32_t) override {}
+    bool TestObjIdent(TObjIdent2&) override { return false; }
+    CompareType CbCompareKM(const void*, const void*) const override { return 0; }
+    int32_t Sel = 0;
+};
+
+// The element taken from VFK and cancelled there, rewritten in place.
+void MarkCancelledInVfk(TAbstractRepos& r, int32_t n) {
+    const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+    ASSERT_TRUE(r.GotoObj_(r.wSt, n));
+    r.wSt.ActObj->eh().EFlag |= uint16_t(EFlagVfk | EFlagVfkZrus);
+    r.wSt.ActObj->ElStat |= 0x000F;
+    r.SaveElement(*r.wSt.ActObj, true);
+    ASSERT_TRUE(r.GotoObj_(r.wSt, n) && (r.wSt.ActObj->eh().EFlag & EFlagVfkZrus));
 }
 
 class SelVGdsTest : public ToolTest {
@@ -128,6 +167,31 @@ protected:
     static std::string DimText(TAbstractRepos& r, int32_t n) {
         return r.GotoObj_(r.wSt, n) ? r.wSt.ActObj->GetDimTxt(1) : std::string();
     }
+    // The item of "Funkce" over the selected, cancelled-in-VFK centroid A, the drawing closed while it asks;
+    // the drawing, held by Look.
+    TGdsPoly* ClosedWhileAsking(const char* item) {
+        MarkCancelledInVfk(*Q->Repos(), A);
+        Run(TCmd::fnLyxVybObj);
+        TFUserSel& w = *Window();
+        w.BtnVyber->click();
+        TGdsPoly* q = Q;
+        Dialogs.WhileAsking = [&](const std::string&) {
+            if (Look)
+                return;
+            Look.emplace(*q);
+            MainPom().SetwQyd(nullptr);
+            Broker().DelGDS(q, true);
+            Q = nullptr;
+        };
+        Dialogs.Answers.push_back(mrYes);
+        Dialogs.Answers.push_back(mrYes);
+        Funkce(w, item)->trigger();
+        Dialogs.WhileAsking = nullptr;
+        Dialogs.Answers.clear();
+        EXPECT_EQ(Q, nullptr) << item;
+        return q;
+    }
+    std::optional<TPassHold<TGDSource>> Look;
     std::string Status() const { return Main->StatBar()->Panel(0)->text().toStdString(); }
     int32_t A = 0, B = 0;
 };
@@ -249,7 +313,7 @@ TEST_F(SelVGdsTest, TextsGoToCsv) {
     TFUserSel& w = *Window();
     for (int32_t t : {t1, t2, t3})
         Pick(w, t);
-    // A chain of distances at its lettered value; a stationing is no text of the list.
+    // A check measurement at its lettered value; a stationing is no text of the list.
     TAbstractRepos& r = *Q->Repos();
     TDPoint at, other;
     const int32_t chain = AddDim(1, at), station = AddDim(2, other);
@@ -296,7 +360,8 @@ class SelVGdsFeaTest : public SelVGdsTest {
 protected:
     void Begin() override {
         Start(true, {Feature(1, Fea_Point, "2.18"), Feature(2, Fea_Point, "1.05"), Feature(3, Fea_Centr, "Pa"),
-                     Feature(4, Fea_Text, "Skryty"), Feature(5, Fea_Point, "2.05", 0, 0, 6)});
+                     Feature(4, Fea_Text, "Skryty"), Feature(5, Fea_Point, "2.05", 0, 0, 6),
+                     Feature(6, Fea_Point, "Zrušeno")});
     }
     // The tree's captions, a root followed by its children.
     static std::vector<std::string> Tree(const QTreeWidget& t) {
@@ -397,6 +462,53 @@ TEST_F(SelVGdsFeaTest, TheFunctionsWorkOnTheSelection) {
     EXPECT_EQ(list->LabSf->text().toStdString(), "Vybrané elementy");
 }
 
+// With only "Bez FID" checked the button selects exactly the elements without a feature.
+TEST_F(SelVGdsFeaTest, OnlyBezFidSelectsTheElementsWithoutAFeature) {
+    TAbstractRepos& r = *Q->Repos();
+    const int32_t none = AddTextOf(r, "-", {1, 1}, 0, 0), with = AddTextOf(r, "a", {1, 1}, 0, 2);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    w.BtnZpet->click();
+    w.CbVlast->setChecked(true);
+    for (int k = 0; k < w.TvFea->topLevelItemCount(); ++k)
+        w.TvFea->topLevelItem(k)->setCheckState(0, Qt::Unchecked);
+    Child(*w.TvFea, "Bez FID")->setCheckState(0, Qt::Checked);
+    w.BtnDalsi->click();
+    w.BtnVyber->click();
+    EXPECT_TRUE(Selected(none));
+    EXPECT_FALSE(Selected(with));
+    EXPECT_FALSE(Selected(A));
+}
+
+// "Zrušku" puts the symbol "Zrušeno" on the selected line; "Zpět zruš v NVF" asks twice and takes the
+// cancelled-in-VFK mark away; "Vložit oměrky" opens the check-measurement dialog over the drawing.
+TEST_F(SelVGdsFeaTest, TheOtherFunctionsReachTheirServices) {
+    TAbstractRepos& r = *Q->Repos();
+    MarkCancelledInVfk(r, A);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    w.BtnVyber->click();
+    const int32_t before = r.Count();
+    Funkce(w, "Zrušku")->trigger();
+    EXPECT_EQ(r.Count(), before + 1) << "one line selected";
+    Dialogs.Answers.push_back(mrYes);
+    Dialogs.Answers.push_back(mrYes);
+    const size_t asked = Dialogs.Shown.size();
+    Funkce(w, "Zpět zruš v NVF")->trigger();
+    EXPECT_EQ(Dialogs.Shown.size(), asked + 2);
+    ASSERT_TRUE(r.GotoObj_(r.wSt, A));
+    EXPECT_FALSE(r.wSt.ActObj->eh().EFlag & EFlagVfkZrus);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = dynamic_cast<TFVlozOmerD*>(QApplication::activeModalWidget())) {
+            opened = d->FGDS == Q;
+            d->reject();
+        }
+    });
+    Funkce(w, "Vložit oměrky")->trigger();
+    EXPECT_TRUE(opened);
+}
+
 // "Zrušit vybrané" deletes the selection once confirmed; the caption follows.
 TEST_F(SelVGdsTest, DeletingTheSelectionAsksFirst) {
     Run(TCmd::fnLyxVybObj);
@@ -449,13 +561,86 @@ TEST_F(SelVGdsTest, TheMethodButtonKeepsTheChosenCommand) {
     EXPECT_EQ(items[1]->text().toStdString(), fence.Caption);
     EXPECT_TRUE(items[1]->isEnabled());
     EXPECT_FALSE(items[0]->isEnabled()) << "not carried out here";
-    EXPECT_EQ(w.BtnMetoda->defaultAction(), items[0]);
-    items[1]->trigger();
+    EXPECT_TRUE(w.BtnMetoda->isEnabled()) << "its first command disabled, the menu stays reachable";
+    // Through the button's menu.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    w.BtnMetoda->showMenu();
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(w.BtnMetoda->defaultAction(), items[1]);
+    EXPECT_EQ(w.BtnMetoda->text().toStdString(), fence.Caption);
+    w.BtnMetoda->click();
+    EXPECT_EQ(ran, 2) << "the button runs its command";
     fence.OnExecute = nullptr;
     EXPECT_TRUE(w.CbVybBody->isVisibleTo(&w));
     EXPECT_FALSE(w.CbVybBody->isEnabled()) << "no selected points";
+}
+
+// "Vybrané body" is offered while the drawing's point list has selected points: its count's message (1227)
+// tells.
+TEST_F(SelVGdsTest, SelectedPointsFollowThePointList) {
+    TSelPoints points;
+    Q->SetSezObj(&points);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    EXPECT_FALSE(w.CbVybBody->isEnabled());
+    points.Sel = 3;
+    platform::MessageBus().SendToAllForms(1227, 0, 0);
+    EXPECT_TRUE(w.CbVybBody->isEnabled());
+    points.Sel = 0;
+    platform::MessageBus().SendToAllForms(1227, 0, 0);
+    EXPECT_FALSE(w.CbVybBody->isEnabled());
+    Q->SetSezObj(nullptr);
+}
+
+// The export of the drawing is the command table's, as the table has it.
+TEST_F(SelVGdsTest, TheDrawingExportIsTheTablesCommand) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    const TCmdAction& exp = *CmdLstPtr()->Fn(TCmd::fnExportLyx);
+    QAction* a = Funkce(w, exp.Caption);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->isEnabled(), exp.Built() && exp.Enabled());
+}
+
+// A list's pop-up "Vyber vše" checks every item.
+TEST_F(SelVGdsTest, TheListsPopUpChecksAll) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions()[0]->text().toStdString(), "Vyber vše");
+        menu->actions()[0]->trigger();
+        menu->close();
+    });
+    emit w.LbDgnTyp->customContextMenuRequested(QPoint(1, 1));
+    for (int i = 0; i < w.LbDgnTyp->count(); ++i)
+        EXPECT_EQ(w.LbDgnTyp->item(i)->checkState(), Qt::Checked) << i;
+}
+
+// A drawing closed while "Zrušit vybrané" or "Zpět zruš v NVF" asks is left as it was: the centroid stays,
+// with its cancelled-in-VFK mark.
+TEST_F(SelVGdsTest, ADrawingClosedDuringTheQuestionIsLeftAlone) {
+    for (const char* item : {"Zrušit vybrané", "Zpět zruš v NVF"}) {
+        TGdsPoly* q = ClosedWhileAsking(item);
+        ASSERT_NE(q, nullptr);
+        TAbstractRepos& kept = *q->Repos();
+        EXPECT_TRUE(kept.GotoObj_(kept.wSt, A)) << item << ": not deleted";
+        EXPECT_TRUE(kept.GotoObj_(kept.wSt, A) && (kept.wSt.ActObj->eh().EFlag & EFlagVfkZrus)) << item;
+        Look.reset();
+        Drain();
+        if (Q)
+            break;
+        // The next item over a drawing of its own.
+        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
+            TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
+        MainPom().SetwQyd(Q);
+        Q->SetSourceType("DKMO");
+    }
 }
 
 // The space key sets or clears the selected level as a press would; the arrows move the selection.
