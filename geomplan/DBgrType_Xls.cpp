@@ -2,6 +2,7 @@
 // the soil-quality parts of the new parcels.
 #include "geomplan/DBgrType.h"
 
+#include "foundation/DSysUtil_Text.h"   // TrimA
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "geomplan/GpDataN.h"
 #include "geomplan/UGpDataObj.h" // GpParcText
@@ -36,9 +37,7 @@ enum class TBunka : uint8_t { Text, Cislo, Dve, Kod, Realne };
 // A value of a number cell: none for an empty text; a text that is no number stops the export, as the
 // spreadsheet's own conversion does.
 std::optional<double> CisloBunky(const std::string& text, TBunka typ) {
-    std::string t = text;
-    t.erase(0, t.find_first_not_of(' '));
-    t.erase(t.find_last_not_of(' ') + 1);
+    std::string t = TrimA(text);
     if (t.empty())
         return std::nullopt;
     if (typ == TBunka::Realne)
@@ -116,6 +115,13 @@ void KonecListu(TXlsxBook& b, int32_t s, int32_t posledni, int32_t C, int32_t ko
     }
 }
 
+// The last row and column of the template's page: every cell it stores, with a value or a format only.
+void KonecStrany(const TXlsxBook& b, int32_t s, int32_t& R, int32_t& C) {
+    const TXlsxRange u = b.StoredRange(s);
+    R = u.Row + u.Rows - 1;
+    C = u.Col + u.Cols - 1;
+}
+
 // The width of a text in pixels in the cell's font, as the spreadsheet measures it; 0 without fonts.
 int32_t SirkaTextu(const TXlsxFormat& f, const std::string& text) {
     platform::TBitmap bmp;
@@ -131,9 +137,7 @@ int32_t SirkaTextu(const TXlsxFormat& f, const std::string& text) {
 class TVykazList {
 public:
     TVykazList(TFXlsJxMacro& xlm, int32_t sheet) : B(xlm.Book()), S(sheet) {
-        const TXlsxRange u = B.StoredRange(S);
-        R = u.Row + u.Rows - 1;
-        C = u.Col + u.Cols - 1;
+        KonecStrany(B, S, R, C);
         int32_t prvni = INT_MAX, posledni = 0;
         const auto makro = [&](const std::string& id) {
             TJxXlsMacroRec m;
@@ -208,9 +212,7 @@ public:
         const TJxXlsMacroRec& m = Sloupec[size_t(std::clamp(sloupec, 0, 18))];
         if (m.Row == 0)
             return;
-        std::string t = text;
-        t.erase(0, t.find_first_not_of(' '));
-        t.erase(t.find_last_not_of(' ') + 1);
+        const std::string t = TrimA(text);
         for (int32_t k = 0; k < L; ++k)
             for (int32_t c = 1; c <= C; ++c) {
                 B.Unmerge(S, r + k, c);
@@ -327,9 +329,7 @@ private:
 class TBpejList {
 public:
     TBpejList(TFXlsJxMacro& xlm, int32_t sheet) : B(xlm.Book()), S(sheet) {
-        const TXlsxRange u = B.StoredRange(S);
-        R = u.Row + u.Rows - 1;
-        C = u.Col + u.Cols - 1;
+        KonecStrany(B, S, R, C);
         F = INT_MAX;
         for (int32_t d = 1; d <= 7; ++d)
             for (int32_t k = 1; k <= 2; ++k) {

@@ -127,25 +127,30 @@ void TGpBonity::PridejKod(int32_t kod) {
         BKodList.insert(i, kod);
 }
 
+int32_t TGpBonity::Zaznam(TBonTab tab, int32_t i, const TGpPloMemRecN& p, TGpBonZdroj& z,
+                          const char* bezPlochy, TGpBParRecN& r, TGpBonZdroj::TPrvek& e) {
+    const int32_t plocha = z.Plocha(tab, p);
+    if (plocha < 0)
+        throw platform::Exception(platform::Format(bezPlochy, {Stav(tab)}));
+    r.IdBon = i;
+    r.ci2 = p.ci2;
+    r.ElInd_cc = z.Centroid(tab, plocha);
+    r.VYMERA = p.PloUz;
+    r.ZPURVY_KOD = p.kval;
+    if (!z.Prvek(r.ElInd_cc, e))
+        throw platform::Exception(platform::Format("Nekonzistence GP ! (%s-Chybí číslo)", {Stav(tab)}));
+    return plocha;
+}
+
 void TGpBonity::StareParcely(TBonTab tab, const TVstup& v, TGpBonZdroj& z) {
     const bool pk = JePk(tab);
     const bool vfk = z.EditVFK();
     std::vector<TGpBParRecN>& out = Par[size_t(tab)];
     const std::vector<TGpPloMemRecN>& plan = v.Parcely[size_t(tab)];
     for (size_t i = 0; i < plan.size(); ++i) {
-        const TGpPloMemRecN& p = plan[i];
-        const int32_t plocha = z.Plocha(tab, p);
-        if (plocha < 0)
-            throw platform::Exception(platform::Format("Nekonzistence GP ! (%s-GP)", {Stav(tab)}));
         TGpBParRecN r;
-        r.IdBon = int32_t(i);
-        r.ci2 = p.ci2;
-        r.ElInd_cc = z.Centroid(tab, plocha);
-        r.VYMERA = p.PloUz;
-        r.ZPURVY_KOD = p.kval;
         TGpBonZdroj::TPrvek e;
-        if (!z.Prvek(r.ElInd_cc, e))
-            throw platform::Exception(platform::Format("Nekonzistence GP ! (%s-Chybí číslo)", {Stav(tab)}));
+        Zaznam(tab, int32_t(i), plan[i], z, "Nekonzistence GP ! (%s-GP)", r, e);
         const int32_t stav = StavStare(e, vfk, v.TypGP, pk);
         if (stav == 1)
             r.Stat |= 0x1;
@@ -190,19 +195,10 @@ void TGpBonity::NoveParcely(TBonTab tab, const TVstup& v, TGpBonZdroj& z) {
         const TGpPloMemRecN& p = plan[i];
         if (pk && (p.ci2.ccN.ParPodDil == 0 || (p.ci2.ccN.Cflag4 & 0xFFFF) == 0xFFFF))
             continue;
-        const int32_t plocha = z.Plocha(tab, p);
-        if (plocha < 0)
-            throw platform::Exception(platform::Format("Nekonzistence GP (%s-GP)!", {Stav(tab)}));
         TGpBParRecN r;
-        r.IdBon = int32_t(i);
-        r.ci2 = p.ci2;
-        r.ElInd_cc = z.Centroid(tab, plocha);
-        r.ElInd_zn = z.PrvniKultura(tab, plocha);
-        r.VYMERA = p.PloUz;
-        r.ZPURVY_KOD = p.kval;
         TGpBonZdroj::TPrvek e;
-        if (!z.Prvek(r.ElInd_cc, e))
-            throw platform::Exception(platform::Format("Nekonzistence GP ! (%s-Chybí číslo)", {Stav(tab)}));
+        const int32_t plocha = Zaznam(tab, int32_t(i), p, z, "Nekonzistence GP (%s-GP)!", r, e);
+        r.ElInd_zn = z.PrvniKultura(tab, plocha);
         const int32_t stav = StavNove(e);
         int64_t id = 0;
         if (((pk ? r.ci2.ccN.Cflag4 : e.Cflag4) & cf_Plus)) {

@@ -128,6 +128,11 @@ public:
     void Uloz(TGpDataObj& gp) const;
 
 private:
+    // The record of the plan's parcel p at position i with its centroid element e: raises the pattern
+    // bezPlochy (of the state's name) without its area, the error of a missing number without its
+    // centroid. Its area.
+    static int32_t Zaznam(TBonTab tab, int32_t i, const TGpPloMemRecN& p, TGpBonZdroj& z,
+                          const char* bezPlochy, TGpBParRecN& r, TGpBonZdroj::TPrvek& e);
     void StareParcely(TBonTab tab, const TVstup& v, TGpBonZdroj& z);
     void NoveParcely(TBonTab tab, const TVstup& v, TGpBonZdroj& z);
     void NactiDily(bool pk, const std::vector<TGpBdpMemRecN>& ulozene);

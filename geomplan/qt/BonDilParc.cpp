@@ -1,7 +1,7 @@
 #include "geomplan/qt/BonDilParc.h"
 
 #include "foundation/DSysUtil_Parcels.h" // NParCisToStrParts
-#include "foundation/qt/QtLoops.h" // ExecDrag
+#include "foundation/qt/QtLoops.h"       // ExecDrag
 #include "geomplan/GpBonity.h"
 #include "platform/Format.h"
 #include "platform/Sound.h"
@@ -164,21 +164,19 @@ void TFBonDilParc::OpustilPlochu(QWidget* next) {
     if (next == BtnStorno || next == BtnPlocha)
         return;
     MaklNaDil = true;
-    const int32_t v = Kontrola();
-    QWidget* cil = v == 0 ? static_cast<QWidget*>(BtnOK) : v == 2 ? edBonita : edVymDilu;
-    if (v != 0 && next != StZbytek)
-        Pipni();
-    Presun(cil);
+    PoKontrole(Kontrola(), edVymDilu, 2, edBonita, next != StZbytek);
 }
 
 void TFBonDilParc::OpustilKod(QWidget* next) {
     if (next == BtnStorno)
         return;
-    const int32_t v = Kontrola();
-    QWidget* cil = v == 0 ? static_cast<QWidget*>(BtnOK) : v == 1 ? edVymDilu : edBonita;
-    if (v != 0 && next != ListBox1)
+    PoKontrole(Kontrola(), edBonita, 1, edVymDilu, next != ListBox1);
+}
+
+void TFBonDilParc::PoKontrole(int32_t v, QWidget* pole, int32_t jenJine, QWidget* jine, bool pipnout) {
+    if (v != 0 && pipnout)
         Pipni();
-    Presun(cil);
+    Presun(v == 0 ? static_cast<QWidget*>(BtnOK) : v == jenJine ? jine : pole);
 }
 
 void TFBonDilParc::Presun(QWidget* cil) {

@@ -75,6 +75,9 @@ protected:
 
 private:
     int32_t Cislo(const QLineEdit* e) const;
+    // The focus after a field was left, by the check's result v: OK when all is right, the other field
+    // when only its problem (jenJine) is left, else back to the field; a beep unless pipnout is off.
+    void PoKontrole(int32_t v, QWidget* pole, int32_t jenJine, QWidget* jine, bool pipnout);
     // The focus moved by the window itself: no field counts as left.
     void Presun(QWidget* cil);
     bool FPresun = false;

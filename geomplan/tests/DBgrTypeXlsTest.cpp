@@ -7,9 +7,9 @@
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/xlsx/Xlsx.h"
+#include "printing/XlsFiller.h"
 #include "printing/XlsJxMacro.h"
-#include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
-#include "workdrawing/DWorkGds_Ports.h"   // NewXlsFiller
+#include "workdrawing/DWorkGds_Ports.h" // NewXlsFiller
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,6 @@
 
 namespace tarvo::test {
 namespace {
-
-TGpBdpMemRecN Dil(const TNParCisRec& cc, int32_t kod, int32_t plo) {
-    TGpBdpMemRecN d;
-    d.Kod = kod;
-    d.Plo = plo;
-    d.ccN = cc;
-    return d;
-}
 
 // A statement row of the kind with its column texts and its area word.
 void Radek(TGpDataObj& gp, int16_t druh, const std::map<int32_t, std::string>& sloupce, uint16_t plocha = 0) {
@@ -168,9 +160,9 @@ TEST_F(GpBpejXlsTest, ThePartsFieldsAndFormatsAsOpenpyxlReadsThem) {
     if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no openpyxl";
     TGpDataObj gp;
-    gp.BKnND = {Dil(Cislo(1444, 1), 83541, 12345), Dil(Cislo(1444, 1), 87311, 45),
-                Dil(Cislo(1444, 2), 83541, 600)};
-    gp.BPkND = {Dil(MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 55, 2), 1200, 2000)};
+    gp.BKnND = {BdpDil(Cislo(1444, 1), 83541, 12345), BdpDil(Cislo(1444, 1), 87311, 45),
+                BdpDil(Cislo(1444, 2), 83541, 600)};
+    gp.BPkND = {BdpDil(MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 55, 2), 1200, 2000)};
     const std::string file = Write(gp);
     const std::string py =
         Root.Write("bpej.py", "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1])['BPEJ']\n"
@@ -208,7 +200,7 @@ TEST_F(GpBpejXlsTest, AGroupThatDoesNotFitMovesToTheRightBlockOrToANewPage) {
     TGpDataObj gp;
     for (int32_t p = 1; p <= 15; ++p)
         for (int32_t k = 0; k < 5; ++k)
-            gp.BKnND.push_back(Dil(Cislo(p), 10000 + k, 100 + k));
+            gp.BKnND.push_back(BdpDil(Cislo(p), 10000 + k, 100 + k));
     platform::TXlsxBook b;
     b.Open(Write(gp));
     const int32_t s = b.FindSheet("BPEJ");
@@ -231,24 +223,10 @@ TEST_F(GpBpejXlsTest, AGroupThatDoesNotFitMovesToTheRightBlockOrToANewPage) {
     EXPECT_EQ(area.Col + area.Cols - 1, 14);
 }
 
-// The program's template filler as the start-up binds it.
-class TTestFiller : public TXlsFiller {
-public:
-    int32_t LoadXls(const std::string& templ) override { return F.LoadXls(templ); }
-    void AddStr(std::string_view id, std::string_view cast, const std::string& text) override {
-        F.AddStr(id, cast, text);
-    }
-    void SaveAs(const std::string& fileName) override { F.Book().Save(fileName); }
-    TFXlsJxMacro* Sablona() override { return &F; }
-
-private:
-    TFXlsJxMacro F;
-};
-
 TEST_F(GpVykazXlsTest, ThePlansOwnWorkbookHoldsTheStatementThePartsAndTheTitleSheets) {
     TGpDataObj gp;
     Radek(gp, 0, {{0, "1444"}, {1, "15"}});
-    gp.BKnND = {Dil(Cislo(1444, 1), 83541, 800)};
+    gp.BKnND = {BdpDil(Cislo(1444, 1), 83541, 800)};
     gp.GP.cGP.Assign("5/2027");
     const std::string file = Root.Dir("out") + "/A_Gp.xlsx";
     try {
@@ -257,7 +235,7 @@ TEST_F(GpVykazXlsTest, ThePlansOwnWorkbookHoldsTheStatementThePartsAndTheTitleSh
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.Message(), "GPVYKAZ_R ??");
     }
-    WorkGdsPorts().NewXlsFiller = [] { return std::make_unique<TTestFiller>(); };
+    WorkGdsPorts().NewXlsFiller = NewXlsFiller; // as the start-up binds it
     gp.SaveToXLS(file, true);
     platform::TXlsxBook b;
     b.Open(file);

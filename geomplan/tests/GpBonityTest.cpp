@@ -106,14 +106,6 @@ TGpPloMemRecN Parcela(int32_t area, const TNParCisRec& cc, int32_t vymera, uint8
     return p;
 }
 
-TGpBdpMemRecN Ulozeny(const TNParCisRec& cc, int32_t kod, int32_t plo) {
-    TGpBdpMemRecN d;
-    d.Kod = kod;
-    d.Plo = plo;
-    d.ccN = cc;
-    return d;
-}
-
 class GpBonityTables : public GpTablesTest {
 protected:
     // Old parcel 1000 (area 0) divided into 1000/1 of 1000 m² (area 0) and 1000/2 of kind 11 (area 1).
@@ -148,8 +140,8 @@ TEST_F(GpBonityTables, TheOldParcelsCountTheirDatabaseRowsAndOfferTheirCodes) {
 }
 
 TEST_F(GpBonityTables, StoredPartsLoadWhileTheyFitTheParcel) {
-    V.BKnND = {Ulozeny(Cislo(1000, 1, cf_Plus), 83541, 600), Ulozeny(Cislo(1000, 1, cf_Plus), 87311, 500),
-               Ulozeny(Cislo(1000, 2, cf_Plus), 83541, 100)};
+    V.BKnND = {BdpDil(Cislo(1000, 1, cf_Plus), 83541, 600), BdpDil(Cislo(1000, 1, cf_Plus), 87311, 500),
+               BdpDil(Cislo(1000, 2, cf_Plus), 83541, 100)};
     B.Postav(V, Z);
     ASSERT_EQ(B.Dily[0].size(), 1u) << "the second would exceed 1000; a parcel of kind 11 gets none";
     EXPECT_EQ(B.Dily[0][0].KOD, "83541");

@@ -3,9 +3,10 @@
 
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
 #include "foundation/tests/TestFolders.h"
 #include "foundation/DSysUtil_Startup.h"
+#include "geomplan/GpRecords.h" // TGpBdpMemRecN
 #include "platform/AnsiCodec.h"
 #include "platform/Sound.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -35,6 +36,15 @@ inline int64_t FirstDiff(const std::string& a, const std::string& b) {
 // A land parcel of the cadastre in 693936.
 inline TNParCisRec Cislo(int32_t pc, int32_t pod = 0, int32_t flags = 0) {
     return MakeNParCis(flags, 693936, 0, 0, 0, pod, pc, 2);
+}
+
+// A soil-quality part of a new parcel as the plan stores it.
+inline TGpBdpMemRecN BdpDil(const TNParCisRec& cc, int32_t kod, int32_t plo) {
+    TGpBdpMemRecN d;
+    d.Kod = kod;
+    d.Plo = plo;
+    d.ccN = cc;
+    return d;
 }
 
 // Two records of the same bytes.

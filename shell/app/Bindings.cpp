@@ -12,7 +12,7 @@
 #include "shell/app/UserHeslo.h"
 #include "shell/app/KnImport.h"
 #include "shell/app/VyberGdsPoly.h"
-#include "shell/app/XlsFiller.h"
+#include "printing/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
 #include "landtake/project/ZaborOverlay.h"

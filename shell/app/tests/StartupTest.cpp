@@ -80,7 +80,7 @@
 #include "raster/qt/SetRasWmTs.h"
 #include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
-#include "shell/app/XlsFiller.h"
+#include "printing/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "lumora/tests/TestContainer.h"
 #include "shell/DMainPom.h"

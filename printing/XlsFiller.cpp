@@ -1,4 +1,4 @@
-#include "shell/app/XlsFiller.h"
+#include "printing/XlsFiller.h"
 
 #include "printing/XlsJxMacro.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
