@@ -333,6 +333,8 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
     std::vector<std::string> oldRows, bdpRows, newNumbers, partRows, shown, storedParts;
     std::vector<size_t> storedParcels;
     std::vector<std::string> newRows, overlayRows;
+    std::string labelWithout;
+    bool addWithout = true;
     int storedMeanwhile = -1;
     std::vector<int32_t> codes;
     int bdpCount = -1;
@@ -359,10 +361,11 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
             s->BtnDalsi->click();
             s->close();
         }
-        // The surveyor gives the new parcels the land kind of 1444 (arable land) in the statement's table.
+        // The surveyor gives the new parcels their land kinds in the statement's table: 1444/1 stays arable
+        // land, 1444/2 a kind without soil quality.
         if (auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); d && d->GplKnN)
             for (int32_t i = 0; i < d->GplKnN->Count(); ++i)
-                d->GplKnN->Rec(i).ci2.DRUPOZ = 2;
+                d->GplKnN->Rec(i).ci2.DRUPOZ = d->GplKnN->Rec(i).ci2.ccN.ParPodDil % 10000 / 10 == 2 ? 11 : 2;
         chosen = ChooseNotesCommand(main, TCmd::fnLyxBonityGP, TWinClass::TFBonityGP);
         auto* w = dynamic_cast<TFBonityGP*>(ShellWindows().Find(TWinClass::TFBonityGP));
         if (!w)
@@ -396,6 +399,10 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
         platform::MessageBus().Send(w->Receiver(), GDM_AREARESULT, 100, int64_t(83541));
         partRows = GridRows(*kn.Dily);
         label = kn.LabNove->text().toStdString();
+        const auto south = std::find(newNumbers.begin(), newNumbers.end(), "1444/2");
+        kn.Nove->setCurrentCell(south == newNumbers.end() ? 1 : int(south - newNumbers.begin()), 0);
+        labelWithout = kn.LabNove->text().toStdString();
+        addWithout = w->ActPridat->isEnabled();
         auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
         if (d)
             planFile = d->FileName();
@@ -432,7 +439,9 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
     EXPECT_EQ(bdpCount, 2);
     EXPECT_EQ(bdpRows, (std::vector<std::string>{"83541 981", "87311 564"})) << "ogrinfo's BDP rows of 1444";
     EXPECT_EQ(codes, (std::vector<int32_t>{83541, 87311}));
-    EXPECT_EQ(newRows, (std::vector<std::string>{"1 693936 2 1444/1 888 2 0", "2 693936 2 1444/2 658 2 0"}));
+    EXPECT_EQ(newRows, (std::vector<std::string>{"1 693936 2 1444/1 888 2 0", "2 693936 2 1444/2 658 11 0"}));
+    EXPECT_EQ(labelWithout, "Druh pozemku bez bonit! n=2");
+    EXPECT_FALSE(addWithout) << "a land kind without soil quality takes no part";
     EXPECT_EQ(partRows, (std::vector<std::string>{"83541 800"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"Parcela již obsahuje bonitní díl s kódem 83541"}));
     EXPECT_EQ(label.rfind("Bonitní díly parcely n=", 0), 0u) << label;
