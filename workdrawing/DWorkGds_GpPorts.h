@@ -33,8 +33,8 @@ public:
     virtual TFXlsJxMacro* Sablona() { return nullptr; }
 };
 
-// The header data of a geometric plan and of its survey sketch as the work drawing uses it, with the writers of the
-// spreadsheets that take them.
+// The header data of a geometric plan and of its survey sketch as the work drawing uses it, with the writers
+// of the spreadsheets that take them.
 class TGpHdrPort {
 public:
     virtual ~TGpHdrPort() = default;

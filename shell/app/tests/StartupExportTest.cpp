@@ -1036,9 +1036,8 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
                             "_Gp.xlsx (razítka)", "_GpTab.xlsx (razítka)"}));
     EXPECT_TRUE(disabledWithout);
     EXPECT_TRUE(disabledWhileOpen) << "no item returns silently while the plan's window is open";
-    EXPECT_EQ(enabled,
-              (std::vector<std::string>{"mnGpXls0", "mnGpXls1", "mnGpXls2", "mnGpXls3", "mnGpXls4", "mnGpXls5",
-                                        "mnGpXls6", "mnGpXls100", "mnGpXls101"}))
+    EXPECT_EQ(enabled, (std::vector<std::string>{"mnGpXls0", "mnGpXls1", "mnGpXls2", "mnGpXls3", "mnGpXls4",
+                                                 "mnGpXls5", "mnGpXls6", "mnGpXls100", "mnGpXls101"}))
         << "every kind";
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(bpej)) << bpej;

@@ -448,7 +448,8 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
     EXPECT_FALSE(planFile.empty());
     EXPECT_EQ(overlayRows, (std::vector<std::string>{"83541 555", "87311 333"}));
     EXPECT_EQ(storedMeanwhile, 0) << "the overlay leaves the plan's parts until OK";
-    EXPECT_EQ(storedParts, (std::vector<std::string>{"83541 555", "87311 333"})) << "read back from the plan file";
+    EXPECT_EQ(storedParts, (std::vector<std::string>{"83541 555", "87311 333"}))
+        << "read back from the plan file";
     EXPECT_EQ(storedParcels, (std::vector<size_t>{1, 2}));
 }
 
