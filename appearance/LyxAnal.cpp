@@ -240,6 +240,38 @@ int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row
     return rewritten;
 }
 
+std::string PrekodujText(const TRecodeTable& table, const std::string& text) {
+    return AnsiToUtf8(RecodeHighChars(table, Utf8ToAnsi(text)));
+}
+
+int32_t PrekodujTexty(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TRecodeTable& table,
+                      bool allTexts) {
+    const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+    int32_t n = 0;
+    auto prekoduj = [&](TElemObj& el) {
+        if (TypeCode(el.TypEl()) != 17)
+            return;
+        const std::string text = el.ElTxt(), recoded = PrekodujText(table, text);
+        if (recoded == text)
+            return;
+        el.SetElTxt(recoded);
+        el.Post();
+        ++n;
+    };
+    if (allTexts) {
+        r.StartObjekty(NoLimits(), true, r.St);
+        while (r.NextObjekt(r.St))
+            prekoduj(*r.St.ActObj);
+    } else {
+        for (int32_t k = 0; k < row.Pocet; ++k)
+            if (const size_t at = size_t(row.Start - 1 + k); at < a.Index.size() && r.GotoObj_(r.St, a.Index[at].IndEl))
+                prekoduj(*r.St.ActObj);
+    }
+    if (r.St.ActObj)
+        r.St.ActObj->Post();
+    return n;
+}
+
 std::string AnalFileName(const std::string& drawing, const char* ending) {
     return platform::ChangeFileExt(drawing, ending);
 }

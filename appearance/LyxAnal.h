@@ -4,7 +4,8 @@
 // rows and the overview files of the groups.
 #pragma once
 
-#include "store/DWorkObj_Records.h" // TAnalFeatRecA
+#include "foundation/SIGLIB_CodePage.h" // TRecodeTable
+#include "store/DWorkObj_Records.h"     // TAnalFeatRecA
 
 #include <cstdint>
 #include <ctime>
@@ -100,6 +101,13 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
 // Fills: the outline switch and the display header (lines and rings follow it), each fill rewritten in place
 // only when something changed. The count rewritten.
 int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaParam& p);
+
+// The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
+// ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.
+int32_t PrekodujTexty(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TRecodeTable& table,
+                      bool allTexts);
+// The text recoded as PrekodujTexty recodes it (UTF-8).
+std::string PrekodujText(const TRecodeTable& table, const std::string& text);
 
 // The overview files beside the drawing ("a.qyd" gives "a_anal.Txt" and "a_anal.Fed"), ANSI with CR LF.
 std::string AnalFileName(const std::string& drawing, const char* ending);

@@ -26,6 +26,12 @@ const TRecodeTable& Tab8521250();
 extern const TRecodeTable Tab1250852;
 extern const TRecodeTable Tab1250Ascii;
 extern const TRecodeTable TabIso1250;
+// The recoding of Czech texts to Windows-1250: CP852 letters with the Kamenický ones where CP852 has no Czech
+// or Slovak letter, the Kamenický letters (other positions blanks), and ISO 8859-2 with 0x80 to 0x9F and
+// 0xB7 passed unchanged.
+extern const TRecodeTable TabCzDosLatin2;
+extern const TRecodeTable TabCzKamenicky;
+const TRecodeTable& TabCzIso();
 extern const TRecodeTable Tab1250Iso;
 // The Unicode character of every Windows-1250 byte; the five undefined positions map to themselves.
 extern const uint16_t TabCp1250Unicode[256];

@@ -2,6 +2,7 @@
 
 #include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
 #include "appearance/qt/ZmeFill.h"
+#include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/ZmeLin.h"
 #include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
@@ -155,7 +156,6 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
     BtnPrehled = new QPushButton(U("Přehled"), this);
     BtnCzToCz = new QPushButton(U("Čeština"), this);
     BtnCzToCz->setToolTip(U("Změna kódování češtiny"));
-    BtnCzToCz->setEnabled(false); // the recoding is not offered yet
     LabProjN = new QLabel(this);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnEdEl, BtnPrehled, BtnCzToCz, LabProjN})
         side->addWidget(w);
@@ -169,6 +169,7 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
     connect(ListBox, &QListWidget::itemClicked, this, [this] { UkazElement(ListBox->currentRow()); });
     connect(BtnEdEl, &QPushButton::clicked, this, [this] { ProchazetElementy(); });
     connect(BtnPrehled, &QPushButton::clicked, this, [this] { Prehled(); });
+    connect(BtnCzToCz, &QPushButton::clicked, this, [this] { Cestina(); });
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
     ReadWindowPlacement(*this, QydAnalStorage, {});
 }
@@ -473,6 +474,26 @@ void TFQydAnal::ZmenVlastnosti() {
             DBGrid1->setCurrentIndex(MemTable1->index(int(i), 0));
             break;
         }
+}
+
+void TFQydAnal::Cestina() {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos() || FRow < 0)
+        return;
+    TAbstractRepos& r = *g->Repos();
+    std::vector<std::string> texts;
+    for (int i = 0; i < int(Mlst.size()); ++i)
+        if (r.GotoObj_(r.wSt, Entry(i).IndEl) && TypeCode(r.wSt.ActObj->TypEl()) == 17)
+            texts.push_back(r.wSt.ActObj->ElTxt());
+    TFZmeCestin d(std::move(texts));
+    if (ExecDialog(d) != QDialog::Accepted || !d.Table())
+        return;
+    // The dialog ran the loop: the drawing and its group are looked up again.
+    g = Gds();
+    if (!g || !g->Repos() || FRow < 0)
+        return;
+    if (PrekodujTexty(*g->Repos(), A, Rows[size_t(FRow)], *d.Table(), d.VsechnyTexty()) > 0)
+        MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
 void TFQydAnal::ZmenaSkupiny(uint32_t msg) {

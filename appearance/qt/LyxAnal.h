@@ -62,6 +62,8 @@ public:
     // "Změna vlastností": the dialog of the group's kind, its change run over the group, the analysis anew
     // with the same group current.
     void ZmenVlastnosti();
+    // "Čeština": the texts of the group (or of the drawing) recoded from the code page the dialog chooses.
+    void Cestina();
 
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* MemTable1 = nullptr;

@@ -37,7 +37,7 @@ protected:
         R = TLyxRepos::Create(
             Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
                                                           Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
-                                                          Feature(6, Fea_Point, "Zn")}),
+                                                          Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T")}),
                                        Symbol(40), Symbol(50),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
@@ -45,6 +45,18 @@ protected:
             omExcl);
         for (int32_t v : {2, 0, 2})
             AddCentroid(v);
+    }
+    // A text of the feature whose bytes in the program's code page are these.
+    int32_t AddText(uint16_t idf, const std::string& ansi) {
+        TBuf b = TextRecordABC();
+        PutU16(b, 2, idf);
+        auto t = TElemObj::CreateFromPel(R.get(), b);
+        t->SetElTxt(AnsiToUtf8(ansi));
+        t->ComputeLimits();
+        return R->AddObj(*t);
+    }
+    std::string Ansi(int32_t n) {
+        return R->GotoObj_(R->wSt, n) ? Utf8ToAnsi(R->wSt.ActObj->ElTxt()) : std::string("?");
     }
     void AddCentroid(int32_t version) {
         TBuf b = Head(116, 3, 4, 0, EmptyLim, 52, 0x0800, 0, 7);
@@ -224,6 +236,25 @@ TEST_F(LyxAnalTest, AFillChangeSwitchesTheOutline) {
     R = TLyxRepos::Create(file, omExcl);
     ASSERT_TRUE(R->GotoObj_(R->wSt, el));
     EXPECT_TRUE(R->wSt.ActObj->eh().EFlag & 0x4000);
+}
+
+// Recoding: 'J', 'i', 0xA9 with "Dos Kameničtí" become "Jiř"; a text without bytes from 0x80 is not
+// rewritten; 0xB7 stays with the ISO table; all texts of the drawing take the recoding when asked.
+TEST_F(LyxAnalTest, TheTextsAreRecoded) {
+    const int32_t jir = AddText(7, "Ji\xA9"), plain = AddText(7, "abc"), other = AddText(0, "Ji\xA9");
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto texts = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 7; });
+    ASSERT_NE(texts, rows.end());
+    ASSERT_EQ(texts->Pocet, 2);
+    EXPECT_EQ(PrekodujText(TabCzIso(), AnsiToUtf8("\xB7\x85\xA9")), AnsiToUtf8("\xB7\x85\x8A"));
+    EXPECT_EQ(PrekodujTexty(*R, a, *texts, TabCzKamenicky, false), 1) << "the plain text is not rewritten";
+    EXPECT_EQ(Ansi(jir), "Ji\xF8");
+    EXPECT_EQ(Ansi(plain), "abc");
+    EXPECT_EQ(Ansi(other), "Ji\xA9") << "outside the group";
+    EXPECT_EQ(PrekodujTexty(*R, a, *texts, TabCzKamenicky, true), 2) << "every text of the drawing";
+    EXPECT_EQ(Ansi(other), "Ji\xF8");
+    EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0);
 }
 
 } // namespace

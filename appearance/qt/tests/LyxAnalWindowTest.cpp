@@ -4,6 +4,8 @@
 
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
 #include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmenCestin.h"
+#include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "store/DWorkObj_Hooks.h"
@@ -13,6 +15,7 @@
 #include "tools/tests/ToolFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QSpinBox>
 #include <QTimer>
@@ -136,6 +139,37 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
     const int texts = RowOf(w, 5);
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(texts, 0));
     EXPECT_FALSE(w.fnZmenaVlast->isEnabled()) << "the change of texts is not offered yet";
+}
+
+// "Čeština" of the text group: closed with "Windows CP 1250" nothing changes; with "Dos Kameničtí" the byte
+// 0xA9 becomes "ř".
+TEST_F(LyxAnalWindowTest, TheTextGroupIsRecoded) {
+    TGdsPoly& q = Drawing();
+    TAbstractRepos& r = *q.Repos();
+    {
+        const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(r.GotoObj_(r.wSt, Texts[0]));
+        r.wSt.ActObj->SetElTxt(AnsiToUtf8("\xA9")); // of the length of the drawing's texts
+        r.SaveElement(*r.wSt.ActObj, true);
+    }
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    ASSERT_TRUE(w.BtnCzToCz->isVisibleTo(&w));
+    auto answer = [](int source) {
+        QTimer::singleShot(0, [source] {
+            auto* d = dynamic_cast<TFZmeCestin*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->CbZdroj->setCurrentIndex(source);
+            d->accept();
+        });
+    };
+    auto text = [&] { return r.GotoObj_(r.wSt, Texts[0]) ? Utf8ToAnsi(r.wSt.ActObj->ElTxt()) : std::string(); };
+    answer(0);
+    w.BtnCzToCz->click();
+    EXPECT_EQ(text(), "\xA9");
+    answer(3);
+    w.BtnCzToCz->click();
+    EXPECT_EQ(text(), "\xF8");
 }
 
 // "Přehled" writes both overview files beside the drawing.
