@@ -16,7 +16,6 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace tarvo {
@@ -47,11 +46,13 @@ std::vector<int32_t> RozdelBonity(const std::vector<int32_t>& plochy, int32_t vy
     if (plochy.empty() || sum == vymera || sum == 0)
         return plochy;
     const size_t nejvetsi = size_t(std::max_element(plochy.begin(), plochy.end()) - plochy.begin());
-    const double k = double(vymera) / double(sum);
     std::vector<int32_t> v;
     v.reserve(plochy.size());
-    for (const int32_t p : plochy)
-        v.push_back(int32_t(std::nearbyint(p * k))); // the default rounding mode takes halves to even
+    for (const int32_t p : plochy) {
+        // p × vymera / sum in whole numbers, a half to the even neighbour.
+        const int64_t q = int64_t(p) * vymera, d = q / sum, r = q % sum;
+        v.push_back(int32_t(2 * r > sum || (2 * r == sum && d % 2 != 0) ? d + 1 : d));
+    }
     v[nejvetsi] += vymera - std::accumulate(v.begin(), v.end(), 0);
     return v;
 }
@@ -333,9 +334,17 @@ void TGpBonity::ZKresby(const std::vector<TGpBonRec>& vysledky) {
                 Dily[0].push_back({p.IdBon, kod, plochy[i]});
         }
     }
+    PocetDilu();
 }
 
-void TGpBonity::Uloz(TGpDataObj& gp) const {
+void TGpBonity::PocetDilu() {
+    for (const bool pk : {false, true})
+        for (TGpBParRecN& p : Par[size_t(pk ? TBonTab::PkN : TBonTab::KnN)])
+            p.BdpCount = uint16_t(DilyParcely(pk, p).size());
+}
+
+void TGpBonity::Uloz(TGpDataObj& gp) {
+    PocetDilu();
     gp.BKn = Par[size_t(TBonTab::Kn)];
     gp.BKnN = Par[size_t(TBonTab::KnN)];
     gp.BPk = Par[size_t(TBonTab::Pk)];

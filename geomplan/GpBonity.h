@@ -124,8 +124,11 @@ public:
     void ZKresby(const std::vector<TGpBonRec>& vysledky);
 
     // OK: the soil-quality block of the plan's tables replaced by the four tables and the parts, a new
-    // parcel after another, each with its parts in the order of the part table.
-    void Uloz(TGpDataObj& gp) const;
+    // parcel after another, each with its parts in the order of the part table; each new parcel's
+    // BdpCount its parts.
+    void Uloz(TGpDataObj& gp);
+    // Every new parcel's BdpCount the number of its parts.
+    void PocetDilu();
 
 private:
     // The record of the plan's parcel p at position i with its centroid element e: raises the pattern

@@ -15,7 +15,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -85,7 +84,7 @@ TFBonDilParc::TFBonDilParc() {
     layout->addLayout(left);
     auto* right = new QVBoxLayout;
     right->addWidget(Popisek(this, "", "Možné bonity"));
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new TBonKodList(this);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setDragEnabled(true);
     right->addWidget(ListBox1);
@@ -246,9 +245,29 @@ void TFBonDilParc::showEvent(QShowEvent* e) {
     edVymDilu->setFocus();
 }
 
+void KopirujTazenim(QAbstractItemView& view) {
+    const QModelIndexList vybrane =
+        view.selectionModel() ? view.selectionModel()->selectedIndexes() : QModelIndexList{};
+    QMimeData* m = vybrane.isEmpty() ? nullptr : view.model()->mimeData(vybrane);
+    if (!m)
+        return;
+    auto* drag = new QDrag(&view);
+    drag->setMimeData(m);
+    ExecDrag(*drag, Qt::CopyAction);
+}
+
 bool TFBonDilParc::eventFilter(QObject* o, QEvent* e) {
-    // The remainder is dragged onto the area field.
+    // The remainder is dragged onto the area field once the mouse has moved far enough.
     if (o == StZbytek && e->type() == QEvent::MouseButtonPress) {
+        FStiskZbytku = static_cast<QMouseEvent*>(e)->position().toPoint();
+        return true;
+    }
+    if (o == StZbytek && e->type() == QEvent::MouseMove) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton) || FStiskZbytku.x() < 0 ||
+            (m->position().toPoint() - FStiskZbytku).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        FStiskZbytku = {-1, -1};
         auto* drag = new QDrag(StZbytek);
         auto* mime = new QMimeData;
         mime->setData(ZbytekMime, QByteArray::number(Zbytek));

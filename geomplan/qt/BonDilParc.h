@@ -8,15 +8,15 @@
 #include "tools/LyxPlo1.h" // GDM_PLOCHAMASTER
 
 #include <QDialog>
+#include <QListWidget>
+#include <QTableWidget>
 
 #include <cstdint>
 #include <functional>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 namespace tarvo {
 
@@ -24,6 +24,20 @@ class TGdsPoly;
 
 // The part editor's result and the area measurement's answer to it are one message.
 constexpr uint32_t GDM_AREARESULT = GDM_PLOCHAMASTER;
+
+// A drag of the selected items as a copy, through the shell's counted drag loop.
+void KopirujTazenim(QAbstractItemView& view);
+
+// The code list and the old parcels' database grid, whose items are dragged onto the editor's fields.
+template <class T> class TBonTazeni : public T {
+public:
+    using T::T;
+
+protected:
+    void startDrag(Qt::DropActions) override { KopirujTazenim(*this); }
+};
+using TBonKodList = TBonTazeni<QListWidget>;
+using TBonBdpGrid = TBonTazeni<QTableWidget>;
 
 class TFBonDilParc : public QDialog {
 public:
@@ -84,6 +98,7 @@ private:
     void OnMessage(platform::TMessage& m);
     platform::TReceiverId FReceiver = 0;
     QMetaObject::Connection FFokus;
+    QPoint FStiskZbytku{-1, -1}; // where the remainder was pressed; a drag starts past the drag distance
 };
 
 } // namespace tarvo

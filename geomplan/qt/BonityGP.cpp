@@ -44,8 +44,9 @@ QString BonQ(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QTableWidget* Mrizka(QWidget* parent, const char* name, const QStringList& sloupce) {
-    auto* t = new QTableWidget(0, int(sloupce.size()), parent);
+QTableWidget* Mrizka(QWidget* parent, const char* name, const QStringList& sloupce, bool tazeni = false) {
+    QTableWidget* t = tazeni ? new TBonBdpGrid(0, int(sloupce.size()), parent)
+                             : new QTableWidget(0, int(sloupce.size()), parent);
     t->setObjectName(name);
     t->setHorizontalHeaderLabels(sloupce);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,7 +99,7 @@ TFBonityGP::TFBonityGP() {
     connect(BtnZKresby, &QPushButton::clicked, this, [this] { ZKresby(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { accept(); });
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
-        BtnZKresby->setEnabled(page == 0);
+        BtnZKresby->setEnabled(page == 0 && !FNeuplne);
         VyberStarou(page == 1, PA[page == 1 ? 2 : 0]);
         VyberNovou(page == 1, PA[page == 1 ? 3 : 1]);
     });
@@ -125,7 +126,13 @@ TFBonityGP::~TFBonityGP() {
     platform::MessageBus().Unregister(FReceiver);
     if (FEditor)
         FEditor->close();
+    VratPrikazy();
+}
+
+void TFBonityGP::VratPrikazy() {
     // Every command comes back, but those locked elsewhere, whatever was running when the window came.
+    if (!OldECmd)
+        return;
     OldECmd.reset();
     if (TFCmdLst* t = CmdLstPtr())
         t->SetEnabledFnLock();
@@ -142,7 +149,7 @@ QWidget* TFBonityGP::Strana(bool pk) {
                          "dru.", "bon"};
     const QStringList dily = {QString::fromUtf8("kód"), QString::fromUtf8("výměra")};
     const auto blok = [&](const char* titulek, QTableWidget*& grid, const char* jmeno, QTableWidget*& vedle,
-                          const char* jmenoVedle, QLabel*& lab, const char* jmenoLab) {
+                          const char* jmenoVedle, QLabel*& lab, const char* jmenoLab, bool tazeni) {
         layout->addWidget(new QLabel(QString::fromUtf8(titulek), page));
         auto* row = new QHBoxLayout;
         grid = Mrizka(page, jmeno, parcely);
@@ -151,17 +158,17 @@ QWidget* TFBonityGP::Strana(bool pk) {
         lab = new QLabel(page);
         lab->setObjectName(jmenoLab);
         side->addWidget(lab);
-        vedle = Mrizka(page, jmenoVedle, dily);
+        vedle = Mrizka(page, jmenoVedle, dily, tazeni);
         side->addWidget(vedle);
         row->addLayout(side, 1);
         layout->addLayout(row, 1);
     };
     blok(pk ? "Bonity dosavadního stavu PK (databáze)" : "Bonity dosavadního stavu KN (databáze)", s.Stare,
          pk ? "GridOldPk" : "GridOldKn", s.StareDb, pk ? "GridBdpPk" : "GridBdpKn", s.LabStare,
-         pk ? "LabOldPk" : "LabOldKn");
+         pk ? "LabOldPk" : "LabOldKn", true);
     blok(pk ? "Bonity nového stavu PK (zadá uživatel)" : "Bonity nového stavu KN (zadá uživatel)", s.Nove,
          pk ? "GridNewPk" : "GridNewKn", s.Dily, pk ? "GridDilPk" : "GridDilKn", s.LabNove,
-         pk ? "LabNewPk" : "LabNewKn");
+         pk ? "LabNewPk" : "LabNewKn", false);
     connect(s.Stare, &QTableWidget::currentCellChanged, this, [this, pk](int row) { VyberStarou(pk, row); });
     connect(s.Nove, &QTableWidget::currentCellChanged, this, [this, pk](int row) { VyberNovou(pk, row); });
     for (const auto& [grid, tab] : {std::pair{s.Stare, pk ? TBonTab::Pk : TBonTab::Kn},
@@ -217,6 +224,9 @@ void TFBonityGP::Show() {
 
 void TFBonityGP::Close() {
     hide();
+    if (FEditor)
+        FEditor->close();
+    VratPrikazy();
     FGdsP = nullptr;
     if (FFreeing)
         return;
@@ -242,10 +252,23 @@ void TFBonityGP::Start() {
         setWindowTitle(windowTitle() + QString::fromUtf8(" - v NVF chybi tabulka BDP !!"));
     try {
         PripravDilyProBonity(d);
-        Bon.Postav(TGpBonity::Vstup(d), *zdroj);
     } catch (const platform::Exception& e) {
         Message(e.Message());
     }
+    Postav(TGpBonity::Vstup(d), *zdroj);
+}
+
+void TFBonityGP::Postav(const TGpBonity::TVstup& v, TGpBonZdroj& z) {
+    FNeuplne = false;
+    try {
+        Bon.Postav(v, z);
+    } catch (const platform::Exception& e) {
+        // What was built is shown, but it writes nothing over the plan's parts.
+        FNeuplne = true;
+        Message(e.Message());
+    }
+    BtnOK->setEnabled(!FNeuplne);
+    BtnZKresby->setEnabled(!FNeuplne && !NaPk());
     for (const bool pk : {false, true})
         Napln(pk);
 }
@@ -290,7 +313,7 @@ TGpBParRecN* TFBonityGP::Nova(bool pk) {
 }
 
 void TFBonityGP::Akce(bool pridat, bool dily) {
-    ActPridat->setEnabled(pridat);
+    ActPridat->setEnabled(pridat && !FNeuplne);
     ActOdebrat->setEnabled(dily);
     ActUpravit->setEnabled(dily);
 }
@@ -405,6 +428,12 @@ void TFBonityGP::Editace(bool editace) {
         bon = std::atoi(d.KOD.c_str());
         plo = d.VYMERA;
     }
+    // The result belongs to this parcel and part, whatever is selected when it arrives.
+    FEdPk = pk;
+    FEdIdBon = p->IdBon;
+    FEdDil = -1;
+    if (editace)
+        FEdDil = int32_t(Bon.DilyParcely(pk, *p)[size_t(Strany[pk ? 1 : 0].Dily->currentRow())]);
     if (!FEditor)
         FEditor = new TFBonDilParc;
     TFBonDilParc& e = *FEditor;
@@ -451,22 +480,17 @@ void TFBonityGP::OnMessage(platform::TMessage& m) {
     const auto* kod = std::any_cast<int64_t>(&m.LParam);
     if (m.WParam < 0 || !kod)
         return;
-    const bool pk = NaPk();
-    TGpBParRecN* p = Nova(pk);
-    if (!p)
+    const bool pk = FEdPk;
+    std::vector<TGpBParRecN>& nove = Bon.Par[size_t(pk ? TBonTab::PkN : TBonTab::KnN)];
+    const auto p =
+        std::find_if(nove.begin(), nove.end(), [this](const TGpBParRecN& n) { return n.IdBon == FEdIdBon; });
+    if (p == nove.end())
         return;
-    int32_t dil = -1;
-    if (FTypEdDil == 2) {
-        const std::vector<size_t> dily = Bon.DilyParcely(pk, *p);
-        const int row = Strany[pk ? 1 : 0].Dily->currentRow();
-        if (row >= 0 && size_t(row) < dily.size())
-            dil = int32_t(dily[size_t(row)]);
-    }
-    if (!Bon.Vysledek(pk, *p, FTypEdDil == 2, dil, int32_t(m.WParam), int32_t(*kod))) {
+    if (!Bon.Vysledek(pk, *p, FTypEdDil == 2, FEdDil, int32_t(m.WParam), int32_t(*kod))) {
         platform::Beep();
         Message("Parcela již obsahuje bonitní díl s kódem " + BonKod(int32_t(*kod)));
     }
-    NaplnDily(pk);
+    NaplnDily(NaPk());
 }
 
 void TFBonityGP::ZKresby() {

@@ -56,6 +56,9 @@ public:
     void Odebrat();
     // "Nový stav z kresby bonit": the overlay of a soil-quality drawing the user picks.
     void ZKresby();
+    // The tables built from the plan's parcels over the source and shown; a build that fails shows its
+    // error and what was built, with OK, "Přidat" and "Nový stav z kresby bonit" disabled.
+    void Postav(const TGpBonity::TVstup& v, TGpBonZdroj& z);
     // The overlay's sums applied to the KN parts (the plan's stored parts stay until OK).
     void ZKresby(const std::vector<TGpBonRec>& vysledky);
     // OK: the tables and parts into the plan's tables, the window closed.
@@ -94,6 +97,8 @@ private:
     void Editace(bool editace);
     void OnMessage(platform::TMessage& m);
     void UkazParcelu(const TGpBParRecN& p);
+    // The commands back as they are without the window, once: when it closes or goes.
+    void VratPrikazy();
 
     TGdsPoly* FGdsP = nullptr;
     std::unique_ptr<TCmdStateGuard> OldECmd;
@@ -101,7 +106,11 @@ private:
     QPointer<TFBonDilParc> FEditor;
     platform::TReceiverId FReceiver = 0;
     bool BylStart = false, FFreeing = false, FVybira = false;
+    bool FNeuplne = false; // the tables' build failed
     int32_t FTypEdDil = 0;
+    // The parcel (its table and IdBon) and the part (-1 adding) the open editor's result belongs to.
+    bool FEdPk = false;
+    int32_t FEdIdBon = -1, FEdDil = -1;
     std::array<int, 4> PA{{-1, -1, -1, -1}}; // the selected row of each table
 };
 

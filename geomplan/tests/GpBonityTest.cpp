@@ -5,6 +5,7 @@
 #include "areas/KrizTopo.h" // TGpBonRec
 #include "foundation/DSysUtil_Parcels.h"
 #include "geomplan/DBgrType.h"
+#include "geomplan/tests/GpBonZdroj.h"
 #include "geomplan/tests/GpFixture.h"
 #include "platform/Exception.h"
 #include "store/DWorkObj_Repos.h" // EFlagVfk
@@ -55,55 +56,11 @@ TEST(GpBonity, TheOverlaysAreasAreScaledToTheParcelsArea) {
         {{500, 500}, 1001, {501, 500}},           // halves to even, the first largest takes the rest
         {{600, 400}, 1000, {600, 400}},
         {{300, 700}, 500, {150, 350}},
-        {{0, 0}, 500, {0, 0}}, // nothing to scale
+        {{400, 400}, 805, {403, 402}}, // 402.5 twice goes to 402, the first largest takes the rest
+        {{0, 0}, 500, {0, 0}},         // nothing to scale
     };
     for (const Case& c : cases)
         EXPECT_EQ(RozdelBonity(c.plochy, c.vymera), c.vysledek) << c.vymera;
-}
-
-// The plan's parcels answered by the test: every parcel's area is its own record's, its centroid the
-// element 100 + 10 × state + area, its identifier found by its number.
-class TTestZdroj : public TGpBonZdroj {
-public:
-    int32_t Plocha(TBonTab, const TGpPloMemRecN& p) override { return p.ind_; }
-    int32_t Centroid(TBonTab tab, int32_t plocha) override { return 100 + 10 * int32_t(tab) + plocha; }
-    int32_t PrvniKultura(TBonTab, int32_t) override { return 0; }
-    bool Prvek(int32_t elInd, TPrvek& e) override {
-        const auto i = Prvky.find(elInd);
-        if (i == Prvky.end())
-            return false;
-        e = i->second;
-        return true;
-    }
-    bool EditVFK() override { return false; }
-    int64_t ParId(const TNParCisRec& cc) override {
-        const auto i = Id.find(cc.ParPodDil);
-        return i == Id.end() ? 0 : i->second;
-    }
-    bool Kmen(int64_t id, int64_t& parId, int32_t& vymera) override {
-        const auto i = Kmeny.find(id);
-        if (i == Kmeny.end())
-            return false;
-        parId = i->second.first;
-        vymera = i->second.second;
-        return true;
-    }
-    bool JeBdp() override { return true; }
-    std::vector<TBdpRow> Bdp(int64_t id) override { return Radky[id]; }
-
-    std::map<int32_t, TPrvek> Prvky;
-    std::map<int32_t, int64_t> Id;                        // by ParPodDil
-    std::map<int64_t, std::pair<int64_t, int32_t>> Kmeny; // id: whole parcel's id and area
-    std::map<int64_t, std::vector<TBdpRow>> Radky;
-};
-
-TGpPloMemRecN Parcela(int32_t area, const TNParCisRec& cc, int32_t vymera, uint8_t druPoz = 2) {
-    TGpPloMemRecN p;
-    p.ind_ = area;
-    p.ci2.ccN = cc;
-    p.ci2.DRUPOZ = druPoz;
-    p.PloUz = vymera;
-    return p;
 }
 
 class GpBonityTables : public GpTablesTest {
@@ -183,6 +140,8 @@ TEST_F(GpBonityTables, APartsResultAddsOrReplacesButNeverDoublesACode) {
     EXPECT_EQ(gp.BKn.size(), 1u);
     EXPECT_EQ(Val(gp.BonHdr.BKnNDCount), 2);
     EXPECT_EQ(Val(gp.BonHdr.BKnNCount), 2);
+    EXPECT_EQ(Val(gp.BKnN[0].BdpCount), 2) << "each new parcel counts its parts";
+    EXPECT_EQ(Val(gp.BKnN[1].BdpCount), 0);
 }
 
 TEST_F(GpBonityTables, TheOverlaysSumsBecomeTheKnPartsScaledToEachParcel) {
@@ -203,6 +162,7 @@ TEST_F(GpBonityTables, TheOverlaysSumsBecomeTheKnPartsScaledToEachParcel) {
     EXPECT_EQ(B.Dily[0][1].VYMERA, 300);
     EXPECT_EQ(B.Dily[0][2].KOD, "01200");
     EXPECT_EQ(B.Dily[0][2].VYMERA, 299);
+    EXPECT_EQ(Val(B.Par[size_t(TBonTab::KnN)][0].BdpCount), 3);
 }
 
 TEST_F(GpBonityTables, TwoLandRegisterPartsOfOneParcelAreOneOldRecordOfTheWholeParcel) {

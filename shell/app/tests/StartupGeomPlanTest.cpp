@@ -18,8 +18,10 @@
 #include "shell/ShellContext.h" // CmdLst
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/MpMain_StatBar.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
+#include "store/DWorkObj_Plochy.h" // TPlochaRec2
 #include "store/tests/CatalogueBuilder.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -327,7 +329,8 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
     const std::string db = ExportVseDb();
     if (db.empty())
         GTEST_SKIP() << "no outside test data";
-    bool registered = false, built = false, statementLocked = false;
+    bool registered = false, built = false, statementLocked = false, statementAgain = false;
+    std::vector<std::string> reopenedRows, afterClose, afterOk;
     TNotesCommand chosen;
     std::string caption, label, planFile;
     std::vector<std::string> oldRows, bdpRows, newNumbers, partRows, shown, storedParts;
@@ -406,24 +409,44 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
         auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
         if (d)
             planFile = d->FileName();
-        // The soil-quality drawing's sums for 1444/1 (800 m² of its 888): the parts anew, scaled, while the
-        // plan keeps its stored parts until OK.
+        w->BtnOK->click();
+        main.UpdateMenuItems();
+        statementAgain = CmdLst().Fn(TCmd::fnLyxPlochyGP)->Enabled();
+        // The parts of the plan file, read back.
+        const auto stored = [&] {
+            std::vector<std::string> parts;
+            TGpDataObj back;
+            if (!planFile.empty() && back.LoadFromFile(planFile, nullptr) == 0)
+                for (const TGpBdpMemRecN& r : back.BKnND)
+                    parts.push_back(std::to_string(r.Kod) + " " + std::to_string(r.Plo));
+            storedParcels = {back.BKn.size(), back.BKnN.size()};
+            return parts;
+        };
+        storedParts = stored();
+        // The soil-quality drawing's sums for 1444/1 (800 m² of its 888): opened again, the window takes the
+        // parts anew, scaled, while the plan keeps its stored part until OK; the close box keeps the plan.
         std::vector<TGpBonRec> sums(2);
         for (TGpBonRec& r : sums)
             r.Ci = NParCisToVfkA(MakeNParCis(0, 693936, 0, 0, 0, 1, 1444, 2));
         sums[0].Kod = TString5::Of("83541"), sums[0].Vymera = 500;
         sums[1].Kod = TString5::Of("87311"), sums[1].Vymera = 300;
-        w->ZKresby(sums);
-        overlayRows = GridRows(*kn.Dily);
-        storedMeanwhile = d && d->FAgp ? int(d->FAgp->BKnND.size()) : -1;
-        w->BtnOK->click();
-        // The plan file read back holds the new part.
-        TGpDataObj back;
-        if (!planFile.empty() && back.LoadFromFile(planFile, nullptr) == 0) {
-            for (const TGpBdpMemRecN& r : back.BKnND)
-                storedParts.push_back(std::to_string(r.Kod) + " " + std::to_string(r.Plo));
-            storedParcels = {back.BKn.size(), back.BKnN.size()};
+        const auto reopen = [&] {
+            ChooseNotesCommand(main, TCmd::fnLyxBonityGP, TWinClass::TFBonityGP);
+            return dynamic_cast<TFBonityGP*>(ShellWindows().Find(TWinClass::TFBonityGP));
+        };
+        if (TFBonityGP* again = reopen()) {
+            reopenedRows = GridRows(*again->Strany[0].Dily);
+            again->ZKresby(sums);
+            overlayRows = GridRows(*again->Strany[0].Dily);
+            again->close();
         }
+        storedMeanwhile = d && d->FAgp ? int(d->FAgp->BKnND.size()) : -1;
+        afterClose = stored();
+        if (TFBonityGP* again = reopen()) {
+            again->ZKresby(sums);
+            again->BtnOK->click();
+        }
+        afterOk = stored();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -445,26 +468,51 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
     EXPECT_EQ(partRows, (std::vector<std::string>{"83541 800"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"Parcela již obsahuje bonitní díl s kódem 83541"}));
     EXPECT_EQ(label.rfind("Bonitní díly parcely n=", 0), 0u) << label;
+    EXPECT_TRUE(statementAgain) << "the commands come back when it closes";
     EXPECT_FALSE(planFile.empty());
+    EXPECT_EQ(storedParts, (std::vector<std::string>{"83541 800"})) << "OK wrote the part into the plan file";
+    EXPECT_EQ(reopenedRows, (std::vector<std::string>{"83541 800"})) << "the stored part, opened again";
     EXPECT_EQ(overlayRows, (std::vector<std::string>{"83541 555", "87311 333"}));
-    EXPECT_EQ(storedMeanwhile, 0) << "the overlay leaves the plan's parts until OK";
-    EXPECT_EQ(storedParts, (std::vector<std::string>{"83541 555", "87311 333"}))
-        << "read back from the plan file";
+    EXPECT_EQ(storedMeanwhile, 1) << "the overlay and the close box leave the plan's parts";
+    EXPECT_EQ(afterClose, (std::vector<std::string>{"83541 800"}));
+    EXPECT_EQ(afterOk, (std::vector<std::string>{"83541 555", "87311 333"})) << "OK replaces them";
     EXPECT_EQ(storedParcels, (std::vector<size_t>{1, 2}));
 }
 
-TEST_F(StartupTest, BonityGpOnAPlanWithoutParcelsOpensNoWindow) {
+// "Bonity GP" refused with its status text: an easement plan, a plan without parcels, a drawing without its
+// database; no window opens.
+TEST_F(StartupTest, BonityGpIsRefusedForASpecialPlanOrOneWithoutParcelsOrDatabase) {
+    std::vector<std::string> texts;
     bool opened = true;
     const int rc = Run([&](TMainForm& main) {
         NewPlanDrawing(Home, [](TGdsPoly&) {});
-        main.Actions().Fn(TCmd::fnLyxBonityGP)->trigger();
-        QCoreApplication::processEvents();
+        MainPom().wQyd()->InitGP();
+        auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
+        if (!d || !d->FAgp || !d->GplKn)
+            return CloseLater(main);
+        const std::function<void()> cases[] = {
+            [&] { d->FAgp->GpSpecial = 1; },
+            [&] { d->FAgp->GpSpecial = 0; },
+            [&] {
+                d->GplKn->AddPl(0, TPlochaRec2{}, 0);
+                d->GplKn->Post();
+            },
+        };
+        for (const auto& set : cases) {
+            set();
+            main.StatBar()->SetText(0, "");
+            main.Actions().Fn(TCmd::fnLyxBonityGP)->trigger();
+            QCoreApplication::processEvents();
+            texts.push_back(main.StatBar()->Panel(0)->text().toStdString());
+        }
         opened = ShellWindows().Find(TWinClass::TFBonityGP) != nullptr;
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_FALSE(opened) << "\"GP nemá zadánu žádnou parcelu !\"";
+    EXPECT_EQ(texts, (std::vector<std::string>{"GP nepracuje s bonitami !", "GP nemá zadánu žádnou parcelu !",
+                                               "Není připojena DB. Zkontrolujte aktivní výkres."}));
+    EXPECT_FALSE(opened);
 }
 
 } // namespace
