@@ -31,6 +31,7 @@ void TSezElemList::Fill(TSezElemGds& g, bool Atr) {
 void TSezElemList::Clear() {
     Lines.clear();
     ElInds.clear();
+    Heading.clear();
     Gds = nullptr;
 }
 

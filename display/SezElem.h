@@ -64,6 +64,7 @@ public:
 
     std::vector<std::string> Lines;
     std::vector<int32_t> ElInds;
+    std::string Heading; // over the lines: what they are
     TSezElemGds* Gds = nullptr;
     TObjSelect Selo;
 };

@@ -236,6 +236,12 @@ void TFQydAnal::showEvent(QShowEvent* e) {
     Analyzuj();
 }
 
+void TFQydAnal::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        AktualizujStav();
+}
+
 void TFQydAnal::wheelEvent(QWheelEvent* e) {
     ForwardMapWheel(*e);
 }
@@ -397,6 +403,10 @@ void TFQydAnal::ProchazetElementy() {
     TSezElemList& list = SezElemList();
     list.Clear();
     list.Gds = g;
+    if (FRow >= 0) {
+        const TAnalRow& row = Rows[size_t(FRow)];
+        list.Heading = !row.Jmeno.empty() ? row.Jmeno : "FID=" + std::to_string(row.IDF);
+    }
     for (int i = 0; i < int(Mlst.size()); ++i) {
         list.ElInds.push_back(Entry(i).IndEl);
         list.Lines.push_back(std::to_string(Entry(i).IndEl));

@@ -2,10 +2,12 @@
 // index by group, the rows and the overview files.
 #include "appearance/LyxAnal.h"
 
+#include "foundation/DPomUtil.h" // ProgressList
 #include "platform/Format.h"
 #include "store/tests/ReposFixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvo::test {
 namespace {
@@ -236,6 +238,29 @@ TEST_F(LyxAnalTest, AFillChangeSwitchesTheOutline) {
     R = TLyxRepos::Create(file, omExcl);
     ASSERT_TRUE(R->GotoObj_(R->wSt, el));
     EXPECT_TRUE(R->wSt.ActObj->eh().EFlag & 0x4000);
+}
+
+// A fault inside a change run: the store's state and the progress as before, the element written before it
+// stays changed.
+TEST_F(LyxAnalTest, AFaultInTheRunLeavesTheStoreAsBefore) {
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto symbols = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 6; });
+    ASSERT_NE(symbols, rows.end());
+    const uint16_t before = R->RepStat();
+    int32_t seen = 0;
+    EXPECT_THROW(ZmenSkupinu(*R, a, *symbols, false, "Změna vlastností značek",
+                             [&](TElemObj& el) {
+                                 if (++seen == 2)
+                                     throw std::runtime_error("zápis selhal");
+                                 el.SetSymbVel(2.0);
+                                 return true;
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(R->RepStat(), before);
+    EXPECT_FALSE(ProgressList().Aktivni) << "the progress run stopped";
+    ASSERT_TRUE(R->GotoObj_(R->wSt, a.Index[size_t(symbols->Start - 1)].IndEl));
+    EXPECT_NEAR(R->wSt.ActObj->Height(), 2.0, 1e-9) << "written before the fault";
 }
 
 // Recoding: 'J', 'i', 0xA9 with "Dos Kameničtí" become "Jiř"; a text without bytes from 0x80 is not

@@ -75,6 +75,7 @@ void TFSezElem::Refresh() {
         auto* item = new QListWidgetItem(QString::fromStdString(list.Lines[i]), ListBox1);
         item->setData(Qt::UserRole, int(i));
     }
+    LabKec->setText(QString::fromStdString(list.Heading));
     PisCaption();
 }
 

@@ -3,6 +3,7 @@
 #include "appearance/qt/LyxAnal.h"
 
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
+#include "display/SezElem.h"
 #include "appearance/qt/ZmeLin.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -170,6 +171,21 @@ TEST_F(LyxAnalWindowTest, TheTextGroupIsRecoded) {
     answer(3);
     w.BtnCzToCz->click();
     EXPECT_EQ(text(), "\xF8");
+}
+
+// "Procházet elementy" hands the group's elements to the element list under the group's name and closes the
+// analysis.
+TEST_F(LyxAnalWindowTest, BrowsingHandsTheGroupToTheElementList) {
+    Drawing();
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    w.BtnEdEl->click();
+    Drain();
+    EXPECT_EQ(SezElemList().ElInds, Texts);
+    EXPECT_EQ(SezElemList().Heading, "Popis");
+    EXPECT_FALSE(w.Showing());
+    EXPECT_EQ(MainPom().Cmd, 0);
+    SezElemList().Clear();
 }
 
 // "Přehled" writes both overview files beside the drawing.
