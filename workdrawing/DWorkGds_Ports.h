@@ -318,6 +318,9 @@ struct TDbLinkSettings {
 struct TMapSheets {
     // The designation of the 1:1000 sheet that holds the point ("%s %d-%d/%d%d"); empty when none does.
     std::function<std::string(const TDPoint& p)> NazevListuBodu;
+    // The exchange form of the 1:2880 sheet of the old system (1 Gusterberg, 2 St. Stephen) that holds the
+    // S-JTSK point; empty when none does.
+    std::function<std::string(int32_t system, const TDPoint& p)> List2880;
 };
 
 struct TWorkGdsPorts {

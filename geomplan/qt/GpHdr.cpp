@@ -705,10 +705,14 @@ const TGDView* TFGpHdr::Pohled() const {
 }
 
 std::string TFGpHdr::NazevListu(const TDPoint& p) const {
-    const auto& nazev = WorkGdsPorts().MapSheets.NazevListuBodu;
-    if (!nazev || !FData || FData->SourSyst() != 1)
-        return {}; // the sheets of the older systems are not named yet
-    return nazev(p);
+    const TMapSheets& listy = WorkGdsPorts().MapSheets;
+    const int32_t system = FData ? FData->SourSyst() : 0;
+    if (system == 1)
+        return listy.NazevListuBodu ? listy.NazevListuBodu(p) : std::string();
+    // The 1:2880 sheets of the Gusterberg (2) and the St. Stephen (3) system.
+    if ((system == 2 || system == 3) && listy.List2880)
+        return listy.List2880(system - 1, p);
+    return {};
 }
 
 std::string TFGpHdr::ListStreduPohledu() const {

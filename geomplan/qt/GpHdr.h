@@ -85,6 +85,8 @@ public:
     std::function<std::optional<std::string>(const TFileDialogSpec&)> OtevriSoubor, UlozSoubor;
     // Where Enter in the control moves the focus; none: the next control.
     QWidget* PoEnteru(QWidget* from) const;
+    // The sheet of a map point in the header's coordinate system; empty when none holds it.
+    std::string NazevListu(const TDPoint& p) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -115,8 +117,6 @@ private:
     std::string ListStreduPohledu() const;
     // The drawing's active map view; none without a drawing or a view.
     const TGDView* Pohled() const;
-    // The sheet of a map point in the header's coordinate system; empty when none holds it.
-    std::string NazevListu(const TDPoint& p) const;
     // The sheet button: the sheet pressed in the view's picture, with the type's name in front for the
     // types 1 and 5, through the map-sheet rule.
     void VyberList();

@@ -721,6 +721,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
     WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
     WorkGdsPorts().MapSheets.NazevListuBodu = NazevListuBodu;
+    WorkGdsPorts().MapSheets.List2880 = List2880Bodu;
     // The VFK export's map sheets: the 1:2880 index of the old systems, its messages told by the program,
     // and the S-JTSK sheets.
     Klad2880Zprava() = [](const std::string& text) { ShellDialogs().ShowMessage(text); };

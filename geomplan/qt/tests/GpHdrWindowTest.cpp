@@ -9,7 +9,8 @@
 #include "geomplan/GpDataN.h"
 #include "geomplan/GpTexty.h"
 #include "geomplan/tests/GpFixture.h" // GpTest
-#include "shell/ShellDialogs.h"       // TFileDialogSpec
+#include "shell/ShellDialogs.h"
+#include "workdrawing/DWorkGds_Ports.h" // MapSheets       // TFileDialogSpec
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,6 +298,25 @@ TEST_F(GpHdrWindowTest, EnterMovesTheFocusInTheOrderOfTheForm) {
     for (const auto& [from, to] : zpmz)
         EXPECT_EQ(enter(from), to) << from->objectName().toStdString();
     EXPECT_TRUE(w.isVisible()) << "Enter never closes the window";
+}
+
+TEST_F(GpHdrWindowTest, TheSheetIsNamedInTheHeadersCoordinateSystem) {
+    WorkGdsPorts().MapSheets.NazevListuBodu = [](const TDPoint&) { return std::string("PRAHA 5-3/24"); };
+    WorkGdsPorts().MapSheets.List2880 = [](int32_t system, const TDPoint&) {
+        return std::string(system == 1 ? "GUST2880,V.S.IV-16-01" : "STEB2880,XI-26-12");
+    };
+    struct Case {
+        int32_t SourSyst;
+        const char* Sheet;
+    };
+    const Case cases[] = {
+        {1, "PRAHA 5-3/24"}, {2, "GUST2880,V.S.IV-16-01"}, {3, "STEB2880,XI-26-12"}, {4, ""}};
+    TFGpHdr& w = Open();
+    for (const Case& c : cases) {
+        D.SetSourSyst(c.SourSyst);
+        EXPECT_EQ(w.NazevListu({1045000, 740000}), c.Sheet) << c.SourSyst;
+    }
+    WorkGdsPorts().MapSheets = {};
 }
 
 TEST_F(GpHdrWindowTest, AHeaderOfTheWindowsOwnIsSavedAndLoadedAsAHeaderFile) {

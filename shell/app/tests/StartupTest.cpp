@@ -366,6 +366,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TSheetName = std::string (*)(const TDPoint&);
         const auto* sheet = WorkGdsPorts().MapSheets.NazevListuBodu.target<TSheetName>();
         check(sheet && *sheet == &NazevListuBodu, "WorkGdsPorts.MapSheets.NazevListuBodu");
+        using TSheet2880 = std::string (*)(int32_t, const TDPoint&);
+        const auto* sheet2880 = WorkGdsPorts().MapSheets.List2880.target<TSheet2880>();
+        check(sheet2880 && *sheet2880 == &List2880Bodu, "WorkGdsPorts.MapSheets.List2880");
         WorkGdsPorts().SetClipboardText("PK 7;15/2");
         check(QGuiApplication::clipboard()->text() == "PK 7;15/2", "WorkGdsPorts.SetClipboardText");
         using TLoadMapping = std::unique_ptr<TImportMapping> (*)(TImportMappingKind, const std::string&);
