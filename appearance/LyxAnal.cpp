@@ -240,6 +240,44 @@ int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row
     return rewritten;
 }
 
+int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
+    if (colour) // the table shows the new colour at once
+        row.Col = p.NewDh.PenC;
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el) {
+        bool changed = false;
+        if (p.NewFn != -1) {
+            el.SetElFont(uint8_t(p.NewFn));
+            changed = true;
+        }
+        const double h = el.Height();
+        if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
+            el.SetHeight(p.VysZtx);
+            el.SetWidth(p.SirZtx);
+            changed = true;
+        }
+        if (colour) {
+            el.SetColEl(p.NewDh.PenC);
+            changed = true;
+        }
+        uint16_t f = el.LabelFlag();
+        const uint16_t before = f;
+        // A switch sets its bit with 1 and clears it with 2.
+        for (auto [v, bit] : {std::pair{p.Nepruhledne, 8}, {p.Podtrzeno, 16}, {p.Zrusene, 4}, {p.JenPoloha, 32}})
+            f = v == 1 ? uint16_t(f | bit) : v == 2 ? uint16_t(f & ~bit) : f;
+        if (p.xTypCentr >= 1 && p.xTypCentr <= 3)
+            f = uint16_t((f & ~3) | (p.xTypCentr - 1));
+        if (f != before) {
+            el.SetLabelFlag(f);
+            changed = true;
+        }
+        return changed;
+    });
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    return n;
+}
+
 std::string PrekodujText(const TRecodeTable& table, const std::string& text) {
     return AnsiToUtf8(RecodeHighChars(table, Utf8ToAnsi(text)));
 }

@@ -83,6 +83,11 @@ struct TZmenaParam {
     double NovaRotace = 0; // radians
     bool JenSelObj = false; // only the selected elements of the group
     int32_t ObvodFill = 0;  // the outline of fills: 0 keep, 1 drawn, 2 not drawn
+    double SirZtx = 0;      // the new width of labels
+    int32_t NewFn = -1;     // the new font, -1 keep
+    // Point-number labels: the look (1 number only, 2 sketch and number, 3 full number) and the switches
+    // opaque, cancelled, underlined, position only (1 on, 2 off, else keep).
+    int32_t xTypCentr = 0, Nepruhledne = 0, Zrusene = 0, Podtrzeno = 0, JenPoloha = 0;
 };
 
 // The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
@@ -101,6 +106,10 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
 // Fills: the outline switch and the display header (lines and rings follow it), each fill rewritten in place
 // only when something changed. The count rewritten.
 int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaParam& p);
+
+// Point-number labels: the font, the size by its mode (height and width), the colour when ticked and differing
+// from the row's, the switches and the look of their flag word; the row takes the colour.
+int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.

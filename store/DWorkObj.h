@@ -450,6 +450,9 @@ public:
     std::string GetPvbTxt() const;
     // A point-number label's (108, 125) text with its prefix, a height label's (109, 119) value.
     std::string LabelText() const;
+    // The flag word of a point label (flagp of a number, flagv of a height).
+    uint16_t LabelFlag() const { return BodyAt<uint16_t>(18); }
+    void SetLabelFlag(uint16_t v);
     // The first vertex of a polyline or area (114, 115, 121, 123) with the number; -1 without one.
     int32_t FindCbVertex(const TCisloBoduKM& cb) const;
     // Texts from lettering parameters (my the height, mx the width), cut to 8181 bytes; the head flags

@@ -430,6 +430,10 @@ void TElemObj::StoreText(const uint8_t* bytes, int32_t n) {
     ElStat |= esSize;
 }
 
+void TElemObj::SetLabelFlag(uint16_t v) {
+    SetBodyField<uint16_t>(18, v, esBody);
+}
+
 void TElemObj::SetElFont(uint8_t v) {
     SetBodyField(16, v, esSize);
 }

@@ -4,6 +4,7 @@
 #include "appearance/qt/ZmeFill.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmePcb.h"
 #include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
 #include "display/DisplayMsg.h"    // GDM_SHOWELEMLIST
@@ -54,7 +55,7 @@ namespace {
 constexpr const char* QydAnalStorage = "QydAnal";
 constexpr uint16_t CmdQydAnal = 257;
 // To the window itself: the change runs.
-constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAVYPLNI = 3030;
+constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAPCB = 3028, GDM_ZMENAVYPLNI = 3030;
 
 const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
                                "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
@@ -294,9 +295,10 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of lines, fills and symbols are offered; a marked group allows none.
+    // The changes of lines, fills, symbols and point-number labels are offered; a marked group allows none.
     fnZmenaVlast->setEnabled(r.Flag.empty() &&
-                             (r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area || r.Typ == Fea_Fill));
+                             (r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area || r.Typ == Fea_Fill ||
+                              r.Typ == Fea_Pcb));
     AktualizujStav();
 }
 
@@ -466,6 +468,13 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena.ObvodFill = d.ObvodFill();
             msg = GDM_ZMENAVYPLNI;
         }
+    } else if (row.Typ == Fea_Pcb) {
+        TFZmePCB d(uint8_t(row.Col), anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = d.Param();
+            msg = GDM_ZMENAPCB;
+        }
     } else if (row.Typ == Fea_Point) {
         TFZmeZnac d(uint8_t(row.Col), uint8_t(row.Tloustka), anySelected);
         d.move(pos() + QPoint(10, 10));
@@ -513,6 +522,7 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     TAnalRow& row = Rows[size_t(FRow)];
     const int32_t written = msg == GDM_ZMENACAR     ? ZmenCary(*g->Repos(), A, row, FZmena)
                             : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(*g->Repos(), A, row, FZmena)
+                            : msg == GDM_ZMENAPCB    ? ZmenPcb(*g->Repos(), A, row, FZmena)
                                                      : ZmenZnacky(*g->Repos(), A, row, FZmena);
     if (written > 0)
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
@@ -543,7 +553,7 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {
-    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK || m.Msg == GDM_ZMENAVYPLNI) {
+    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK || m.Msg == GDM_ZMENAVYPLNI || m.Msg == GDM_ZMENAPCB) {
         ZmenaSkupiny(m.Msg);
         return;
     }

@@ -1,5 +1,7 @@
 #include "appearance/qt/ZmeFill.h"
 
+#include "appearance/qt/ZmeDialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,17 +11,6 @@
 
 namespace tarvo {
 
-namespace {
-
-QSpinBox* FillField(QWidget* parent, int max, int value) {
-    auto* e = new QSpinBox(parent);
-    e->setRange(0, max);
-    e->setValue(value);
-    return e;
-}
-
-} // namespace
-
 TFZmeFill::TFZmeFill(const TDispHdr& preset, bool anySelected, QWidget* parent) : QDialog(parent), FPreset(preset) {
     setWindowTitle(QString::fromUtf8("Vlastnosti výplní"));
     auto* form = new QFormLayout(this);
@@ -27,26 +18,20 @@ TFZmeFill::TFZmeFill(const TDispHdr& preset, bool anySelected, QWidget* parent) 
     for (const char* o : {"Neměnit", "Zapnout", "Vypnout"})
         RgObvod->addItem(QString::fromUtf8(o));
     form->addRow(QString::fromUtf8("Kreslit obvod"), RgObvod);
-    EdBarva = FillField(this, 255, preset.PenC);
+    EdBarva = ZmeField(this, 255, preset.PenC);
     EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
-    EdSila = FillField(this, 7, preset.PenW);
-    EdStyl = FillField(this, 20, preset.PenS);
-    EdVzor = FillField(this, 7, preset.BruS & 0xFF);
+    EdSila = ZmeField(this, 7, preset.PenW);
+    EdStyl = ZmeField(this, 20, preset.PenS);
+    EdVzor = ZmeField(this, 7, preset.BruS & 0xFF);
     EdVzor->setToolTip(QString::fromUtf8("Zvolte vzor výplně"));
-    EdBarvaVypl = FillField(this, 255, preset.BruC);
+    EdBarvaVypl = ZmeField(this, 255, preset.BruC);
     form->addRow(QString::fromUtf8("&Barva čáry"), EdBarva);
     form->addRow(QString::fromUtf8("&Síla čáry"), EdSila);
     form->addRow(QString::fromUtf8("&Typ čáry"), EdStyl);
     form->addRow(QString::fromUtf8("Vzor výplně"), EdVzor);
     form->addRow(QString::fromUtf8("Barva výplně"), EdBarvaVypl);
-    ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
-    ChbxVybrane->setEnabled(anySelected);
-    form->addRow(ChbxVybrane);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
+    BtnOK = ZmeOkCancel(*this, *form);
     for (QSpinBox* e : {EdBarva, EdSila, EdStyl, EdVzor, EdBarvaVypl})
         connect(e, &QSpinBox::valueChanged, this, [this] { TestOK(); });
     connect(RgObvod, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });

@@ -1,5 +1,7 @@
 #include "appearance/qt/ZmeLin.h"
 
+#include "appearance/qt/ZmeDialog.h"
+
 #include "appearance/pickers/SetTypC.h" // VyberTypCary
 
 #include <QCheckBox>
@@ -12,25 +14,14 @@
 
 namespace tarvo {
 
-namespace {
-
-QSpinBox* Field(QWidget* parent, int max, int value) {
-    auto* e = new QSpinBox(parent);
-    e->setRange(0, max);
-    e->setValue(value);
-    return e;
-}
-
-} // namespace
-
 TFZmeLin::TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent)
     : QDialog(parent), FPreset(preset) {
     setWindowTitle(QString::fromUtf8("Vlastnosti čar"));
     auto* form = new QFormLayout(this);
-    EdBarva = Field(this, 255, preset.PenC);
+    EdBarva = ZmeField(this, 255, preset.PenC);
     EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
-    EdSila = Field(this, 7, preset.PenW);
-    EdStyl = Field(this, 20, preset.PenS);
+    EdSila = ZmeField(this, 7, preset.PenW);
+    EdStyl = ZmeField(this, 20, preset.PenS);
     LabTypCary = new QLabel(QString::fromUtf8("&Typ čáry"), this);
     LabTypCary->setBuddy(EdStyl);
     LabTypCary->installEventFilter(this);
@@ -38,14 +29,8 @@ TFZmeLin::TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent)
     form->addRow(QString::fromUtf8("&Barva čáry"), EdBarva);
     form->addRow(QString::fromUtf8("&Síla čáry"), EdSila);
     form->addRow(LabTypCary, EdStyl);
-    ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
-    ChbxVybrane->setEnabled(anySelected);
-    form->addRow(ChbxVybrane);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
+    BtnOK = ZmeOkCancel(*this, *form);
     for (QSpinBox* e : {EdBarva, EdSila, EdStyl})
         connect(e, &QSpinBox::valueChanged, this, [this] { TestOK(); });
     TestOK();

@@ -1,5 +1,7 @@
 #include "appearance/qt/ZmeZnac.h"
 
+#include "appearance/qt/ZmeDialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,28 +14,15 @@
 
 namespace tarvo {
 
-namespace {
-
-QDoubleSpinBox* Size(QWidget* parent, double value) {
-    auto* e = new QDoubleSpinBox(parent);
-    e->setRange(0.1, 1310.0);
-    e->setDecimals(1);
-    e->setSingleStep(0.1);
-    e->setValue(value);
-    return e;
-}
-
-} // namespace
-
 TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Vlastnosti značek"));
     auto* form = new QFormLayout(this);
     RgVelikost = new QComboBox(this);
     for (const char* m : {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"})
         RgVelikost->addItem(QString::fromUtf8(m));
-    EdHorni = Size(this, 1);
-    EdDolni = Size(this, 1);
-    EdVel = Size(this, 1);
+    EdHorni = ZmeSize(this, 1);
+    EdDolni = ZmeSize(this, 1);
+    EdVel = ZmeSize(this, 1);
     form->addRow(QString::fromUtf8("Velikost"), RgVelikost);
     form->addRow(QString::fromUtf8(">"), EdHorni);
     form->addRow(QString::fromUtf8("<"), EdDolni);
@@ -60,14 +49,8 @@ TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* 
     ChbBarva = checked("&Barva", EdBarva);
     ChbSila = checked("&Tloušťka", EdSila);
     ChbRotace = checked("&Stočení", EdRotace);
-    ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
-    ChbxVybrane->setEnabled(anySelected);
-    form->addRow(ChbxVybrane);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
+    BtnOK = ZmeOkCancel(*this, *form);
     connect(RgVelikost, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
     TestOK();
 }

@@ -5,6 +5,7 @@
 #include "foundation/DPomUtil.h" // ProgressList
 #include "platform/Format.h"
 #include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h" // Full
 
 #include <algorithm>
 #include <stdexcept>
@@ -39,7 +40,8 @@ protected:
         R = TLyxRepos::Create(
             Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
                                                           Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
-                                                          Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T")}),
+                                                          Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T"),
+                                                          Feature(8, Fea_Pcb, "Pcb")}),
                                        Symbol(40), Symbol(50),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
@@ -56,6 +58,15 @@ protected:
         t->SetElTxt(AnsiToUtf8(ansi));
         t->ComputeLimits();
         return R->AddObj(*t);
+    }
+    // A point-number label of feature 8 with the flag word.
+    int32_t AddPcb(uint16_t flag) {
+        TElemObj el(R.get(), Full(125));
+        el.SetPcb0({5, 5}, 0, TCisloBoduKM{}, 1, 1, 0, 1);
+        el.eh().IDF = 8;
+        el.SetLabelFlag(flag);
+        el.ComputeLimits();
+        return R->AddObj(el);
     }
     std::string Ansi(int32_t n) {
         return R->GotoObj_(R->wSt, n) ? Utf8ToAnsi(R->wSt.ActObj->ElTxt()) : std::string("?");
@@ -261,6 +272,34 @@ TEST_F(LyxAnalTest, AFaultInTheRunLeavesTheStoreAsBefore) {
     EXPECT_FALSE(ProgressList().Aktivni) << "the progress run stopped";
     ASSERT_TRUE(R->GotoObj_(R->wSt, a.Index[size_t(symbols->Start - 1)].IndEl));
     EXPECT_NEAR(R->wSt.ActObj->Height(), 2.0, 1e-9) << "written before the fault";
+}
+
+// Point-number labels: "celé číslo" on a label already so rewrites nothing; the switches and the look change
+// the flag word; "Font" rewrites every label.
+TEST_F(LyxAnalTest, PointNumberLabelsTakeTheirLook) {
+    const int32_t full = AddPcb(2), plain = AddPcb(0);
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto labels = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 8; });
+    ASSERT_NE(labels, rows.end());
+    ASSERT_EQ(labels->Pocet, 2);
+    auto flag = [&](int32_t n) { return R->GotoObj_(R->wSt, n) ? int(R->wSt.ActObj->LabelFlag()) : -1; };
+    TZmenaParam p;
+    p.xTypCentr = 3; // "celé číslo"
+    EXPECT_EQ(ZmenPcb(*R, a, *labels, p), 1) << "only the plain label";
+    EXPECT_EQ(flag(full), 2);
+    EXPECT_EQ(flag(plain), 2);
+    p = {};
+    p.Nepruhledne = 1;
+    p.Zrusene = 1;
+    p.xTypCentr = 2; // "náčrt+číslo"
+    EXPECT_EQ(ZmenPcb(*R, a, *labels, p), 2);
+    EXPECT_EQ(flag(full), 1 | 4 | 8);
+    p = {};
+    p.Zrusene = 2;
+    p.NewFn = 1;
+    EXPECT_EQ(ZmenPcb(*R, a, *labels, p), 2) << "the font rewrites every label";
+    EXPECT_EQ(flag(plain), 1 | 8);
 }
 
 // Recoding: 'J', 'i', 0xA9 with "Dos Kameničtí" become "Jiř"; a text without bytes from 0x80 is not

@@ -1,0 +1,44 @@
+#include "appearance/qt/ZmeDialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace tarvo {
+
+QSpinBox* ZmeField(QWidget* parent, int max, int value) {
+    auto* e = new QSpinBox(parent);
+    e->setRange(0, max);
+    e->setValue(value);
+    return e;
+}
+
+QDoubleSpinBox* ZmeSize(QWidget* parent, double value) {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setRange(0.1, 1310.0);
+    e->setDecimals(1);
+    e->setSingleStep(0.1);
+    e->setValue(value);
+    return e;
+}
+
+QCheckBox* ZmeJenVybrane(QDialog& d, QFormLayout& form, bool anySelected) {
+    auto* c = new QCheckBox(QString::fromUtf8("Pouze vybrané"), &d);
+    c->setEnabled(anySelected);
+    form.addRow(c);
+    return c;
+}
+
+QPushButton* ZmeOkCancel(QDialog& d, QFormLayout& form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    form.addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    return buttons->button(QDialogButtonBox::Ok);
+}
+
+} // namespace tarvo

@@ -1,0 +1,117 @@
+#include "appearance/qt/ZmePcb.h"
+
+#include "appearance/qt/ZmeDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <initializer_list>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double PresetSize = 1.7; // without the feature's lettering
+
+QComboBox* Choice(QWidget* parent, std::initializer_list<const char*> items, int current) {
+    auto* c = new QComboBox(parent);
+    for (const char* i : items)
+        c->addItem(QString::fromUtf8(i));
+    c->setCurrentIndex(current);
+    return c;
+}
+
+// 1 on, 2 off, anything else (also nothing chosen) keeps.
+int32_t Switch(const QComboBox* c) {
+    return c->currentIndex() == 1 || c->currentIndex() == 2 ? c->currentIndex() : 0;
+}
+
+} // namespace
+
+TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, QWidget* parent) : QDialog(parent), FColour(colour) {
+    setWindowTitle(QString::fromUtf8("Vlastnosti PČB"));
+    auto* form = new QFormLayout(this);
+    RgVelikost = Choice(this, {"Ponechat ", "Vše", " > než", " < než"}, 0);
+    EdHorni = ZmeSize(this, PresetSize);
+    EdDolni = ZmeSize(this, PresetSize);
+    EdVyska = ZmeSize(this, PresetSize);
+    EdSirka = ZmeSize(this, PresetSize);
+    ChbShoda = new QCheckBox(QString::fromUtf8("Shoda"), this);
+    ChbShoda->setChecked(true);
+    form->addRow(QString::fromUtf8("Změna velikosti"), RgVelikost);
+    form->addRow(QString::fromUtf8(">"), EdHorni);
+    form->addRow(QString::fromUtf8("<"), EdDolni);
+    form->addRow(QString::fromUtf8("&Výška"), EdVyska);
+    form->addRow(QString::fromUtf8("Šíř&ka"), EdSirka);
+    form->addRow(ChbShoda);
+    // With "Shoda" the height and the width follow each other.
+    connect(EdVyska, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (ChbShoda->isChecked())
+            EdSirka->setValue(v);
+    });
+    connect(EdSirka, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (ChbShoda->isChecked())
+            EdVyska->setValue(v);
+    });
+    ChbBarva = new QCheckBox(QString::fromUtf8("&Barva"), this);
+    EdBarva = new QSpinBox(this);
+    EdBarva->setRange(0, 255);
+    EdBarva->setValue(colour);
+    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    form->addRow(ChbBarva, EdBarva);
+    const auto three = {"Neměnit", "Zapnout", "Vypnout"};
+    RgNepruhledne = Choice(this, three, 0);
+    RgVzhled = Choice(this, {"Neměnit", "pouze číslo", "náčrt+číslo", "celé číslo"}, 0);
+    RgPodtrzeno = Choice(this, three, 0);
+    RgZruseno = Choice(this, three, -1);
+    RgJenPoloha = Choice(this, three, -1);
+    form->addRow(QString::fromUtf8("Neprůhledně"), RgNepruhledne);
+    form->addRow(QString::fromUtf8("Vzhled popisu"), RgVzhled);
+    form->addRow(QString::fromUtf8("Podtrženo"), RgPodtrzeno);
+    form->addRow(QString::fromUtf8("Zrušeno"), RgZruseno);
+    form->addRow(QString::fromUtf8("Tisk jen poloha"), RgJenPoloha);
+    ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
+    BtnOK = ZmeOkCancel(*this, *form);
+    for (QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
+    connect(ChbBarva, &QCheckBox::toggled, this, [this] { TestOK(); });
+    connect(EdBarva, &QSpinBox::valueChanged, this, [this] { TestOK(); });
+    TestOK();
+}
+
+TZmenaParam TFZmePCB::Param() const {
+    TZmenaParam p;
+    p.TypZtx = RgVelikost->currentIndex();
+    p.tstZtx = p.TypZtx == 2 ? EdHorni->value() : EdDolni->value();
+    p.VysZtx = EdVyska->value();
+    p.SirZtx = EdSirka->value();
+    p.NewDh.PenC = uint8_t(EdBarva->value());
+    p.JeBarva = ChbBarva->isChecked();
+    p.xTypCentr = std::max(0, RgVzhled->currentIndex());
+    p.Nepruhledne = Switch(RgNepruhledne);
+    p.Podtrzeno = Switch(RgPodtrzeno);
+    p.Zrusene = Switch(RgZruseno);
+    p.JenPoloha = Switch(RgJenPoloha);
+    p.JenSelObj = ChbxVybrane->isChecked();
+    return p;
+}
+
+void TFZmePCB::TestOK() {
+    const int mode = RgVelikost->currentIndex();
+    for (QWidget* w : std::initializer_list<QWidget*>{EdVyska, EdSirka, ChbShoda})
+        w->setVisible(mode != 0);
+    EdHorni->setEnabled(mode == 2);
+    EdDolni->setEnabled(mode == 3);
+    bool any = ChbBarva->isChecked() && EdBarva->value() != FColour;
+    // A group away from its first item, also one with nothing chosen, is a change.
+    for (const QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})
+        any = any || c->currentIndex() != 0;
+    BtnOK->setEnabled(any);
+}
+
+} // namespace tarvo
