@@ -104,15 +104,10 @@ void KopirujStranu(TXlsxBook& b, int32_t s, int32_t R, int32_t C, int32_t stran,
     }
 }
 
-// The print area from A1 down to the last row written; the rows below it, to the end of the pages, back
-// to the standard height and unmerged.
-void KonecListu(TXlsxBook& b, int32_t s, int32_t posledni, int32_t C, int32_t konec) {
+// The print area from A1 down to the last row written; the rows below it deleted.
+void KonecListu(TXlsxBook& b, int32_t s, int32_t posledni, int32_t C) {
     b.SetPrintArea(s, {1, 1, posledni, C});
-    for (int32_t r = posledni + 1; r <= konec; ++r) {
-        b.SetRowHeight(s, r, b.StandardHeight(s));
-        for (int32_t c = 1; c <= C; ++c)
-            b.Unmerge(s, r, c);
-    }
+    b.DeleteRowsFrom(s, posledni + 1);
 }
 
 // The last row and column of the template's page: every cell it stores, with a value or a format only.
@@ -160,22 +155,16 @@ public:
             ListH = m;
     }
 
-    // The pages the statement's rows and the lines below it take.
-    int32_t Stran(int32_t radku, int32_t podCount) const {
-        int32_t stran = 1, radky = 0;
-        for (int32_t i = 0; i < radku; ++i) {
-            if (radky >= P) {
+    // The pages the lines take (the statement's rows, then the lines below it), walked as they are written;
+    // lines that reach the page's last line count one page more, which stays empty.
+    int32_t Stran(int32_t radku) const {
+        int32_t stran = 0, citac = P + 1;
+        for (int32_t i = 0; i < radku; ++i)
+            if ((citac += L) > P) {
                 ++stran;
-                radky = 0;
+                citac = 0;
             }
-            radky += L;
-        }
-        if (podCount > 0) {
-            radky += podCount + 1;
-            if (radky >= P)
-                ++stran;
-        }
-        return stran;
+        return std::max(stran, 1) + (radku > 0 && citac + L >= P ? 1 : 0);
     }
 
     void Zacni(int32_t stran) {
@@ -242,7 +231,7 @@ public:
         Hodnota(B, S, r, m.Col, TBunka::Text, t);
     }
 
-    void Dokonci(int32_t stran) { KonecListu(B, S, std::max(Posledni, F - 1), C, stran * R); }
+    void Dokonci() { KonecListu(B, S, std::max(Posledni, F - 1), C); }
 
 private:
     // The sheet row of the next statement line: past the page's lines the next page begins, numbered.
@@ -361,7 +350,7 @@ public:
     }
 
     void KopirujStrany(int32_t stran) { KopirujStranu(B, S, R, C, stran, false); }
-    void Dokonci(int32_t stran) { KonecListu(B, S, std::max(Posledni, F - 1), C, stran * R); }
+    void Dokonci() { KonecListu(B, S, std::max(Posledni, F - 1), C); }
 
 private:
     static bool StejnaParcela(const TNParCisRec& a, const TNParCisRec& b) {
@@ -462,8 +451,7 @@ void TGpDataObj::VykazToXLS(TFXlsJxMacro& xlm) {
     const int32_t sheet = std::max(1, b.FindSheet("VYKAZ"));
     TVykazList list(xlm, sheet);
     const int32_t pod = int32_t(PodVykaz.size());
-    const int32_t stran = list.Stran(Vykaz.Count(), pod);
-    list.Zacni(stran);
+    list.Zacni(list.Stran(Vykaz.Count() + (pod > 0 ? pod + 1 : 0)));
     for (int32_t i = 0; i < Vykaz.Count(); ++i) {
         const auto* rec = static_cast<const uint8_t*>(Vykaz.GetRecPtr(i));
         if (DruhRadku(rec) == VykazTextRow)
@@ -476,7 +464,7 @@ void TGpDataObj::VykazToXLS(TFXlsJxMacro& xlm) {
         for (const TShortString<149>& l : PodVykaz)
             list.TextRadek(0, AnsiToUtf8(l.Str()));
     }
-    list.Dokonci(stran);
+    list.Dokonci();
 }
 
 void TGpDataObj::BPEJToXLS(TFXlsJxMacro& xlm) {
@@ -487,7 +475,7 @@ void TGpDataObj::BPEJToXLS(TFXlsJxMacro& xlm) {
     const int32_t stran = list.Projdi(BKnND, BPkND, false);
     list.KopirujStrany(stran);
     list.Projdi(BKnND, BPkND, true);
-    list.Dokonci(stran);
+    list.Dokonci();
 }
 
 } // namespace tarvo

@@ -143,6 +143,49 @@ TEST_F(GpVykazXlsTest, AFurtherPageIsACopyOfTheTemplatesPageWithItsNumberAndBrea
     EXPECT_EQ(area.Col + area.Cols - 1, 19);
 }
 
+TEST_F(GpVykazXlsTest, TheLinesBelowTheStatementTakeTheirRowsOnTheNextPage) {
+    // 20 rows of two lines and the six lines below (a blank one first) need one line more than a page has.
+    TGpDataObj gp;
+    for (int32_t i = 1; i <= 20; ++i)
+        Radek(gp, 0, {{0, std::to_string(i)}});
+    for (int32_t i = 1; i <= 5; ++i)
+        gp.PodVykaz.push_back(TShortString<149>::Of("pod " + std::to_string(i)));
+    platform::TXlsxBook b;
+    b.Open(Write(gp, "JenVykaz"));
+    const int32_t s = b.FindSheet("VYKAZ");
+    EXPECT_EQ(b.CellText(s, 51, 1), "pod 4");
+    EXPECT_EQ(b.CellText(s, 55, 1), "pod 5") << "the second page's first line";
+    EXPECT_EQ(b.CellText(s, 53, 19), "2");
+}
+
+TEST_F(GpVykazXlsTest, ExactlyAPageOfOneLineRowsCopiesASecondBlockThatIsDeletedAgain) {
+    // A template of five rows: the page number, the columns' macros on row 2, three data lines a page.
+    const std::string templ = Root.Dir("tpl") + "/Radek.xlsx";
+    {
+        platform::TXlsxBook t;
+        t.RenameSheet(1, "VYKAZ");
+        t.SetText(1, 1, 2, "!$LIST_H");
+        t.SetText(1, 2, 1, "!$_0");
+        t.SetText(1, 2, 2, "!$_1");
+        t.SetText(1, 5, 1, "konec stránky");
+        t.Save(templ);
+    }
+    TGpDataObj gp;
+    for (int32_t i = 1; i <= 3; ++i)
+        Radek(gp, 0, {{0, std::to_string(i)}});
+    TFXlsJxMacro xlm;
+    ASSERT_GT(xlm.LoadXls(templ), 0);
+    gp.VykazToXLS(xlm);
+    platform::TXlsxBook& b = xlm.Book();
+    EXPECT_EQ(b.CellText(1, 4, 1), "3");
+    EXPECT_EQ(b.RowBreaks(1), (std::vector<int32_t>{6, 11})) << "two blocks, the second copied";
+    EXPECT_FALSE(b.CellExists(1, 5, 1) || b.CellExists(1, 7, 2) || b.CellExists(1, 10, 1))
+        << "the rows after the last line deleted, the second block with them";
+    platform::TXlsxRange area;
+    ASSERT_TRUE(b.PrintArea(1, area));
+    EXPECT_EQ(area.Row + area.Rows - 1, 4);
+}
+
 TEST_F(GpVykazXlsTest, AColumnOfNumbersWithAnotherTextStopsTheExport) {
     TGpDataObj gp;
     Radek(gp, 0, {{0, "1"}, {1, "x"}});

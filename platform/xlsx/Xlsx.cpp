@@ -1004,6 +1004,25 @@ void TXlsxBook::Unmerge(int32_t sheet, int32_t row, int32_t col) {
     s.Dirty = true;
 }
 
+void TXlsxBook::DeleteRowsFrom(int32_t sheet, int32_t row) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    for (auto it = s.Cells.lower_bound({row, 0}); it != s.Cells.end();)
+        it = s.Cells.erase(it);
+    for (auto it = s.Rows.lower_bound(row); it != s.Rows.end(); it = s.Rows.erase(it))
+        RemoveNode(it->second);
+    if (xmlNode* cells = Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells")) {
+        for (xmlNode* m = cells->children; m;) {
+            xmlNode* next = m->next;
+            TXlsxRange a;
+            if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && a.Row >= row)
+                RemoveNode(m);
+            m = next;
+        }
+        CountMerges(cells);
+    }
+    s.Dirty = true;
+}
+
 // ---- Widths and heights
 
 double TXlsxBook::StandardWidth(int32_t sheet) const {

@@ -99,6 +99,8 @@ public:
     std::vector<TXlsxRange> MergedAreas(int32_t sheet) const;
     void Merge(int32_t sheet, const TXlsxRange& area);
     void Unmerge(int32_t sheet, int32_t row, int32_t col);
+    // Every row from row down deleted: its cells, heights and the merged areas that start there.
+    void DeleteRowsFrom(int32_t sheet, int32_t row);
 
     // Column widths in characters and row heights in points; the sheet's standard ones where none is set.
     double StandardWidth(int32_t sheet) const;
