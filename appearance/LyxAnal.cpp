@@ -171,13 +171,20 @@ int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const 
     const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el) {
         if (colour)
             el.SetColEl(p.NewDh.PenC);
-        if (style || weight)
+        // The header too, so that the analysis shows the line's new style and weight.
+        if (style)
+            el.dh().PenS = p.NewDh.PenS;
+        if (weight)
+            el.dh().PenW = p.NewDh.PenW;
+        if (style || weight) {
+            el.ElStat |= esAll;
             for (int32_t i = 0; i < el.nVertex(); ++i) {
                 if (style)
                     el.SetTypCary(i, uint8_t(p.NewDh.PenS));
                 if (weight)
                     el.SetSilaCary(i, p.NewDh.PenW);
             }
+        }
         return colour || style || weight;
     });
     if (colour)
@@ -192,6 +199,9 @@ int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const 
 int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = p.JeBarva && p.NewDh.PenC != row.Col, weight = p.JeSila && p.NewDh.PenW != row.Tloustka;
     const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností značek", [&](TElemObj& el) {
+        const uint8_t code = TypeCode(el.TypEl());
+        if (code != 113 && code != 120) // only symbols take a symbol's size
+            return false;
         bool changed = false;
         const double h = el.Height();
         // Sizes are stored in steps of 0.02: a size equal to the limit is neither above nor below it.
@@ -212,6 +222,8 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
             el.SetRotat(p.NovaRotace);
             changed = true;
         }
+        if (changed) // a new size or rotation moves the symbol's box
+            el.ComputeLimits();
         return changed;
     });
     if (colour)
@@ -254,6 +266,7 @@ int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
         if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
             el.SetHeight(p.VysZtx);
             el.SetWidth(p.SirZtx);
+            el.ComputeLimits();
             changed = true;
         }
         if (colour) {

@@ -487,12 +487,15 @@ void TFQydAnal::ZmenVlastnosti() {
         MessageBus().Post(FReceiver, msg);
     MessageBus().processPendingMessages();
     Analyzuj();
-    // The same group current again, by its name.
-    for (size_t i = 0; i < Rows.size(); ++i)
-        if (Rows[i].Jmeno == row.Jmeno && Rows[i].Typ == row.Typ) {
+    // The same group current again: by its name, without one by its feature, kind, level and marks.
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        const TAnalRow& r = Rows[i];
+        if (r.Typ == row.Typ && (!row.Jmeno.empty() ? r.Jmeno == row.Jmeno
+                                                    : r.IDF == row.IDF && r.Lvl == row.Lvl && r.Flag == row.Flag)) {
             DBGrid1->setCurrentIndex(MemTable1->index(int(i), 0));
             break;
         }
+    }
 }
 
 void TFQydAnal::Cestina() {
@@ -519,11 +522,28 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     TGdsPoly* g = Gds();
     if (!g || !g->Repos() || FRow < 0)
         return;
-    TAnalRow& row = Rows[size_t(FRow)];
-    const int32_t written = msg == GDM_ZMENACAR     ? ZmenCary(*g->Repos(), A, row, FZmena)
-                            : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(*g->Repos(), A, row, FZmena)
-                            : msg == GDM_ZMENAPCB    ? ZmenPcb(*g->Repos(), A, row, FZmena)
-                                                     : ZmenZnacky(*g->Repos(), A, row, FZmena);
+    // The progress runs the loop: the run works on copies of the row and its elements, the drawing held and the
+    // window disabled until it ends.
+    TAnalRow row = Rows[size_t(FRow)];
+    TQydAnalysis group;
+    group.Index.assign(A.Index.begin() + (row.Start - 1), A.Index.begin() + (row.Start - 1 + row.Pocet));
+    row.Start = 1;
+    const TPassHold<TGDSource> hold(*g);
+    struct TDisabled {
+        QWidget& W;
+        ~TDisabled() { W.setEnabled(true); }
+    } disabled{*this};
+    setEnabled(false);
+    int32_t written = 0;
+    try {
+        TAbstractRepos& r = *g->Repos();
+        written = msg == GDM_ZMENACAR     ? ZmenCary(r, group, row, FZmena)
+                  : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
+                  : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
+                                           : ZmenZnacky(r, group, row, FZmena);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
     if (written > 0)
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }

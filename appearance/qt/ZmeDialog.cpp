@@ -1,5 +1,7 @@
 #include "appearance/qt/ZmeDialog.h"
 
+#include "appearance/pickers/SetTypC.h" // VyberTypCary
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -39,6 +41,26 @@ QPushButton* ZmeOkCancel(QDialog& d, QFormLayout& form) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     return buttons->button(QDialogButtonBox::Ok);
+}
+
+TTypCaryLink::TTypCaryLink(QWidget* parent, QSpinBox* style)
+    : QLabel(QString::fromUtf8("&Typ čáry"), parent), FStyle(style) {
+    setBuddy(style);
+}
+
+void TTypCaryLink::enterEvent(QEnterEvent* e) {
+    setStyleSheet("color: blue");
+    QLabel::enterEvent(e);
+}
+
+void TTypCaryLink::leaveEvent(QEvent* e) {
+    setStyleSheet("color: black");
+    QLabel::leaveEvent(e);
+}
+
+void TTypCaryLink::mouseReleaseEvent(QMouseEvent* e) {
+    FStyle->setValue(VyberTypCary(FStyle->value(), mapToGlobal(QPoint(0, 15))));
+    QLabel::mouseReleaseEvent(e);
 }
 
 } // namespace tarvo

@@ -1,6 +1,8 @@
 // What the change dialogs of the drawing analysis share: the value fields, "Pouze vybrané" and OK / Cancel.
 #pragma once
 
+#include <QLabel>
+
 class QCheckBox;
 class QDialog;
 class QDoubleSpinBox;
@@ -19,5 +21,20 @@ QDoubleSpinBox* ZmeSize(QWidget* parent, double value);
 QCheckBox* ZmeJenVybrane(QDialog& d, QFormLayout& form, bool anySelected);
 // OK and Cancel; the OK button.
 QPushButton* ZmeOkCancel(QDialog& d, QFormLayout& form);
+
+// "&Typ čáry": a link, blue under the mouse, whose click opens the line-type chooser below it for the style
+// field.
+class TTypCaryLink : public QLabel {
+public:
+    TTypCaryLink(QWidget* parent, QSpinBox* style);
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QSpinBox* FStyle;
+};
 
 } // namespace tarvo

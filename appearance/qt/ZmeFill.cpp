@@ -27,7 +27,7 @@ TFZmeFill::TFZmeFill(const TDispHdr& preset, bool anySelected, QWidget* parent) 
     EdBarvaVypl = ZmeField(this, 255, preset.BruC);
     form->addRow(QString::fromUtf8("&Barva čáry"), EdBarva);
     form->addRow(QString::fromUtf8("&Síla čáry"), EdSila);
-    form->addRow(QString::fromUtf8("&Typ čáry"), EdStyl);
+    form->addRow(new TTypCaryLink(this, EdStyl), EdStyl);
     form->addRow(QString::fromUtf8("Vzor výplně"), EdVzor);
     form->addRow(QString::fromUtf8("Barva výplně"), EdBarvaVypl);
     ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);

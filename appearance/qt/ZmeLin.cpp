@@ -2,11 +2,8 @@
 
 #include "appearance/qt/ZmeDialog.h"
 
-#include "appearance/pickers/SetTypC.h" // VyberTypCary
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,10 +19,7 @@ TFZmeLin::TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent)
     EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
     EdSila = ZmeField(this, 7, preset.PenW);
     EdStyl = ZmeField(this, 20, preset.PenS);
-    LabTypCary = new QLabel(QString::fromUtf8("&Typ čáry"), this);
-    LabTypCary->setBuddy(EdStyl);
-    LabTypCary->installEventFilter(this);
-    LabTypCary->setAttribute(Qt::WA_Hover);
+    LabTypCary = new TTypCaryLink(this, EdStyl);
     form->addRow(QString::fromUtf8("&Barva čáry"), EdBarva);
     form->addRow(QString::fromUtf8("&Síla čáry"), EdSila);
     form->addRow(LabTypCary, EdStyl);
@@ -47,17 +41,6 @@ bool TFZmeLin::JenSelObj() const {
 void TFZmeLin::TestOK() {
     const TDispHdr d = Dh();
     BtnOK->setEnabled(d.PenC != FPreset.PenC || d.PenW != FPreset.PenW || d.PenS != FPreset.PenS);
-}
-
-bool TFZmeLin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LabTypCary) {
-        // The link turns blue under the mouse; a click chooses the line type below the label.
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            LabTypCary->setStyleSheet(event->type() == QEvent::HoverEnter ? "color: blue" : "color: black");
-        if (event->type() == QEvent::MouseButtonRelease)
-            EdStyl->setValue(VyberTypCary(EdStyl->value(), LabTypCary->mapToGlobal(QPoint(0, 15))));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace tarvo

@@ -5,8 +5,9 @@
 
 #include <QDialog>
 
-class QCheckBox;
 class QLabel;
+
+class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
@@ -21,12 +22,9 @@ public:
     bool JenSelObj() const;
 
     QSpinBox *EdBarva = nullptr, *EdSila = nullptr, *EdStyl = nullptr;
-    QLabel* LabTypCary = nullptr; // "&Typ čáry": a click opens the line-type chooser
+    QLabel* LabTypCary = nullptr; // "&Typ čáry"
     QCheckBox* ChbxVybrane = nullptr;
     QPushButton* BtnOK = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // OK while some value differs from the preset.

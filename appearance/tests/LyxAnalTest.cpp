@@ -22,13 +22,24 @@ TBuf Element(uint16_t idf, uint16_t eflag, uint16_t bruS = 1) {
     return l;
 }
 
-// A symbol record of feature 6 of the size in steps of 0.02.
+// A symbol record of feature 6 of the size in steps of 0.02, of no font or symbol (a line of the feature on its
+// level and in its colour falls into its group).
 TBuf Symbol(uint16_t size) {
     TBuf b = SymbolRecord113();
     PutU16(b, 2, 6);
+    PutU16(b, 40 + 16, 0);
+    PutU16(b, 40 + 18, 0);
     PutU16(b, 40 + 8, size);
     PutU16(b, 40 + 10, size);
     return b;
+}
+
+// A line of the symbols' feature on their level and in their colour.
+TBuf PointFeatureLine() {
+    TBuf l = Element(6, 0x0102);
+    PutU8(l, 1, 30);
+    PutU8(l, 32, 0);
+    return l;
 }
 
 class LyxAnalTest : public ReposTest {
@@ -42,7 +53,7 @@ protected:
                                                           Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
                                                           Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T"),
                                                           Feature(8, Fea_Pcb, "Pcb")}),
-                                       Symbol(40), Symbol(50),
+                                       Symbol(40), Symbol(50), PointFeatureLine(),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
                                        Element(3, 0x0102, 5), Element(0, 0x0102)})),
@@ -115,7 +126,7 @@ TEST_F(LyxAnalTest, ElementsFallIntoGroupsOfFeatureAndAppearance) {
         EXPECT_EQ(r.Lvl, r.IDF == 4 ? 3 : r.IDF == 6 ? 30 : 10);
     }
     // The index: a group's records follow each other from its start, by element number.
-    ASSERT_EQ(a.Index.size(), 12u);
+    ASSERT_EQ(a.Index.size(), 13u);
     int32_t total = 0;
     for (const TAnalRow& r : rows) {
         for (int32_t k = 0; k < r.Pocet; ++k) {
@@ -128,7 +139,7 @@ TEST_F(LyxAnalTest, ElementsFallIntoGroupsOfFeatureAndAppearance) {
         }
         total += r.Pocet;
     }
-    EXPECT_EQ(total, 12);
+    EXPECT_EQ(total, 13);
 }
 
 // "a.QYD2" gives "a_anal.Txt" and "a_anal.Fed": a line per group, the appearance marked where it is not the
@@ -199,6 +210,11 @@ TEST_F(LyxAnalTest, ALineChangeSetsEveryVertex) {
     EXPECT_EQ(ZmenCary(*R, a, *plain, p), 1);
     EXPECT_EQ(vertices(&TElemObj::GetTypCary), (std::vector<int>{4, 4}));
     EXPECT_EQ(plain->Styl, 4);
+    // Analysed anew, the group shows the new style and weight.
+    const std::vector<TAnalRow> again = AnalRows(Analyzuj(*R), true);
+    EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](const TAnalRow& r) {
+        return r.IDF == 1 && r.Flag.empty() && r.Styl == 4 && r.Tloustka == 3;
+    }));
     EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0) << "the store's state as before";
 }
 
@@ -209,7 +225,7 @@ TEST_F(LyxAnalTest, ASymbolChangeBelowTheLimit) {
     std::vector<TAnalRow> rows = AnalRows(a, true);
     auto symbols = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 6; });
     ASSERT_NE(symbols, rows.end());
-    ASSERT_EQ(symbols->Pocet, 2);
+    ASSERT_EQ(symbols->Pocet, 3) << "two symbols and a line";
     TZmenaParam p;
     p.TypZtx = 3;
     p.tstZtx = 1.0;
@@ -225,6 +241,8 @@ TEST_F(LyxAnalTest, ASymbolChangeBelowTheLimit) {
     ASSERT_EQ(sizes.size(), 2u);
     EXPECT_NEAR(sizes[0], 1.2, 1e-9);
     EXPECT_NEAR(sizes[1], 1.0, 1e-9);
+    p.TypZtx = 1;
+    EXPECT_EQ(ZmenZnacky(*R, a, *symbols, p), 2) << "the line of the group is no symbol";
 }
 
 // A fill change only to "Vypnout" sets the outline flag of every fill of the group and stores it; a fill whose

@@ -142,6 +142,32 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
     EXPECT_FALSE(w.fnZmenaVlast->isEnabled()) << "the change of texts is not offered yet";
 }
 
+// A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
+// the run finds no drawing and the analysis is empty.
+TEST_F(LyxAnalWindowTest, ADrawingClosedBeforeTheRunIsLeftAlone) {
+    Drawing();
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    auto& bus = platform::MessageBus();
+    const platform::TReceiverId closer = bus.Register([&](platform::TMessage&) {
+        MainPom().SetwQyd(nullptr);
+        Broker().DelGDS(Q, true);
+        Q = nullptr;
+    });
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeLin*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->EdStyl->setValue(4);
+        bus.Post(closer, 1);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    bus.Unregister(closer);
+    EXPECT_EQ(Q, nullptr);
+    EXPECT_EQ(w.MemTable1->rowCount(), 0);
+    EXPECT_TRUE(w.isEnabled());
+}
+
 // "Čeština" of the text group: closed with "Windows CP 1250" nothing changes; with "Dos Kameničtí" the byte
 // 0xA9 becomes "ř".
 TEST_F(LyxAnalWindowTest, TheTextGroupIsRecoded) {
