@@ -413,7 +413,7 @@ QWidget* TFGpHdr::StranaTexty() {
 void TFGpHdr::Nabyvatele() {
     if (FPlni || !FData)
         return;
-    const QSignalBlocker b(GridNabyv);
+    // A row posted or deleted: the acquirers are the texts in row order.
     FData->FNabyvat.clear();
     for (int r = 0; r < GridNabyv->rowCount(); ++r) {
         const QTableWidgetItem* i = GridNabyv->item(r, 1);
@@ -421,7 +421,12 @@ void TFGpHdr::Nabyvatele() {
         if (!t.empty())
             FData->FNabyvat.push_back(t);
     }
+    CislujNabyvatele();
+}
+
+void TFGpHdr::CislujNabyvatele() {
     // A row an acquirer, numbered, and an empty one for the next; the edited item stays in place.
+    const QSignalBlocker b(GridNabyv);
     const int n = GridNabyv->rowCount();
     if (n == 0 || (GridNabyv->item(n - 1, 1) && !GridNabyv->item(n - 1, 1)->text().isEmpty()))
         GridNabyv->insertRow(n);
@@ -499,7 +504,12 @@ void TFGpHdr::NactiGpl() {
     const std::optional<std::string> name = OtevriSoubor(spec);
     if (!name)
         return;
-    FData->LoadFromFile(*name);
+    try {
+        FData->LoadFromFile(*name);
+    } catch (const std::exception& e) {
+        Message(e.what());
+        return;
+    }
     FZadanoKATUZE = PrehledKU().Connected() && FData->KuKod > 0 && PrehledKU().SetKATUZE(FData->KuKod);
     UzemiZvoleno(true);
     platform::MessageBus().processPendingMessages();
@@ -519,7 +529,11 @@ void TFGpHdr::UlozGpl() {
     if (!name)
         return;
     FData->FileName = *name;
-    FData->SaveToFile();
+    try {
+        FData->SaveToFile();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
 }
 
 void TFGpHdr::SetData(TGpDataObjN& data) {
@@ -641,7 +655,7 @@ void TFGpHdr::Napln() {
         for (size_t r = 0; r < d.FNabyvat.size(); ++r)
             GridNabyv->setItem(int(r), 1, new QTableWidgetItem(HdrQ(d.FNabyvat[r])));
     }
-    Nabyvatele();
+    CislujNabyvatele();
 }
 
 void TFGpHdr::UzemiZvoleno(bool opening) {

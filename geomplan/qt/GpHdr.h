@@ -98,7 +98,9 @@ private:
     QWidget* StranaZPMZ();
     QWidget* StranaNabyvatele();
     QWidget* StranaTexty();
+    // The acquirers from the grid after an edit; the grid's numbers and its empty last row.
     void Nabyvatele();
+    void CislujNabyvatele();
     // The focus to the control, or to the next one that takes it.
     void Fokus(QWidget* w);
     void PropojTexty();

@@ -186,6 +186,16 @@ TEST_F(GpVykazXlsTest, ExactlyAPageOfOneLineRowsCopiesASecondBlockThatIsDeletedA
     EXPECT_EQ(area.Row + area.Rows - 1, 4);
 }
 
+TEST_F(GpVykazXlsTest, APartsGraphicAreaAboveTheStoredWordIsWrittenWhole) {
+    // 1000.00 m², beyond the 16 bits of the stored word: the build's own value.
+    TGpDataObj gp;
+    Radek(gp, 1, {{0, "1444"}, {15, ""}, {16, ""}, {17, ""}});
+    gp.VykazDil = {100000};
+    platform::TXlsxBook b;
+    b.Open(Write(gp, "JenVykaz"));
+    EXPECT_EQ(b.CellText(b.FindSheet("VYKAZ"), 3, 18), "1000");
+}
+
 TEST_F(GpVykazXlsTest, AColumnOfNumbersWithAnotherTextStopsTheExport) {
     TGpDataObj gp;
     Radek(gp, 0, {{0, "1"}, {1, "x"}});

@@ -274,6 +274,26 @@ TEST_F(GpHdrWindowTest, TheHiddenPagesPassTheAcquirersAndTextsThrough) {
     EXPECT_EQ(D.NadPopis, (std::vector<std::string>{"první", "druhý"}));
 }
 
+TEST_F(GpHdrWindowTest, AcquirersPassUnchangedUntilARowIsEdited) {
+    const std::string dlouhy(80, 'x');
+    D.FNabyvat = {"", dlouhy};
+    TFGpHdr& w = Open();
+    w.close();
+    EXPECT_EQ(D.FNabyvat, (std::vector<std::string>{"", dlouhy}))
+        << "neither the empty nor the long one changed";
+}
+
+TEST_F(GpHdrWindowTest, AHeaderFileThatCannotBeWrittenIsReported) {
+    W = std::make_unique<TFGpHdr>();
+    W->Message = [this](const std::string& t) { Shown.push_back(t); };
+    W->VlastniData();
+    W->UlozSoubor = [&](const TFileDialogSpec&) {
+        return std::optional<std::string>(Root.Path + "/missing/folder/plan.gpl");
+    };
+    W->BtnUlozGpl->click();
+    EXPECT_EQ(Shown.size(), 1u) << "the write's error shown, not thrown out of the button";
+}
+
 TEST_F(GpHdrWindowTest, EnterMovesTheFocusInTheOrderOfTheForm) {
     TFGpHdr& w = Open();
     const auto enter = [&](QWidget* from) {

@@ -993,6 +993,7 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     std::vector<std::string> captions, enabled;
     bool disabledWithout = false, disabledWhileOpen = false;
     std::string file, bpej, vykaz, gp;
+    std::vector<std::string> allFive;
     const int rc = Run([&](TMainForm& main) {
         auto* menu = main.findChild<QMenu*>("mnGpXls");
         auto* notes = main.findChild<QMenu*>("mnPoznamky");
@@ -1026,6 +1027,14 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
         for (const char* kind : {"mnGpXls3", "mnGpXls4", "mnGpXls100"})
             if (QAction* a = main.findChild<QAction*>(kind))
                 a->trigger();
+        // All five together, each file anew.
+        for (const char* suffix : {"_Gp.xlsx", "_GpTab.xlsx", "_ZPMZ1.xlsx", "_Vykaz.xlsx", "_BPEJ.xlsx"})
+            std::filesystem::remove(platform::ChangeFileExt(g.Repos()->GetFileName(), suffix));
+        if (QAction* a = main.findChild<QAction*>("mnGpXls0"))
+            a->trigger();
+        for (const char* suffix : {"_Gp.xlsx", "_GpTab.xlsx", "_ZPMZ1.xlsx", "_Vykaz.xlsx", "_BPEJ.xlsx"})
+            if (std::filesystem::exists(platform::ChangeFileExt(g.Repos()->GetFileName(), suffix)))
+                allFive.push_back(suffix);
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -1043,6 +1052,9 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     EXPECT_TRUE(std::filesystem::exists(bpej)) << bpej;
     EXPECT_TRUE(std::filesystem::exists(vykaz)) << vykaz;
     EXPECT_TRUE(std::filesystem::exists(gp)) << gp << ": the plan's own workbook with stamps";
+    EXPECT_EQ(allFive, (std::vector<std::string>{"_Gp.xlsx", "_GpTab.xlsx", "_ZPMZ1.xlsx", "_Vykaz.xlsx",
+                                                 "_BPEJ.xlsx"}))
+        << "the first item writes the five";
 }
 
 } // namespace
