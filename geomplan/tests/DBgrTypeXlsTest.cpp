@@ -4,6 +4,7 @@
 #include "geomplan/DBgrType.h"
 
 #include "geomplan/tests/GpFixture.h"
+#include "geomplan/tests/GpVykazRadky.h"
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/xlsx/Xlsx.h"
@@ -20,27 +21,6 @@
 
 namespace tarvo::test {
 namespace {
-
-// A statement row of the kind with its column texts and its area word.
-void Radek(TGpDataObj& gp, int16_t druh, const std::map<int32_t, std::string>& sloupce, uint16_t plocha = 0) {
-    std::vector<uint8_t> r(VykazRecLen);
-    std::memcpy(r.data(), &druh, 2);
-    std::memcpy(r.data() + 2, &plocha, 2);
-    for (const auto& [c, t] : sloupce)
-        SetShortStrAt(r.data(), VykazCols[size_t(c)], t);
-    gp.Vykaz.AppendRecord(r.data());
-    gp.Vykaz.Post();
-}
-
-// A text row of the statement in its column.
-void TextRadek(TGpDataObj& gp, int32_t sloupec, const std::string& text) {
-    std::vector<uint8_t> r(VykazRecLen);
-    std::memcpy(r.data(), &VykazTextRow, 2);
-    std::memcpy(r.data() + 8, &sloupec, 4);
-    SetShortStrAt(r.data(), VykazText, text);
-    gp.Vykaz.AppendRecord(r.data());
-    gp.Vykaz.Post();
-}
 
 class GpBpejXlsTest : public GpTablesTest {
 protected:
@@ -122,40 +102,40 @@ TEST_F(GpVykazXlsTest, TheStatementsColumnsTheirFormatsAndTwoLineCellsAsOpenpyxl
 }
 
 TEST_F(GpVykazXlsTest, AFurtherPageIsACopyOfTheTemplatesPageWithItsNumberAndBreak) {
-    // 25 rows of two lines fill a page of rows 3 to 52; the 26th begins the second page.
+    // 17 rows of two lines fill a page of rows 3 to 36; the 18th begins the second page.
     TGpDataObj gp;
-    for (int32_t i = 1; i <= 26; ++i)
+    for (int32_t i = 1; i <= 18; ++i)
         Radek(gp, 0, {{0, std::to_string(i)}, {1, std::to_string(i)}});
     platform::TXlsxBook b;
     b.Open(Write(gp, "JenVykaz"));
     const int32_t s = b.FindSheet("VYKAZ");
     ASSERT_GE(s, 1);
     EXPECT_EQ(b.CellText(s, 3, 1), "1");
-    EXPECT_EQ(b.CellText(s, 51, 1), "25");
-    EXPECT_EQ(b.CellText(s, 55, 1), "26");
+    EXPECT_EQ(b.CellText(s, 35, 1), "17");
+    EXPECT_EQ(b.CellText(s, 39, 1), "18");
     EXPECT_EQ(b.CellText(s, 1, 19), "1");
-    EXPECT_EQ(b.CellText(s, 53, 19), "2");
-    EXPECT_EQ(b.CellText(s, 54, 1), "Parcela") << "the heading of the copied page";
-    EXPECT_EQ(b.RowBreaks(s), (std::vector<int32_t>{53, 105}));
+    EXPECT_EQ(b.CellText(s, 37, 19), "2");
+    EXPECT_EQ(b.CellText(s, 38, 1), "Parcela") << "the heading of the copied page";
+    EXPECT_EQ(b.RowBreaks(s), (std::vector<int32_t>{37, 73}));
     platform::TXlsxRange area;
     ASSERT_TRUE(b.PrintArea(s, area));
-    EXPECT_EQ(area.Row + area.Rows - 1, 56);
+    EXPECT_EQ(area.Row + area.Rows - 1, 40);
     EXPECT_EQ(area.Col + area.Cols - 1, 19);
 }
 
 TEST_F(GpVykazXlsTest, TheLinesBelowTheStatementTakeTheirRowsOnTheNextPage) {
-    // 20 rows of two lines and the six lines below (a blank one first) need one line more than a page has.
+    // 12 rows of two lines and the six lines below (a blank one first) need one line more than a page has.
     TGpDataObj gp;
-    for (int32_t i = 1; i <= 20; ++i)
+    for (int32_t i = 1; i <= 12; ++i)
         Radek(gp, 0, {{0, std::to_string(i)}});
     for (int32_t i = 1; i <= 5; ++i)
         gp.PodVykaz.push_back(TShortString<149>::Of("pod " + std::to_string(i)));
     platform::TXlsxBook b;
     b.Open(Write(gp, "JenVykaz"));
     const int32_t s = b.FindSheet("VYKAZ");
-    EXPECT_EQ(b.CellText(s, 51, 1), "pod 4");
-    EXPECT_EQ(b.CellText(s, 55, 1), "pod 5") << "the second page's first line";
-    EXPECT_EQ(b.CellText(s, 53, 19), "2");
+    EXPECT_EQ(b.CellText(s, 35, 1), "pod 4");
+    EXPECT_EQ(b.CellText(s, 39, 1), "pod 5") << "the second page's first line";
+    EXPECT_EQ(b.CellText(s, 37, 19), "2");
 }
 
 TEST_F(GpVykazXlsTest, ExactlyAPageOfOneLineRowsCopiesASecondBlockThatIsDeletedAgain) {

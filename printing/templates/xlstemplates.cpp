@@ -463,9 +463,9 @@ void BpejSheet(TXlsxBook& b, int32_t s) {
 
 // The statement of areas, sheet "VYKAZ": the page number above the heading of the nineteen columns, a
 // statement row on rows 3 and 4 (the two-line columns 4, 9 and 10 with a macro on each), the page down
-// to row 52.
+// to row 36, which one landscape sheet holds.
 void VykazSheet(TXlsxBook& b, int32_t s) {
-    constexpr int32_t LastRow = 52;
+    constexpr int32_t LastRow = 36;
     b.RenameSheet(s, "VYKAZ");
     b.SetText(s, 1, 1, "Výkaz dosavadního a nového stavu údajů katastru nemovitostí");
     b.SetCellFormat(s, 1, 1, Format(Title));
