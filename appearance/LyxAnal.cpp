@@ -252,32 +252,45 @@ int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row
     return rewritten;
 }
 
+namespace {
+
+// A switch sets its bit with 1 and clears it with 2.
+uint16_t Prepni(uint16_t f, int32_t v, uint16_t bit) {
+    return v == 1 ? uint16_t(f | bit) : v == 2 ? uint16_t(f & ~bit) : f;
+}
+
+// What point-number and height labels share: the font, the size by its mode and the colour.
+bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
+    bool changed = false;
+    if (p.NewFn != -1) {
+        el.SetElFont(uint8_t(p.NewFn));
+        changed = true;
+    }
+    const double h = el.Height();
+    if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
+        el.SetHeight(p.VysZtx);
+        el.SetWidth(p.SirZtx);
+        el.ComputeLimits();
+        changed = true;
+    }
+    if (colour) {
+        el.SetColEl(p.NewDh.PenC);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
 int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
     if (colour) // the table shows the new colour at once
         row.Col = p.NewDh.PenC;
-    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el) {
-        bool changed = false;
-        if (p.NewFn != -1) {
-            el.SetElFont(uint8_t(p.NewFn));
-            changed = true;
-        }
-        const double h = el.Height();
-        if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
-            el.SetHeight(p.VysZtx);
-            el.SetWidth(p.SirZtx);
-            el.ComputeLimits();
-            changed = true;
-        }
-        if (colour) {
-            el.SetColEl(p.NewDh.PenC);
-            changed = true;
-        }
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el) {
+        bool changed = ZmenPopis(el, p, colour);
         uint16_t f = el.LabelFlag();
         const uint16_t before = f;
-        // A switch sets its bit with 1 and clears it with 2.
-        for (auto [v, bit] : {std::pair{p.Nepruhledne, 8}, {p.Podtrzeno, 16}, {p.Zrusene, 4}, {p.JenPoloha, 32}})
-            f = v == 1 ? uint16_t(f | bit) : v == 2 ? uint16_t(f & ~bit) : f;
+        f = Prepni(Prepni(Prepni(Prepni(f, p.Nepruhledne, 8), p.Podtrzeno, 16), p.Zrusene, 4), p.JenPoloha, 32);
         if (p.xTypCentr >= 1 && p.xTypCentr <= 3)
             f = uint16_t((f & ~3) | (p.xTypCentr - 1));
         if (f != before) {
@@ -286,9 +299,35 @@ int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
         }
         return changed;
     });
+}
+
+int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p,
+                const std::function<bool(const TCisloBoduKM&, TDPoint&)>& bod) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
     if (colour)
         row.Col = p.NewDh.PenC;
-    return n;
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PVB", [&](TElemObj& el) {
+        bool changed = ZmenPopis(el, p, colour);
+        const uint16_t before = el.LabelFlag();
+        uint16_t f = Prepni(before, p.Nepruhledne, 512);
+        if (p.xTypCentr == 1)
+            f = uint16_t(f & ~256);
+        else if (p.xTypCentr == 2)
+            f = uint16_t(f | 256);
+        if (f != before) {
+            el.SetLabelFlag(f);
+            changed = true;
+        }
+        // "Pozice tečky=poloha bodu": on its point from the coordinate list, centred.
+        TDPoint at;
+        if (p.xTypCentr == 1 && bod && bod(el.ToPvbCb(), at)) {
+            el.SetXYD(at);
+            el.SetElTxCentr(80);
+            el.ComputeLimits();
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 std::string PrekodujText(const TRecodeTable& table, const std::string& text) {

@@ -111,6 +111,11 @@ int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row
 // from the row's, the switches and the look of their flag word; the row takes the colour.
 int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
+// Height labels: as point-number labels the font, size and colour; opaque (bit 512); the look 1 clears bit 256
+// and puts the label on its point with justification 80 when Bod finds the point, 2 sets bit 256.
+int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p,
+                const std::function<bool(const TCisloBoduKM&, TDPoint&)>& bod);
+
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.
 int32_t PrekodujTexty(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TRecodeTable& table,

@@ -8,6 +8,7 @@
 #include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
 #include "display/DisplayMsg.h"    // GDM_SHOWELEMLIST
+#include "display/GdsXyzList.h"
 #include "display/SezElem.h"
 #include "foundation/DSysUtil_DateTime.h" // LocalNow
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8
@@ -55,10 +56,22 @@ namespace {
 constexpr const char* QydAnalStorage = "QydAnal";
 constexpr uint16_t CmdQydAnal = 257;
 // To the window itself: the change runs.
-constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAPCB = 3028, GDM_ZMENAVYPLNI = 3030;
+constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAPCB = 3028, GDM_ZMENAPVB = 3029,
+                   GDM_ZMENAVYPLNI = 3030;
 
 const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
                                "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
+
+// The point of a number in the drawing's coordinate list.
+std::function<bool(const TCisloBoduKM&, TDPoint&)> BodSeznamu(TGdsPoly& g) {
+    return [&g](const TCisloBoduKM& cb, TDPoint& at) {
+        TGdsXyzList* list = g.SezObj();
+        if (!list || !list->GetBod(cb))
+            return false;
+        at = list->ActBodXY();
+        return true;
+    };
+}
 
 QString U(const char* s) {
     return QString::fromUtf8(s);
@@ -295,10 +308,10 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of lines, fills, symbols and point-number labels are offered; a marked group allows none.
+    // The changes of lines, fills, symbols and point labels are offered; a marked group allows none.
     fnZmenaVlast->setEnabled(r.Flag.empty() &&
                              (r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area || r.Typ == Fea_Fill ||
-                              r.Typ == Fea_Pcb));
+                              r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
     AktualizujStav();
 }
 
@@ -475,6 +488,13 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena = d.Param();
             msg = GDM_ZMENAPCB;
         }
+    } else if (row.Typ == Fea_Pvb) {
+        TFZmePVB d(uint8_t(row.Col), anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = d.Param();
+            msg = GDM_ZMENAPVB;
+        }
     } else if (row.Typ == Fea_Point) {
         TFZmeZnac d(uint8_t(row.Col), uint8_t(row.Tloustka), anySelected);
         d.move(pos() + QPoint(10, 10));
@@ -540,6 +560,7 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
         written = msg == GDM_ZMENACAR     ? ZmenCary(r, group, row, FZmena)
                   : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
                   : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
+                  : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*g))
                                            : ZmenZnacky(r, group, row, FZmena);
     } catch (const std::exception& e) {
         ShellDialogs().ShowMessage(e.what());
@@ -573,7 +594,7 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {
-    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK || m.Msg == GDM_ZMENAVYPLNI || m.Msg == GDM_ZMENAPCB) {
+    if (m.Msg >= GDM_ZMENACAR && m.Msg <= GDM_ZMENAVYPLNI) {
         ZmenaSkupiny(m.Msg);
         return;
     }

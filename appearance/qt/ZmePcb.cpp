@@ -33,17 +33,19 @@ int32_t Switch(const QComboBox* c) {
 
 } // namespace
 
-TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, QWidget* parent) : QDialog(parent), FColour(colour) {
-    setWindowTitle(QString::fromUtf8("Vlastnosti PČB"));
+TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, bool heights, QWidget* parent)
+    : QDialog(parent), FColour(colour), FHeights(heights) {
+    setWindowTitle(QString::fromUtf8(heights ? "Vlastnosti PVB" : "Vlastnosti PČB"));
     auto* form = new QFormLayout(this);
-    RgVelikost = Choice(this, {"Ponechat ", "Vše", " > než", " < než"}, 0);
+    RgVelikost = heights ? Choice(this, {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"}, 0)
+                         : Choice(this, {"Ponechat ", "Vše", " > než", " < než"}, 0);
     EdHorni = ZmeSize(this, PresetSize);
     EdDolni = ZmeSize(this, PresetSize);
     EdVyska = ZmeSize(this, PresetSize);
     EdSirka = ZmeSize(this, PresetSize);
     ChbShoda = new QCheckBox(QString::fromUtf8("Shoda"), this);
     ChbShoda->setChecked(true);
-    form->addRow(QString::fromUtf8("Změna velikosti"), RgVelikost);
+    form->addRow(QString::fromUtf8(heights ? "Velikost" : "Změna velikosti"), RgVelikost);
     form->addRow(QString::fromUtf8(">"), EdHorni);
     form->addRow(QString::fromUtf8("<"), EdDolni);
     form->addRow(QString::fromUtf8("&Výška"), EdVyska);
@@ -66,15 +68,23 @@ TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, QWidget* parent) : QDialog(
     form->addRow(ChbBarva, EdBarva);
     const auto three = {"Neměnit", "Zapnout", "Vypnout"};
     RgNepruhledne = Choice(this, three, 0);
-    RgVzhled = Choice(this, {"Neměnit", "pouze číslo", "náčrt+číslo", "celé číslo"}, 0);
+    RgVzhled = heights ? Choice(this, {"Neměnit", "Pozice tečky=poloha bodu", "Popis výšky v libovolné poloze "}, 0)
+                       : Choice(this, {"Neměnit", "pouze číslo", "náčrt+číslo", "celé číslo"}, 0);
     RgPodtrzeno = Choice(this, three, 0);
     RgZruseno = Choice(this, three, -1);
     RgJenPoloha = Choice(this, three, -1);
     form->addRow(QString::fromUtf8("Neprůhledně"), RgNepruhledne);
     form->addRow(QString::fromUtf8("Vzhled popisu"), RgVzhled);
-    form->addRow(QString::fromUtf8("Podtrženo"), RgPodtrzeno);
-    form->addRow(QString::fromUtf8("Zrušeno"), RgZruseno);
-    form->addRow(QString::fromUtf8("Tisk jen poloha"), RgJenPoloha);
+    if (!heights) {
+        form->addRow(QString::fromUtf8("Podtrženo"), RgPodtrzeno);
+        form->addRow(QString::fromUtf8("Zrušeno"), RgZruseno);
+        form->addRow(QString::fromUtf8("Tisk jen poloha"), RgJenPoloha);
+    } else {
+        for (QComboBox* c : {RgPodtrzeno, RgZruseno, RgJenPoloha}) {
+            c->setCurrentIndex(0);
+            c->hide();
+        }
+    }
     ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
     BtnOK = ZmeOkCancel(*this, *form);
     for (QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})
@@ -94,6 +104,8 @@ TZmenaParam TFZmePCB::Param() const {
     p.JeBarva = ChbBarva->isChecked();
     p.xTypCentr = std::max(0, RgVzhled->currentIndex());
     p.Nepruhledne = Switch(RgNepruhledne);
+    if (FHeights)
+        return p;
     p.Podtrzeno = Switch(RgPodtrzeno);
     p.Zrusene = Switch(RgZruseno);
     p.JenPoloha = Switch(RgJenPoloha);

@@ -1,5 +1,5 @@
-// "Vlastnosti PČB": the new size, colour, look and switches of a point-number label group of the drawing
-// analysis.
+// "Vlastnosti PČB" and "Vlastnosti PVB": the new size, colour, look and switches of a point-number or a height
+// label group of the drawing analysis.
 #pragma once
 
 #include "appearance/LyxAnal.h" // TZmenaParam
@@ -16,8 +16,9 @@ namespace tarvo {
 
 class TFZmePCB : public QDialog {
 public:
-    // Preset from the group: its colour.
-    TFZmePCB(uint8_t colour, bool anySelected, QWidget* parent = nullptr);
+    // Preset from the group: its colour. For height labels the look is the label's position and the number's
+    // switches are not offered.
+    TFZmePCB(uint8_t colour, bool anySelected, bool heights = false, QWidget* parent = nullptr);
     TZmenaParam Param() const;
 
     QComboBox *RgVelikost = nullptr, *RgNepruhledne = nullptr, *RgVzhled = nullptr, *RgPodtrzeno = nullptr,
@@ -30,6 +31,12 @@ public:
 private:
     void TestOK();
     uint8_t FColour;
+    bool FHeights;
+};
+
+class TFZmePVB : public TFZmePCB {
+public:
+    TFZmePVB(uint8_t colour, bool anySelected) : TFZmePCB(colour, anySelected, true) {}
 };
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 #include "store/tests/TestRepos.h" // Full
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace tarvo::test {
@@ -52,7 +53,7 @@ protected:
             Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
                                                           Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
                                                           Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T"),
-                                                          Feature(8, Fea_Pcb, "Pcb")}),
+                                                          Feature(8, Fea_Pcb, "Pcb"), Feature(9, Fea_Pvb, "Pvb")}),
                                        Symbol(40), Symbol(50), PointFeatureLine(),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
@@ -75,6 +76,20 @@ protected:
         TElemObj el(R.get(), Full(125));
         el.SetPcb0({5, 5}, 0, TCisloBoduKM{}, 1, 1, 0, 1);
         el.eh().IDF = 8;
+        el.SetLabelFlag(flag);
+        el.ComputeLimits();
+        return R->AddObj(el);
+    }
+    // A height label of feature 9 at the point, of the point number, with the flag word.
+    int32_t AddPvb(int32_t number, TDPoint at, uint16_t flag) {
+        TElemObj el(R.get(), Full(119));
+        TCisloBoduK k;
+        k.Kat = -1;
+        k.c3.bo = uint16_t(number);
+        TCisloBoduKM cb;
+        cb.SetC12(k);
+        el.SetPvb0(at, 0, 100, cb, 1, 1, 0, 1);
+        el.eh().IDF = 9;
         el.SetLabelFlag(flag);
         el.ComputeLimits();
         return R->AddObj(el);
@@ -318,6 +333,38 @@ TEST_F(LyxAnalTest, PointNumberLabelsTakeTheirLook) {
     p.NewFn = 1;
     EXPECT_EQ(ZmenPcb(*R, a, *labels, p), 2) << "the font rewrites every label";
     EXPECT_EQ(flag(plain), 1 | 8);
+}
+
+// Height labels "Pozice tečky=poloha bodu": a label whose point the list has stands on it, centred, its flag
+// 256 cleared; one whose point is missing keeps its place and only loses the flag.
+TEST_F(LyxAnalTest, HeightLabelsGoToTheirPoints) {
+    const int32_t found = AddPvb(7, {3, 4}, 256 | 3), missing = AddPvb(8, {5, 6}, 256 | 3);
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto labels = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 9; });
+    ASSERT_NE(labels, rows.end());
+    ASSERT_EQ(labels->Pocet, 2);
+    TZmenaParam p;
+    p.xTypCentr = 1;
+    p.Nepruhledne = 1;
+    ASSERT_TRUE(R->GotoObj_(R->wSt, found));
+    const TCisloBoduKM key = R->wSt.ActObj->ToPvbCb();
+    ASSERT_TRUE(R->GotoObj_(R->wSt, missing));
+    ASSERT_NE(std::memcmp(key.Raw, R->wSt.ActObj->ToPvbCb().Raw, sizeof key.Raw), 0);
+    const auto points = [&](const TCisloBoduKM& cb, TDPoint& at) {
+        if (std::memcmp(cb.Raw, key.Raw, sizeof key.Raw) != 0)
+            return false;
+        at = {10, 20};
+        return true;
+    };
+    EXPECT_EQ(ZmenPvb(*R, a, *labels, p, points), 2);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, found));
+    EXPECT_NEAR(R->wSt.ActObj->XYD().X, 10, 1e-6);
+    EXPECT_NEAR(R->wSt.ActObj->XYD().Y, 20, 1e-6);
+    EXPECT_EQ(R->wSt.ActObj->LabelFlag(), 512 | 3);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, missing));
+    EXPECT_NEAR(R->wSt.ActObj->XYD().X, 5, 1e-6);
+    EXPECT_EQ(R->wSt.ActObj->LabelFlag(), 512 | 3);
 }
 
 // Recoding: 'J', 'i', 0xA9 with "Dos Kameničtí" become "Jiř"; a text without bytes from 0x80 is not
