@@ -9,6 +9,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
+#include "store/DWorkLyx_Repos.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/ParcelCentroid.h" // ElementSelected
@@ -111,8 +112,8 @@ TEST_F(LyxAnalWindowTest, TheGroupsElementsAreSelectedAndColoured) {
     EXPECT_EQ(MainPom().Cmd, 0) << "closing ends the command";
 }
 
-// "Změna vlastností" of the line group: the dialog's new line type goes to every vertex of its line and the
-// same group stays current.
+// "Změna vlastností" of the line group: the dialog's new line type goes to every vertex of its line, the same
+// group stays current and the file opened anew holds the change.
 TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
     TGdsPoly& q = Drawing();
     TFQydAnal& w = Shown();
@@ -137,9 +138,20 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
     for (int32_t i = 0; i < r.wSt.ActObj->nVertex(); ++i)
         EXPECT_EQ(r.wSt.ActObj->GetTypCary(i), 4) << i;
     EXPECT_TRUE(w.fnZmenaVlast->isEnabled());
+    // The file opened anew holds the change.
+    const int32_t element = w.A.Index[size_t(now.Start - 1)].IndEl;
     const int texts = RowOf(w, 5);
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(texts, 0));
     EXPECT_FALSE(w.fnZmenaVlast->isEnabled()) << "the change of texts is not offered yet";
+    w.Close();
+    MainPom().SetwQyd(nullptr);
+    Broker().DelGDS(Q, true);
+    Q = nullptr;
+    Drain();
+    auto again = TLyxRepos::Create(File, omRead);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, element));
+    for (int32_t i = 0; i < again->wSt.ActObj->nVertex(); ++i)
+        EXPECT_EQ(again->wSt.ActObj->GetTypCary(i), 4) << i;
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
