@@ -5,7 +5,8 @@
 // "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx", and
 // the geometric plan's area computation "Vypocetvymer.xlsx" and its title sheets ("TabGPA4.xlsx",
 // "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx")
-// and soil-quality sheet "BpejA4.xlsx" and statement "JenVykaz.xlsx".
+// and soil-quality sheet "BpejA4.xlsx" and statement "JenVykaz.xlsx", and the point lists of a survey
+// sketch "SezTiskZPMZ.xlsx" and of a plan "SezTiskGP.xlsx" (with position columns) and "SezTiskGP_1.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -290,6 +291,38 @@ void AreaComputationSheet(const std::string& file) {
                 true},
                {"$_VOL_DK", {"Vypracoval:"}, Plain, false}},
               {3, 5, 12, 4, 4, 4, 14, 12, 5, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4, 4}, false);
+}
+
+// The coordinate list of a survey sketch: the title and the column heads, the caption row of a cadastral
+// area and the point row with a macro a column.
+void SezTiskZpmzSheet(const std::string& file) {
+    RowsSheet(file, "Seznam",
+              {{"$_0_H_1", {"Seznam souřadnic"}, Title, false},
+               {"$_0_H_2", {"Číslo bodu", "Y", "X", "Kód kv.", "Y", "X", "Kód kv.", "Poznámka"}, Bold, true},
+               {"$_BOD_2", {"!$KUNAZEV"}, Bold, false},
+               {"$_BOD_1",
+                {"!$CISLOBODU", "!$YOBR", "!$XOBR", "!$KKOBR", "!$YPOL", "!$XPOL", "!$KKPOL", "!$POZNAMKA"},
+                Plain,
+                true}},
+              {3, 12, 11, 11, 6, 11, 11, 6, 20}, false);
+}
+
+// The coordinate list of a geometric plan, with the position columns or without them, and its footnote.
+void SezTiskGpSheet(const std::string& file, bool poloha) {
+    std::vector<const char*> heads = {"Číslo bodu", "Y", "X", "Kód kv."};
+    std::vector<const char*> cells = {"!$CISLOBODU", "!$YOBR", "!$XOBR", "!$KKOBR"};
+    if (poloha) {
+        heads.insert(heads.end(), {"Y", "X"});
+        cells.insert(cells.end(), {"!$YPOL", "!$XPOL"});
+    }
+    heads.push_back("Poznámka");
+    cells.push_back("!$POZNAMKA");
+    RowsSheet(file, "Seznam",
+              {{"$_0_H_1", {"Seznam souřadnic"}, Title, false},
+               {"$_0_H_2", heads, Bold, true},
+               {"$_BOD_1", cells, Plain, true},
+               {"$BLUD", {"Poznámka - § 50 odst. 1 a) KZ"}, Plain, false}},
+              {3, 12, 11, 11, 6, 11, 11, 20}, false);
 }
 
 // A title sheet of the geometric plan: a row a value, its label in column A and its macro cell in B.
@@ -577,6 +610,9 @@ int main(int argc, char** argv) {
             PlanWorkbook(dir + "/" + name + ".xlsx", false);
             PlanWorkbook(dir + "/" + name + "_14.xlsx", true);
         }
+        SezTiskZpmzSheet(dir + "/SezTiskZPMZ.xlsx");
+        SezTiskGpSheet(dir + "/SezTiskGP.xlsx", true);
+        SezTiskGpSheet(dir + "/SezTiskGP_1.xlsx", false);
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

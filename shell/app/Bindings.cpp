@@ -66,6 +66,7 @@
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "geomplan/UGpDataObj.h" // BindGeomPlan
+#include "geomplan/qt/SezTiskXls.h"
 #include "geomplan/qt/TvorGP1.h"
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h" // CreateDgnSourceLink
@@ -661,6 +662,7 @@ void TProgramBindings::Bind() {
         if (TFCmdLst* table = CmdLstPtr())
             table->StartFn(cmd);
     };
+    lst.TiskXls = SezTiskXls;
     lst.DragBod = []() -> TDSezMsg* {
         TMainPom* pom = MainPomPtr();
         return pom ? &pom->DragBod() : nullptr;

@@ -68,6 +68,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/qt/AsctoSez.h" // AscToSezPorts
+#include "geomplan/qt/SezTiskXls.h"
 #include "pointlists/qt/SezLst.h"   // SezLstPorts
 #include "transform/qt/PointExportBind.h"
 #include "pointlists/qt/SezKolize.h" // SezKolizeDialog
@@ -439,6 +440,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(exp && *exp == &OtevriExport && strana && *strana == &MaExportStranu && transf &&
                   *transf == &OtevriTransformaci && dal && *dal == &PokracujExport,
               "SezLstPorts.Export");
+        const auto* tiskXls = lp.TiskXls.target<void (*)(TXyzObj0&)>();
+        check(tiskXls && *tiskXls == &SezTiskXls, "SezLstPorts.TiskXls");
         check(CmdLstPtr() != nullptr, "CmdLst");
         // The VFK export's map sheets come from the 1:2880 index and the S-JTSK sheets.
         using TList2880 = std::string (*)(int32_t, const TDPoint&);
