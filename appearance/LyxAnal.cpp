@@ -36,11 +36,6 @@ std::string FeatureName(const std::string& jmeno) {
     return jmeno.substr(0, jmeno.find('^'));
 }
 
-// The row's feature in the catalogue, none when it has none of that name.
-const TFeatureRec* RowFeature(TFeatureQYD* feaM, const TAnalRow& row) {
-    return feaM && !row.Jmeno.empty() && feaM->GotoName(FeatureName(row.Jmeno)) ? &feaM->aFeat() : nullptr;
-}
-
 // The row's appearance is not its feature's.
 bool Differs(const TFeatureRec& f, const TAnalRow& row) {
     return f.dh.PenC != row.Col || f.dh.PenS != row.Styl || f.dh.PenW != row.Tloustka;
@@ -330,6 +325,73 @@ int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
     });
 }
 
+namespace {
+
+// The point of a text's frame that a justification stands for: the frame runs from the bottom-left corner up,
+// across the top and back along the bottom; 9 is its centre.
+int32_t BodRamu(int32_t cen) {
+    switch (cen) {
+    case 64: return 1;
+    case 128: return 2;
+    case 144: return 3;
+    case 160: return 4;
+    case 96: return 5;
+    case 32: return 6;
+    case 16: return 7;
+    case 80: return 9;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {
+        bool changed = ZmenPopis(el, p, colour);
+        if (p.SjednotitCentraci != -1 && p.SjednotitCentraci != el.ElTxCentr()) {
+            TRectRam ram;
+            if (p.CentraceNemenPolohu && el.TextFrame(ram, el.ElTxt()))
+                el.SetXYD(ram[size_t(BodRamu(p.SjednotitCentraci))]);
+            el.SetElTxCentr(uint8_t(p.SjednotitCentraci));
+            changed = true;
+        }
+        uint8_t ram = el.ElTxRam();
+        const uint8_t before = ram;
+        if (p.Nepruhledne == 1)
+            ram |= 0x80;
+        else if (p.Nepruhledne == 2)
+            ram &= 0x7F;
+        if (p.Oramovano > 0)
+            ram = uint8_t((ram & ~0x0F) | ((p.Oramovano - 1) & 0x0F));
+        if (p.Podtrzeno > 0)
+            ram = uint8_t((ram & ~0x70) | (((p.Podtrzeno - 1) & 7) << 4));
+        // A frame or underline asked for rewrites the text even when its byte stays.
+        if (ram != before || p.Oramovano > 0 || p.Podtrzeno > 0) {
+            el.SetElTxRam(ram);
+            changed = true;
+        }
+        if (p.JeHorPos || p.JeVertPos) {
+            TDPoint at = el.XYD();
+            if (p.JeHorPos)
+                at.Y += p.HorPos;
+            if (p.JeVertPos)
+                at.X += p.VertPos;
+            el.SetXYD(at);
+            changed = true;
+        }
+        if (p.JeRotace) {
+            el.SetRotat(p.NovaRotace);
+            changed = true;
+        }
+        if (changed)
+            el.ComputeLimits();
+        return changed;
+    });
+}
+
 std::string PrekodujText(const TRecodeTable& table, const std::string& text) {
     return AnsiToUtf8(RecodeHighChars(table, Utf8ToAnsi(text)));
 }
@@ -360,6 +422,10 @@ int32_t PrekodujTexty(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& 
     if (r.St.ActObj)
         r.St.ActObj->Post();
     return n;
+}
+
+const TFeatureRec* RowFeature(TFeatureQYD* feaM, const TAnalRow& row) {
+    return feaM && !row.Jmeno.empty() && feaM->GotoName(FeatureName(row.Jmeno)) ? &feaM->aFeat() : nullptr;
 }
 
 std::string AnalFileName(const std::string& drawing, const char* ending) {

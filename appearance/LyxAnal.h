@@ -18,6 +18,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TElemObj;
 class TFeatureQYD;
+struct TFeatureRec;
 
 #pragma pack(push, 1)
 // An analysed element: its group, the low byte of its marks, whether the window keeps it selected.
@@ -73,6 +74,9 @@ struct TAnalRow {
 // The rows in group order; a feature name only for a feature of a drawing with a catalogue.
 std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue);
 
+// The row's feature in the catalogue, none when it has none of that name.
+const TFeatureRec* RowFeature(TFeatureQYD* feaM, const TAnalRow& row);
+
 // The change parameters that the change dialogs fill.
 struct TZmenaParam {
     int32_t TypZtx = 0;  // size: 0 keep, 1 all, 2 those above tstZtx, 3 those below it
@@ -88,6 +92,11 @@ struct TZmenaParam {
     // Point-number labels: the look (1 number only, 2 sketch and number, 3 full number) and the switches
     // opaque, cancelled, underlined, position only (1 on, 2 off, else keep).
     int32_t xTypCentr = 0, Nepruhledne = 0, Zrusene = 0, Podtrzeno = 0, JenPoloha = 0;
+    // Texts: the frame kind + 1 (0 keep; Podtrzeno is then the underline kind + 1), the new justification
+    // (-1 keep) and whether the text stays where it is then, the shifts of the position.
+    int32_t Oramovano = 0, SjednotitCentraci = -1;
+    bool CentraceNemenPolohu = false, JeHorPos = false, JeVertPos = false;
+    double HorPos = 0, VertPos = 0;
 };
 
 // The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
@@ -115,6 +124,11 @@ int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
 // and puts the label on its point with justification 80 when Bod finds the point, 2 sets bit 256.
 int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p,
                 const std::function<bool(const TCisloBoduKM&, TDPoint&)>& bod);
+
+// Texts: as labels the font, size and colour; the justification (moving the position to the point of the
+// frame that the new justification stands for when the text is to stay), opaque (bit 7 of the frame byte), the
+// frame and underline kinds, the shifts and the rotation; the row takes the colour.
+int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.

@@ -4,6 +4,7 @@
 #include "appearance/qt/ZmeFill.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmeTxt.h"
 #include "appearance/qt/ZmePcb.h"
 #include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
@@ -56,8 +57,8 @@ namespace {
 constexpr const char* QydAnalStorage = "QydAnal";
 constexpr uint16_t CmdQydAnal = 257;
 // To the window itself: the change runs.
-constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAPCB = 3028, GDM_ZMENAPVB = 3029,
-                   GDM_ZMENAVYPLNI = 3030;
+constexpr uint32_t GDM_ZMENATEXTU = 3025, GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAPCB = 3028,
+                   GDM_ZMENAPVB = 3029, GDM_ZMENAVYPLNI = 3030;
 
 const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
                                "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
@@ -71,6 +72,12 @@ std::function<bool(const TCisloBoduKM&, TDPoint&)> BodSeznamu(TGdsPoly& g) {
         at = list->ActBodXY();
         return true;
     };
+}
+
+// The justification of a text element.
+int32_t TextCentrace(TGdsPoly& g, int32_t element) {
+    TAbstractRepos& r = *g.Repos();
+    return r.GotoObj_(r.wSt, element) ? r.wSt.ActObj->ElTxCentr() : 0;
 }
 
 QString U(const char* s) {
@@ -308,10 +315,10 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of lines, fills, symbols and point labels are offered; a marked group allows none.
+    // The changes of texts, lines, fills, symbols and point labels are offered; a marked group allows none.
     fnZmenaVlast->setEnabled(r.Flag.empty() &&
-                             (r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area || r.Typ == Fea_Fill ||
-                              r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
+                             (r.Typ == Fea_Text || r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
+                              r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
     AktualizujStav();
 }
 
@@ -481,6 +488,19 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena.ObvodFill = d.ObvodFill();
             msg = GDM_ZMENAVYPLNI;
         }
+    } else if (row.Typ == Fea_Text) {
+        // Preset from the feature's lettering: its height and width ratio.
+        const TFeatureRec* f = g->Repos() ? RowFeature(g->Repos()->LFeaM.get(), row) : nullptr;
+        const double height = f && f->MskK.w1() > 0 ? f->MskK.w1() / 100.0 : 1.7;
+        const double ratio = f && f->MskK.w1() > 0 ? f->MskK.w2() / 100.0 / height : 1.0;
+        const size_t at = size_t(row.Start - 1);
+        TFZmeTxt d(uint8_t(row.Col), height, ratio, at < A.Index.size() ? TextCentrace(*g, A.Index[at].IndEl) : 0,
+                   anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = d.Param();
+            msg = GDM_ZMENATEXTU;
+        }
     } else if (row.Typ == Fea_Pcb) {
         TFZmePCB d(uint8_t(row.Col), anySelected);
         d.move(pos() + QPoint(10, 10));
@@ -557,7 +577,8 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     int32_t written = 0;
     try {
         TAbstractRepos& r = *g->Repos();
-        written = msg == GDM_ZMENACAR     ? ZmenCary(r, group, row, FZmena)
+        written = msg == GDM_ZMENATEXTU   ? ZmenTexty(r, group, row, FZmena)
+                  : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
                   : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
                   : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
                   : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*g))
@@ -594,7 +615,7 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {
-    if (m.Msg >= GDM_ZMENACAR && m.Msg <= GDM_ZMENAVYPLNI) {
+    if (m.Msg >= GDM_ZMENATEXTU && m.Msg <= GDM_ZMENAVYPLNI) {
         ZmenaSkupiny(m.Msg);
         return;
     }

@@ -3,6 +3,7 @@
 #include "appearance/pickers/SetTypC.h" // VyberTypCary
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -17,6 +18,45 @@ QSpinBox* ZmeField(QWidget* parent, int max, int value) {
     e->setRange(0, max);
     e->setValue(value);
     return e;
+}
+
+QSpinBox* ZmeBarva(QWidget* parent, uint8_t colour) {
+    QSpinBox* e = ZmeField(parent, 255, colour);
+    e->setToolTip(QString::fromUtf8("Barva čáry"));
+    return e;
+}
+
+QComboBox* ZmeChoice(QWidget* parent, std::initializer_list<const char*> items, int current) {
+    auto* c = new QComboBox(parent);
+    for (const char* i : items)
+        c->addItem(QString::fromUtf8(i));
+    c->setCurrentIndex(current);
+    return c;
+}
+
+void ZmeSizeRows(QFormLayout& form, const char* label, const TZmeSize& size) {
+    form.addRow(QString::fromUtf8(label), size.Mode);
+    form.addRow(QString::fromUtf8(">"), size.Upper);
+    form.addRow(QString::fromUtf8("<"), size.Lower);
+    form.addRow(QString::fromUtf8("&Výška"), size.Height);
+    form.addRow(QString::fromUtf8("Šíř&ka"), size.Width);
+    form.addRow(size.Shoda);
+    QObject::connect(size.Height, &QDoubleSpinBox::valueChanged, size.Width, [size](double v) {
+        if (size.Shoda->isChecked())
+            size.Width->setValue(v);
+    });
+    QObject::connect(size.Width, &QDoubleSpinBox::valueChanged, size.Height, [size](double v) {
+        if (size.Shoda->isChecked())
+            size.Height->setValue(v);
+    });
+}
+
+void TZmeSize::Show() const {
+    const int mode = Mode->currentIndex();
+    for (QWidget* w : std::initializer_list<QWidget*>{Height, Width, Shoda})
+        w->setVisible(mode != 0);
+    Upper->setEnabled(mode == 2);
+    Lower->setEnabled(mode == 3);
 }
 
 QDoubleSpinBox* ZmeSize(QWidget* parent, double value) {

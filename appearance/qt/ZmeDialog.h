@@ -3,7 +3,11 @@
 
 #include <QLabel>
 
+#include <cstdint>
+#include <initializer_list>
+
 class QCheckBox;
+class QComboBox;
 class QDialog;
 class QDoubleSpinBox;
 class QFormLayout;
@@ -15,8 +19,22 @@ namespace tarvo {
 
 // A whole-number field 0 to max.
 QSpinBox* ZmeField(QWidget* parent, int max, int value);
+// The colour field 0 to 255 ("Barva čáry").
+QSpinBox* ZmeBarva(QWidget* parent, uint8_t colour);
 // A size field 0.1 to 1310.0 in steps of 0.1.
 QDoubleSpinBox* ZmeSize(QWidget* parent, double value);
+// A list of the items, the one given current (-1 none).
+QComboBox* ZmeChoice(QWidget* parent, std::initializer_list<const char*> items, int current = 0);
+// The size rows under the label: the mode, the upper and lower limits, the height and the width, and "Shoda"
+// with which the height and the width follow each other.
+struct TZmeSize {
+    QComboBox* Mode;
+    QDoubleSpinBox *Upper, *Lower, *Height, *Width;
+    QCheckBox* Shoda;
+    // The panel by the mode: height and width shown unless 0, the upper limit for 2, the lower for 3.
+    void Show() const;
+};
+void ZmeSizeRows(QFormLayout& form, const char* label, const TZmeSize& size);
 // "Pouze vybrané", offered when the drawing has selected elements.
 QCheckBox* ZmeJenVybrane(QDialog& d, QFormLayout& form, bool anySelected);
 // OK and Cancel; the OK button.

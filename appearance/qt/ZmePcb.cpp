@@ -18,14 +18,6 @@ namespace {
 
 constexpr double PresetSize = 1.7; // without the feature's lettering
 
-QComboBox* Choice(QWidget* parent, std::initializer_list<const char*> items, int current) {
-    auto* c = new QComboBox(parent);
-    for (const char* i : items)
-        c->addItem(QString::fromUtf8(i));
-    c->setCurrentIndex(current);
-    return c;
-}
-
 // 1 on, 2 off, anything else (also nothing chosen) keeps.
 int32_t Switch(const QComboBox* c) {
     return c->currentIndex() == 1 || c->currentIndex() == 2 ? c->currentIndex() : 0;
@@ -37,42 +29,27 @@ TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, bool heights, QWidget* pare
     : QDialog(parent), FColour(colour), FHeights(heights) {
     setWindowTitle(QString::fromUtf8(heights ? "Vlastnosti PVB" : "Vlastnosti PČB"));
     auto* form = new QFormLayout(this);
-    RgVelikost = heights ? Choice(this, {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"}, 0)
-                         : Choice(this, {"Ponechat ", "Vše", " > než", " < než"}, 0);
+    RgVelikost = heights ? ZmeChoice(this, {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"}, 0)
+                         : ZmeChoice(this, {"Ponechat ", "Vše", " > než", " < než"}, 0);
     EdHorni = ZmeSize(this, PresetSize);
     EdDolni = ZmeSize(this, PresetSize);
     EdVyska = ZmeSize(this, PresetSize);
     EdSirka = ZmeSize(this, PresetSize);
     ChbShoda = new QCheckBox(QString::fromUtf8("Shoda"), this);
     ChbShoda->setChecked(true);
-    form->addRow(QString::fromUtf8(heights ? "Velikost" : "Změna velikosti"), RgVelikost);
-    form->addRow(QString::fromUtf8(">"), EdHorni);
-    form->addRow(QString::fromUtf8("<"), EdDolni);
-    form->addRow(QString::fromUtf8("&Výška"), EdVyska);
-    form->addRow(QString::fromUtf8("Šíř&ka"), EdSirka);
-    form->addRow(ChbShoda);
-    // With "Shoda" the height and the width follow each other.
-    connect(EdVyska, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (ChbShoda->isChecked())
-            EdSirka->setValue(v);
-    });
-    connect(EdSirka, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (ChbShoda->isChecked())
-            EdVyska->setValue(v);
-    });
+    ZmeSizeRows(*form, heights ? "Velikost" : "Změna velikosti",
+                {RgVelikost, EdHorni, EdDolni, EdVyska, EdSirka, ChbShoda});
     ChbBarva = new QCheckBox(QString::fromUtf8("&Barva"), this);
-    EdBarva = new QSpinBox(this);
-    EdBarva->setRange(0, 255);
-    EdBarva->setValue(colour);
-    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    EdBarva = ZmeBarva(this, colour);
     form->addRow(ChbBarva, EdBarva);
     const auto three = {"Neměnit", "Zapnout", "Vypnout"};
-    RgNepruhledne = Choice(this, three, 0);
-    RgVzhled = heights ? Choice(this, {"Neměnit", "Pozice tečky=poloha bodu", "Popis výšky v libovolné poloze "}, 0)
-                       : Choice(this, {"Neměnit", "pouze číslo", "náčrt+číslo", "celé číslo"}, 0);
-    RgPodtrzeno = Choice(this, three, 0);
-    RgZruseno = Choice(this, three, -1);
-    RgJenPoloha = Choice(this, three, -1);
+    RgNepruhledne = ZmeChoice(this, three, 0);
+    RgVzhled = heights
+                   ? ZmeChoice(this, {"Neměnit", "Pozice tečky=poloha bodu", "Popis výšky v libovolné poloze "}, 0)
+                   : ZmeChoice(this, {"Neměnit", "pouze číslo", "náčrt+číslo", "celé číslo"}, 0);
+    RgPodtrzeno = ZmeChoice(this, three, 0);
+    RgZruseno = ZmeChoice(this, three, -1);
+    RgJenPoloha = ZmeChoice(this, three, -1);
     form->addRow(QString::fromUtf8("Neprůhledně"), RgNepruhledne);
     form->addRow(QString::fromUtf8("Vzhled popisu"), RgVzhled);
     if (!heights) {
@@ -114,11 +91,7 @@ TZmenaParam TFZmePCB::Param() const {
 }
 
 void TFZmePCB::TestOK() {
-    const int mode = RgVelikost->currentIndex();
-    for (QWidget* w : std::initializer_list<QWidget*>{EdVyska, EdSirka, ChbShoda})
-        w->setVisible(mode != 0);
-    EdHorni->setEnabled(mode == 2);
-    EdDolni->setEnabled(mode == 3);
+    TZmeSize{RgVelikost, EdHorni, EdDolni, EdVyska, EdSirka, ChbShoda}.Show();
     bool any = ChbBarva->isChecked() && EdBarva->value() != FColour;
     // A group away from its first item, also one with nothing chosen, is a change.
     for (const QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})

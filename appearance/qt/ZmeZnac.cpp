@@ -35,10 +35,7 @@ TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* 
         form->addRow(c, edit);
         return c;
     };
-    EdBarva = new QSpinBox(this);
-    EdBarva->setRange(0, 255);
-    EdBarva->setValue(colour);
-    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    EdBarva = ZmeBarva(this, colour);
     EdSila = new QSpinBox(this);
     EdSila->setRange(0, 7);
     EdSila->setValue(weight);

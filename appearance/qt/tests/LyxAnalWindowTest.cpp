@@ -5,6 +5,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
 #include "display/SezElem.h"
 #include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmeTxt.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
@@ -19,6 +20,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTimer>
 #include <QLabel>
@@ -27,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -66,6 +72,15 @@ protected:
             if (w.Rows[i].IDF == idf)
                 return int(i);
         return -1;
+    }
+    // The window and the drawing closed, the file opened anew.
+    std::unique_ptr<TLyxRepos> Reopen(TFQydAnal& w) {
+        w.Close();
+        MainPom().SetwQyd(nullptr);
+        Broker().DelGDS(Q, true);
+        Q = nullptr;
+        Drain();
+        return TLyxRepos::Create(File, omRead);
     }
     static QColor Back(const QListWidgetItem* it) { return it->background().color(); }
     std::vector<int32_t> Texts;
@@ -142,16 +157,92 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
     const int32_t element = w.A.Index[size_t(now.Start - 1)].IndEl;
     const int texts = RowOf(w, 5);
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(texts, 0));
-    EXPECT_FALSE(w.fnZmenaVlast->isEnabled()) << "the change of texts is not offered yet";
-    w.Close();
-    MainPom().SetwQyd(nullptr);
-    Broker().DelGDS(Q, true);
-    Q = nullptr;
-    Drain();
-    auto again = TLyxRepos::Create(File, omRead);
+    auto again = Reopen(w);
     ASSERT_TRUE(again->GotoObj_(again->wSt, element));
     for (int32_t i = 0; i < again->wSt.ActObj->nVertex(); ++i)
         EXPECT_EQ(again->wSt.ActObj->GetTypCary(i), 4) << i;
+}
+
+// "Změna vlastností" of the text group: "Zaměň >" 2.0 resizes the text of 2.02 and keeps the one of 2.0,
+// "Bez rámečku" rewrites both, the group's own colour is not written, a new justification without "Nezměnit
+// polohu textu" keeps the insertion point and with it keeps the text's frame; the file opened anew holds it.
+TEST_F(LyxAnalWindowTest, ATextGroupTakesSizeFrameAndJustification) {
+    TGdsPoly& q = Drawing();
+    TAbstractRepos& r = *q.Repos();
+    {
+        const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(r.GotoObj_(r.wSt, Texts[size_t(k)]));
+            r.wSt.ActObj->SetHeight(k == 0 ? 2.02 : 2.0);
+            r.wSt.ActObj->SetElTxRam(0x02); // a frame: "Bez rámečku" clears it
+            r.SaveElement(*r.wSt.ActObj, true);
+        }
+    }
+    auto at = [&](int k) {
+        EXPECT_TRUE(r.GotoObj_(r.wSt, Texts[size_t(k)]));
+        return r.wSt.ActObj.get();
+    };
+    const TDPoint before0 = at(0)->XYD();
+    const uint8_t colour = at(0)->ColEl();
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    bool okBefore = true, okSameColour = true;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeTxt*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        okBefore = d->BtnOK->isEnabled();
+        d->ChbBarva->setChecked(true); // the group's colour: no change
+        okSameColour = d->BtnOK->isEnabled();
+        d->RgVelikost->setCurrentIndex(2);
+        d->EdHorni->setValue(2.0);
+        d->ChbShoda->setChecked(false);
+        d->EdVyska->setValue(3.0);
+        d->CbRamecek->setCurrentIndex(1);
+        d->ChbCentrace->setChecked(true);
+        d->Centrace->button(TFZmeTxt::Kod(1, 1))->setChecked(true);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_FALSE(okBefore);
+    EXPECT_FALSE(okSameColour) << "the group's own colour is no change";
+    EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "Popis");
+    EXPECT_NEAR(at(0)->Height(), 3.0, 1e-9);
+    EXPECT_NEAR(at(1)->Height(), 2.0, 1e-9) << "not above the limit";
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(at(k)->ElTxRam() & 0x0F, 0) << k;
+        EXPECT_EQ(at(k)->ElTxCentr(), 80) << k;
+        EXPECT_EQ(at(k)->ColEl(), colour) << k;
+    }
+    EXPECT_NEAR(at(0)->XYD().X, before0.X, 1e-6) << "the insertion point kept";
+    EXPECT_NEAR(at(0)->XYD().Y, before0.Y, 1e-6);
+    // Back to bottom left, the text staying where it is: its frame's corner becomes its point.
+    TRectRam frame;
+    ASSERT_TRUE(at(0)->TextFrame(frame, at(0)->ElTxt()));
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeTxt*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->ChbCentrace->setChecked(true);
+        d->ChbNemenPolohu->setChecked(true);
+        d->Centrace->button(TFZmeTxt::Kod(0, 2))->setChecked(true);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_EQ(at(0)->ElTxCentr(), 0);
+    // Within the store's resolution of positions.
+    EXPECT_NEAR(at(0)->XYD().X, frame[0].X, 0.01);
+    EXPECT_NEAR(at(0)->XYD().Y, frame[0].Y, 0.01);
+    EXPECT_GT(std::hypot(at(0)->XYD().X - before0.X, at(0)->XYD().Y - before0.Y), 0.5) << "the point moved";
+    const TDPoint moved = at(0)->XYD();
+    auto again = Reopen(w);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, Texts[0]));
+    EXPECT_NEAR(again->wSt.ActObj->Height(), 3.0, 1e-9);
+    EXPECT_EQ(again->wSt.ActObj->ElTxCentr(), 0);
+    EXPECT_EQ(again->wSt.ActObj->ElTxRam() & 0x0F, 0);
+    EXPECT_NEAR(again->wSt.ActObj->XYD().X, moved.X, 1e-3);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, Texts[1]));
+    EXPECT_NEAR(again->wSt.ActObj->Height(), 2.0, 1e-9);
+    EXPECT_EQ(again->wSt.ActObj->ElTxRam() & 0x0F, 0);
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
