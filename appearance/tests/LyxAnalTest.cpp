@@ -386,5 +386,43 @@ TEST_F(LyxAnalTest, TheTextsAreRecoded) {
     EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0);
 }
 
+// The text switches: opaque on sets bit 7 of the frame byte only where it is clear (an opaque text is not
+// rewritten), the underline kind goes to bits 4-6, the shifts add Y and X, the rotation is set.
+TEST_F(LyxAnalTest, TextsTakeTheirSwitchesShiftsAndRotation) {
+    const int32_t clear = AddText(7, "a"), opaque = AddText(7, "b");
+    {
+        const TStatBits inPlace(R->FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(R->GotoObj_(R->wSt, opaque));
+        R->wSt.ActObj->SetElTxRam(0x83);
+        R->SaveElement(*R->wSt.ActObj, true);
+    }
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto texts = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 7; });
+    ASSERT_NE(texts, rows.end());
+    ASSERT_EQ(texts->Pocet, 2);
+    TZmenaParam p;
+    p.Nepruhledne = 1;
+    EXPECT_EQ(ZmenTexty(*R, a, *texts, p), 1) << "the opaque text is left";
+    ASSERT_TRUE(R->GotoObj_(R->wSt, clear));
+    EXPECT_EQ(R->wSt.ActObj->ElTxRam(), 0x80);
+    const TDPoint at = R->wSt.ActObj->XYD();
+    p = {};
+    p.Podtrzeno = 3; // "Dvojité"
+    p.JeHorPos = p.JeVertPos = p.JeRotace = true;
+    p.HorPos = 1.5;
+    p.VertPos = -2;
+    p.NovaRotace = 0.5;
+    EXPECT_EQ(ZmenTexty(*R, a, *texts, p), 2);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, opaque));
+    EXPECT_EQ(R->wSt.ActObj->ElTxRam(), 0xA3);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, clear));
+    EXPECT_EQ(R->wSt.ActObj->ElTxRam(), 0xA0);
+    EXPECT_NEAR(R->wSt.ActObj->XYD().Y, at.Y + 1.5, 0.01);
+    EXPECT_NEAR(R->wSt.ActObj->XYD().X, at.X - 2, 0.01);
+    EXPECT_NEAR(R->wSt.ActObj->Rotat(), 0.5, 1e-6);
+    EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0);
+}
+
 } // namespace
 } // namespace tarvo::test
