@@ -160,7 +160,7 @@ public:
     int32_t Stran(int32_t radku) const {
         int32_t stran = 0, citac = P + 1;
         for (int32_t i = 0; i < radku; ++i)
-            if ((citac += L) > P) {
+            if ((citac += L) + L - 1 > P) {
                 ++stran;
                 citac = 0;
             }
@@ -237,7 +237,7 @@ private:
     // The sheet row of the next statement line: past the page's lines the next page begins, numbered.
     int32_t DalsiRadek() {
         Citac += L;
-        if (Citac > P) {
+        if (Citac + L - 1 > P) { // the row's last line would fall on the next page's heading
             ++Strana;
             Zaklad = F + (Strana - 1) * R;
             if (ListH.Row > 0)

@@ -175,8 +175,8 @@ void TGpDataObjN::SaveToFile() {
 void TGpDataObjN::LoadFromFile(const std::string& name) {
     if (name.empty() || !platform::FileExists(name))
         return;
+    const platform::TMemIniFile f(name); // a file that cannot be read leaves the header as it was
     FileName = name;
-    const platform::TMemIniFile f(name);
     auto i = [&](const char* key, int32_t& v) { v = f.ReadInteger(GpHdr, key, v); };
     auto s = [&](const char* key, std::string& v) { v = f.ReadString(GpHdr, key, v); };
     i("TypGP", FTypGP);

@@ -528,10 +528,12 @@ void TFGpHdr::UlozGpl() {
     const std::optional<std::string> name = UlozSoubor(spec);
     if (!name)
         return;
+    const std::string predtim = FData->FileName;
     FData->FileName = *name;
     try {
         FData->SaveToFile();
     } catch (const std::exception& e) {
+        FData->FileName = predtim; // the header names no file it was never written to
         Message(e.what());
     }
 }

@@ -116,7 +116,7 @@ TEST_F(GpVykazXlsTest, AFurtherPageIsACopyOfTheTemplatesPageWithItsNumberAndBrea
     EXPECT_EQ(b.CellText(s, 1, 19), "1");
     EXPECT_EQ(b.CellText(s, 37, 19), "2");
     EXPECT_EQ(b.CellText(s, 38, 1), "Parcela") << "the heading of the copied page";
-    EXPECT_EQ(b.RowBreaks(s), (std::vector<int32_t>{37, 73}));
+    EXPECT_EQ(b.RowBreaks(s), (std::vector<int32_t>{37})) << "the break after the deleted rows goes with them";
     platform::TXlsxRange area;
     ASSERT_TRUE(b.PrintArea(s, area));
     EXPECT_EQ(area.Row + area.Rows - 1, 40);
@@ -158,12 +158,38 @@ TEST_F(GpVykazXlsTest, ExactlyAPageOfOneLineRowsCopiesASecondBlockThatIsDeletedA
     gp.VykazToXLS(xlm);
     platform::TXlsxBook& b = xlm.Book();
     EXPECT_EQ(b.CellText(1, 4, 1), "3");
-    EXPECT_EQ(b.RowBreaks(1), (std::vector<int32_t>{6, 11})) << "two blocks, the second copied";
+    EXPECT_TRUE(b.RowBreaks(1).empty()) << "the breaks of the deleted rows deleted with them";
     EXPECT_FALSE(b.CellExists(1, 5, 1) || b.CellExists(1, 7, 2) || b.CellExists(1, 10, 1))
         << "the rows after the last line deleted, the second block with them";
     platform::TXlsxRange area;
     ASSERT_TRUE(b.PrintArea(1, area));
     EXPECT_EQ(area.Row + area.Rows - 1, 4);
+}
+
+TEST_F(GpVykazXlsTest, ARowOfTwoLinesThatWouldReachTheNextHeadingBeginsTheNextPage) {
+    // Pages of six rows, data lines from row 2, a row two lines: rows 2-3 and 4-5 fit, a third row would take
+    // row 6 and the next page's heading row 7.
+    const std::string templ = Root.Dir("tpl") + "/DvaRadky.xlsx";
+    {
+        platform::TXlsxBook t;
+        t.RenameSheet(1, "VYKAZ");
+        t.SetText(1, 1, 2, "!$LIST_H");
+        t.SetText(1, 2, 1, "!$_0");
+        t.SetText(1, 3, 2, "!$_1");
+        t.SetText(1, 6, 1, "konec stránky");
+        t.Save(templ);
+    }
+    TGpDataObj gp;
+    for (int32_t i = 1; i <= 3; ++i)
+        Radek(gp, 0, {{0, std::to_string(i)}, {1, std::to_string(i)}});
+    TFXlsJxMacro xlm;
+    ASSERT_GT(xlm.LoadXls(templ), 0);
+    gp.VykazToXLS(xlm);
+    platform::TXlsxBook& b = xlm.Book();
+    EXPECT_EQ(b.CellText(1, 4, 1), "2");
+    EXPECT_EQ(b.CellText(1, 8, 1), "3");
+    EXPECT_EQ(b.CellText(1, 9, 2), "3");
+    EXPECT_EQ(b.CellText(1, 7, 2), "2") << "the second page's number, not a line of the row";
 }
 
 TEST_F(GpVykazXlsTest, APartsGraphicAreaAboveTheStoredWordIsWrittenWhole) {

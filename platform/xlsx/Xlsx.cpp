@@ -964,6 +964,29 @@ void CountMerges(xmlNode* cells) {
         xmlSetProp(cells, BAD_CAST "count", BAD_CAST std::to_string(n).c_str());
 }
 
+// The page breaks before the deleted rows go with them; a break lies before the row `id` + 1.
+void DeleteRowBreaksFrom(xmlDoc* doc, int32_t row) {
+    xmlNode* breaks = Child(xmlDocGetRootElement(doc), "rowBreaks");
+    if (!breaks)
+        return;
+    int32_t n = 0;
+    for (xmlNode* b = breaks->children; b;) {
+        xmlNode* next = b->next;
+        if (Is(b, "brk") && AttrInt(b, "id") + 1 >= row)
+            RemoveNode(b);
+        else
+            n += Is(b, "brk");
+        b = next;
+    }
+    if (n == 0) {
+        RemoveNode(breaks);
+        return;
+    }
+    const std::string count = std::to_string(n);
+    xmlSetProp(breaks, BAD_CAST "count", BAD_CAST count.c_str());
+    xmlSetProp(breaks, BAD_CAST "manualBreakCount", BAD_CAST count.c_str());
+}
+
 } // namespace
 
 void TXlsxBook::Merge(int32_t sheet, const TXlsxRange& a) {
@@ -1020,6 +1043,7 @@ void TXlsxBook::DeleteRowsFrom(int32_t sheet, int32_t row) {
         }
         CountMerges(cells);
     }
+    DeleteRowBreaksFrom(s.Doc.get(), row);
     s.Dirty = true;
 }
 
