@@ -108,9 +108,9 @@ void TGdsPoly::StartSelectionWalk(TGdsComplexElem* Fnc) {
     const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
     const bool byFeatures = d && (d->SelStat & ssFeatures) && d->SEBits;
     // The store's feature walk leaves out the elements without a feature: with bit 0 ("Bez FID") every type
-    // is walked, and the definition's bits decide.
+    // and level is walked (features exclude levels), and the definition's bits decide.
     if (byFeatures && d->SEBits->Size() > 0 && d->SEBits->GetBit(0))
-        r.StartObjInKatTyp(lim, noRect, r.wSt, TElem_Set().set(), d->LvlM);
+        r.StartObjInKatTyp(lim, noRect, r.wSt, TElem_Set().set(), TLvl_Set().set());
     else if (byFeatures)
         r.StartObjektyF(lim, noRect, r.wSt, 0, d->SEBits.get());
     else if (d)

@@ -560,7 +560,7 @@ void TFQydAnal::Cestina() {
 
 void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     TGdsPoly* g = Gds();
-    if (!g || !g->Repos() || FRow < 0)
+    if (!g || !g->Repos() || FRow < 0 || Rows[size_t(FRow)].Pocet <= 0 || Rows[size_t(FRow)].Start < 1)
         return;
     // The progress runs the loop: the run works on copies of the row and its elements, the drawing held and the
     // window disabled until it ends.
@@ -575,6 +575,7 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     } disabled{*this};
     setEnabled(false);
     int32_t written = 0;
+    bool faulted = false;
     try {
         TAbstractRepos& r = *g->Repos();
         written = msg == GDM_ZMENATEXTU   ? ZmenTexty(r, group, row, FZmena)
@@ -585,8 +586,9 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
                                            : ZmenZnacky(r, group, row, FZmena);
     } catch (const std::exception& e) {
         ShellDialogs().ShowMessage(e.what());
+        faulted = true; // the elements saved before the fault are changed on disk
     }
-    if (written > 0)
+    if (written > 0 || faulted)
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
