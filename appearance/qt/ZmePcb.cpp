@@ -81,12 +81,12 @@ TZmenaParam TFZmePCB::Param() const {
     p.JeBarva = ChbBarva->isChecked();
     p.xTypCentr = std::max(0, RgVzhled->currentIndex());
     p.Nepruhledne = Switch(RgNepruhledne);
+    p.JenSelObj = ChbxVybrane->isChecked();
     if (FHeights)
         return p;
     p.Podtrzeno = Switch(RgPodtrzeno);
     p.Zrusene = Switch(RgZruseno);
     p.JenPoloha = Switch(RgJenPoloha);
-    p.JenSelObj = ChbxVybrane->isChecked();
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
 #include "display/SezElem.h"
 #include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmePcb.h"
 #include "appearance/qt/ZmeTxt.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -300,6 +301,15 @@ TEST_F(LyxAnalWindowTest, TheTextGroupIsRecoded) {
     answer(3);
     w.BtnCzToCz->click();
     EXPECT_EQ(text(), "\xF8");
+}
+
+// "Pouze vybrané" holds for both label dialogs, the height labels' too.
+TEST_F(LyxAnalWindowTest, OnlyTheSelectedHoldsForBothLabelDialogs) {
+    for (bool heights : {false, true}) {
+        TFZmePCB d(1, true, heights);
+        d.ChbxVybrane->setChecked(true);
+        EXPECT_TRUE(d.Param().JenSelObj) << heights;
+    }
 }
 
 // "Procházet elementy" hands the group's elements to the element list under the group's name and closes the
