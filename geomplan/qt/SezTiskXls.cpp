@@ -1,6 +1,5 @@
 #include "geomplan/qt/SezTiskXls.h"
 
-#include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "geomplan/SezTiskXls.h"
 #include "platform/Path.h"
@@ -17,8 +16,6 @@
 #include <QSpinBox>
 #include <QApplication>
 #include <QVBoxLayout>
-
-#include <filesystem>
 
 namespace tarvo {
 
@@ -60,11 +57,14 @@ TFSezTiskXls::TFSezTiskXls(TXyzObj0& List, QWidget* Parent) : QDialog(Parent), F
     lay->addWidget(BtnStart);
 
     const std::string dir = platform::ExtractFilePath(FXYZ.FileName());
-    VyberVystup = [this, dir](const std::string& navrh) {
-        return SaveFileNameCz(this, QString::fromUtf8("Výstupní soubor XLS"),
-                              QString::fromStdString((std::filesystem::path(dir) / navrh).string()),
-                              "Excel XLSX|*.xlsx")
-            .toStdString();
+    VyberVystup = [dir](const std::string& navrh) {
+        TFileDialogSpec spec;
+        spec.Title = "Výstupní soubor XLS";
+        spec.Filter = "Excel XLSX (*.xlsx)";
+        spec.InitialDir = dir;
+        spec.FileName = navrh;
+        spec.DefaultExt = "xlsx";
+        return ShellDialogs().SaveFileName(spec).value_or(std::string());
     };
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
