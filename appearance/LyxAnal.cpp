@@ -353,10 +353,14 @@ int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const
         bool changed = ZmenPopis(el, p, colour);
         if (p.SjednotitCentraci != -1 && p.SjednotitCentraci != el.ElTxCentr()) {
             TRectRam ram;
-            if (p.CentraceNemenPolohu && el.TextFrame(ram, el.ElTxt()))
+            // A text whose frame cannot be worked out keeps its justification rather than jump.
+            const bool ramec = p.CentraceNemenPolohu && el.TextFrame(ram, el.ElTxt());
+            if (ramec)
                 el.SetXYD(ram[size_t(BodRamu(p.SjednotitCentraci))]);
-            el.SetElTxCentr(uint8_t(p.SjednotitCentraci));
-            changed = true;
+            if (ramec || !p.CentraceNemenPolohu) {
+                el.SetElTxCentr(uint8_t(p.SjednotitCentraci));
+                changed = true;
+            }
         }
         uint8_t ram = el.ElTxRam();
         const uint8_t before = ram;

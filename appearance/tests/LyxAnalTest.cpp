@@ -2,6 +2,7 @@
 // index by group, the rows and the overview files.
 #include "appearance/LyxAnal.h"
 
+#include "display/GdsResFont.h" // SetGdsFontLib
 #include "foundation/DPomUtil.h" // ProgressList
 #include "platform/Format.h"
 #include "store/tests/ReposFixture.h"
@@ -422,6 +423,28 @@ TEST_F(LyxAnalTest, TextsTakeTheirSwitchesShiftsAndRotation) {
     EXPECT_NEAR(R->wSt.ActObj->XYD().X, at.X - 2, 0.01);
     EXPECT_NEAR(R->wSt.ActObj->Rotat(), 0.5, 1e-6);
     EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0);
+}
+
+// "Nezměnit polohu textu" without a font library to work out the frame: the text keeps its justification and
+// place instead of jumping.
+TEST_F(LyxAnalTest, AJustificationKeepingThePlaceNeedsTheTextsFrame) {
+    SetGdsFontLib(nullptr);
+    const int32_t t = AddText(7, "a");
+    ASSERT_TRUE(R->GotoObj_(R->wSt, t));
+    const uint8_t cen = R->wSt.ActObj->ElTxCentr();
+    const TDPoint at = R->wSt.ActObj->XYD();
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto texts = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 7; });
+    ASSERT_NE(texts, rows.end());
+    TZmenaParam p;
+    p.SjednotitCentraci = cen == 80 ? 16 : 80;
+    p.CentraceNemenPolohu = true;
+    EXPECT_EQ(ZmenTexty(*R, a, *texts, p), 0);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, t));
+    EXPECT_EQ(R->wSt.ActObj->ElTxCentr(), cen);
+    EXPECT_EQ(R->wSt.ActObj->XYD().X, at.X);
+    EXPECT_EQ(R->wSt.ActObj->XYD().Y, at.Y);
 }
 
 } // namespace
