@@ -198,17 +198,16 @@ void TFBonDilParc::PretazenKod() {
 
 void TFBonDilParc::PretazenZbytek() {
     edVymDilu->setText(QString::number(Zbytek));
-    MaklNaDil = true;
-    Soucty();
-    if (const int32_t v = Kontrola(); v == 0)
-        BtnOK->setFocus();
-    else if (v == 2)
-        edBonita->setFocus();
+    PoPretazeniPlochy();
 }
 
 void TFBonDilParc::PretazenRadek(int32_t vymera, int32_t kod) {
     edVymDilu->setText(QString::number(vymera));
     edBonita->setText(QString::number(kod));
+    PoPretazeniPlochy();
+}
+
+void TFBonDilParc::PoPretazeniPlochy() {
     MaklNaDil = true;
     Soucty();
     if (const int32_t v = Kontrola(); v == 0)

@@ -88,6 +88,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // After an area dropped: the totals, then the focus to OK or to the code the check asks for.
+    void PoPretazeniPlochy();
     int32_t Cislo(const QLineEdit* e) const;
     // The focus after a field was left, by the check's result v: OK when all is right, the other field
     // when only its problem (jenJine) is left, else back to the field; a beep unless pipnout is off.
