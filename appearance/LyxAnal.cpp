@@ -396,6 +396,59 @@ int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const
     });
 }
 
+namespace {
+
+// The centroid flags by the switch: 1 sets, 2 clears the mask.
+void PrepniCFlag(TElemObj& el, int32_t sw, uint32_t mask) {
+    if (sw == 1)
+        el.SetPC_CFlag(mask);
+    else if (sw == 2)
+        el.NulPC_CFlag(mask);
+}
+
+constexpr uint32_t cfNeprusvitny = 8, cfNovy = 64, cfZruseny = 128, cfZavorky = 256, cfSk12 = 4096;
+
+} // namespace
+
+int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    const bool sk = r.TypParCis() == 1;
+    std::vector<int64_t> zrusitZnak;
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {
+        bool changed = ZmenPopis(el, p, colour);
+        const uint32_t before = el.GetPCFlag();
+        const bool vfk = el.eh().EFlag & EFlagVfk;
+        const int64_t parId = el.GetFPar_ID();
+        if (p.xTypCentr == 1 && !(vfk && parId != 0)) {
+            el.NulPC_CFlag(cfNovy | cfZruseny);
+            changed = true;
+        } else if (p.xTypCentr == 2) {
+            el.NulPC_CFlag(cfZruseny);
+            el.SetPC_CFlag(el.GetParcSkup() == 1 && sk ? cfNovy | cfSk12 : cfNovy);
+            changed = true;
+        } else if (p.xTypCentr == 3) {
+            el.NulPC_CFlag(cfNovy);
+            el.SetPC_CFlag(cfZruseny);
+            changed = true;
+            if (vfk && parId != 0)
+                zrusitZnak.push_back(parId);
+        }
+        PrepniCFlag(el, p.Nepruhledne, cfNeprusvitny);
+        PrepniCFlag(el, p.TypSk12, cfSk12);
+        PrepniCFlag(el, p.TypZavorek, cfZavorky);
+        changed = changed || el.GetPCFlag() != before;
+        if (changed)
+            el.ComputeLimits();
+        return changed;
+    });
+    // The symbols are looked up over the walk's cursor, so only after the run.
+    for (const int64_t parId : zrusitZnak)
+        r.DeleteZnKult(parId);
+    return n;
+}
+
 std::string PrekodujText(const TRecodeTable& table, const std::string& text) {
     return AnsiToUtf8(RecodeHighChars(table, Utf8ToAnsi(text)));
 }

@@ -97,6 +97,9 @@ struct TZmenaParam {
     int32_t Oramovano = 0, SjednotitCentraci = -1;
     bool CentraceNemenPolohu = false, JeHorPos = false, JeVertPos = false;
     double HorPos = 0, VertPos = 0;
+    // Centroids: "SK1->SK2" and " Závorky " (1 on, 2 off, else keep); xTypCentr is their kind (1 normal, 2 new,
+    // 3 cancelled).
+    int32_t TypSk12 = 0, TypZavorek = 0;
 };
 
 // The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
@@ -129,6 +132,11 @@ int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
 // frame that the new justification stands for when the text is to stay), opaque (bit 7 of the frame byte), the
 // frame and underline kinds, the shifts and the rotation; the row takes the colour.
 int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
+
+// Centroids: as labels the font, size and colour; their kind, opaque (8), "SK1->SK2" (4096) and brackets (256)
+// in the centroid flags. A VFK centroid with a parcel id stays as it is for "Normální "; a VFK parcel centroid
+// made cancelled has its parcel's land-use symbol deleted once the group is written. The row takes the colour.
+int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.

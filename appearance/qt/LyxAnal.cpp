@@ -315,9 +315,9 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of texts, lines, fills, symbols and point labels are offered; a marked group allows none.
+    // The changes of texts, centroids, lines, fills, symbols and point labels are offered; a marked group allows none.
     fnZmenaVlast->setEnabled(r.Flag.empty() &&
-                             (r.Typ == Fea_Text || r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
+                             (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
                               r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
     AktualizujStav();
 }
@@ -488,14 +488,17 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena.ObvodFill = d.ObvodFill();
             msg = GDM_ZMENAVYPLNI;
         }
-    } else if (row.Typ == Fea_Text) {
+    } else if (row.Typ == Fea_Text || row.Typ == Fea_Centr) {
         // Preset from the feature's lettering: its height and width ratio.
         const TFeatureRec* f = g->Repos() ? RowFeature(g->Repos()->LFeaM.get(), row) : nullptr;
         const double height = f && f->MskK.w1() > 0 ? f->MskK.w1() / 100.0 : 1.7;
         const double ratio = f && f->MskK.w1() > 0 ? f->MskK.w2() / 100.0 / height : 1.0;
         const size_t at = size_t(row.Start - 1);
-        TFZmeTxt d(uint8_t(row.Col), height, ratio, at < A.Index.size() ? TextCentrace(*g, A.Index[at].IndEl) : 0,
+        TFZmeTxt d(uint8_t(row.Col), height, ratio,
+                   row.Typ == Fea_Text && at < A.Index.size() ? TextCentrace(*g, A.Index[at].IndEl) : 0,
                    anySelected);
+        if (row.Typ == Fea_Centr)
+            d.Centroidy();
         d.move(pos() + QPoint(10, 10));
         if (ExecDialog(d) == QDialog::Accepted) {
             FZmena = d.Param();
@@ -578,7 +581,8 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     bool faulted = false;
     try {
         TAbstractRepos& r = *g->Repos();
-        written = msg == GDM_ZMENATEXTU   ? ZmenTexty(r, group, row, FZmena)
+        written = msg == GDM_ZMENATEXTU   ? (row.Typ == Fea_Centr ? ZmenCentroidy(r, group, row, FZmena)
+                                                                  : ZmenTexty(r, group, row, FZmena))
                   : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
                   : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
                   : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)

@@ -103,14 +103,41 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
         e->setToolTip(QString::fromUtf8("+-99 mm"));
     form->addRow(ChbHorPos, EdHorPos);
     form->addRow(ChbVertPos, EdVertPos);
+    // The centroid page, shown by Centroidy.
+    PgCentroidy = new QWidget(this);
+    auto* centroidy = new QFormLayout(PgCentroidy);
+    centroidy->setContentsMargins(0, 0, 0, 0);
+    RgTypCentr = ZmeChoice(PgCentroidy, {"Neměnit", "Normální ", "Nový ", "Zrušený "});
+    RgZavorky = ZmeChoice(PgCentroidy, {"Neměnit", "Zapnout", "Vypnout"});
+    RgSk12 = ZmeChoice(PgCentroidy, {"Neměnit", "Zapnout", "Vypnout"});
+    centroidy->addRow(QString::fromUtf8("Typ centroidu"), RgTypCentr);
+    centroidy->addRow(QString::fromUtf8(" Závorky "), RgZavorky);
+    centroidy->addRow(QString::fromUtf8("SK1->SK2"), RgSk12);
+    PgCentroidy->hide();
+    form->addRow(PgCentroidy);
     ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
     BtnOK = ZmeOkCancel(*this, *form);
-    for (QComboBox* c : {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni})
+    for (QComboBox* c : {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
     for (QCheckBox* c : {ChbFont, ChbBarva, ChbCentrace, ChbRotace, ChbHorPos, ChbVertPos})
         connect(c, &QCheckBox::toggled, this, [this] { TestOK(); });
     connect(EdBarva, &QSpinBox::valueChanged, this, [this] { TestOK(); });
     TestOK();
+}
+
+void TFZmeTxt::Centroidy() {
+    setWindowTitle(QString::fromUtf8("Vlastnosti centroidů"));
+    PgCentroidy->show();
+    // Justification, frame, underline, rotation and shifts belong to texts.
+    auto* form = static_cast<QFormLayout*>(layout());
+    for (QWidget* w : std::initializer_list<QWidget*>{ChbCentrace, ChbNemenPolohu, ChbRotace, EdRotace, ChbHorPos,
+                                                      EdHorPos, ChbVertPos, EdVertPos, CbRamecek, CbPodtrzeni}) {
+        w->hide();
+        if (QWidget* label = form->labelForField(w))
+            label->hide();
+    }
+    for (QAbstractButton* cell : Centrace->buttons())
+        cell->hide();
 }
 
 TZmenaParam TFZmeTxt::Param() const {
@@ -134,6 +161,11 @@ TZmenaParam TFZmeTxt::Param() const {
     p.JeVertPos = ChbVertPos->isChecked();
     p.HorPos = EdHorPos->value();
     p.VertPos = EdVertPos->value();
+    if (PgCentroidy->isVisibleTo(this)) {
+        p.xTypCentr = RgTypCentr->currentIndex();
+        p.TypZavorek = RgZavorky->currentIndex();
+        p.TypSk12 = RgSk12->currentIndex();
+    }
     if (ChbCentrace->isChecked()) {
         p.SjednotitCentraci = Centrace->checkedId();
         p.CentraceNemenPolohu = ChbNemenPolohu->isChecked();
@@ -149,7 +181,7 @@ void TFZmeTxt::TestOK() {
     bool any = RgVelikost->currentIndex() != 0 || ChbCentrace->isChecked() || ChbFont->isChecked() ||
                ChbRotace->isChecked() || ChbHorPos->isChecked() || ChbVertPos->isChecked() ||
                (ChbBarva->isChecked() && EdBarva->value() != FColour);
-    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni})
+    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12})
         any = any || c->currentIndex() > 0;
     BtnOK->setEnabled(any);
 }

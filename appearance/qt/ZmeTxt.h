@@ -1,5 +1,5 @@
-// "Vlastnosti textů": the new size, font, colour, justification, frame, underline, shifts and rotation of a text
-// group of the drawing analysis.
+// "Vlastnosti textů" / "Vlastnosti centroidů": the new size, font, colour, justification, frame, underline, shifts and rotation of a text
+// group, or the kind and switches of a centroid group, of the drawing analysis.
 #pragma once
 
 #include "appearance/LyxAnal.h" // TZmenaParam
@@ -22,11 +22,13 @@ public:
     // justification.
     TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bool anySelected, QWidget* parent = nullptr);
     TZmenaParam Param() const;
+    // The centroid page: its caption and switches in place of the text-only ones.
+    void Centroidy();
     // The justification of the grid's cell (column c, row r from the top).
     static int32_t Kod(int c, int r) { return c * 16 - r * 64 + 128; }
 
     QComboBox *RgVelikost = nullptr, *CbFont = nullptr, *RgNepruhledne = nullptr, *CbRamecek = nullptr,
-              *CbPodtrzeni = nullptr;
+              *CbPodtrzeni = nullptr, *RgTypCentr = nullptr, *RgZavorky = nullptr, *RgSk12 = nullptr;
     QDoubleSpinBox *EdHorni = nullptr, *EdDolni = nullptr, *EdVyska = nullptr, *EdSirka = nullptr,
                    *EdRotace = nullptr, *EdHorPos = nullptr, *EdVertPos = nullptr;
     QCheckBox *ChbShoda = nullptr, *ChbFont = nullptr, *ChbBarva = nullptr, *ChbCentrace = nullptr,
@@ -35,6 +37,7 @@ public:
     QSpinBox* EdBarva = nullptr;
     QButtonGroup* Centrace = nullptr; // the cells by their justification
     QPushButton* BtnOK = nullptr;
+    QWidget* PgCentroidy = nullptr;
 
 private:
     void TestOK();

@@ -246,6 +246,57 @@ TEST_F(LyxAnalWindowTest, ATextGroupTakesSizeFrameAndJustification) {
     EXPECT_EQ(again->wSt.ActObj->ElTxRam() & 0x0F, 0);
 }
 
+// "Změna vlastností" of a centroid group: "Zrušený " with "SK1->SK2" on cancels every centroid (a new one no
+// longer new), "Normální " then clears the cancellation of a VFK centroid without a parcel; the file opened anew
+// holds the flags.
+TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Centr, "KN")});
+    TAbstractRepos& r = *q.Repos();
+    const int32_t c0 = AddParcelCentroid(r, 12, {10, 10}), c1 = AddParcelCentroid(r, 13, {20, 10});
+    {
+        const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(r.GotoObj_(r.wSt, c0));
+        r.wSt.ActObj->SetPC_CFlag(64);
+        r.SaveElement(*r.wSt.ActObj, true);
+    }
+    auto flags = [&](int32_t c) {
+        EXPECT_TRUE(r.GotoObj_(r.wSt, c));
+        return r.wSt.ActObj->GetPCFlag() & (64 | 128 | 4096);
+    };
+    TFQydAnal& w = Shown();
+    const int row = RowOf(w, 1);
+    ASSERT_GE(row, 0);
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(row, 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    auto change = [&](int kind, int sk12) {
+        bool okBefore = true;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<TFZmeTxt*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            title = d->windowTitle();
+            okBefore = d->BtnOK->isEnabled();
+            d->RgTypCentr->setCurrentIndex(kind);
+            d->RgSk12->setCurrentIndex(sk12);
+            d->accept();
+        });
+        w.fnZmenaVlast->trigger();
+        EXPECT_FALSE(okBefore);
+        EXPECT_EQ(title.toStdString(), "Vlastnosti centroidů");
+    };
+    change(3, 1);
+    EXPECT_EQ(flags(c0), 128u | 4096u);
+    EXPECT_EQ(flags(c1), 128u | 4096u);
+    EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "KN");
+    change(1, 0);
+    EXPECT_EQ(flags(c0), 4096u) << "a VFK centroid without a parcel is made normal";
+    auto again = Reopen(w);
+    for (const int32_t c : {c0, c1}) {
+        ASSERT_TRUE(again->GotoObj_(again->wSt, c));
+        EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 4096u) << c;
+    }
+}
+
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
 // the run finds no drawing and the analysis is empty.
 TEST_F(LyxAnalWindowTest, ADrawingClosedBeforeTheRunIsLeftAlone) {
