@@ -2,6 +2,7 @@
 // changes bracketed for the listeners, confirmations before destructive operations, and redraws.
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Param.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include "display/DgContext.h"
@@ -107,6 +108,14 @@ void TGdsPoly::StartSelectionWalk(TGdsComplexElem* Fnc) {
     const TDRect lim = Fnc ? Fnc->GetLimD() : NoLimits();
     const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
     const bool byFeatures = d && (d->SelStat & ssFeatures) && d->SEBits;
+    // "Viditelnost v aktivním okně ": what the drawing's view shows, through its feature filter when on.
+    if (d && d->TypVyber == 1 && FVlvl) {
+        if (FVlvl->JeTopoF && FVlvl->wBits)
+            r.StartObjektyF(lim, noRect, r.wSt, 0, FVlvl->wBits.get());
+        else
+            r.StartObjekty(lim, noRect, r.wSt);
+        return;
+    }
     // The store's feature walk leaves out the elements without a feature: with bit 0 ("Bez FID") every type
     // and level is walked (features exclude levels), and the definition's bits decide.
     if (byFeatures && d->SEBits->Size() > 0 && d->SEBits->GetBit(0))

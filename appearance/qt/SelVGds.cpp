@@ -397,6 +397,11 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     CbVrstvy = check(own, lo, "&Vrstvy");
     CbTyp = check(own, lo, "&Typu");
     CbVlast = check(own, lo, "Vl&astností");
+    lo->addWidget(new QLabel(QString::fromUtf8("Pro  vše,oknem,ohradou"), own));
+    CbTypVyber = new QComboBox(own);
+    for (const char* t : {"Použít toto nastavení", "Viditelnost v aktivním okně "})
+        CbTypVyber->addItem(QString::fromUtf8(t));
+    lo->addWidget(CbTypVyber);
     auto* gbVfk = new QGroupBox(QString::fromUtf8("Element z VFK"), own);
     auto* lvfk = new QHBoxLayout(gbVfk);
     RgVfk = new QButtonGroup(gbVfk);
@@ -725,6 +730,7 @@ void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
         defM.SEBits = CheckedFeatures(*TvFea);
     }
     defM.VfkElem = RgVfk->checkedId();
+    defM.TypVyber = CbTypVyber->currentIndex();
 }
 
 void TFUserSel::NoteFence() {

@@ -115,6 +115,7 @@ public:
     QListWidget* LbTyp = nullptr;
     QTreeWidget* TvFea = nullptr;     // the feature tree, in the type list's place when by features
     QButtonGroup* RgVfk = nullptr;    // "Element z VFK": all, only, none, only those marked for deletion
+    QComboBox* CbTypVyber = nullptr;  // "Pro  vše,oknem,ohradou": this page's conditions, or what the view shows
     QToolButton* BtnMetoda = nullptr; // the area commands; the last chosen is the button's own
     QAction* FMetoda = nullptr;
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;

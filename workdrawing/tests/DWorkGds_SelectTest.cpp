@@ -4,6 +4,7 @@
 #include "display/DgElem.h"
 #include "store/DWorkObj.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Param.h"
 
 namespace tarvo::test {
 namespace {
@@ -19,16 +20,18 @@ protected:
     }
     void TearDown() override {
         G.reset();
+        Views.reset();
         SelDefStartup();
         WorkGdsTest::TearDown();
     }
     // A line of the points with the flag word; its element number.
-    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0, uint8_t lvl = 10) {
+    int32_t AddLine(const std::vector<TDPoint>& pts, uint16_t eflag = 0, uint8_t lvl = 10, uint16_t idf = 0) {
         TAbstractRepos& r = *G->Repos();
         TElemObj el(&r, Full(115));
         MakeLine(el, pts);
         el.eh().EFlag = eflag;
         el.SetLvlEl(lvl);
+        el.SetIdfEl(idf);
         el.ComputeLimits();
         return r.AddObj(el);
     }
@@ -65,6 +68,7 @@ protected:
     }
 
     std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TTwoViews> Views;
 };
 
 TEST_F(WorkGdsSelectTest, SelectTogglesAndFilters) {
@@ -136,6 +140,42 @@ TEST_F(WorkGdsSelectTest, FenceTakesWhatReachesIntoItInOneBatch) {
 
     Def().SelStat = 0x1000;
     EXPECT_FALSE(G->FenceSelectObject(nullptr, elSelect)) << "no element has a selected list point";
+}
+
+TEST_F(WorkGdsSelectTest, TheViewsVisibilityTakesWhatItsFeatureFilterShows) {
+    const int32_t shown = AddLine({{0, 0}, {10, 0}}, 0, 10, 1);
+    const int32_t bare = AddLine({{0, 5}, {10, 5}}, 0, 20);
+    Views = std::make_unique<TTwoViews>(Broker);
+    G->SetView(&Views->Black);
+    G->SetDrawParam(0);
+    ASSERT_NE(G->Vlvl(), nullptr);
+    TGdsPolyParLvl2& lvl = *G->Vlvl();
+    Def().TypM.set(115);
+    Def().LvlM.reset(20);
+    const struct {
+        const char* name;
+        int32_t typVyber;
+        bool filter, featureShown;
+        bool shownTaken, bareTaken;
+    } cases[] = {
+        {"the filter shows the feature", 1, true, true, true, false},
+        {"the filter hides the feature", 1, true, false, false, false},
+        {"no filter: everything the view draws", 1, false, false, true, true},
+        {"this setting's levels", 0, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        Def().TypVyber = c.typVyber;
+        lvl.wBits.reset();
+        if (c.filter) {
+            lvl.wBits = G->Repos()->LFeaM->CreateFBits();
+            lvl.wBits->SetBit(1, c.featureShown);
+        }
+        lvl.JeTopoF = c.filter;
+        G->FenceSelectObject(nullptr, elSelect);
+        EXPECT_EQ(Selected(shown), c.shownTaken) << c.name;
+        EXPECT_EQ(Selected(bare), c.bareTaken) << c.name;
+        G->ClearSelection();
+    }
 }
 
 TEST_F(WorkGdsSelectTest, DeletingTheSelectionAsksFirst) {

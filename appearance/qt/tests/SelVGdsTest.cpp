@@ -19,6 +19,7 @@
 #include "shell/UActLst.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/TestRepos.h" // Full
+#include "workdrawing/DWorkGds_Param.h"
 
 #include <filesystem>
 #include <optional>
@@ -545,6 +546,32 @@ TEST_F(SelVGdsTest, TheDgnAppearanceGoesIntoTheDefinition) {
     EXPECT_EQ(w.SeBarva->maximum(), 255);
     EXPECT_EQ(w.SeStyl->maximum(), 7);
     EXPECT_EQ(w.SeSila->maximum(), 31);
+}
+
+// "Viditelnost v aktivním okně " selects what the active view shows: here its feature filter hides every
+// feature, so nothing is selected; "Použít toto nastavení" takes the page's conditions again.
+TEST_F(SelVGdsTest, TheViewsVisibilityGoesIntoTheDefinitionAndTheWalk) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    Q->SetView(&View());
+    Q->SetDrawParam(0);
+    ASSERT_NE(Q->Vlvl(), nullptr);
+    Q->Vlvl()->wBits = Q->Repos()->LFeaM->CreateFBits();
+    Q->Vlvl()->JeTopoF = true;
+    w.Zpet();
+    ASSERT_EQ(w.Page(), TFUserSel::pgPodmOwn);
+    w.CbTypVyber->setCurrentIndex(1);
+    w.Pokracuj();
+    EXPECT_EQ(SharedDefM()->TypVyber, 1);
+    w.BtnVyber->click();
+    EXPECT_FALSE(Selected(A));
+    EXPECT_FALSE(Selected(B));
+    w.Zpet();
+    w.CbTypVyber->setCurrentIndex(0);
+    w.Pokracuj();
+    w.BtnVyber->click();
+    EXPECT_TRUE(Selected(A));
+    EXPECT_TRUE(Selected(B));
 }
 
 // The last page's "Metoda:" holds the fence commands of the command table; the chosen one becomes the
