@@ -8,11 +8,14 @@
 
 namespace tarvo::test {
 
-// A parcel centroid of the identification at the point; its element number.
-inline int32_t AddParcelCentroid(TAbstractRepos& r, const TParCisVFKA& v, TDPoint at) {
+// A parcel centroid of the identification at the point, with the parcel's identifier unless 0; its element
+// number.
+inline int32_t AddParcelCentroid(TAbstractRepos& r, const TParCisVFKA& v, TDPoint at, int64_t parId = 0) {
     TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
     b.resize(40 + 44);
     auto c = TElemObj::CreateFromPel(&r, b);
+    if (parId)
+        c->AddElAtrI64(atParId, parId);
     c->SetXYD(at);
     c->SetNParCisVfk(v);
     c->ComputeLimits();
@@ -20,8 +23,18 @@ inline int32_t AddParcelCentroid(TAbstractRepos& r, const TParCisVFKA& v, TDPoin
 }
 
 // A land parcel of the number in the area 700001.
-inline int32_t AddParcelCentroid(TAbstractRepos& r, int32_t pc, TDPoint at) {
-    return AddParcelCentroid(r, MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2), at);
+inline int32_t AddParcelCentroid(TAbstractRepos& r, int32_t pc, TDPoint at, int64_t parId = 0) {
+    return AddParcelCentroid(r, MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2), at, parId);
+}
+
+// A VFK land-use symbol of the feature with the parcel's identifier; its element number.
+inline int32_t AddVfkSymbol(TAbstractRepos& r, uint16_t idf, int64_t parId) {
+    TBuf b = SymbolRecord113();
+    PutU16(b, 2, idf);
+    PutU16(b, 28, 0x0902);
+    auto s = TElemObj::CreateFromPel(&r, b);
+    s->AddElAtrI64(atParId, parId);
+    return r.AddObj(*s);
 }
 
 inline bool ElementSelected(TAbstractRepos& r, int32_t n) {

@@ -248,11 +248,12 @@ TEST_F(LyxAnalWindowTest, ATextGroupTakesSizeFrameAndJustification) {
 
 // "Změna vlastností" of a centroid group: "Zrušený " with "SK1->SK2" on cancels every centroid (a new one no
 // longer new), "Normální " then clears the cancellation of a VFK centroid without a parcel; the file opened anew
-// holds the flags.
+// holds the flags. A VFK parcel's centroid stays cancelled for "Normální " and its land-use symbol is gone.
 TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
-    TGdsPoly& q = Start(true, {Feature(1, Fea_Centr, "KN")});
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Centr, "KN"), Feature(2, Fea_Point, "3.01")});
     TAbstractRepos& r = *q.Repos();
-    const int32_t c0 = AddParcelCentroid(r, 12, {10, 10}), c1 = AddParcelCentroid(r, 13, {20, 10});
+    const int32_t c0 = AddParcelCentroid(r, 12, {10, 10}), c1 = AddParcelCentroid(r, 13, {20, 10}, 777);
+    const int32_t symbol = AddVfkSymbol(r, 2, 777), other = AddVfkSymbol(r, 2, 778);
     {
         const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
         ASSERT_TRUE(r.GotoObj_(r.wSt, c0));
@@ -290,11 +291,17 @@ TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
     EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "KN");
     change(1, 0);
     EXPECT_EQ(flags(c0), 4096u) << "a VFK centroid without a parcel is made normal";
+    EXPECT_EQ(flags(c1), 128u | 4096u) << "a VFK parcel's centroid is left as it is";
     auto again = Reopen(w);
-    for (const int32_t c : {c0, c1}) {
-        ASSERT_TRUE(again->GotoObj_(again->wSt, c));
-        EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 4096u) << c;
-    }
+    ASSERT_TRUE(again->GotoObj_(again->wSt, c0));
+    EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 4096u);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, c1));
+    EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 128u | 4096u);
+    auto live = [&](int32_t n) {
+        return again->GotoObj_(again->wSt, n) && !(again->wSt.ActObj->eh().EFlag & 0x1000);
+    };
+    EXPECT_FALSE(live(symbol)) << "the cancelled parcel's land-use symbol";
+    EXPECT_TRUE(live(other));
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
