@@ -226,6 +226,52 @@ std::string Trimmed(const std::string& s) {
 
 } // namespace
 
+TOwnLvlGrid::TOwnLvlGrid(QWidget* parent) : TLvlGrid127(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    FLevels.set().reset(0); // as a cleared definition: 1 to 127
+    OnKeyDown = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Space || Selection() < 0)
+            return false;
+        Toggle(Selection());
+        return true;
+    };
+}
+
+void TOwnLvlGrid::SetLevels(const std::bitset<128>& levels) {
+    FLevels = levels;
+    update();
+}
+
+void TOwnLvlGrid::Toggle(int32_t cell) {
+    FLevels.flip(size_t(cell));
+    update();
+}
+
+void TOwnLvlGrid::PaintCell(QPainter& p, int32_t cell, bool selected) {
+    TLvlGrid127::PaintCell(p, cell, FLevels[size_t(cell)]);
+    if (selected && hasFocus()) {
+        const TRect c = Geom().CellRect(cell);
+        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        p.drawRect(QRect(c.Left, c.Top, c.Width(), c.Height()).adjusted(1, 1, -2, -2));
+    }
+}
+
+void TOwnLvlGrid::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    const int32_t cell = Geom().HitTest(at.x(), at.y());
+    if (e->button() != Qt::LeftButton || cell < 0)
+        return;
+    SetSelection(cell);
+    Toggle(cell);
+}
+
+void TOwnLvlGrid::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu;
+    menu.addAction(QString::fromUtf8("Vyber vše"), this, [this] { SetLevels(std::bitset<128>().set()); });
+    menu.addAction(QString::fromUtf8("Zruš výběr"), this, [this] { SetLevels({}); });
+    ExecMenu(menu, e->globalPos());
+}
+
 TDgnLvlGrid::TDgnLvlGrid(QWidget* parent) : QWidget(parent) {
     setMinimumSize(8 * 22, 8 * 18);
     setFocusPolicy(Qt::StrongFocus);
@@ -412,6 +458,8 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     }
     RgVfk->button(0)->setChecked(true);
     lo->addWidget(gbVfk);
+    GridLvl = new TOwnLvlGrid(own);
+    lo->addWidget(GridLvl);
     LbTyp = TypeList(own, OwnTypes);
     lo->addWidget(LbTyp);
     TvFea = new QTreeWidget(own);
@@ -513,6 +561,7 @@ void TFUserSel::ByFeatures(bool on) {
     }
     TvFea->setVisible(on);
     LbTyp->setVisible(!on);
+    GridLvl->setVisible(!on);
 }
 
 QAction* TFUserSel::TableAction(QMenu& menu, TCmd c) {
@@ -723,8 +772,10 @@ void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
     defM.TypM = CheckedTypes(*LbTyp, OwnTypes);
     if (CbTyp->isChecked())
         defM.SelStat |= ssTypes;
-    if (CbVrstvy->isChecked())
+    if (CbVrstvy->isChecked()) {
         defM.SelStat |= ssLevels;
+        defM.LvlM = GridLvl->Levels();
+    }
     if (CbVlast->isChecked()) {
         defM.SelStat |= ssFeatures;
         defM.SEBits = CheckedFeatures(*TvFea);

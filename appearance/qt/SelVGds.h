@@ -3,6 +3,7 @@
 // selection goes: one object at a time by clicking, or everything in the drawing or in the fence.
 #pragma once
 
+#include "appearance/pickers/LvlGr127.h"
 #include "shell/ShellWindows.h"
 #include "shell/commands/UActLst_Rows.h" // TCmd
 #include "workdrawing/DWorkGds_Windows.h" // TUserSelWindow, TCmdEventWindow
@@ -69,6 +70,25 @@ private:
     bool FSet = false, FRect = false;
 };
 
+// The level grid of own drawings: levels 0 to 127, a set level black. A left press, or the space key on
+// the selected cell, sets a clear level or clears a set one; the pop-up sets or clears all levels.
+class TOwnLvlGrid : public TLvlGrid127 {
+public:
+    explicit TOwnLvlGrid(QWidget* parent);
+    // Bit L for level L.
+    const std::bitset<128>& Levels() const { return FLevels; }
+    void SetLevels(const std::bitset<128>& levels);
+
+protected:
+    void PaintCell(QPainter& p, int32_t cell, bool selected) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void Toggle(int32_t cell);
+    std::bitset<128> FLevels;
+};
+
 class TFUserSel : public QWidget, public TShellWindow, public TUserSelWindow, public TCmdEventWindow {
 public:
     // The wizard's pages, in their order.
@@ -112,6 +132,7 @@ public:
     QListWidget* LbDgnTyp = nullptr;
     TDgnLvlGrid* GridDgnLvl = nullptr;
     QCheckBox *CbVrstvy = nullptr, *CbTyp = nullptr, *CbVlast = nullptr;
+    TOwnLvlGrid* GridLvl = nullptr; // the levels taken with "&Vrstvy"
     QListWidget* LbTyp = nullptr;
     QTreeWidget* TvFea = nullptr;     // the feature tree, in the type list's place when by features
     QButtonGroup* RgVfk = nullptr;    // "Element z VFK": all, only, none, only those marked for deletion

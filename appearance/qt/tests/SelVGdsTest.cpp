@@ -574,6 +574,42 @@ TEST_F(SelVGdsTest, TheViewsVisibilityGoesIntoTheDefinitionAndTheWalk) {
     EXPECT_TRUE(Selected(B));
 }
 
+// "&Vrstvy" with the centroids' level cleared in the page's grid by a press: only the text of another level
+// is selected; a second press sets the level again.
+TEST_F(SelVGdsTest, AnElementOfAClearedLevelIsNotSelected) {
+    const int32_t t = AddText("abc", {15, 15}, 0);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    w.Zpet();
+    ASSERT_EQ(w.Page(), TFUserSel::pgPodmOwn);
+    w.CbVrstvy->setChecked(true);
+    TOwnLvlGrid& grid = *w.GridLvl;
+    EXPECT_EQ(grid.Levels(), std::bitset<128>().set().reset(0)) << "a cleared definition's levels";
+    auto press = [&](int32_t cell) {
+        const TRect c = grid.Geom().CellRect(cell);
+        const QPointF at(c.Left + 2, c.Top + 2);
+        QMouseEvent e(QEvent::MouseButtonPress, at, grid.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &e);
+    };
+    press(3); // the centroids' level
+    EXPECT_FALSE(grid.Levels()[3]);
+    w.Pokracuj();
+    EXPECT_FALSE(SharedDefM()->LvlM[3]);
+    EXPECT_TRUE(SharedDefM()->LvlM[20]);
+    w.BtnVyber->click();
+    EXPECT_FALSE(Selected(A));
+    EXPECT_FALSE(Selected(B));
+    EXPECT_TRUE(Selected(t)) << "level 20";
+
+    w.Zpet();
+    press(3);
+    EXPECT_TRUE(grid.Levels()[3]);
+    w.Pokracuj();
+    w.BtnVyber->click();
+    EXPECT_TRUE(Selected(A));
+}
+
 // The last page's "Metoda:" holds the fence commands of the command table; the chosen one becomes the
 // button's own. "Vybrané body" waits for selected points of the drawing's list.
 TEST_F(SelVGdsTest, TheMethodButtonKeepsTheChosenCommand) {
