@@ -20,6 +20,18 @@ namespace {
 constexpr uint16_t AnalMarks = 0x28;       // 0x08 "gp", 0x20 "or"
 constexpr uint16_t EFlagNoOutline = 0x4000; // a fill drawn without its outline
 
+// The size mode: 1 every element, 2 those above the limit, 3 those below it.
+bool MeniVelikost(const TZmenaParam& p, double h) {
+    return p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6);
+}
+
+// Whether the colour changes; the row shows the new colour at once.
+bool NovaBarva(TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    return colour;
+}
 
 // The fields of the group order, up to the kind-dependent ones.
 auto Key(const TAnalFeatRecA& r) {
@@ -200,7 +212,7 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
         bool changed = false;
         const double h = el.Height();
         // Sizes are stored in steps of 0.02: a size equal to the limit is neither above nor below it.
-        if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
+        if (MeniVelikost(p, h)) {
             el.SetSymbVel(p.VysZtx);
             changed = true;
         }
@@ -262,7 +274,7 @@ bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
         changed = true;
     }
     const double h = el.Height();
-    if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
+    if (MeniVelikost(p, h)) {
         el.SetHeight(p.VysZtx);
         el.SetWidth(p.SirZtx);
         el.ComputeLimits();
@@ -278,9 +290,7 @@ bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
 } // namespace
 
 int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
-    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
-    if (colour) // the table shows the new colour at once
-        row.Col = p.NewDh.PenC;
+    const bool colour = NovaBarva(row, p);
     return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el) {
         bool changed = ZmenPopis(el, p, colour);
         uint16_t f = el.LabelFlag();
@@ -298,9 +308,7 @@ int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
 
 int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p,
                 const std::function<bool(const TCisloBoduKM&, TDPoint&)>& bod) {
-    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
-    if (colour)
-        row.Col = p.NewDh.PenC;
+    const bool colour = NovaBarva(row, p);
     return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PVB", [&](TElemObj& el) {
         bool changed = ZmenPopis(el, p, colour);
         const uint16_t before = el.LabelFlag();
@@ -346,9 +354,7 @@ int32_t BodRamu(int32_t cen) {
 } // namespace
 
 int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
-    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
-    if (colour)
-        row.Col = p.NewDh.PenC;
+    const bool colour = NovaBarva(row, p);
     return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {
         bool changed = ZmenPopis(el, p, colour);
         if (p.SjednotitCentraci != -1 && p.SjednotitCentraci != el.ElTxCentr()) {
@@ -411,9 +417,7 @@ constexpr uint32_t cfNeprusvitny = 8, cfNovy = 64, cfZruseny = 128, cfZavorky = 
 } // namespace
 
 int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
-    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col;
-    if (colour)
-        row.Col = p.NewDh.PenC;
+    const bool colour = NovaBarva(row, p);
     const bool sk = r.TypParCis() == 1;
     std::vector<int64_t> zrusitZnak;
     const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {

@@ -111,6 +111,13 @@ void WorkFreeWindow(TWinClass c) {
         Ports.Windows->FreeWindow(c);
 }
 
+void WorkFreeWindowOnce(bool& freeing, TWinClass c) {
+    if (freeing)
+        return;
+    freeing = true;
+    WorkFreeWindow(c);
+}
+
 std::unique_ptr<TAppWindow> WorkNewWindow(TWinClass c) {
     return Ports.Windows ? Ports.Windows->NewWindow(c) : nullptr;
 }

@@ -253,6 +253,9 @@ public:
 TAppWindow* WorkAppWindow(TWinClass c, bool create);
 // Frees the application's window of the class when it exists.
 void WorkFreeWindow(TWinClass c);
+// Frees the window of the class once: a window whose close comes again while it is being freed (`freeing`
+// set) is left to the free in hand.
+void WorkFreeWindowOnce(bool& freeing, TWinClass c);
 // A window of the class that the drawing owns (one per drawing); may be none.
 std::unique_ptr<TAppWindow> WorkNewWindow(TWinClass c);
 

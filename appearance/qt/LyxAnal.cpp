@@ -457,7 +457,7 @@ void TFQydAnal::UkazElement(int listRow) {
     TPassHold<TGDSource> hold(*g);
     TObjSelect selo;
     UkazSezElem(*g, Entry(listRow).IndEl,
-                [](const TDRect& b) { return std::max(0.7 * std::hypot(b.X2 - b.X1, b.Y2 - b.Y1), 10.0); }, selo);
+                [](const TDRect& b) { return SezElemRadius(b, 10); }, selo);
     FNajizdim = false;
 }
 

@@ -261,10 +261,7 @@ void TFNyspaComp::Close() {
     // The window is freed later: a drawing closed before then is no longer told (ReleaseGds).
     FQyd = nullptr;
     UvolniBeh();
-    if (FFreeing)
-        return;
-    FFreeing = true;
-    WorkFreeWindow(TWinClass::TFNyspaComp);
+    WorkFreeWindowOnce(FFreeing, TWinClass::TFNyspaComp);
 }
 
 void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {

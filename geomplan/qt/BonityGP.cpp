@@ -228,10 +228,7 @@ void TFBonityGP::Close() {
         FEditor->close();
     VratPrikazy();
     FGdsP = nullptr;
-    if (FFreeing)
-        return;
-    FFreeing = true;
-    WorkFreeWindow(TWinClass::TFBonityGP);
+    WorkFreeWindowOnce(FFreeing, TWinClass::TFBonityGP);
 }
 
 void TFBonityGP::closeEvent(QCloseEvent* e) {

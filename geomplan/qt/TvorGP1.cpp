@@ -943,10 +943,7 @@ void TFTvorGP1::Close() {
         FIdentPK->Zavri();
     hide();
     FGdsP = nullptr;
-    if (FFreeing)
-        return;
-    FFreeing = true;
-    WorkFreeWindow(TWinClass::TFTvorGP1);
+    WorkFreeWindowOnce(FFreeing, TWinClass::TFTvorGP1);
 }
 
 void TFTvorGP1::hideEvent(QHideEvent* e) {

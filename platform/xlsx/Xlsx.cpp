@@ -930,26 +930,52 @@ void TXlsxBook::DeleteSheet(int32_t sheet) {
 
 // ---- Merged areas
 
-std::vector<TXlsxRange> TXlsxBook::MergedAreas(int32_t sheet) const {
-    const TImpl::TSheet& s = F->Sheet(sheet);
-    std::vector<TXlsxRange> areas;
-    for (xmlNode* m = Child(Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells"), "mergeCell"); m;
-         m = m->next) {
+namespace {
+
+// Calls `f(node, area)` for every merged area of the list `cells` (none without it) until it returns true; the
+// node may be removed inside. True when `f` stopped the walk.
+template <class TF> bool WalkMerges(xmlNode* cells, TF&& f) {
+    for (xmlNode* m = cells ? cells->children : nullptr; m;) {
+        xmlNode* next = m->next;
         TXlsxRange a;
-        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a))
-            areas.push_back(a);
+        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && f(m, a))
+            return true;
+        m = next;
     }
+    return false;
+}
+
+// Removes the merged areas `hit` takes, the first one only when `once`.
+template <class THit> void RemoveMerges(xmlNode* cells, THit&& hit, bool once = false) {
+    WalkMerges(cells, [&](xmlNode* m, const TXlsxRange& a) {
+        if (!hit(a))
+            return false;
+        RemoveNode(m);
+        return once;
+    });
+}
+
+} // namespace
+
+std::vector<TXlsxRange> TXlsxBook::MergedAreas(int32_t sheet) const {
+    std::vector<TXlsxRange> areas;
+    WalkMerges(Child(xmlDocGetRootElement(F->Sheet(sheet).Doc.get()), "mergeCells"),
+               [&](xmlNode*, const TXlsxRange& a) {
+                   areas.push_back(a);
+                   return false;
+               });
     return areas;
 }
 
 bool TXlsxBook::MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const {
-    for (const TXlsxRange& a : MergedAreas(sheet))
-        if (Inside(a, row, col)) {
-            area = a;
-            return true;
-        }
     area = {row, col, 1, 1};
-    return false;
+    return WalkMerges(Child(xmlDocGetRootElement(F->Sheet(sheet).Doc.get()), "mergeCells"),
+                      [&](xmlNode*, const TXlsxRange& a) {
+                          if (!Inside(a, row, col))
+                              return false;
+                          area = a;
+                          return true;
+                      });
 }
 
 namespace {
@@ -995,13 +1021,7 @@ void TXlsxBook::Merge(int32_t sheet, const TXlsxRange& a) {
         a.Col + a.Cols - 1 > MaxCol)
         throw ERangeError("Buňka mimo list");
     xmlNode* cells = SheetChild(xmlDocGetRootElement(s.Doc.get()), "mergeCells");
-    for (xmlNode* m = cells->children; m;) {
-        xmlNode* next = m->next;
-        TXlsxRange b;
-        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), b) && Overlap(a, b))
-            RemoveNode(m);
-        m = next;
-    }
+    RemoveMerges(cells, [&](const TXlsxRange& b) { return Overlap(a, b); });
     if (a.Rows > 1 || a.Cols > 1) {
         const std::string ref = CellRef(a.Row, a.Col) + ":" + CellRef(a.Row + a.Rows - 1, a.Col + a.Cols - 1);
         xmlNode* m = xmlNewChild(cells, cells->ns, BAD_CAST "mergeCell", nullptr);
@@ -1016,13 +1036,7 @@ void TXlsxBook::Unmerge(int32_t sheet, int32_t row, int32_t col) {
     xmlNode* cells = Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells");
     if (!cells)
         return;
-    for (xmlNode* m = cells->children; m; m = m->next) {
-        TXlsxRange a;
-        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && Inside(a, row, col)) {
-            RemoveNode(m);
-            break;
-        }
-    }
+    RemoveMerges(cells, [&](const TXlsxRange& a) { return Inside(a, row, col); }, true);
     CountMerges(cells);
     s.Dirty = true;
 }
@@ -1034,13 +1048,7 @@ void TXlsxBook::DeleteRowsFrom(int32_t sheet, int32_t row) {
     for (auto it = s.Rows.lower_bound(row); it != s.Rows.end(); it = s.Rows.erase(it))
         RemoveNode(it->second);
     if (xmlNode* cells = Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells")) {
-        for (xmlNode* m = cells->children; m;) {
-            xmlNode* next = m->next;
-            TXlsxRange a;
-            if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && a.Row >= row)
-                RemoveNode(m);
-            m = next;
-        }
+        RemoveMerges(cells, [&](const TXlsxRange& a) { return a.Row >= row; });
         CountMerges(cells);
     }
     DeleteRowBreaksFrom(s.Doc.get(), row);
