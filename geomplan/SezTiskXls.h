@@ -7,6 +7,7 @@
 
 namespace tarvo {
 
+class TFile_Rec;
 class TXyzObj0;
 struct TDSezRec_2;
 
@@ -28,6 +29,17 @@ void XlsSezZpmz(TXyzObj0& List, const std::string& Sablona, const std::string& V
 // a position that differs from the image fills the position columns (or the image's, for a point with a
 // position quality code); Kec adds the footnote row.
 void XlsSezGP(TXyzObj0& List, const std::string& Vystup, bool Kec, int32_t Zpmz);
+
+// The lists of labelled points: every record (TNovPcbBodA_2) of the listing of the point-number labels,
+// in the file's order, numbered with its printed number; Poznamky reads each record's note from the
+// list's note file. A label that lists its position only gives its number, position and note, and no
+// row without a position. The ZPMZ list goes on sheet "PCB_ZPMZ" from Sablona, the GP list on "PCB_GP"
+// from SezTiskGpSablona(JinaPolohaPcb(Zaznamy)).
+void XlsPcbZpmz(TXyzObj0& List, TFile_Rec& Zaznamy, bool Poznamky, const std::string& Sablona,
+                const std::string& Vystup);
+void XlsPcbGP(TXyzObj0& List, TFile_Rec& Zaznamy, bool Poznamky, const std::string& Vystup, bool Kec);
+// Some record has a position more than 0.0005 m from its image.
+bool JinaPolohaPcb(TFile_Rec& Zaznamy);
 
 // The number text of a point in form 0 (ZPMZ list), 4 (point alone), 6 (territory, record and point)
 // or 7 (record and point); any other form gives an empty text.

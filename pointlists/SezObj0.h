@@ -481,6 +481,10 @@ public:
     std::string TiskZpmz_Vcb(const TCisloBoduKM& Value) const;
     std::string TiskKU_Zpmz_Vcb(const TCisloBoduKM& Value) const;
     std::string TiskKU_Zpmz_Vcb_(const TCisloBoduKM& Value) const;
+    // The number as the lists for print write it: a control-network point without leading zeros, in a
+    // 15-digit list sketch and point padded with zeros to nine digits, else the list's text with a
+    // leading blank as "0".
+    std::string TiskCisBodSez(const TCisloBoduKM& Value);
     std::string TiskCbSkup() const;
     std::string TiskCbZpmz() const;
     // The printed line of a point; BezVysek leaves the heights out.

@@ -453,6 +453,19 @@ std::string TXyzObj0::TiskZpmzVcb(const TCisloBoduKM& Value) const {
     return z != 0 ? Format("%d%4.4d", {z, v}) : Format("%d", {v});
 }
 
+std::string TXyzObj0::TiskCisBodSez(const TCisloBoduKM& Value) {
+    std::string s = TiskCisBod(Value);
+    if (GetKat(Value) == 9)
+        return s.erase(0, std::min(s.find_first_not_of('0'), s.size()));
+    if (SezTyp() > ss_qyd2) {
+        s = TiskZpmzVcb(Value);
+        return s.size() < 9 ? std::string(9 - s.size(), '0') + s : s;
+    }
+    if (!s.empty() && s[0] == ' ')
+        s[0] = '0';
+    return s;
+}
+
 std::string TXyzObj0::TiskZpmz_Vcb(const TCisloBoduKM& Value) const {
     return Format("%d-%s", {GetZpmz(Value), Tisk_Vcb(Value)});
 }

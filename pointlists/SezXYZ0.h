@@ -276,6 +276,8 @@ public:
     void CreateIdx();
     bool GetPozn(int32_t Addr, TCisloBoduKM& c, std::string& Pozn);
     bool GetPozn(int32_t Addr, TCisloBoduK& c, std::string& Pozn);
+    // The text of the note at Addr; empty for -1, without a file or for a note that cannot be read.
+    std::string Poznamka(int32_t Addr);
     // The note's address, or -1 (an empty text deletes the note).
     int32_t AppendP(const TCisloBoduKM& c, const std::string& Pozna);
     int32_t AppendP(const TCisloBoduK& c, const std::string& Pozna);

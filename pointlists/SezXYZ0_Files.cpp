@@ -352,11 +352,7 @@ void TXyzDataXYZ_0::FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const {
 }
 
 void TXyzDataXYZ_0::ReadNote(const TLSezRec_2& L, std::string& Poznamka) {
-    Poznamka.clear();
-    if (L.RefPoz != -1 && SezPozn && SezPozn->HasFile()) {
-        TCisloBoduKM c;
-        SezPozn->GetPozn(L.RefPoz, c, Poznamka);
-    }
+    Poznamka = SezPozn ? SezPozn->Poznamka(L.RefPoz) : std::string();
 }
 
 bool TXyzDataXYZ_0::ReadBod(TLSezRec_2& BodL, TDSezRec_2& Bod, std::string& Poznamka, int32_t Index) {

@@ -161,6 +161,14 @@ bool TSezPozn::GetPozn(int32_t Addr, TCisloBoduKM& c, std::string& Pozn) {
     return true;
 }
 
+std::string TSezPozn::Poznamka(int32_t Addr) {
+    std::string text;
+    TCisloBoduK c;
+    if (Addr != -1 && HasFile())
+        GetPozn(Addr, c, text);
+    return text;
+}
+
 int32_t TSezPozn::AppendP(const TCisloBoduK& c, const std::string& Pozna) {
     std::string a = Utf8ToAnsi(Pozna);
     const int32_t old = IdxFind(c);

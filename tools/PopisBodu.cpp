@@ -3,6 +3,8 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
+#include "foundation/DStream_RecFile.h"
+#include "pointlists/NovPcbBod.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
@@ -214,16 +216,12 @@ int32_t SmazPcb(TAbstractRepos& r, const TPopisFiltr& f) {
     return PbSmaz(r, popis::PcbTyp(r), f);
 }
 
-int32_t VypisPcb(TAbstractRepos& r, const TPcbVypis& v, const std::function<void(const std::string&)>& prn) {
+std::unique_ptr<TFile_Rec> PcbZaznamy(TAbstractRepos& r, const TPcbVypis& v) {
+    auto file = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TNovPcbBodA_2)), styMemory);
     TXyzObj0* l = r.XSezObj.get();
     if (!l)
-        return 0;
-    struct TRow {
-        std::string Cb;
-        TDSezRec_2 B;
-        std::string Pozn;
-    };
-    std::vector<TRow> rows;
+        return file;
+    std::vector<TNovPcbBodA_2> recs;
     const std::set<TPbKey> sel = v.F.Oznacene ? PbSelected(*l) : std::set<TPbKey>{};
     TLvl_Set lvls = v.VsechnyTypy ? Levels1To127() : PbLevel(PbLvl(r));
     r.StartObjInKatTyp(NoLimits(), true, r.i_St, ElemTypes({popis::PcbTyp(r)}), lvls);
@@ -231,7 +229,8 @@ int32_t VypisPcb(TAbstractRepos& r, const TPcbVypis& v, const std::function<void
         const TElemObj& el = *r.i_St.ActObj;
         if (v.F.VOhrade && !v.F.VOhrade(el.XYD()))
             continue;
-        const bool zrus = popis::LabelFlags(el) & 0x4;
+        const uint16_t flg = popis::LabelFlags(el);
+        const bool zrus = flg & 0x4;
         if ((v.Body == TPcbVypis::Platne && zrus) || (v.Body == TPcbVypis::Zrusene && !zrus))
             continue;
         const TCisloBoduKM cb = PbLabelCb(el);
@@ -243,26 +242,34 @@ int32_t VypisPcb(TAbstractRepos& r, const TPcbVypis& v, const std::function<void
         if ((v.F.Pro == TPopisFiltr::SKresbou && !drawn) || (v.F.Pro == TPopisFiltr::BezKresby && drawn) ||
             (v.F.Oznacene && !sel.contains(PbKey(cb))))
             continue;
-        std::string text;
+        TNovPcbBodA_2 z;
+        z.CbN = b.CbN;
+        z.KK = b.KK;
+        z.flg = flg;
+        z.P = b.XY;
+        z.Z = b.Z;
+        z.RefPoz = b.RefPoz;
+        z.Ppol = b.XYpol;
+        z.Zpol = b.Zpol;
         if (v.GP) {
-            std::string pre;
+            std::string pre, text;
             el.GetPcbTxt(pre, text);
-            text = pre + text;
+            z.SetCislo(pre + text);
         } else {
-            text = l->TiskCisBod(b.CbN);
-            if (l->TestTrigas(b.CbN))
-                text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
-            else if (!text.empty() && text[0] == ' ')
-                text[0] = '0';
+            z.SetCislo(l->TiskCisBodSez(b.CbN));
         }
-        std::string pozn;
-        if (TSezPozn* p = l->XYZData()->SezPozn.get(); v.Poznamka && p && p->HasFile() && b.RefPoz != -1) {
-            TCisloBoduKM c = b.CbN;
-            p->GetPozn(b.RefPoz, c, pozn);
-        }
-        rows.push_back({text.substr(0, 15), b, pozn});
+        recs.push_back(z);
     }
-    std::sort(rows.begin(), rows.end(), [](const TRow& a, const TRow& b) { return PbKey(a.B.CbN) < PbKey(b.B.CbN); });
+    std::stable_sort(recs.begin(), recs.end(), [](const TNovPcbBodA_2& a, const TNovPcbBodA_2& b) {
+        return PbKey(a.CbN) < PbKey(b.CbN);
+    });
+    file->AddRecs(recs.data(), int32_t(recs.size()));
+    return file;
+}
+
+int32_t VypisPcb(TAbstractRepos& r, TFile_Rec& Zaznamy, const TPcbVypis& v,
+                 const std::function<void(const std::string&)>& prn) {
+    TSezPozn* notes = v.Poznamka && r.XSezObj ? r.XSezObj->XYZData()->SezPozn.get() : nullptr;
     const int32_t dec = r.DesMist;
     prn(std::string("Seznam souřadnic (S-JTSK)") + (v.Body == TPcbVypis::Zrusene ? " (zrušené body)" : ""));
     std::string hdr = " Číslo bodu        Y           X       ";
@@ -274,16 +281,19 @@ int32_t VypisPcb(TAbstractRepos& r, const TPcbVypis& v, const std::function<void
         hdr += "Poznámka";
     prn(hdr);
     prn(std::string(platform::Utf8Length(hdr), '-'));
-    for (const TRow& row : rows) {
+    TNovPcbBodA_2 z;
+    int32_t n = 0;
+    for (; Zaznamy.ReadRecNum(z, n + 1); ++n) {
         std::string tail;
         if (v.Vyska)
-            tail += platform::Format("%8.*f  ", {dec, v.Vyska0 ? 0.0 : row.B.Z});
+            tail += platform::Format("%8.*f  ", {dec, v.Vyska0 ? 0.0 : z.Z});
         if (v.KK)
-            tail += platform::Format("%2d  ", {int32_t(row.B.KK.K_O)});
-        prn(platform::Format("%-12s ", {row.Cb}) + PbNum(row.B.XY.Y, dec, v.Oddelovac) + " " +
-            PbNum(row.B.XY.X, dec, v.Oddelovac) + " " + tail + row.Pozn);
+            tail += platform::Format("%2d  ", {int32_t(z.KK.K_O)});
+        prn(platform::Format("%-12s ", {z.Cislo()}) + PbNum(z.P.Y, dec, v.Oddelovac) + " " +
+            PbNum(z.P.X, dec, v.Oddelovac) + " " + tail +
+            (notes ? notes->Poznamka(z.RefPoz) : std::string()));
     }
-    return int32_t(rows.size());
+    return n;
 }
 
 int32_t ZalozPvb(TAbstractRepos& r, const TPvbZaloz& v) {
@@ -318,6 +328,11 @@ int32_t ZalozPvb(TAbstractRepos& r, const TPvbZaloz& v) {
 
 int32_t SmazPvb(TAbstractRepos& r, const TPopisFiltr& f) {
     return PbSmaz(r, popis::PvbTyp(r), f);
+}
+
+TTvorPcbPorts& TvorPcbPorts() {
+    static TTvorPcbPorts p;
+    return p;
 }
 
 } // namespace tarvo

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
 class TAbstractRepos;
+class TFile_Rec;
+class TXyzObj0;
 
 // Which points of the list a run takes.
 struct TPopisFiltr {
@@ -74,8 +77,20 @@ uint8_t PvbCentr(bool teckaNaBode, uint8_t current);
 // to prn.
 int32_t ZalozPcb(TAbstractRepos& r, const TPcbZaloz& v);
 int32_t SmazPcb(TAbstractRepos& r, const TPopisFiltr& f);
-int32_t VypisPcb(TAbstractRepos& r, const TPcbVypis& v, const std::function<void(const std::string&)>& prn);
+// The listing: the records (TNovPcbBodA_2) of the labels it takes, sorted by point number, in a
+// temporary record file held in memory; then written to the protocol from those records.
+std::unique_ptr<TFile_Rec> PcbZaznamy(TAbstractRepos& r, const TPcbVypis& v);
+int32_t VypisPcb(TAbstractRepos& r, TFile_Rec& Zaznamy, const TPcbVypis& v,
+                 const std::function<void(const std::string&)>& prn);
 int32_t ZalozPvb(TAbstractRepos& r, const TPvbZaloz& v);
 int32_t SmazPvb(TAbstractRepos& r, const TPopisFiltr& f);
+
+// What the listing reaches of other subsystems: the Excel export of its records in point-label mode
+// (the geometric plan's lists for print, as a plan when GP, with the notes when Poznamky). Unbound, the
+// window has no "XLS" box.
+struct TTvorPcbPorts {
+    std::function<void(TXyzObj0& List, TFile_Rec& Zaznamy, bool GP, bool Poznamky)> TiskXls;
+};
+TTvorPcbPorts& TvorPcbPorts();
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "display/DgElem.h" // TGdsComplexElem
 #include "display/DGBroker.h"
+#include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
@@ -259,6 +260,8 @@ TFTvorPCB::TFTvorPCB() : TFTvorPopis(743, 92, Fea_Pcb) {
     CbxKK = new QCheckBox("KK", GbObsah);
     CbxPozn = new QCheckBox("Poznámka", GbObsah);
     CbxGP = new QCheckBox("GP", GbObsah);
+    CbxXls = new QCheckBox("XLS", GbObsah);
+    CbxXls->setChecked(true);
     CbxOddel = new QComboBox(GbObsah);
     CbxOddel->addItems({".", ","});
     obsah->addWidget(CbxVyska, 0, 0);
@@ -267,6 +270,7 @@ TFTvorPCB::TFTvorPCB() : TFTvorPopis(743, 92, Fea_Pcb) {
     obsah->addWidget(CbxPozn, 1, 1);
     obsah->addWidget(CbxGP, 2, 0);
     obsah->addWidget(CbxOddel, 2, 1);
+    obsah->addWidget(CbxXls, 3, 0);
     Grid->addWidget(GbObsah, 15, 0, 1, 2);
     RgBody = TvRadios(this, *Grid, 16, "Vypsat body", {"Platné", "Zrušené", "Všechny"}, 0);
     connect(RgAkce, &QButtonGroup::idClicked, this, [this] { PageChanged(); });
@@ -277,7 +281,9 @@ TFTvorPCB::TFTvorPCB() : TFTvorPopis(743, 92, Fea_Pcb) {
 
 void TFTvorPCB::SetGDS(TGdsPoly* Value) {
     TFTvorPopis::SetGDS(Value);
-    CbxJenPoloha->setVisible(FObj && FObj->FRepXY_2 > ss_qyd);
+    const bool dlouha = FObj && FObj->FRepXY_2 > ss_qyd;
+    CbxJenPoloha->setVisible(dlouha);
+    CbxXls->setVisible(dlouha && TvorPcbPorts().TiskXls);
 }
 
 void TFTvorPCB::PageChanged() {
@@ -331,10 +337,15 @@ void TFTvorPCB::Ok() {
         v.KK = CbxKK->isChecked();
         v.Poznamka = CbxPozn->isChecked();
         v.Oddelovac = CbxOddel->currentIndex() == 1 ? ',' : '.';
-        TMainPom& pom = MainPom();
-        pom.PrnStart("Popis čísel bodů");
-        const int32_t listed = VypisPcb(r, v, [&pom](const std::string& s) { pom.AddPrn(1, s); });
-        Hint->setText(QString::fromStdString(platform::Format("Vypsáno %d popisů", {listed})));
+        const std::unique_ptr<TFile_Rec> zaznamy = PcbZaznamy(r, v);
+        if (!CbxXls->isHidden() && CbxXls->isChecked() && TvorPcbPorts().TiskXls) {
+            TvorPcbPorts().TiskXls(*FObj->XSezObj, *zaznamy, v.GP, v.Poznamka);
+        } else {
+            TMainPom& pom = MainPom();
+            pom.PrnStart("Popis čísel bodů");
+            VypisPcb(r, *zaznamy, v, [&pom](const std::string& s) { pom.AddPrn(1, s); });
+        }
+        Hint->setText(QString::fromStdString(platform::Format("Vypsáno %d popisů", {zaznamy->NumRec()})));
         return;
     }
     if (n > 0)

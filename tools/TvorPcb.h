@@ -79,6 +79,7 @@ public:
     QCheckBox* CbxKK = nullptr;
     QCheckBox* CbxPozn = nullptr;
     QCheckBox* CbxGP = nullptr;
+    QCheckBox* CbxXls = nullptr; // the listing to Excel, where the export is bound
     QComboBox* CbxOddel = nullptr;
     QButtonGroup* RgBody = nullptr; // "Vypsat body": 0 "Platné", 1 "Zrušené", 2 "Všechny"
 

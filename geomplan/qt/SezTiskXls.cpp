@@ -36,7 +36,8 @@ TFSezTiskXls::TFSezTiskXls(TXyzObj0& List, QWidget* Parent) : QDialog(Parent), F
     PanGP = new QWidget(this);
     auto* gp = new QVBoxLayout(PanGP);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromUtf8("Číslo nového ZPMZ"), PanGP));
+    LabGpZpmz = new QLabel(QString::fromUtf8("Číslo nového ZPMZ"), PanGP);
+    row->addWidget(LabGpZpmz);
     edGpZpmz = new QSpinBox(PanGP);
     edGpZpmz->setButtonSymbols(QAbstractSpinBox::NoButtons);
     // A list of the 15-digit kind numbers its survey records with five digits.
@@ -76,6 +77,11 @@ void TFSezTiskXls::RadioGroup1Click() {
     PanGP->setVisible(RadioGroup1->checkedId() == 1);
 }
 
+void TFSezTiskXls::SetTiskPCB(TFile_Rec& Value, bool APoznamky) {
+    fs = &Value;
+    FPoznamka = APoznamky;
+}
+
 void TFSezTiskXls::BtnStartClick() {
     const bool gp = RadioGroup1->checkedId() == 1;
     std::string vystup = VyberVystup(gp ? "SezTiskGP.xlsx" : "SezTiskZMPZ.xlsx");
@@ -86,7 +92,11 @@ void TFSezTiskXls::BtnStartClick() {
     if (platform::ExtractFileExt(vystup).empty())
         vystup += ".xlsx";
     try {
-        if (gp)
+        if (fs && gp)
+            XlsPcbGP(FXYZ, *fs, FPoznamka, vystup, CBxKec->isChecked());
+        else if (fs)
+            XlsPcbZpmz(FXYZ, *fs, FPoznamka, SezTiskZpmzSablona, vystup);
+        else if (gp)
             XlsSezGP(FXYZ, vystup, CBxKec->isChecked(), edGpZpmz->value());
         else
             XlsSezZpmz(FXYZ, SezTiskZpmzSablona, vystup);
@@ -99,6 +109,18 @@ void TFSezTiskXls::BtnStartClick() {
 
 void SezTiskXls(TXyzObj0& List) {
     TFSezTiskXls w(List, QApplication::activeWindow());
+    ExecDialog(w);
+}
+
+void SezTiskXlsPcb(TXyzObj0& List, TFile_Rec& Zaznamy, bool GP, bool Poznamky) {
+    TFSezTiskXls w(List, QApplication::activeWindow());
+    w.RadioGroup1->button(GP ? 1 : 0)->click();
+    for (QAbstractButton* b : w.RadioGroup1->buttons())
+        b->setEnabled(false);
+    // The labels carry their printed numbers: the plan's survey-record number is not asked.
+    w.LabGpZpmz->hide();
+    w.edGpZpmz->hide();
+    w.SetTiskPCB(Zaznamy, Poznamky);
     ExecDialog(w);
 }
 

@@ -9,12 +9,14 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QWidget;
 
 namespace tarvo {
 
+class TFile_Rec;
 class TXyzObj0;
 
 class TFSezTiskXls : public QDialog {
@@ -27,10 +29,14 @@ public:
     // Shows a failure of the export; the program's message unless replaced.
     std::function<void(const std::string& Text)> Message;
 
+    // Point-label mode: the records of the labels' listing (TNovPcbBodA_2) are exported in place of the
+    // selected points, with their notes when APoznamky.
+    void SetTiskPCB(TFile_Rec& Value, bool APoznamky);
     void BtnStartClick();
 
     QButtonGroup* RadioGroup1 = nullptr; // 0 ZPMZ, 1 geometric plan
     QWidget* PanGP = nullptr;
+    QLabel* LabGpZpmz = nullptr;
     QSpinBox* edGpZpmz = nullptr;
     QCheckBox* CBxKec = nullptr;
     QPushButton* BtnStart = nullptr;
@@ -39,9 +45,14 @@ private:
     void RadioGroup1Click();
 
     TXyzObj0& FXYZ;
+    TFile_Rec* fs = nullptr; // point-label mode; not owned
+    bool FPoznamka = false;
 };
 
 // Opens the window modally over the list; the binding of the list window's "Excel (XLS pro tisk)".
 void SezTiskXls(TXyzObj0& List);
+// Opens it modally in point-label mode with the kind chosen (a plan when GP) and fixed; the binding of
+// the point-label tool's "XLS" box.
+void SezTiskXlsPcb(TXyzObj0& List, TFile_Rec& Zaznamy, bool GP, bool Poznamky);
 
 } // namespace tarvo

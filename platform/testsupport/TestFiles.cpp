@@ -12,6 +12,7 @@
 #include <fstream>
 #include <linux/fs.h>
 #include <pwd.h>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -49,6 +50,25 @@ std::string RunTool(const std::string& command) {
         ::pclose(p);
     }
     return out;
+}
+
+bool HasOpenpyxl() {
+    return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0;
+}
+
+std::vector<std::string> OpenpyxlRows(const std::string& file, int32_t First, int32_t Last) {
+    const std::string script =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws.title)\n"
+        "for r in ws.iter_rows(min_col=int(sys.argv[2]), max_col=int(sys.argv[3])):\n"
+        "    print('|'.join('' if c.value is None else str(c.value) for c in r).rstrip('|'))\n";
+    std::istringstream in(RunTool("/usr/bin/python3 -c \"" + script + "\" '" + file + "' " +
+                                  std::to_string(First) + " " + std::to_string(Last)));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
 }
 
 std::string ReadZipEntry(const std::string& file, const std::string& name) {

@@ -17,6 +17,11 @@ std::string ReadGzTestFile(const std::string& fileName);
 std::string ReadZipEntry(const std::string& file, const std::string& name);
 // The standard output of a shell command line (the tests' outside tools); empty when it cannot start.
 std::string RunTool(const std::string& command);
+// The outside workbook reader python3-openpyxl is installed.
+bool HasOpenpyxl();
+// The first sheet of a workbook as openpyxl reads it: the sheet's name, then per row the values of the
+// columns First .. Last joined by "|", trailing empty cells left out.
+std::vector<std::string> OpenpyxlRows(const std::string& file, int32_t First, int32_t Last);
 
 // The sizes of the files the process holds open under the folder (also files made there without a name,
 // Linux's O_TMPFILE), then of the named files in it.

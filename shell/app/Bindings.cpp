@@ -148,6 +148,7 @@
 #include "shell/ShellWindows.h"
 #include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
+#include "tools/PopisBodu.h" // TvorPcbPorts
 #include "tools/Tools.h"
 #include "tools/UpravPlo.h" // EvidovanaVymeraHook
 #include "tools/VybCisBodF.h"
@@ -663,6 +664,7 @@ void TProgramBindings::Bind() {
             table->StartFn(cmd);
     };
     lst.TiskXls = SezTiskXls;
+    TvorPcbPorts().TiskXls = SezTiskXlsPcb;
     lst.DragBod = []() -> TDSezMsg* {
         TMainPom* pom = MainPomPtr();
         return pom ? &pom->DragBod() : nullptr;

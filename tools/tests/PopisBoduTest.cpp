@@ -1,12 +1,24 @@
 #include "ToolFixture.h"
 
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
+#include "geomplan/qt/SezTiskXls.h"
+#include "platform/testsupport/TestFiles.h" // OpenpyxlRows
+#include "tools/TvorPcb.h"
+
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
 #include "store/DWorkObj_Label.h"
 #include "tools/PopisBodu.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 namespace tarvo::test {
@@ -39,6 +51,13 @@ protected:
     }
     TCisloBoduKM Cb(uint16_t na, uint16_t bo) const {
         return Q->Repos()->XSezObj->ToCislo(MakeCisloBoduM2(-1, 6930, na, bo, 0));
+    }
+    // A point of sketch 12 with its position and note.
+    void PutNoted(uint16_t bo, double x, double y, const TDPoint& pol, const char* pozn) {
+        TDSezRec_2 b = Bod(6930, 12, bo, x, y, 2);
+        b.CbN = Cb(12, bo);
+        b.XYpol = pol;
+        ASSERT_GE(Q->Repos()->XSezObj->PutBod1(b, 0, pozn), 0);
     }
     void Put(uint16_t na, uint16_t bo, double x, double y, double z, uint16_t ngraf) {
         TDSezRec_2 b = Bod(6930, na, bo, x, y);
@@ -181,7 +200,7 @@ TEST_F(PopisBoduTest, TheListingOfLabelledPoints) {
     std::vector<std::string> lines;
     TPcbVypis l;
     l.F.Pro = TPopisFiltr::Vsechny;
-    EXPECT_EQ(VypisPcb(r, l, [&](const std::string& s) { lines.push_back(s); }), 3);
+    EXPECT_EQ(VypisPcb(r, *PcbZaznamy(r, l), l, [&](const std::string& s) { lines.push_back(s); }), 3);
     const char* const header = " Číslo bodu        Y           X       ";
     std::vector<std::string> expected = {"Seznam souřadnic (S-JTSK)", header,
                                          std::string(std::strlen(header) - 2, '-')};
@@ -198,6 +217,66 @@ TEST_F(PopisBoduTest, TheListingOfLabelledPoints) {
         expected.push_back(row);
     }
     EXPECT_EQ(lines, expected);
+}
+
+// "&Vypsat" with "XLS" through command 92: the export opens with the survey sketch's list chosen and fixed
+// and writes "PCB_ZPMZ" with the labelled points in number order; a label that lists its position only
+// gives its number, position and note, and no row when its point has no position.
+TEST_F(PopisBoduTest, TheListingToExcelWritesTheLabelledPoints) {
+    if (!HasOpenpyxl())
+        GTEST_SKIP() << "no openpyxl";
+    std::filesystem::create_directories(ProgramDir + "/TemplateXLS");
+    std::filesystem::copy_file(TARVO_PROGRAM_DIR "/TemplateXLS/SezTiskZPMZ.xlsx",
+                               ProgramDir + "/TemplateXLS/SezTiskZPMZ.xlsx");
+    TvorPcbPorts().TiskXls = SezTiskXlsPcb; // as the start-up binds it
+    const struct TUnbind {
+        ~TUnbind() { TvorPcbPorts().TiskXls = {}; }
+    } unbind;
+    TAbstractRepos& r = Started();
+    TPcbZaloz v;
+    v.F.Pro = TPopisFiltr::Vsechny;
+    ASSERT_EQ(ZalozPcb(r, v), 4);
+    PutNoted(6, 1050, 2050, {1050.5, 2050.25}, "kámen");
+    PutNoted(5, 1040, 2040, UndefDPoint, "bez polohy");
+    v.TiskJenPoloha = true;
+    ASSERT_EQ(ZalozPcb(r, v), 2);
+    PutNoted(7, 1060, 2060, UndefDPoint, "bez popisu");
+
+    Run(TCmd::fnLyxTvorPcb);
+    auto* w = Win<TFTvorPCB>(TWinClass::TFTvorPCB);
+    ASSERT_NE(w, nullptr);
+    w->RgAkce->button(2)->click();
+    w->RgVybrane->button(0)->click();
+    w->RgPro->button(2)->click();
+    w->CbxPozn->setChecked(true);
+    EXPECT_TRUE(w->CbxXls->isVisibleTo(w) && w->CbxXls->isChecked());
+    const std::string out = Root.Path + "/pcb.xlsx";
+    Dialogs.SaveNames.push_back(out);
+    bool shown = false, fixed = false;
+    // The export is modal: found among the top-level windows and always closed, so that no test hangs.
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* x = dynamic_cast<TFSezTiskXls*>(top); x && x->isVisible()) {
+                shown = x->windowTitle() == "Export Excel";
+                fixed = x->RadioGroup1->checkedId() == 0 && !x->RadioGroup1->button(1)->isEnabled();
+                x->BtnStart->click();
+                x->reject();
+            }
+    });
+    driver.start(0);
+    w->BtnOK->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(w->Hint->text().toStdString(), "Vypsáno 6 popisů");
+    EXPECT_EQ(OpenpyxlRows(out, 2, 9),
+              (std::vector<std::string>{
+                  "PCB_ZPMZ", "Seznam souřadnic", "Číslo bodu|Y|X|Kód kv.|Y|X|Kód kv.|Poznámka",
+                  "693000120001|2000.50|1000.25|3", "693000120002|2000.00|1010.00|3",
+                  "693000120003|2010.75|1020.12|3", "693000120006||||2050.25|1050.50||kámen",
+                  "693000130004|2020.00|1030.00|3"}));
+    w->close();
 }
 
 // Height labels: the flags word, the centring on the point, heights of 0.00, and the offsets that

@@ -5,7 +5,7 @@
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/SezTiskXls.h"
-#include "platform/testsupport/TestFiles.h" // RunTool
+#include "platform/testsupport/TestFiles.h" // OpenpyxlRows
 #include "platform/Path.h"
 #include "platform/xlsx/Xlsx.h"
 #include "pointlists/tests/SezTestKit.h"
@@ -15,9 +15,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-
-#include <cstdlib>
-#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -68,31 +65,14 @@ protected:
         return message;
     }
     // The sheet's name, then its rows as openpyxl reads them, cells joined by "|" from column B.
-    std::vector<std::string> Radky() {
-        const std::string py = Path("read.py");
-        std::FILE* f = std::fopen(py.c_str(), "w");
-        std::fputs("import sys, openpyxl\n"
-                   "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                   "ws = wb.worksheets[0]\n"
-                   "print(ws.title)\n"
-                   "for r in ws.iter_rows(min_col=2, max_col=9):\n"
-                   "    print('|'.join('' if c.value is None else str(c.value) for c in r).rstrip('|'))\n",
-                   f);
-        std::fclose(f);
-        std::istringstream in(RunTool("/usr/bin/python3 '" + py + "' '" + Path("out.xlsx") + "'"));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);)
-            lines.push_back(l);
-        return lines;
-    }
-    bool Openpyxl() { return std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") == 0; }
+    std::vector<std::string> Radky() { return OpenpyxlRows(Path("out.xlsx"), 2, 9); }
 
     std::unique_ptr<TXyzObj0> FList;
     std::string FNavrh;
 };
 
 TEST_F(SezTiskXlsTest, TheZpmzListHoldsTheSelectedPointsAfterTheHeaderRows) {
-    if (!Openpyxl())
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     Seznam({{1, 700100.25, 1040200.5},
             {2, 700101, 1040201, 3, 0, UndefDPoint, "", false},
@@ -111,7 +91,7 @@ TEST_F(SezTiskXlsTest, TheZpmzListHoldsTheSelectedPointsAfterTheHeaderRows) {
 }
 
 TEST_F(SezTiskXlsTest, WithNoPointSelectedOnlyTheHeaderRowsAreWritten) {
-    if (!Openpyxl())
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     Seznam({{1, 700100, 1040200, 3, 0, UndefDPoint, "", false}});
     EXPECT_EQ(Export(0), "");
@@ -127,7 +107,7 @@ TEST_F(SezTiskXlsTest, WithNoPointSelectedOnlyTheHeaderRowsAreWritten) {
 // Without a position off its image the plan's list has no position columns; K_O 0 shows K_P, points of
 // another survey record than the window's carry their record.
 TEST_F(SezTiskXlsTest, ThePlansListWithoutOtherPositionsTakesTheTemplateWithoutPositionColumns) {
-    if (!Openpyxl())
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     Seznam({{1, 700100, 1040200, 0, 3, {1040200.0003, 700100}, "nový"}, {2, 700101, 1040201, 5}});
     EXPECT_EQ(Export(1), "");
@@ -142,7 +122,7 @@ TEST_F(SezTiskXlsTest, ThePlansListWithoutOtherPositionsTakesTheTemplateWithoutP
 // A position more than 0.0005 m off: the template with position columns; a point with a position code
 // shows its position in the image columns, one without it fills the position columns.
 TEST_F(SezTiskXlsTest, ThePlansListWithOtherPositionsFillsThePositionColumns) {
-    if (!Openpyxl())
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     Seznam({{1, 700100, 1040200, 3, 0, {1040200.5, 700100}}, {2, 700101, 1040201, 3, 2, {1040201, 700101.5}}});
     EXPECT_EQ(Export(1), "");

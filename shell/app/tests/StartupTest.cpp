@@ -10,6 +10,7 @@
 #include "cadastre/register/EnLinks.h"    // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "shell/app/Bindings.h"           // ApplyPrinterSetup
+#include "tools/PopisBodu.h"              // TvorPcbPorts
 #include "tools/UpravPlo.h"               // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"      // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"         // PrintResultTable
@@ -442,6 +443,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
               "SezLstPorts.Export");
         const auto* tiskXls = lp.TiskXls.target<void (*)(TXyzObj0&)>();
         check(tiskXls && *tiskXls == &SezTiskXls, "SezLstPorts.TiskXls");
+        const auto* pcbXls = TvorPcbPorts().TiskXls.target<void (*)(TXyzObj0&, TFile_Rec&, bool, bool)>();
+        check(pcbXls && *pcbXls == &SezTiskXlsPcb, "TvorPcbPorts.TiskXls");
         check(CmdLstPtr() != nullptr, "CmdLst");
         // The VFK export's map sheets come from the 1:2880 index and the S-JTSK sheets.
         using TList2880 = std::string (*)(int32_t, const TDPoint&);
