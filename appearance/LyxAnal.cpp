@@ -1,6 +1,7 @@
 #include "appearance/LyxAnal.h"
 
 #include "foundation/DSysUtil_DateTime.h" // FormatDateTime
+#include "foundation/SIGLIB.h"            // EqualLPoint, EqualLRect
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8, Utf8ToAnsi
 #include "platform/Files.h"               // WriteFileAtomic
 #include "platform/Format.h"
@@ -152,17 +153,29 @@ std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue) {
 }
 
 int32_t ZmenSkupinu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, bool jenSel, const char* caption,
-                    const std::function<bool(TElemObj&)>& zmen) {
+                    const TZmenaElementu& zmen) {
     if (r.wSt.ActObj)
         r.wSt.ActObj->Post();
     const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+    // The store's "geometry kept" bit is set per element; as before afterwards, also on failure.
+    struct TKeptBit {
+        uint16_t& Stat;
+        const uint16_t Was;
+        ~TKeptBit() { Stat = uint16_t((Stat & ~rsNoLimCmp) | Was); }
+    } keptBit{r.FStat, uint16_t(r.FStat & rsNoLimCmp)};
     const TStoreProgress run(true, caption, row.Pocet);
     int32_t written = 0;
     for (int32_t k = 0; k < row.Pocet; ++k) {
         const size_t at = size_t(row.Start - 1 + k);
         if (at < a.Index.size() && r.GotoObj_(r.wSt, a.Index[at].IndEl)) {
             TElemObj& el = *r.wSt.ActObj;
-            if ((!jenSel || el.ElSelected()) && zmen(el)) {
+            const TLRect box = el.eh().LimL;
+            bool kept = false;
+            if ((!jenSel || el.ElSelected()) && zmen(el, kept)) {
+                // Kept geometry is rewritten without a look at the element's place; a box that moved all the
+                // same (a new font, a label put on its centroid) has its place brought up to date.
+                kept = kept && EqualLRect(box, el.eh().LimL);
+                r.FStat = kept ? uint16_t(r.FStat | rsNoLimCmp) : uint16_t(r.FStat & ~rsNoLimCmp);
                 r.SaveElement(el, true);
                 ++written;
             }
@@ -175,7 +188,7 @@ int32_t ZmenSkupinu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& ro
 int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = p.NewDh.PenC != row.Col, weight = p.NewDh.PenW != row.Tloustka,
                style = p.NewDh.PenS != row.Styl;
-    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el) {
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el, bool&) {
         if (colour)
             el.SetColEl(p.NewDh.PenC);
         // The header too, so that the analysis shows the line's new style and weight.
@@ -205,7 +218,7 @@ int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const 
 
 int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = p.JeBarva && p.NewDh.PenC != row.Col, weight = p.JeSila && p.NewDh.PenW != row.Tloustka;
-    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností značek", [&](TElemObj& el) {
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností značek", [&](TElemObj& el, bool&) {
         const uint8_t code = TypeCode(el.TypEl());
         if (code != 113 && code != 120) // only symbols take a symbol's size
             return false;
@@ -242,7 +255,7 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
 
 int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaParam& p) {
     int32_t rewritten = 0;
-    ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el) {
+    ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el, bool&) {
         const uint16_t before = el.eh().EFlag;
         if (p.ObvodFill == 1)
             el.eh().EFlag &= uint16_t(~EFlagNoOutline);
@@ -266,8 +279,9 @@ uint16_t Prepni(uint16_t f, int32_t v, uint16_t bit) {
     return v == 1 ? uint16_t(f | bit) : v == 2 ? uint16_t(f & ~bit) : f;
 }
 
-// What point-number and height labels share: the font, the size by its mode and the colour.
-bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
+// What labels, texts and centroids share: the font, the size by its mode (their geometry then not kept) and the
+// colour.
+bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour, bool& kept) {
     bool changed = false;
     if (p.NewFn != -1) {
         el.SetElFont(uint8_t(p.NewFn));
@@ -279,6 +293,7 @@ bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
         el.SetWidth(p.SirZtx);
         el.ComputeLimits();
         changed = true;
+        kept = false;
     }
     if (colour) {
         el.SetColEl(p.NewDh.PenC);
@@ -291,8 +306,8 @@ bool ZmenPopis(TElemObj& el, const TZmenaParam& p, bool colour) {
 
 int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = NovaBarva(row, p);
-    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el) {
-        bool changed = ZmenPopis(el, p, colour);
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PČB", [&](TElemObj& el, bool& kept) {
+        bool changed = ZmenPopis(el, p, colour, kept);
         uint16_t f = el.LabelFlag();
         const uint16_t before = f;
         f = Prepni(Prepni(Prepni(Prepni(f, p.Nepruhledne, 8), p.Podtrzeno, 16), p.Zrusene, 4), p.JenPoloha, 32);
@@ -309,8 +324,8 @@ int32_t ZmenPcb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
 int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p,
                 const std::function<bool(const TCisloBoduKM&, TDPoint&)>& bod) {
     const bool colour = NovaBarva(row, p);
-    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PVB", [&](TElemObj& el) {
-        bool changed = ZmenPopis(el, p, colour);
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností PVB", [&](TElemObj& el, bool& kept) {
+        bool changed = ZmenPopis(el, p, colour, kept);
         const uint16_t before = el.LabelFlag();
         uint16_t f = Prepni(before, p.Nepruhledne, 512);
         if (p.xTypCentr == 1)
@@ -355,14 +370,17 @@ int32_t BodRamu(int32_t cen) {
 
 int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
     const bool colour = NovaBarva(row, p);
-    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {
-        bool changed = ZmenPopis(el, p, colour);
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el, bool& kept) {
+        kept = true;
+        bool changed = ZmenPopis(el, p, colour, kept);
         if (p.SjednotitCentraci != -1 && p.SjednotitCentraci != el.ElTxCentr()) {
             TRectRam ram;
             // A text whose frame cannot be worked out keeps its justification rather than jump.
             const bool ramec = p.CentraceNemenPolohu && el.TextFrame(ram, el.ElTxt());
-            if (ramec)
+            if (ramec) {
                 el.SetXYD(ram[size_t(BodRamu(p.SjednotitCentraci))]);
+                kept = false;
+            }
             if (ramec || !p.CentraceNemenPolohu) {
                 el.SetElTxCentr(uint8_t(p.SjednotitCentraci));
                 changed = true;
@@ -391,10 +409,12 @@ int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const
                 at.X += p.VertPos;
             el.SetXYD(at);
             changed = true;
+            kept = false;
         }
         if (p.JeRotace) {
             el.SetRotat(p.NovaRotace);
             changed = true;
+            kept = false;
         }
         if (changed)
             el.ComputeLimits();
@@ -412,7 +432,7 @@ void PrepniCFlag(TElemObj& el, int32_t sw, uint32_t mask) {
         el.NulPC_CFlag(mask);
 }
 
-constexpr uint32_t cfNeprusvitny = 8, cfNovy = 64, cfZruseny = 128, cfZavorky = 256, cfSk12 = 4096;
+constexpr uint32_t cfNeprusvitny = 8, cfSipka = 32, cfNovy = 64, cfZruseny = 128, cfZavorky = 256, cfSk12 = 4096;
 
 } // namespace
 
@@ -420,28 +440,39 @@ int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, c
     const bool colour = NovaBarva(row, p);
     const bool sk = r.TypParCis() == 1;
     std::vector<int64_t> zrusitZnak;
-    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el) {
-        bool changed = ZmenPopis(el, p, colour);
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el, bool& kept) {
+        kept = true;
+        bool changed = ZmenPopis(el, p, colour, kept);
         const uint32_t before = el.GetPCFlag();
-        const bool vfk = el.eh().EFlag & EFlagVfk;
+        const bool vfk = el.ElZVFK();
         const int64_t parId = el.GetFPar_ID();
         if (p.xTypCentr == 1 && !(vfk && parId != 0)) {
             el.NulPC_CFlag(cfNovy | cfZruseny);
             changed = true;
+            kept = false;
         } else if (p.xTypCentr == 2) {
             el.NulPC_CFlag(cfZruseny);
             el.SetPC_CFlag(el.GetParcSkup() == 1 && sk ? cfNovy | cfSk12 : cfNovy);
             changed = true;
+            kept = false;
         } else if (p.xTypCentr == 3) {
             el.NulPC_CFlag(cfNovy);
             el.SetPC_CFlag(cfZruseny);
             changed = true;
+            kept = false;
             if (vfk && parId != 0)
                 zrusitZnak.push_back(parId);
         }
         PrepniCFlag(el, p.Nepruhledne, cfNeprusvitny);
         PrepniCFlag(el, p.TypSk12, cfSk12);
         PrepniCFlag(el, p.TypZavorek, cfZavorky);
+        // "Se šipkou": a label with an arrow, "Vždy ": any label off its centroid, put on the centroid.
+        if ((p.TypZrusitSipky == 1 && (el.GetPCFlag() & cfSipka)) ||
+            (p.TypZrusitSipky == 2 && !EqualLPoint(el.XYTL(), el.XYL()))) {
+            el.NulPC_CFlag(cfSipka);
+            el.SetXYTL(el.XYL());
+            changed = true;
+        }
         changed = changed || el.GetPCFlag() != before;
         if (changed)
             el.ComputeLimits();

@@ -98,16 +98,20 @@ struct TZmenaParam {
     bool CentraceNemenPolohu = false, JeHorPos = false, JeVertPos = false;
     double HorPos = 0, VertPos = 0;
     // Centroids: "SK1->SK2" and " Závorky " (1 on, 2 off, else keep); xTypCentr is their kind (1 normal, 2 new,
-    // 3 cancelled).
-    int32_t TypSk12 = 0, TypZavorek = 0;
+    // 3 cancelled); the label put on its centroid (1 a label with an arrow, 2 any label off the centroid).
+    int32_t TypSk12 = 0, TypZavorek = 0, TypZrusitSipky = 0;
 };
+
+// The change of one element: whether it changed; it sets kept when its geometry stayed (it starts false).
+using TZmenaElementu = std::function<bool(TElemObj& el, bool& kept)>;
 
 // The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
 // changed elements in place and leaving the coordinate list alone for the run (as before afterwards, also on
 // failure), a progress run of the caption; every element found (with JenSelObj only the selected ones) is
-// given to Zmen and written back when Zmen changed it. The count written.
+// given to Zmen and written back when Zmen changed it, an element of kept geometry and box without a look at its
+// place. The count written.
 int32_t ZmenSkupinu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, bool jenSel, const char* caption,
-                    const std::function<bool(TElemObj&)>& zmen);
+                    const TZmenaElementu& zmen);
 // Lines: the colour, and at every vertex the line type and weight, each only when it differs from the row's;
 // the row takes the new values.
 int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
@@ -134,8 +138,9 @@ int32_t ZmenPvb(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const T
 int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // Centroids: as labels the font, size and colour; their kind, opaque (8), "SK1->SK2" (4096) and brackets (256)
-// in the centroid flags. A VFK centroid with a parcel id stays as it is for "Normální "; a VFK parcel centroid
-// made cancelled has its parcel's land-use symbol deleted once the group is written. The row takes the colour.
+// in the centroid flags, their labels put on the centroid. A VFK centroid with a parcel id stays as it is for
+// "Normální "; a VFK parcel centroid made cancelled has its parcel's land-use symbol deleted once the group is
+// written. The row takes the colour.
 int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their

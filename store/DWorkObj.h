@@ -203,6 +203,8 @@ public:
         SetJenNacrt(FeatJenNacrt(f));
         SetBezCisel(f.KrAtr & 3);
     }
+    // Taken over from VFK data: the head flag, from which the store also marks a centroid's index record.
+    bool ElZVFK() const { return eh().EFlag & EFlagVfk; }
     bool ElZrusVFK() const { return eh().EFlag & efZrusVFK; }
     void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }
@@ -249,7 +251,9 @@ public:
     void SetRotS(int32_t v);
     double Rotat() const { return RotS() * 1e-8; }
     void SetRotat(double v);
-    // The text point of a centroid (body 24).
+    // The text point of a centroid (body 24), stored and in world coordinates.
+    TLPoint XYTL() const { return BodyAt<TLPoint>(24); }
+    void SetXYTL(const TLPoint& v);
     TDPoint XYCTxD() const;
     void SetXYCTxD(const TDPoint& v);
     void SetSymbVel(double size);

@@ -227,12 +227,16 @@ void TElemObj::SetRotat(double v) {
     SetRotS(AngleToInt(v));
 }
 
+void TElemObj::SetXYTL(const TLPoint& v) {
+    SetBodyField(24, v, esGeom);
+}
+
 TDPoint TElemObj::XYCTxD() const {
-    return Tr().LP_DP(BodyAt<TLPoint>(24));
+    return Tr().LP_DP(XYTL());
 }
 
 void TElemObj::SetXYCTxD(const TDPoint& v) {
-    SetBodyField(24, Tr().DP_LP(v), esGeom);
+    SetXYTL(Tr().DP_LP(v));
 }
 
 void TElemObj::SetSymbVel(double size) {

@@ -82,8 +82,6 @@ QToolButton* ToolButton(QWidget* parent, const char* text, const char* hint, boo
     return b;
 }
 
-constexpr uint32_t cc_Vfk = 0x10000; // the label comes from VFK data
-
 // The first 32 bytes of the bodies after their heads are equal.
 bool SameBody(const TElemObj& a, const TElemObj& b) {
     const std::span<const uint8_t> x = a.PelSpan(), y = b.PelSpan();
@@ -648,7 +646,7 @@ void TFVlozCent::SetActIDF(uint16_t Value) {
     }
     if (edit) {
         TElemObj& ed = *r->EdObj;
-        JeZvfk = r->ModEditVFK() && (ed.GetPCFlag() & cc_Vfk);
+        JeZvfk = r->ModEditVFK() && ed.ElZVFK();
         const bool wasGroup1 = ed.GetParcSkup() == 1;
         ed.SetParcSkup(Cisla.SkupParc);
         if (r->ActFeat)
@@ -1268,7 +1266,7 @@ void TFVlozCent::Uloz() {
             }
         }
         const bool cancelled = now.ccN.Cflag4 & cc_Zrus;
-        zrusitZnak = (cancelled || stavToPozem) && (ed.GetPCFlag() & cc_Vfk) && FPar_ID != 0;
+        zrusitZnak = (cancelled || stavToPozem) && ed.ElZVFK() && FPar_ID != 0;
         inPlace = !renew && (bits & ~uint32_t(0x0338)) == 0 && stored && SameBody(*stored, ed);
     }
     ed.ToCentrIndex2(Cisla.OrigCis);

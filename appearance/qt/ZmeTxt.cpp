@@ -110,14 +110,17 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
     RgTypCentr = ZmeChoice(PgCentroidy, {"Neměnit", "Normální ", "Nový ", "Zrušený "});
     RgZavorky = ZmeChoice(PgCentroidy, {"Neměnit", "Zapnout", "Vypnout"});
     RgSk12 = ZmeChoice(PgCentroidy, {"Neměnit", "Zapnout", "Vypnout"});
+    RgZrusitSipky = ZmeChoice(PgCentroidy, {"Neměnit", "Se šipkou", "Vždy "});
     centroidy->addRow(QString::fromUtf8("Typ centroidu"), RgTypCentr);
     centroidy->addRow(QString::fromUtf8(" Závorky "), RgZavorky);
     centroidy->addRow(QString::fromUtf8("SK1->SK2"), RgSk12);
+    centroidy->addRow(QString::fromUtf8("Sjednotit polohu centroidu a popisu"), RgZrusitSipky);
     PgCentroidy->hide();
     form->addRow(PgCentroidy);
     ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
     BtnOK = ZmeOkCancel(*this, *form);
-    for (QComboBox* c : {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12})
+    for (QComboBox* c :
+         {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12, RgZrusitSipky})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
     for (QCheckBox* c : {ChbFont, ChbBarva, ChbCentrace, ChbRotace, ChbHorPos, ChbVertPos})
         connect(c, &QCheckBox::toggled, this, [this] { TestOK(); });
@@ -165,6 +168,7 @@ TZmenaParam TFZmeTxt::Param() const {
         p.xTypCentr = RgTypCentr->currentIndex();
         p.TypZavorek = RgZavorky->currentIndex();
         p.TypSk12 = RgSk12->currentIndex();
+        p.TypZrusitSipky = RgZrusitSipky->currentIndex();
     }
     if (ChbCentrace->isChecked()) {
         p.SjednotitCentraci = Centrace->checkedId();
@@ -181,7 +185,7 @@ void TFZmeTxt::TestOK() {
     bool any = RgVelikost->currentIndex() != 0 || ChbCentrace->isChecked() || ChbFont->isChecked() ||
                ChbRotace->isChecked() || ChbHorPos->isChecked() || ChbVertPos->isChecked() ||
                (ChbBarva->isChecked() && EdBarva->value() != FColour);
-    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12})
+    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12, RgZrusitSipky})
         any = any || c->currentIndex() > 0;
     BtnOK->setEnabled(any);
 }

@@ -28,7 +28,8 @@ public:
     static int32_t Kod(int c, int r) { return c * 16 - r * 64 + 128; }
 
     QComboBox *RgVelikost = nullptr, *CbFont = nullptr, *RgNepruhledne = nullptr, *CbRamecek = nullptr,
-              *CbPodtrzeni = nullptr, *RgTypCentr = nullptr, *RgZavorky = nullptr, *RgSk12 = nullptr;
+              *CbPodtrzeni = nullptr, *RgTypCentr = nullptr, *RgZavorky = nullptr, *RgSk12 = nullptr,
+              *RgZrusitSipky = nullptr;
     QDoubleSpinBox *EdHorni = nullptr, *EdDolni = nullptr, *EdVyska = nullptr, *EdSirka = nullptr,
                    *EdRotace = nullptr, *EdHorPos = nullptr, *EdVertPos = nullptr;
     QCheckBox *ChbShoda = nullptr, *ChbFont = nullptr, *ChbBarva = nullptr, *ChbCentrace = nullptr,

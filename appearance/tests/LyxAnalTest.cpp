@@ -107,6 +107,24 @@ protected:
         c->ComputeLimits();
         R->AddObj(*c);
     }
+    // A centroid of feature "X" with the head flags and centroid flags, its label at the point given, of the
+    // parcel unless 0.
+    int32_t AddLabelledCentroid(uint16_t eflag, uint32_t flags, TDPoint label, int64_t parId) {
+        TBuf b = Head(116, 3, 4, 0, EmptyLim, 52, eflag, 0, 7);
+        b.resize(40 + 52);
+        auto c = TElemObj::CreateFromPel(R.get(), b);
+        if (parId)
+            c->AddElAtrI64(atParId, parId);
+        c->SetXYD({10, 10});
+        c->SetXYCTxD(label);
+        c->SetPC_CFlag(flags);
+        c->ComputeLimits();
+        return R->AddObj(*c);
+    }
+    const TElemObj& At(int32_t n) {
+        EXPECT_TRUE(R->GotoObj_(R->wSt, n));
+        return *R->wSt.ActObj;
+    }
     // The rows of a feature number, in group order.
     std::vector<TAnalRow> Of(const std::vector<TAnalRow>& rows, uint16_t idf) const {
         std::vector<TAnalRow> out;
@@ -295,7 +313,7 @@ TEST_F(LyxAnalTest, AFaultInTheRunLeavesTheStoreAsBefore) {
     const uint16_t before = R->RepStat();
     int32_t seen = 0;
     EXPECT_THROW(ZmenSkupinu(*R, a, *symbols, false, "Změna vlastností značek",
-                             [&](TElemObj& el) {
+                             [&](TElemObj& el, bool&) {
                                  if (++seen == 2)
                                      throw std::runtime_error("zápis selhal");
                                  el.SetSymbVel(2.0);
@@ -423,6 +441,49 @@ TEST_F(LyxAnalTest, TextsTakeTheirSwitchesShiftsAndRotation) {
     EXPECT_NEAR(R->wSt.ActObj->XYD().X, at.X - 2, 0.01);
     EXPECT_NEAR(R->wSt.ActObj->Rotat(), 0.5, 1e-6);
     EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0);
+
+    // A shift is no kept geometry: the drawing's limits take in the moved box.
+    const TLRect before = R->wSt.ActObj->eh().LimL;
+    p = {};
+    p.JeHorPos = true;
+    p.HorPos = 99;
+    EXPECT_EQ(ZmenTexty(*R, a, *texts, p), 2);
+    const TLRect moved = At(clear).eh().LimL;
+    ASSERT_FALSE(EqualLRect(before, moved));
+    const TDRect limits = R->Limits(), box = R->ToLimD(moved);
+    EXPECT_TRUE(limits.X1 <= box.X1 && limits.Y1 <= box.Y1 && limits.X2 >= box.X2 && limits.Y2 >= box.Y2)
+        << "the drawing's limits hold the moved text";
+    EXPECT_EQ(R->RepStat() & rsNoLimCmp, 0);
+}
+
+// Centroid labels put on their centroid: "Se šipkou" takes only labels with an arrow (the arrow gone), "Vždy "
+// every label off its centroid. A centroid is from VFK by its head flag alone: "Normální " leaves a cancelled
+// VFK parcel centroid, but not one whose flag word alone carries the VFK mark of the index.
+TEST_F(LyxAnalTest, CentroidLabelsGoOntoTheirCentroids) {
+    const int32_t arrow = AddLabelledCentroid(0, 32, {13, 10}, 0), off = AddLabelledCentroid(0, 0, {10, 14}, 0),
+                  vfk = AddLabelledCentroid(EFlagVfk, 128, {10, 10}, 777),
+                  marked = AddLabelledCentroid(0, 0x10000 | 128, {10, 10}, 778);
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto x = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.Jmeno == "X"; });
+    ASSERT_NE(x, rows.end());
+    ASSERT_EQ(x->Pocet, 5) << "with the drawing's own centroid, its label at the origin";
+    auto onCentroid = [&](int32_t n) { return EqualLPoint(At(n).XYTL(), At(n).XYL()); };
+    TZmenaParam p;
+    p.TypZrusitSipky = 1;
+    EXPECT_EQ(ZmenCentroidy(*R, a, *x, p), 1);
+    EXPECT_TRUE(onCentroid(arrow));
+    EXPECT_EQ(At(arrow).GetPCFlag() & 32, 0u);
+    EXPECT_FALSE(onCentroid(off));
+    p.TypZrusitSipky = 2;
+    EXPECT_EQ(ZmenCentroidy(*R, a, *x, p), 2) << "the label off its centroid and the drawing's own";
+    EXPECT_TRUE(onCentroid(off));
+    p = {};
+    p.xTypCentr = 1;
+    ZmenCentroidy(*R, a, *x, p);
+    EXPECT_EQ(At(vfk).GetPCFlag() & 128, 128u);
+    EXPECT_EQ(At(marked).GetPCFlag() & 128, 0u);
+    EXPECT_EQ(R->RepStat() & rsNoLimCmp, 0);
 }
 
 // "Nezměnit polohu textu" without a font library to work out the frame: the text keeps its justification and

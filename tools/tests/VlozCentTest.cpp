@@ -266,6 +266,26 @@ TEST_F(CentTest, EditingKeepsOrRenewsTheIndexEntry) {
     EXPECT_EQ(LastOf(122), id);
 }
 
+// In VFK edit mode a label taken over from VFK data (its head flag) keeps its number: the number fields are
+// disabled while it is under edit.
+TEST_F(CentTest, AVfkLabelKeepsItsNumberInVfkEditMode) {
+    StartCent();
+    Type("12");
+    Place({10, 10});
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, LastOf(122)));
+    r.wSt.ActObj->eh().EFlag |= EFlagVfk;
+    r.wSt.ActObj->ElStat |= esHead;
+    r.SaveElement(*r.wSt.ActObj, true);
+    r.SetModEditVFK(true);
+    Run(TCmd::fnLyxEditCentr);
+    Type("12");
+    QTest::keyClick(Cent().oeCBod1, Qt::Key_Return);
+    Drain();
+    ASSERT_EQ(Stat(), 3);
+    EXPECT_FALSE(Cent().oeCBod1->isEnabled());
+}
+
 TEST_F(CentTest, WindowShowsItsRowsInBothModes) {
     StartCent(ss_qyd2);
     const QImage insert = Cent().grab().toImage();

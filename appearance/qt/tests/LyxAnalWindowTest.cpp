@@ -247,8 +247,8 @@ TEST_F(LyxAnalWindowTest, ATextGroupTakesSizeFrameAndJustification) {
 }
 
 // "Změna vlastností" of a centroid group: "Zrušený " with "SK1->SK2" on cancels every centroid (a new one no
-// longer new), "Normální " then clears the cancellation of a VFK centroid without a parcel; the file opened anew
-// holds the flags. A VFK parcel's centroid stays cancelled for "Normální " and its land-use symbol is gone.
+// longer new), "Normální " then clears the cancellation of a VFK centroid without a parcel, "Vždy " puts a label
+// off its centroid on it; the file opened anew holds the flags and the label. A VFK parcel's centroid stays cancelled for "Normální " and its land-use symbol is gone.
 TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
     TGdsPoly& q = Start(true, {Feature(1, Fea_Centr, "KN"), Feature(2, Fea_Point, "3.01")});
     TAbstractRepos& r = *q.Repos();
@@ -269,7 +269,7 @@ TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
     ASSERT_GE(row, 0);
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(row, 0));
     ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
-    auto change = [&](int kind, int sk12) {
+    auto change = [&](int kind, int sk12, int unify = 0) {
         bool okBefore = true;
         QString title;
         QTimer::singleShot(0, [&] {
@@ -279,6 +279,8 @@ TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
             okBefore = d->BtnOK->isEnabled();
             d->RgTypCentr->setCurrentIndex(kind);
             d->RgSk12->setCurrentIndex(sk12);
+            d->RgZrusitSipky->setCurrentIndex(unify);
+            EXPECT_TRUE(d->BtnOK->isEnabled());
             d->accept();
         });
         w.fnZmenaVlast->trigger();
@@ -292,9 +294,17 @@ TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
     change(1, 0);
     EXPECT_EQ(flags(c0), 4096u) << "a VFK centroid without a parcel is made normal";
     EXPECT_EQ(flags(c1), 128u | 4096u) << "a VFK parcel's centroid is left as it is";
+    {
+        const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(r.GotoObj_(r.wSt, c0));
+        r.wSt.ActObj->SetXYCTxD({14, 14});
+        r.SaveElement(*r.wSt.ActObj, true);
+    }
+    change(0, 0, 2); // "Vždy "
     auto again = Reopen(w);
     ASSERT_TRUE(again->GotoObj_(again->wSt, c0));
     EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 4096u);
+    EXPECT_EQ(again->wSt.ActObj->XYTL(), again->wSt.ActObj->XYL()) << "the label on its centroid";
     ASSERT_TRUE(again->GotoObj_(again->wSt, c1));
     EXPECT_EQ(again->wSt.ActObj->GetPCFlag() & (64 | 128 | 4096), 128u | 4096u);
     auto live = [&](int32_t n) {
