@@ -104,6 +104,40 @@ TEST_F(SezTiskXlsTest, WithNoPointSelectedOnlyTheHeaderRowsAreWritten) {
     EXPECT_EQ(r[3], "Poznámka - § 50 odst. 1 a) KZ");
 }
 
+// A 15-digit list over three cadastral areas: a caption row before the first point of each area, none
+// for the control point (territory 9); without the area overview a caption shows the area's code.
+TEST_F(SezTiskXlsTest, AFifteenDigitListOverThreeAreasHasThreeCaptionRows) {
+    if (!HasOpenpyxl())
+        GTEST_SKIP() << "no openpyxl";
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    FList = CreateSezObj(Path("body.XY15"), fmCreate, lok, orez, 8, 0, {});
+    const struct {
+        int32_t kat;
+        int32_t zpmz;
+        uint16_t bo;
+    } body[] = {{9, 0, 5}, {693000, 84, 1}, {693000, 84, 2}, {700002, 12, 1}, {710003, 5, 7}};
+    double y = 700000;
+    for (const auto& p : body) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC15(MakeCisloBoduM(p.kat, 0, p.zpmz, p.bo));
+        b.XY = {1040000, y += 1};
+        b.KK.K_O = 3;
+        b.BStatS = bsXY;
+        ASSERT_EQ(FList->PutBod(b), 0);
+    }
+    FList->SelectAll();
+    EXPECT_EQ(Export(0), "");
+    EXPECT_EQ(Radky(), (std::vector<std::string>{"Seznam_ZPMZ", "Seznam souřadnic",
+                                                 "Číslo bodu|Y|X|Kód kv.|Y|X|Kód kv.|Poznámka",
+                                                 "900000005|700001.00|1040000.00|3", "693000",
+                                                 "000840001|700002.00|1040000.00|3",
+                                                 "000840002|700003.00|1040000.00|3", "700002",
+                                                 "000120001|700004.00|1040000.00|3", "710003",
+                                                 "000050007|700005.00|1040000.00|3"}));
+}
+
 // Without a position off its image the plan's list has no position columns; K_O 0 shows K_P, points of
 // another survey record than the window's carry their record.
 TEST_F(SezTiskXlsTest, ThePlansListWithoutOtherPositionsTakesTheTemplateWithoutPositionColumns) {
