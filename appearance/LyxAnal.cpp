@@ -12,6 +12,8 @@
 #include "store/FeatQyd.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace tarvo {
@@ -482,6 +484,64 @@ int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, c
     for (const int64_t parId : zrusitZnak)
         r.DeleteZnKult(parId);
     return n;
+}
+
+namespace {
+
+constexpr uint32_t ZnZavorky = 0x00290028; // "(" before the value, ")" after it
+constexpr uint16_t kfNepruhledne = 0x40;
+constexpr uint16_t kfxJenXY = 0x01;
+constexpr uint16_t MulChybny = 65500; // a size that does not fit its field
+
+// A size in steps of 0.02 as the dimension body keeps it.
+uint16_t Mul50(double v) {
+    const double m = std::round(v * 50);
+    return std::isfinite(m) && m >= 0 && m <= 65535 ? uint16_t(m) : MulChybny;
+}
+
+} // namespace
+
+int32_t ZmenOmerne(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = NovaBarva(row, p);
+    return ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností textů", [&](TElemObj& el, bool& kept) {
+        kept = true;
+        TDimElemHdr h = el.DimHdr();
+        bool changed = false;
+        if (p.NewFn != -1) {
+            h.fnt = uint8_t(p.NewFn);
+            changed = true;
+        }
+        if (MeniVelikost(p, h.Hmul * 0.02)) {
+            h.Hmul = Mul50(p.VysZtx);
+            h.Wmul = Mul50(p.SirZtx);
+            changed = true;
+            kept = false;
+        }
+        if (colour) {
+            el.SetColEl(p.NewDh.PenC);
+            h.TxSymb = h.TeSymb = uint16_t((h.TxSymb & 0x00FF) | p.NewDh.PenC << 8);
+            changed = true;
+        }
+        uint32_t zn = 0;
+        std::memcpy(&zn, &h.Zn, sizeof zn);
+        const uint32_t znNew = p.OmerZavorky == 1 ? ZnZavorky : p.OmerZavorky == 2 ? 0 : zn;
+        if (znNew != zn) {
+            std::memcpy(static_cast<void*>(&h.Zn), &znNew, sizeof znNew);
+            changed = true;
+        }
+        const uint8_t kflagEx = uint8_t(Prepni(h.kflagEx, p.OmerJenXY, kfxJenXY));
+        const uint16_t kflag = Prepni(h.kflag, p.Nepruhledne, kfNepruhledne);
+        if (kflagEx != h.kflagEx || kflag != h.kflag) {
+            h.kflagEx = kflagEx;
+            h.kflag = kflag;
+            changed = true;
+        }
+        if (changed) {
+            el.SetDimHdr(h);
+            el.ComputeLimits();
+        }
+        return changed;
+    });
 }
 
 std::string PrekodujText(const TRecodeTable& table, const std::string& text) {

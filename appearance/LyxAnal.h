@@ -100,6 +100,9 @@ struct TZmenaParam {
     // Centroids: "SK1->SK2" and " Závorky " (1 on, 2 off, else keep); xTypCentr is their kind (1 normal, 2 new,
     // 3 cancelled); the label put on its centroid (1 a label with an arrow, 2 any label off the centroid).
     int32_t TypSk12 = 0, TypZavorek = 0, TypZrusitSipky = 0;
+    // Dimension texts: the distance into the protocol only from coordinates, the value in brackets (1 on, 2 off,
+    // else keep); Nepruhledne is their opaque switch.
+    int32_t OmerJenXY = 0, OmerZavorky = 0;
 };
 
 // The change of one element: whether it changed; it sets kept when its geometry stayed (it starts false).
@@ -142,6 +145,11 @@ int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const
 // "Normální "; a VFK parcel centroid made cancelled has its parcel's land-use symbol deleted once the group is
 // written. The row takes the colour.
 int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
+
+// Dimension texts: the font, the size by its mode (height and width in steps of 0.02), the colour (the text and
+// end-mark symbol words take it in their high byte), the brackets about the value, the protocol's distance only
+// from coordinates and opaque; the row takes the colour.
+int32_t ZmenOmerne(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.

@@ -315,10 +315,11 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of texts, centroids, lines, fills, symbols and point labels are offered; a marked group allows none.
-    fnZmenaVlast->setEnabled(r.Flag.empty() &&
-                             (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
-                              r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
+    // The changes of texts, centroids, dimension texts, lines, fills, symbols and point labels are offered; a
+    // marked group allows none.
+    fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Dim ||
+                                                r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
+                                                r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
     AktualizujStav();
 }
 
@@ -488,7 +489,7 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena.ObvodFill = d.ObvodFill();
             msg = GDM_ZMENAVYPLNI;
         }
-    } else if (row.Typ == Fea_Text || row.Typ == Fea_Centr) {
+    } else if (row.Typ == Fea_Text || row.Typ == Fea_Centr || row.Typ == Fea_Dim) {
         // Preset from the feature's lettering: its height and width ratio.
         const TFeatureRec* f = g->Repos() ? RowFeature(g->Repos()->LFeaM.get(), row) : nullptr;
         const double height = f && f->MskK.w1() > 0 ? f->MskK.w1() / 100.0 : 1.7;
@@ -499,6 +500,8 @@ void TFQydAnal::ZmenVlastnosti() {
                    anySelected);
         if (row.Typ == Fea_Centr)
             d.Centroidy();
+        else if (row.Typ == Fea_Dim)
+            d.Omerne();
         d.move(pos() + QPoint(10, 10));
         if (ExecDialog(d) == QDialog::Accepted) {
             FZmena = d.Param();
@@ -582,6 +585,7 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     try {
         TAbstractRepos& r = *g->Repos();
         written = msg == GDM_ZMENATEXTU   ? (row.Typ == Fea_Centr ? ZmenCentroidy(r, group, row, FZmena)
+                                             : row.Typ == Fea_Dim ? ZmenOmerne(r, group, row, FZmena)
                                                                   : ZmenTexty(r, group, row, FZmena))
                   : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
                   : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)

@@ -117,10 +117,20 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
     centroidy->addRow(QString::fromUtf8("Sjednotit polohu centroidu a popisu"), RgZrusitSipky);
     PgCentroidy->hide();
     form->addRow(PgCentroidy);
+    // The dimension-text page ("paomerky"), shown by Omerne.
+    PgOmerne = new QWidget(this);
+    auto* omerne = new QFormLayout(PgOmerne);
+    omerne->setContentsMargins(0, 0, 0, 0);
+    RgOmerJenXY = ZmeChoice(PgOmerne, {"Neměnit", "Zapnout", "Vypnout"});
+    RgOmerZavorky = ZmeChoice(PgOmerne, {"Neměnit", "Zapnout", "Vypnout"});
+    omerne->addRow(QString::fromUtf8("Do protokolu jen ze souřadnic"), RgOmerJenXY);
+    omerne->addRow(QString::fromUtf8("Oměrné v závorce"), RgOmerZavorky);
+    PgOmerne->hide();
+    form->addRow(PgOmerne);
     ChbxVybrane = ZmeJenVybrane(*this, *form, anySelected);
     BtnOK = ZmeOkCancel(*this, *form);
-    for (QComboBox* c :
-         {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12, RgZrusitSipky})
+    for (QComboBox* c : {RgVelikost, RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12,
+                         RgZrusitSipky, RgOmerJenXY, RgOmerZavorky})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
     for (QCheckBox* c : {ChbFont, ChbBarva, ChbCentrace, ChbRotace, ChbHorPos, ChbVertPos})
         connect(c, &QCheckBox::toggled, this, [this] { TestOK(); });
@@ -131,7 +141,16 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
 void TFZmeTxt::Centroidy() {
     setWindowTitle(QString::fromUtf8("Vlastnosti centroidů"));
     PgCentroidy->show();
-    // Justification, frame, underline, rotation and shifts belong to texts.
+    SkryjTextove();
+}
+
+void TFZmeTxt::Omerne() {
+    setWindowTitle(QString::fromUtf8("Vlastnosti oměrných"));
+    PgOmerne->show();
+    SkryjTextove();
+}
+
+void TFZmeTxt::SkryjTextove() {
     auto* form = static_cast<QFormLayout*>(layout());
     for (QWidget* w : std::initializer_list<QWidget*>{ChbCentrace, ChbNemenPolohu, ChbRotace, EdRotace, ChbHorPos,
                                                       EdHorPos, ChbVertPos, EdVertPos, CbRamecek, CbPodtrzeni}) {
@@ -170,6 +189,10 @@ TZmenaParam TFZmeTxt::Param() const {
         p.TypSk12 = RgSk12->currentIndex();
         p.TypZrusitSipky = RgZrusitSipky->currentIndex();
     }
+    if (PgOmerne->isVisibleTo(this)) {
+        p.OmerJenXY = RgOmerJenXY->currentIndex();
+        p.OmerZavorky = RgOmerZavorky->currentIndex();
+    }
     if (ChbCentrace->isChecked()) {
         p.SjednotitCentraci = Centrace->checkedId();
         p.CentraceNemenPolohu = ChbNemenPolohu->isChecked();
@@ -185,7 +208,8 @@ void TFZmeTxt::TestOK() {
     bool any = RgVelikost->currentIndex() != 0 || ChbCentrace->isChecked() || ChbFont->isChecked() ||
                ChbRotace->isChecked() || ChbHorPos->isChecked() || ChbVertPos->isChecked() ||
                (ChbBarva->isChecked() && EdBarva->value() != FColour);
-    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12, RgZrusitSipky})
+    for (const QComboBox* c : {RgNepruhledne, CbRamecek, CbPodtrzeni, RgTypCentr, RgZavorky, RgSk12, RgZrusitSipky,
+                               RgOmerJenXY, RgOmerZavorky})
         any = any || c->currentIndex() > 0;
     BtnOK->setEnabled(any);
 }

@@ -1,5 +1,6 @@
-// "Vlastnosti textů" / "Vlastnosti centroidů": the new size, font, colour, justification, frame, underline, shifts and rotation of a text
-// group, or the kind and switches of a centroid group, of the drawing analysis.
+// "Vlastnosti textů" / "Vlastnosti centroidů" / "Vlastnosti oměrných": the new size, font, colour, justification,
+// frame, underline, shifts and rotation of a text group, the kind and switches of a centroid group or the switches
+// of a dimension-text group, of the drawing analysis.
 #pragma once
 
 #include "appearance/LyxAnal.h" // TZmenaParam
@@ -24,12 +25,14 @@ public:
     TZmenaParam Param() const;
     // The centroid page: its caption and switches in place of the text-only ones.
     void Centroidy();
+    // The dimension-text page: its caption and switches in place of the text-only ones.
+    void Omerne();
     // The justification of the grid's cell (column c, row r from the top).
     static int32_t Kod(int c, int r) { return c * 16 - r * 64 + 128; }
 
     QComboBox *RgVelikost = nullptr, *CbFont = nullptr, *RgNepruhledne = nullptr, *CbRamecek = nullptr,
               *CbPodtrzeni = nullptr, *RgTypCentr = nullptr, *RgZavorky = nullptr, *RgSk12 = nullptr,
-              *RgZrusitSipky = nullptr;
+              *RgZrusitSipky = nullptr, *RgOmerJenXY = nullptr, *RgOmerZavorky = nullptr;
     QDoubleSpinBox *EdHorni = nullptr, *EdDolni = nullptr, *EdVyska = nullptr, *EdSirka = nullptr,
                    *EdRotace = nullptr, *EdHorPos = nullptr, *EdVertPos = nullptr;
     QCheckBox *ChbShoda = nullptr, *ChbFont = nullptr, *ChbBarva = nullptr, *ChbCentrace = nullptr,
@@ -38,10 +41,12 @@ public:
     QSpinBox* EdBarva = nullptr;
     QButtonGroup* Centrace = nullptr; // the cells by their justification
     QPushButton* BtnOK = nullptr;
-    QWidget* PgCentroidy = nullptr;
+    QWidget *PgCentroidy = nullptr, *PgOmerne = nullptr;
 
 private:
     void TestOK();
+    // Justification, frame, underline, rotation and shifts hidden: they belong to texts.
+    void SkryjTextove();
     uint8_t FColour;
 };
 

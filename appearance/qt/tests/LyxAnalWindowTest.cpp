@@ -34,6 +34,7 @@
 #include <QTableView>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -312,6 +313,69 @@ TEST_F(LyxAnalWindowTest, ACentroidGroupTakesItsKindAndSwitches) {
     };
     EXPECT_FALSE(live(symbol)) << "the cancelled parcel's land-use symbol";
     EXPECT_TRUE(live(other));
+}
+
+// "Změna vlastností" of a dimension-text group ("Vlastnosti oměrných"): every size, the colour (both symbol words
+// keep their symbol), the value in brackets, the protocol only from coordinates and opaque; the file opened anew
+// holds them.
+TEST_F(LyxAnalWindowTest, ADimensionTextGroupTakesSizeColourAndSwitches) {
+    TGdsPoly& q = Start(true, {Feature(3, Fea_Dim, "Om")});
+    TAbstractRepos& r = *q.Repos();
+    TElemObj el(&r, Full(33));
+    TDimElemHdr h;
+    h.ktyp = 1;
+    h.Hmul = h.Wmul = 100;
+    h.TxSymb = 0x0705;
+    h.TeSymb = 0x0709;
+    el.SetDimHdr(h);
+    el.eh().IDF = 3;
+    el.eh().Lvl = 1;
+    for (uint16_t k = 0; k < 2; ++k)
+        ASSERT_TRUE(el.AddDimVert(DimVert(100 + 5 * k, 100, uint16_t(k + 1)), true));
+    el.ComputeLimits();
+    const int32_t n = r.AddObj(el);
+    TFQydAnal& w = Shown();
+    const int row = RowOf(w, 3);
+    ASSERT_GE(row, 0);
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(row, 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    QString title;
+    bool okBefore = true, okSwitch = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeTxt*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        okBefore = d->BtnOK->isEnabled();
+        d->RgOmerZavorky->setCurrentIndex(1);
+        okSwitch = d->BtnOK->isEnabled();
+        d->RgOmerJenXY->setCurrentIndex(1);
+        d->RgNepruhledne->setCurrentIndex(1);
+        d->RgVelikost->setCurrentIndex(1);
+        d->ChbShoda->setChecked(false);
+        d->EdVyska->setValue(3.0);
+        d->EdSirka->setValue(2.5);
+        d->ChbBarva->setChecked(true);
+        d->EdBarva->setValue(12);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_EQ(title.toStdString(), "Vlastnosti oměrných");
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okSwitch);
+    auto again = Reopen(w);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, n));
+    const TElemObj& d = *again->wSt.ActObj;
+    const TDimElemHdr now = d.DimHdr();
+    EXPECT_EQ(now.Hmul, 150);
+    EXPECT_EQ(now.Wmul, 125);
+    EXPECT_EQ(d.ColEl(), 12);
+    EXPECT_EQ(now.TxSymb, 0x0C05);
+    EXPECT_EQ(now.TeSymb, 0x0C05) << "the text's symbol in both words";
+    uint32_t zn = 0;
+    std::memcpy(&zn, &now.Zn, sizeof zn);
+    EXPECT_EQ(zn, 0x00290028u);
+    EXPECT_EQ(now.kflagEx & 0x01, 0x01);
+    EXPECT_EQ(now.kflag & 0x40, 0x40);
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
