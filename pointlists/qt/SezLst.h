@@ -63,7 +63,9 @@ struct TSezLstPorts {
     // Windows of the list subsystem that come later: overview, point selection, find, settings,
     // comparison; each is opened with the window as parent.
     std::function<void(TXyzObj0&, TFsezLst&)> Prehled;
-    std::function<void(TXyzObj0&, TFsezLst&)> Vyber;
+    // The point selection; when the user is done with points selected it posts Odpoved (0 none) to the
+    // window.
+    std::function<void(TXyzObj0&, TFsezLst&, uint32_t Odpoved)> Vyber;
     std::function<void(TXyzObj0&, TFsezLst&)> Hledej;
     std::function<void(TXyzObj0&, TFsezLst&)> Vlastnosti;
     std::function<void(TXyzObj0&, TFsezLst&)> Porovnani;

@@ -1068,9 +1068,13 @@ void BindSezPrehVyb() {
     };
     SezObjHooks().SelVyb = [](TXyzObj0& l) -> TSezOkno* { return SezVybOkno(l); };
     SezLstPorts().Prehled = [](TXyzObj0& l, TFsezLst& w) { l.ShowSezPreh(&w, false, true); };
-    SezLstPorts().Vyber = [](TXyzObj0& l, TFsezLst& w) {
-        if (TSezOkno* v = l.CreateSelVyb(&w))
+    SezLstPorts().Vyber = [](TXyzObj0& l, TFsezLst& w, uint32_t odpoved) {
+        if (TSezOkno* v = l.CreateSelVyb(&w)) {
+            // A window opened before for another answer answers this request only.
+            if (auto* n = dynamic_cast<TFSezVybN*>(v))
+                n->SetSezVybPostMsgX(odpoved, w.Receiver());
             v->Ukaz();
+        }
     };
 }
 

@@ -18,6 +18,7 @@
 #include "pointlists/qt/SezLst.h"
 #include "pointlists/qt/SezNast.h"
 #include "pointlists/qt/SezSrov.h"
+#include "pointlists/qt/SezVyb4.h"
 #include "pointlists/tests/SezCiziFiles.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellWindows.h"
@@ -35,6 +36,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -417,6 +420,67 @@ TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
     EXPECT_TRUE(restored);
     // In number order: 81/4, 81/5, 84/1, 84/2, 84/3, each moved by (40, 20).
     EXPECT_EQ(moved, (std::vector<TDPoint>{{1100, 2050}, {1120, 2060}, {1040, 2020}, {1060, 2030}, {1080, 2040}}));
+}
+
+// "Excel (XLS pro tisk)" of the list window of a list with positions: the point selection answers with the
+// list's print export, whose "Export Excel" writes the selected points on "Seznam_ZPMZ".
+TEST_F(StartupListTest, TheListWindowPrintsItsSelectedPointsToExcel) {
+    const std::string file = List("body.XYZ2");
+    const std::string out = Home.Path + "/seznam.xlsx";
+    bool visible = false, selection = false, shown = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return ListLayer(file) && ListLayer(file)->GridObj(); });
+            auto* w = ListLayer(file) ? dynamic_cast<TFsezLst*>(ListLayer(file)->GridObj()) : nullptr;
+            ASSERT_NE(w, nullptr);
+            QAction* xls = nullptr;
+            for (QAction* act : w->findChildren<QAction*>())
+                if (act->text() == QString::fromUtf8("Excel (XLS pro tisk)"))
+                    xls = act;
+            ASSERT_NE(xls, nullptr);
+            visible = xls->isVisible();
+            xls->trigger();
+            TFSezVybN* vyber = SezVybCtx().N;
+            selection = vyber && vyber->isVisible();
+            w->XYZ()->SelectAll();
+            // The export is modal: found among the top-level windows by its title, and always closed so
+            // that the test cannot hang.
+            QTimer driver;
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(top);
+                        d && d->isVisible() && d->windowTitle() == "Export Excel") {
+                        driver.stop();
+                        shown = true;
+                        if (auto* zpmz = d->findChild<QRadioButton*>())
+                            zpmz->click();
+                        Dialogs.SaveNames.push_back(out);
+                        for (auto* b : d->findChildren<QPushButton*>())
+                            if (b->text() == "Start")
+                                b->click();
+                        d->reject();
+                    }
+            });
+            driver.start(20);
+            if (vyber)
+                vyber->hide(); // done with a selection: the list window is asked for the export
+            WaitFor([&] { return shown; });
+            driver.stop();
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {file});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(selection);
+    EXPECT_TRUE(shown);
+    if (!HasOpenpyxl())
+        GTEST_SKIP() << "no openpyxl to read the workbook";
+    EXPECT_EQ(OpenpyxlRows(out, 2, 5),
+              (std::vector<std::string>{"Seznam_ZPMZ", "Seznam souřadnic", "Číslo bodu|Y|X|Kód kv.",
+                                        "693000810004|2030.00|1060.00|3", "693000810005|2040.00|1080.00|3",
+                                        "693000840001|2000.00|1000.00|3", "693000840002|2010.00|1020.00|3",
+                                        "693000840003|2020.00|1040.00|3"}));
 }
 
 // "Export" with "Transformace": the transformation's OK goes through the main window and the list's window
