@@ -5,7 +5,8 @@
 #pragma once
 
 #include "foundation/SIGLIB_CodePage.h" // TRecodeTable
-#include "store/DWorkObj_Records.h"     // TAnalFeatRecA
+#include "store/DWorkObj_Records.h"     // TAnalFeatRecA, TMenuFastFnRec
+#include "store/FeatQyd.h"              // TFeatureRec
 
 #include <cstdint>
 #include <ctime>
@@ -18,7 +19,6 @@ namespace tarvo {
 class TAbstractRepos;
 class TElemObj;
 class TFeatureQYD;
-struct TFeatureRec;
 
 #pragma pack(push, 1)
 // An analysed element: its group, the low byte of its marks, whether the window keeps it selected.
@@ -150,6 +150,33 @@ int32_t ZmenCentroidy(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, c
 // end-mark symbol words take it in their high byte), the brackets about the value, the protocol's distance only
 // from coordinates and opaque; the row takes the colour.
 int32_t ZmenOmerne(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
+
+// The element class of a feature kind, which picks the change and the conversion of its groups: 0 symbols,
+// 1 texts, centroids and height labels, 2 lines and fills, 7 dimensions, 8 point-number labels, -1 none.
+int32_t TridaElementu(uint8_t typ);
+
+// The target of a change of feature type: the feature, its partner for building parcels (IDF 0 none) and in
+// project mode the project entry whose header (a centroid's version, a line's type and weight at its vertices)
+// the elements take.
+struct TZmenaFid {
+    TFeatureRec Feat, Feat1;
+    const TMenuFastFnRec* Prj = nullptr;
+    bool JenSelObj = false;
+};
+// The number of the coordinate list's point within tol of the point; false when none.
+using TBlizkyBod = std::function<bool(const TDPoint& at, double tol, TCisloBoduK& cb)>;
+
+// A centroid feature's partner of the other parcel kind: "KN pozem." gives "KN staveb." and back, else empty.
+std::string NazevPartnera(const std::string& name);
+// The parcel number a text holds: a leading "." for a building parcel, then "(" for brackets, a trailing ")"
+// dropped; main, main/sub or main/sub/part as main + sub × 0.001 + part × 0.0001. False when it is no number.
+bool TextNaCisloParcely(const std::string& text, double& cislo, bool& zavorka, bool& stavebni);
+
+// Every element of the row's group (with JenSelObj only the selected ones) re-created as an element of the new
+// feature in place of the old one, converted by the group's class (a text holding a parcel number becomes a
+// centroid, a centroid a text, a line's vertices take the numbers of list points on them); the count converted.
+int32_t ZmenTypElementu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaFid& z,
+                        const TBlizkyBod& bod);
 
 // The texts of the row's group, or with allTexts every text of the drawing, recoded through the table (their
 // ANSI bytes from 0x80 on); only a text that changes is rewritten, in place. The count rewritten.

@@ -9,6 +9,7 @@
 #include "store/tests/TestRepos.h" // Full
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -44,6 +45,13 @@ TBuf PointFeatureLine() {
     return l;
 }
 
+// A line feature drawn in colour 5, weight 2, type 3.
+TFeatureRec Plot(uint16_t idf, const char* name) {
+    TFeatureRec f = Feature(idf, Fea_Line, name);
+    f.dh = {5, 2, 3, 0, 0, 1};
+    return f;
+}
+
 class LyxAnalTest : public ReposTest {
 protected:
     void SetUp() override {
@@ -54,7 +62,10 @@ protected:
             Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
                                                           Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
                                                           Feature(6, Fea_Point, "Zn"), Feature(7, Fea_Text, "T"),
-                                                          Feature(8, Fea_Pcb, "Pcb"), Feature(9, Fea_Pvb, "Pvb")}),
+                                                          Feature(8, Fea_Pcb, "Pcb"), Feature(9, Fea_Pvb, "Pvb"),
+                                                          Feature(20, Fea_Centr, "KN pozem.", 0, 2, 2),
+                                                          Feature(21, Fea_Centr, "KN staveb.", 0, 2, 1),
+                                                          Plot(30, "Plot"), Plot(31, "Zed")}),
                                        Symbol(40), Symbol(50), PointFeatureLine(),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
@@ -124,6 +135,21 @@ protected:
     const TElemObj& At(int32_t n) {
         EXPECT_TRUE(R->GotoObj_(R->wSt, n));
         return *R->wSt.ActObj;
+    }
+    // The live elements of a feature number.
+    std::vector<int32_t> OfFeature(uint16_t idf) {
+        std::vector<int32_t> n;
+        R->ForEach_([&](TAbstractRepos&, TRepStatRec& c) {
+            if (c.ActObj->IdfEl() == idf)
+                n.push_back(c.ActObj->ElInd);
+        });
+        return n;
+    }
+    // The group of the feature number without marks.
+    static TAnalRow Group(const std::vector<TAnalRow>& rows, uint16_t idf) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const TAnalRow& r) { return r.IDF == idf && r.Flag.empty(); });
+        EXPECT_NE(it, rows.end()) << idf;
+        return it != rows.end() ? *it : TAnalRow{};
     }
     // The rows of a feature number, in group order.
     std::vector<TAnalRow> Of(const std::vector<TAnalRow>& rows, uint16_t idf) const {
@@ -506,6 +532,115 @@ TEST_F(LyxAnalTest, AJustificationKeepingThePlaceNeedsTheTextsFrame) {
     EXPECT_EQ(R->wSt.ActObj->ElTxCentr(), cen);
     EXPECT_EQ(R->wSt.ActObj->XYD().X, at.X);
     EXPECT_EQ(R->wSt.ActObj->XYD().Y, at.Y);
+}
+
+// The change of feature type: texts holding parcel numbers become centroids of the land-parcel feature (a
+// leading "." of its building-parcel partner, brackets kept), a text without a number stays, a converted element
+// has a new number and keeps its selection; the centroids then become texts of their numbers again.
+TEST_F(LyxAnalTest, TextsBecomeCentroidsAndBack) {
+    const struct {
+        const char* text;
+        uint16_t idf; // 0: not converted
+        const char* number;
+        bool brackets;
+    } cases[] = {{"125/3", 20, "125/3", false}, {".47", 21, "47", false}, {"(12/1)", 20, "12/1", true},
+                 {" 7 ", 20, "7", false}, {"abc", 0, "", false}, {"12/x", 20, "12", false}};
+    std::vector<int32_t> texts;
+    for (const auto& c : cases)
+        texts.push_back(AddText(7, c.text));
+    ASSERT_TRUE(R->GotoObj_(R->wSt, texts[0]));
+    R->wSt.ActObj->SetSelection(elSelect);
+    R->wSt.ActObj->Post();
+    TZmenaFid z;
+    ASSERT_TRUE(R->LFeaM->GetFeat(20, z.Feat) && R->LFeaM->GetFeat(21, z.Feat1));
+    ASSERT_EQ(NazevPartnera("KN pozem."), "KN staveb.");
+    ASSERT_EQ(NazevPartnera("KN staveb."), "KN pozem.");
+    EXPECT_EQ(NazevPartnera("Popis"), "");
+    TQydAnalysis a = Analyzuj(*R);
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 7), z, nullptr), 5);
+    EXPECT_EQ(OfFeature(7), std::vector<int32_t>{texts[4]}) << "the text without a number";
+    std::vector<int32_t> centroids = OfFeature(20), building = OfFeature(21);
+    ASSERT_EQ(centroids.size(), 4u);
+    ASSERT_EQ(building.size(), 1u);
+    centroids.insert(centroids.begin() + 1, building[0]);
+    for (size_t k = 0, c = 0; k < std::size(cases); ++k) {
+        if (!cases[k].idf)
+            continue;
+        const TElemObj& el = At(centroids[c++]);
+        EXPECT_GT(el.ElInd, texts.back()) << cases[k].text << ": a new element";
+        TCentrIndex2 ci;
+        el.ToCentrIndex2(ci);
+        EXPECT_EQ(NParCisToStr(ci.ccN), cases[k].number) << cases[k].text;
+        EXPECT_EQ((el.GetPCFlag() & 256) != 0, cases[k].brackets) << cases[k].text;
+        EXPECT_EQ(el.ElSelected(), k == 0) << cases[k].text;
+        EXPECT_EQ(el.GetParcSkup(), cases[k].idf == 21 ? 1 : 2) << cases[k].text;
+    }
+
+    a = Analyzuj(*R);
+    z = {};
+    z.Feat = Feature(3, Fea_Text, "Popis");
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 20), z, nullptr), 4);
+    std::vector<std::string> numbers;
+    for (const int32_t n : OfFeature(3))
+        if (TypeCode(At(n).TypEl()) == 17)
+            numbers.push_back(At(n).ElTxt());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"125/3", "(12/1)", "7", "12"}));
+}
+
+// A line group of another line feature: by feature number only its header changes, in project mode every vertex
+// takes the entry's line type and weight; a vertex takes the number of a list point found for it.
+TEST_F(LyxAnalTest, LinesTakeTheNewFeature) {
+    TZmenaFid z;
+    z.Feat = Plot(30, "Plot");
+    TQydAnalysis a = Analyzuj(*R);
+    TAnalRow lines = Group(AnalRows(a, true), 1);
+    ASSERT_EQ(lines.Pocet, 1);
+    const int32_t old = a.Index[size_t(lines.Start - 1)].IndEl;
+    {
+        // A line with point numbers.
+        const TStatBits inPlace(R->FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(R->GotoObj_(R->wSt, old));
+        R->wSt.ActObj->eh().EFlag &= uint16_t(~0x0100);
+        R->wSt.ActObj->ElStat |= esHead;
+        R->SaveElement(*R->wSt.ActObj, true);
+    }
+    a = Analyzuj(*R);
+    lines = Group(AnalRows(a, true), 1);
+    const uint8_t style = At(old).GetTypCary(0), weight = At(old).GetSilaCary(0);
+    std::vector<double> asked;
+    // A list of one point: at the line's first vertex.
+    const TDPoint first = At(old).GetXY(0);
+    const TBlizkyBod bod = [&](const TDPoint& at, double tol, TCisloBoduK& cb) {
+        asked.push_back(tol);
+        if (std::hypot(at.X - first.X, at.Y - first.Y) > tol)
+            return false;
+        cb.Kat = -1;
+        cb.c3.bo = 77;
+        return true;
+    };
+    EXPECT_EQ(ZmenTypElementu(*R, a, lines, z, bod), 1);
+    ASSERT_EQ(OfFeature(30).size(), 1u);
+    const TElemObj& byFid = At(OfFeature(30)[0]);
+    EXPECT_EQ(byFid.ColEl(), 5);
+    EXPECT_EQ(byFid.GetTypCary(0), style);
+    EXPECT_EQ(byFid.GetSilaCary(0), weight);
+    EXPECT_EQ(asked, (std::vector<double>{0.001, 0.001}));
+    EXPECT_EQ(R->ToCisloK(byFid.GetVeCbKM(0)).c3.bo, 77);
+    EXPECT_NE(R->ToCisloK(byFid.GetVeCbKM(1)).c3.bo, 77);
+
+    a = Analyzuj(*R);
+    TMenuFastFnRec entry;
+    entry.dh = {6, 4, 2, 0, 0, 1};
+    z.Feat = Plot(31, "Zed");
+    z.Prj = &entry;
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 30), z, nullptr), 1);
+    ASSERT_EQ(OfFeature(31).size(), 1u);
+    const TElemObj& byProject = At(OfFeature(31)[0]);
+    EXPECT_EQ(byProject.ColEl(), 6);
+    for (int32_t i = 0; i < byProject.nVertex(); ++i) {
+        EXPECT_EQ(byProject.GetTypCary(i), 2) << i;
+        EXPECT_EQ(byProject.GetSilaCary(i), 4) << i;
+    }
 }
 
 } // namespace
