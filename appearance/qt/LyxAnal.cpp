@@ -129,8 +129,7 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
     };
     fnVyberPlus = action("+ výběr", "Přidat elementy do výběru", [this] { VyberVse(true); });
     fnVyberMinus = action("- výběr", "Odebrat elementy z výběru", [this] { VyberVse(false); });
-    // The change of feature is not offered yet.
-    fnZmenaFid = action("Změna FID", "Změnit typ elementu", [] {});
+    fnZmenaFid = action("Změna FID", "Změnit typ elementu", [this] { UkazNovyFid(); });
     fnZmenaFid->setEnabled(false);
     fnZmenaVlast =
         action("Změna vlastností", "Změnit vlastnosti kreslení (barva,síla...)", [this] { ZmenVlastnosti(); });
@@ -180,6 +179,7 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
     LabProjN = new QLabel(this);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnEdEl, BtnPrehled, BtnCzToCz, LabProjN})
         side->addWidget(w);
+    NovyFidPanel(*side);
     side->addStretch();
     bottom->addLayout(side);
     top->addLayout(bottom, 1);
@@ -300,7 +300,9 @@ void TFQydAnal::SetRow(int row) {
     Mlst.clear();
     nSel = 0;
     ListBox->clear();
+    HideNovyFid();
     if (FRow < 0) {
+        fnZmenaFid->setEnabled(false);
         fnZmenaVlast->setEnabled(false);
         LabN->clear();
         AktualizujStav();
@@ -315,6 +317,11 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
+    // A change of feature needs the drawing's catalogue.
+    TGdsPoly* g = Gds();
+    fnZmenaFid->setEnabled(r.Flag.empty() && g && g->Repos() && g->Repos()->LFeaM &&
+                           (r.Typ == Fea_Point || r.Typ == Fea_Line || r.Typ == Fea_Centr || r.Typ == Fea_Text ||
+                            r.Typ == Fea_Pcb || r.Typ == Fea_Dim));
     // The changes of texts, centroids, dimension texts, lines, fills, symbols and point labels are offered; a
     // marked group allows none.
     fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Dim ||
@@ -534,10 +541,11 @@ void TFQydAnal::ZmenVlastnosti() {
     MessageBus().processPendingMessages();
     Analyzuj();
     // The same group current again: by its name, without one by its feature, kind, level and marks.
+    if (!row.Jmeno.empty() && NaSkupinu(row.Jmeno))
+        return;
     for (size_t i = 0; i < Rows.size(); ++i) {
         const TAnalRow& r = Rows[i];
-        if (r.Typ == row.Typ && (!row.Jmeno.empty() ? r.Jmeno == row.Jmeno
-                                                    : r.IDF == row.IDF && r.Lvl == row.Lvl && r.Flag == row.Flag)) {
+        if (r.Typ == row.Typ && r.IDF == row.IDF && r.Lvl == row.Lvl && r.Flag == row.Flag) {
             DBGrid1->setCurrentIndex(MemTable1->index(int(i), 0));
             break;
         }
@@ -566,6 +574,20 @@ void TFQydAnal::Cestina() {
 
 void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     TGdsPoly* g = Gds();
+    SkupinaBeh([&](TAbstractRepos& r, const TQydAnalysis& group, TAnalRow& row) {
+        return msg == GDM_ZMENATEXTU   ? (row.Typ == Fea_Centr ? ZmenCentroidy(r, group, row, FZmena)
+                                           : row.Typ == Fea_Dim ? ZmenOmerne(r, group, row, FZmena)
+                                                                : ZmenTexty(r, group, row, FZmena))
+               : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
+               : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
+               : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
+               : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*g))
+                                        : ZmenZnacky(r, group, row, FZmena);
+    });
+}
+
+void TFQydAnal::SkupinaBeh(const std::function<int32_t(TAbstractRepos&, const TQydAnalysis&, TAnalRow&)>& run) {
+    TGdsPoly* g = Gds();
     if (!g || !g->Repos() || FRow < 0 || Rows[size_t(FRow)].Pocet <= 0 || Rows[size_t(FRow)].Start < 1)
         return;
     // The progress runs the loop: the run works on copies of the row and its elements, the drawing held and the
@@ -583,21 +605,22 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     int32_t written = 0;
     bool faulted = false;
     try {
-        TAbstractRepos& r = *g->Repos();
-        written = msg == GDM_ZMENATEXTU   ? (row.Typ == Fea_Centr ? ZmenCentroidy(r, group, row, FZmena)
-                                             : row.Typ == Fea_Dim ? ZmenOmerne(r, group, row, FZmena)
-                                                                  : ZmenTexty(r, group, row, FZmena))
-                  : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
-                  : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
-                  : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
-                  : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*g))
-                                           : ZmenZnacky(r, group, row, FZmena);
+        written = run(*g->Repos(), group, row);
     } catch (const std::exception& e) {
         ShellDialogs().ShowMessage(e.what());
         faulted = true; // the elements saved before the fault are changed on disk
     }
     if (written > 0 || faulted)
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
+bool TFQydAnal::NaSkupinu(const std::string& jmeno) {
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].Jmeno == jmeno) {
+            DBGrid1->setCurrentIndex(MemTable1->index(int(i), 0));
+            return true;
+        }
+    return false;
 }
 
 void TFQydAnal::AktualizujStav() {

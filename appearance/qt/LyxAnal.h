@@ -10,9 +10,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QLineEdit;
+class QVBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -64,6 +68,15 @@ public:
     void ZmenVlastnosti();
     // "Čeština": the texts of the group (or of the drawing) recoded from the code page the dialog chooses.
     void Cestina();
+    // "Změna FID": the drop field for a feature dragged from the feature chooser, which shows the group's pages.
+    void UkazNovyFid();
+    // The drop field, its button and "Pouze vybrané" hidden, the chooser too.
+    void HideNovyFid();
+    // The feature dropped: the new feature, its partner of the other parcel kind, the button to change.
+    void NovyFid(uint16_t idf);
+    // "Změnit dle FID": asked first when the new feature has a group already; the group's elements converted, the
+    // analysis anew on the new feature's group.
+    void ZmenFid();
 
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* MemTable1 = nullptr;
@@ -72,7 +85,11 @@ public:
     QAction *fnVyberPlus = nullptr, *fnVyberMinus = nullptr, *fnZmenaFid = nullptr, *fnZmenaVlast = nullptr;
     QAction *TBSelDelka = nullptr, *TBvlozZns = nullptr, *TBSelClear = nullptr, *TBSelErase = nullptr;
     QAction *pmElSelect = nullptr, *pmElUnSelect = nullptr, *Vyprzdnitvbrobjekt1 = nullptr;
-    QPushButton *BtnEdEl = nullptr, *BtnPrehled = nullptr, *BtnCzToCz = nullptr;
+    QPushButton *BtnEdEl = nullptr, *BtnPrehled = nullptr, *BtnCzToCz = nullptr, *BtnMakej = nullptr;
+    QLabel* LabNovIFD = nullptr;
+    QLineEdit* NovIFD = nullptr;
+    QCheckBox* ChbxVybrane = nullptr;
+    TFeatureRec aFeatNew{}, aFeatNew1{}; // the new feature and its partner (IDF 0 none)
 
     TQydAnalysis A;
     std::vector<TAnalRow> Rows;
@@ -97,6 +114,13 @@ private:
     void NajdiAktElement();
     // The change runs the dialogs post: lines and symbols.
     void ZmenaSkupiny(uint32_t msg);
+    // A run over a copy of the current group (its row and index records), the drawing held and the window
+    // disabled while its progress runs the loop; a fault is shown; the map redrawn after a change or a fault.
+    void SkupinaBeh(const std::function<int32_t(TAbstractRepos&, const TQydAnalysis&, TAnalRow&)>& run);
+    // The first row whose name it is made current; false when none.
+    bool NaSkupinu(const std::string& jmeno);
+    // The drop field's row under the side buttons.
+    void NovyFidPanel(QVBoxLayout& side);
     TIndexTypEl& Entry(int listRow) { return A.Index[size_t(Mlst[size_t(listRow)] - 1)]; }
     TGdsPoly* Gds() const;
 

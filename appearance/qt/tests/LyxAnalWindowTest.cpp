@@ -8,6 +8,7 @@
 #include "appearance/qt/ZmePcb.h"
 #include "appearance/qt/ZmeTxt.h"
 #include "appearance/qt/ZmenCestin.h"
+#include "appearance/qt/SelLyxFe.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
@@ -28,6 +29,9 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QLabel>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -376,6 +380,82 @@ TEST_F(LyxAnalWindowTest, ADimensionTextGroupTakesSizeColourAndSwitches) {
     EXPECT_EQ(zn, 0x00290028u);
     EXPECT_EQ(now.kflagEx & 0x01, 0x01);
     EXPECT_EQ(now.kflag & 0x40, 0x40);
+}
+
+// "Změna FID": the feature chooser shows the centroid pages, "KN pozem." dropped on the drop field converts the
+// texts holding parcel numbers into its centroids (".47" into one of its partner "KN staveb."); the reopened
+// file holds them. A feature that has a group already asks first; "Ne" leaves the drawing as it was.
+TEST_F(LyxAnalWindowTest, TextsBecomeCentroidsOfTheDroppedFeature) {
+    TGdsPoly& q = Start(true, {Feature(5, Fea_Text, "Popis"), Feature(20, Fea_Centr, "KN pozem.", 0, 2, 2),
+                               Feature(21, Fea_Centr, "KN staveb.", 0, 2, 1), Feature(6, Fea_Text, "Jiny", 0, 0, 10)});
+    TAbstractRepos& r = *q.Repos();
+    std::vector<int32_t> texts;
+    for (const char* text : {"125/3", ".47", "abc"}) {
+        TElemObj t(&r, Full(17));
+        t.LoadFromPel(TextRecordABC());
+        TGdsTxParam p;
+        p.mx = p.my = 1;
+        t.SetText({10, 10}, p, text, 0, false);
+        t.eh().IDF = 5;
+        t.ComputeLimits();
+        texts.push_back(r.AddObj(t));
+    }
+    TElemObj other(&r, Full(17));
+    other.LoadFromPel(TextRecordABC());
+    other.eh().IDF = 6;
+    const int32_t jiny = r.AddObj(other);
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    ASSERT_TRUE(w.fnZmenaFid->isEnabled());
+    auto drop = [&](uint16_t idf) {
+        w.fnZmenaFid->trigger();
+        EXPECT_TRUE(w.NovIFD->isVisibleTo(&w));
+        EXPECT_FALSE(w.BtnMakej->isVisibleTo(&w));
+        auto* chooser = ShellWindows().Find<TFSelLyxFeat>(TWinClass::TFSelLyxFeat);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_TRUE(chooser->Showing());
+        for (int32_t page : {int32_t(SpCentr), int32_t(SpPopis)}) {
+            const auto& rows = chooser->Model().Rows(page);
+            for (size_t k = 0; k < rows.size(); ++k)
+                if (rows[k].IDF == idf) {
+                    chooser->Model().ShowPage(page);
+                    chooser->Model().ClickRow(page, int32_t(k));
+                }
+        }
+        ASSERT_EQ(chooser->Model().ActIDF(), idf);
+        QMimeData mime;
+        mime.setData(FeatureMimeType, "FSelLyxFeat\nx");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.NovIFD, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.NovIFD, &dropped);
+        EXPECT_TRUE(w.BtnMakej->isVisibleTo(&w));
+        w.BtnMakej->click();
+        Drain();
+    };
+    Dialogs.Answers.push_back(mrNo);
+    drop(6);
+    EXPECT_TRUE(Dialogs.Answers.empty()) << "asked";
+    ASSERT_TRUE(r.GotoObj_(r.wSt, texts[0]));
+    EXPECT_EQ(r.wSt.ActObj->IdfEl(), 5) << "answered No: nothing changed";
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    drop(20);
+    EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "KN pozem.");
+    auto again = Reopen(w);
+    std::vector<std::string> centroids;
+    TRepStatRec& c = again->St;
+    again->StartObjekty(NoLimits(), true, c);
+    while (again->NextObjekt(c))
+        if (c.ActObj->IdfEl() == 20 || c.ActObj->IdfEl() == 21) {
+            TCentrIndex2 ci;
+            c.ActObj->ToCentrIndex2(ci);
+            centroids.push_back(std::to_string(c.ActObj->IdfEl()) + ":" + NParCisToStr(ci.ccN));
+        }
+    EXPECT_EQ(centroids, (std::vector<std::string>{"20:125/3", "21:47"}));
+    ASSERT_TRUE(again->GotoObj_(again->wSt, texts[2]));
+    EXPECT_EQ(again->wSt.ActObj->ElTxt(), "abc");
+    EXPECT_TRUE(again->GotoObj_(again->wSt, jiny));
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:

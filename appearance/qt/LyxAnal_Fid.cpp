@@ -1,0 +1,171 @@
+// "Změna FID" of the drawing analysis: a feature dragged from the feature chooser onto the drop field, the
+// group's elements re-created in it.
+#include "appearance/qt/LyxAnal.h"
+
+#include "appearance/qt/SelLyxFe.h" // FeatureMimeType, TFSelLyxFeat
+#include "display/GdsHlXY.h"       // TGdsHledXY
+#include "display/GdsXyzList.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "shell/ShellDialogs.h"
+#include "store/DWorkObj_Repos.h" // ToCisloK
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+// The drop field: it takes a feature dragged out of the feature chooser.
+class TNovIFD : public QLineEdit {
+public:
+    TNovIFD(QWidget* parent, std::function<void()> dropped) : QLineEdit(parent), FDropped(std::move(dropped)) {
+        setReadOnly(true);
+        setAcceptDrops(true);
+    }
+
+protected:
+    static bool Z_vyberu(const QMimeData* m) {
+        return m && m->data(FeatureMimeType).startsWith("FSelLyxFeat\n");
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (Z_vyberu(e->mimeData()))
+            e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (Z_vyberu(e->mimeData()))
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!Z_vyberu(e->mimeData()))
+            return;
+        e->acceptProposedAction();
+        FDropped();
+    }
+
+private:
+    std::function<void()> FDropped;
+};
+
+TFSelLyxFeat* Vyber() {
+    return ShellWindows().Find<TFSelLyxFeat>(TWinClass::TFSelLyxFeat);
+}
+
+// The number of the list point nearest to a point within tol, by the list's search index.
+TBlizkyBod BodBlizko(TGdsPoly& g) {
+    TGdsXyzList* list = g.SezObj();
+    TGdsHledXY* ind = list ? list->HledInd() : nullptr;
+    if (!ind)
+        return nullptr;
+    return [ind, typ = list->SezTyp()](const TDPoint& at, double tol, TCisloBoduK& cb) {
+        ind->StartInRect(DRectAroundPtR(at, tol));
+        TObjIdent2 o;
+        double best = tol;
+        bool found = false;
+        while (ind->NextFromRect(o)) {
+            const double d = std::hypot(o.P[0].X - at.X, o.P[0].Y - at.Y);
+            if (d <= best) {
+                best = d;
+                cb = ToCisloK(typ, o.cbN());
+                found = true;
+            }
+        }
+        return found;
+    };
+}
+
+} // namespace
+
+void TFQydAnal::NovyFidPanel(QVBoxLayout& side) {
+    LabNovIFD = new QLabel(QString::fromUtf8("Přetáhněte myší nový typ elementu"), this);
+    NovIFD = new TNovIFD(this, [this] {
+        if (TFSelLyxFeat* w = Vyber())
+            NovyFid(w->Model().ActIDF());
+    });
+    BtnMakej = new QPushButton(QString::fromUtf8("Změnit dle FID"), this);
+    ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{LabNovIFD, NovIFD, ChbxVybrane, BtnMakej}) {
+        side.addWidget(w);
+        w->hide();
+    }
+    connect(BtnMakej, &QPushButton::clicked, this, [this] { ZmenFid(); });
+}
+
+void TFQydAnal::UkazNovyFid() {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos() || !g->Repos()->LFeaM || FRow < 0)
+        return;
+    ChbxVybrane->hide();
+    BtnMakej->hide();
+    LabNovIFD->show();
+    NovIFD->clear();
+    NovIFD->show();
+    const TAnalRow& row = Rows[size_t(FRow)];
+    if (auto* w = ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat))
+        w->Start(g->Repos()->LFeaM.get(), TridaElementu(uint8_t(row.Typ)), row.IDF, [](uint16_t) {});
+}
+
+void TFQydAnal::HideNovyFid() {
+    if (TFSelLyxFeat* w = Vyber(); w && w->Showing())
+        w->End();
+    for (QWidget* w : std::initializer_list<QWidget*>{LabNovIFD, NovIFD, ChbxVybrane, BtnMakej})
+        w->hide();
+    NovIFD->clear();
+}
+
+void TFQydAnal::NovyFid(uint16_t idf) {
+    TGdsPoly* g = Gds();
+    TFeatureQYD* feaM = g && g->Repos() ? g->Repos()->LFeaM.get() : nullptr;
+    if (!feaM || !feaM->GetFeat(idf, aFeatNew))
+        return;
+    aFeatNew1 = {};
+    const std::string name = AnsiToUtf8(aFeatNew.Name.Str());
+    if (aFeatNew.Typ == Fea_Centr)
+        if (const std::string partner = NazevPartnera(name); !partner.empty() && feaM->GotoName(partner))
+            aFeatNew1 = feaM->aFeat();
+    NovIFD->setText(QString::fromStdString(name));
+    BtnMakej->show();
+    ChbxVybrane->setChecked(false);
+    ChbxVybrane->setEnabled(g->CountSelection() > 0);
+    ChbxVybrane->show();
+}
+
+void TFQydAnal::ZmenFid() {
+    TGdsPoly* g = Gds();
+    if (!g || FRow < 0 || aFeatNew.IDF == 0)
+        return;
+    const std::string name = AnsiToUtf8(aFeatNew.Name.Str());
+    const bool exists = std::any_of(Rows.begin(), Rows.end(), [&](const TAnalRow& r) { return r.IDF == aFeatNew.IDF; });
+    if (exists && ShellDialogs().MessageDlg(this, "Upozornění",
+                                            "\"" + name + "\" již existuje\nChcete změnu uskutečnit ?",
+                                            TMsgDlgType::mtInformation, mbYes | mbNo) != mrYes) {
+        HideNovyFid();
+        return;
+    }
+    // The question ran the loop: the drawing is looked up again.
+    if (!(g = Gds()))
+        return;
+    TZmenaFid z;
+    z.Feat = aFeatNew;
+    z.Feat1 = aFeatNew1;
+    z.JenSelObj = ChbxVybrane->isEnabled() && ChbxVybrane->isChecked();
+    HideNovyFid();
+    const TBlizkyBod bod = BodBlizko(*g);
+    SkupinaBeh([&](TAbstractRepos& r, const TQydAnalysis& group, TAnalRow& row) {
+        return ZmenTypElementu(r, group, row, z, bod);
+    });
+    Analyzuj();
+    NaSkupinu(name);
+}
+
+} // namespace tarvo
