@@ -135,7 +135,7 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
         action("Změna vlastností", "Změnit vlastnosti kreslení (barva,síla...)", [this] { ZmenVlastnosti(); });
     bar->addSeparator();
     TBSelDelka = action("Délka vybraných objektu", "Délka vybraných objektu", [this] { DelkaVybranych(); });
-    TBvlozZns = action("Značku na čáru", "Na vybrané línie vloží zvolenou značku", [] {});
+    TBvlozZns = action("Značku na čáru", "Na vybrané línie vloží zvolenou značku", [this] { ZnackuNaCaru(); });
     TBSelClear = action("Zrušit výběr objektů", "Vyprázdnit výběr objektů", [this] { VyprazdnitVyber(); });
     TBSelErase = action("Zrušit vybrané objekty", "Zrušit vybrané objekty", [this] { ZrusitVybrane(); });
     LabN = new QLabel(bar);
@@ -626,9 +626,8 @@ bool TFQydAnal::NaSkupinu(const std::string& jmeno) {
 void TFQydAnal::AktualizujStav() {
     TGdsPoly* g = Gds();
     const int32_t selected = g ? g->CountSelection() : 0;
-    for (QAction* a : {TBSelErase, TBSelClear, TBSelDelka})
+    for (QAction* a : {TBSelErase, TBSelClear, TBSelDelka, TBvlozZns})
         a->setEnabled(selected > 0);
-    TBvlozZns->setEnabled(false); // the symbol chooser's modal use is not offered yet
     Vyprzdnitvbrobjekt1->setEnabled(selected > 0);
     PaintList();
     LabSel->setText(QString::fromStdString(platform::Format("%d/%d vybráno", {nSel, int32_t(ListBox->count())})));

@@ -77,6 +77,8 @@ public:
     // "Změnit dle FID": asked first when the new feature has a group already; the group's elements converted, the
     // analysis anew on the new feature's group.
     void ZmenFid();
+    // "Značku na čáru": the symbol chosen in the symbol-feature window, shown modally, put on every selected line.
+    void ZnackuNaCaru();
 
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* MemTable1 = nullptr;

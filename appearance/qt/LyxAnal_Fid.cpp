@@ -1,15 +1,20 @@
 // "Změna FID" of the drawing analysis: a feature dragged from the feature chooser onto the drop field, the
-// group's elements re-created in it.
+// group's elements re-created in it; "Značku na čáru": a symbol chosen in the symbol-feature window put on the
+// selected lines.
 #include "appearance/qt/LyxAnal.h"
 
+#include "appearance/qt/LyxZbFea.h" // TFLyxFeaZb
 #include "appearance/qt/SelLyxFe.h" // FeatureMimeType, TFSelLyxFeat
 #include "display/GdsHlXY.h"       // TGdsHledXY
 #include "display/GdsXyzList.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Messages.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h" // ShellWaitUntil
 #include "store/DWorkObj_Repos.h" // ToCisloK
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -17,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,6 +172,42 @@ void TFQydAnal::ZmenFid() {
     });
     Analyzuj();
     NaSkupinu(name);
+}
+
+void TFQydAnal::ZnackuNaCaru() {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos() || !g->Repos()->LFeaM)
+        return;
+    QPointer<TFLyxFeaZb> zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, true));
+    if (!zb)
+        return;
+    // The window's feature and tool are the symbol tools'; they are given back whatever the choice.
+    const uint16_t idf = zb->ActIDF;
+    TFVlozXXX_* tool = zb->EditForm;
+    zb->SetFeaM(g->Repos()->LFeaM.get());
+    zb->EditForm = nullptr;
+    zb->PanOK->show();
+    zb->SetActFeat(false);
+    zb->setWindowModality(Qt::ApplicationModal);
+    zb->Show();
+    ShellWaitUntil([&] { return !zb || !zb->isVisible(); });
+    if (!zb)
+        return;
+    const bool ok = zb->JeOK;
+    std::string name;
+    if (ok && zb->AFeaM() && zb->AFeaM()->GetFeat(zb->ActIDF, aFeatNew))
+        name = AnsiToUtf8(aFeatNew.Name.Str());
+    zb->setWindowModality(Qt::NonModal);
+    zb->PanOK->hide();
+    zb->EditForm = tool;
+    zb->SetToIDF(idf);
+    // The window ran the loop: the drawing is looked up again.
+    g = Gds();
+    if (!name.empty() && g && g->NaVybraneVlozZns(name) > 0) {
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+        Analyzuj();
+        AktualizujStav();
+    }
 }
 
 } // namespace tarvo

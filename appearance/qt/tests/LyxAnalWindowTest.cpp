@@ -9,6 +9,7 @@
 #include "appearance/qt/ZmeTxt.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/SelLyxFe.h"
+#include "appearance/qt/LyxZbFea.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
@@ -456,6 +457,35 @@ TEST_F(LyxAnalWindowTest, TextsBecomeCentroidsOfTheDroppedFeature) {
     ASSERT_TRUE(again->GotoObj_(again->wSt, texts[2]));
     EXPECT_EQ(again->wSt.ActObj->ElTxt(), "abc");
     EXPECT_TRUE(again->GotoObj_(again->wSt, jiny));
+}
+
+// "Značku na čáru": the symbol-feature window shown modally with its OK panel; the symbol chosen there goes on
+// the selected line, the analysis shows its group, and the window's panel is hidden again.
+TEST_F(LyxAnalWindowTest, TheChosenSymbolGoesOnTheSelectedLine) {
+    if (!ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false))
+        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);
+    TFeatureRec symbol = Feature(2, Fea_Point, "3.01", 0, 0, 4);
+    Start(true, {Feature(1, Fea_Line, "Pa"), symbol});
+    TFQydAnal& w = Shown();
+    ASSERT_FALSE(w.TBvlozZns->isEnabled()) << "nothing selected";
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    w.VyberVse(true);
+    ASSERT_TRUE(w.TBvlozZns->isEnabled());
+    bool panel = false;
+    QTimer::singleShot(0, [&] {
+        auto* zb = dynamic_cast<TFLyxFeaZb*>(QApplication::activeModalWidget());
+        ASSERT_NE(zb, nullptr);
+        panel = zb->PanOK->isVisible();
+        EXPECT_GE(zb->SetToIDF(2), 0);
+        zb->BtnOK->click();
+    });
+    w.TBvlozZns->trigger();
+    EXPECT_TRUE(panel);
+    EXPECT_GE(RowOf(w, 2), 0) << "the new symbol's group";
+    auto* zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false));
+    ASSERT_NE(zb, nullptr);
+    EXPECT_FALSE(zb->PanOK->isVisibleTo(zb));
+    EXPECT_FALSE(zb->isModal());
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
