@@ -24,6 +24,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
+#include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
@@ -783,6 +784,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
+    ShellWindows().Register(TWinClass::TFDuplParCis, [] { return std::make_unique<TFDuplParCis>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

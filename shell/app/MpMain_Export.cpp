@@ -192,7 +192,8 @@ void TMainForm::BuildPozUprMenu() {
 
 void TMainForm::BuildLandUseItems() {
     // No command starts them; usable while a drawing is under edit. The placing ones tell their count; the
-    // check of the former land-register parcels against the cadastre tells the faulty pieces.
+    // check of the former land-register parcels against the cadastre tells the faulty pieces; the duplicate
+    // parcel numbers open their list.
     struct TItem {
         const char* Name;
         const char* Caption;
@@ -204,6 +205,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnZnKultzKN", "Značky kultur z databáze", [placed](TGdsPoly& q) { placed(q.ZNkultzKN(0)); }},
         {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
         {"mnPkKnBezLv", "Parcely PK nad KN bez LV", PkNadKnBezLv},
+        {"mnDuplParCis", "Duplicity parcelních čísel", [](TGdsPoly& q) { q.DuplParCis(); }},
     };
     QAction* before = mnPoznamky->actions().value(
         mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);

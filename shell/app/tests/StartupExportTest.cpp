@@ -1,5 +1,7 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu; the land-consolidation documents of "Pozemkové úpravy".
+#include "areas/DuplParCis.h" // DpZanikla
+#include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
@@ -776,6 +778,86 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
     EXPECT_TRUE(chosen.Shown);
     EXPECT_TRUE(empty);
     EXPECT_EQ(symbolItems, 3);
+}
+
+// "Duplicity parcelních čísel" of "&Poznámky": the centroids sharing a number are listed, a single one
+// cancelled in the exchange data with its mark, a plan's centroid not at all; while the list is open only
+// the centroid commands are enabled, and closing it gives back the commands as they were.
+TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
+    bool registered = false, enabled = false, lockedDuring = false, centroidsDuring = false;
+    bool restored = false, keptDisabled = false;
+    std::vector<std::string> rows;
+    std::string panel;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFDuplParCis);
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        const std::string catalogue = Home.Write("dupl/W.bin", std::string(cat.begin(), cat.end()));
+        const std::string work = Home.Dir("dupl") + "/W.QYD2";
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), work, catalogue, otNew, ss_qyd2, true, dlp, true);
+        TAbstractRepos& r = *d->Repos();
+        const auto centroid = [&r](int32_t pc, const TDPoint& at, uint16_t eflag, int32_t cflag = 0) {
+            TBuf rec = Head(116, 40, 0, 0, PointLim, 52, eflag, 0);
+            rec.resize(40 + 52);
+            TElemObj c(&r, Full(116));
+            c.LoadFromPel(rec);
+            c.SetNParCis(VfkAToNParCis(MakeParCisVfkA(cflag, 693936, 0, 0, 0, 0, pc, 2)));
+            c.SetXYD(at);
+            c.SetXYCTxD(at);
+            c.ComputeLimits();
+            r.AddObj(c);
+        };
+        centroid(15, {1001, 2001}, 0);
+        centroid(15, {1002, 2002}, 0);
+        centroid(16, {1003, 2003}, 0);
+        centroid(16, {1004, 2004}, 0x08); // of a confirmed plan
+        centroid(17, {1005, 2005}, EFlagVfk | EFlagVfkZrus);
+        centroid(18, {1006, 2006}, 0);
+        centroid(19, {1007, 2007}, 0);
+        centroid(19, {1007, 2008}, 0);
+        centroid(19, {1007, 2009}, 0);
+        // A cancelled parcel with its ceasing counterpart alone is no duplicate.
+        centroid(20, {1008, 2008}, EFlagVfk | EFlagVfkZrus);
+        centroid(20, {1008, 2009}, 0, DpZanikla);
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        TFCmdLst& table = CmdLst();
+        table.Fn(TCmd::fnLyxTvorPcb)->SetEnabled(false);
+        const std::unique_ptr<TEBits> before = table.GetEnabledFn();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        QAction* item = main.findChild<QAction*>("mnDuplParCis");
+        enabled = item && item->isEnabled();
+        if (item)
+            item->trigger();
+        auto* w = ShellWindows().Find<TFDuplParCis>(TWinClass::TFDuplParCis);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        for (int i = 0; i < w->VListBox->count(); ++i)
+            rows.push_back(w->VListBox->item(i)->text().toStdString());
+        panel = w->Panel->text().toStdString();
+        lockedDuring = !table.Fn(TCmd::fnLyxTvorAreal)->Enabled();
+        centroidsDuring =
+            table.Fn(TCmd::fnLyxVlozCentr)->Enabled() && table.Fn(TCmd::fnLyxDelElem)->Enabled();
+        w->close();
+        const std::unique_ptr<TEBits> after = table.GetEnabledFn();
+        restored = after->Size() == before->Size();
+        for (int32_t i = 0; restored && i < before->Size(); ++i)
+            restored = after->GetBit(i) == before->GetBit(i);
+        keptDisabled = !table.Fn(TCmd::fnLyxTvorPcb)->Enabled();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(rows, (std::vector<std::string>{"693936 2 15.000  ", "693936 2 15.000  ",
+                                              "693936 2 17.000 * ID=???????", "693936 2 19.000  ",
+                                              "693936 2 19.000  ", "693936 2 19.000  "}));
+    EXPECT_EQ(panel, " Duplicit: 6");
+    EXPECT_TRUE(lockedDuring);
+    EXPECT_TRUE(centroidsDuring);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
