@@ -327,6 +327,7 @@ void TFQydAnal::SetRow(int row) {
     fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Dim ||
                                                 r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
                                                 r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
+    NastavProjekt();
     AktualizujStav();
 }
 
@@ -640,10 +641,16 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
     TGdsPoly* g = Gds();
     TMenuFastFnRec* e = g && g->Repos() ? g->Repos()->MProj().GetItemPtr(index) : nullptr;
     FAPrj = e ? *e : TMenuFastFnRec{};
-    if (e && g->Repos()->LFeaM)
-        g->Repos()->LFeaM->SetIDF(e->IDF);
+    aFeatNew = aFeatNew1 = {};
+    if (e && g->Repos()->LFeaM && g->Repos()->LFeaM->GetFeat(e->IDF, aFeatNew)) {
+        aFeatNew1 = aFeatNew;
+        ChbxVybrane->setChecked(false);
+        ChbxVybrane->setEnabled(g->CountSelection() > 0);
+        ChbxVybrane->show();
+    }
     LabProjN->setText(e ? U("Aktivní v menu projektu: ") + QString::fromStdString(AnsiToUtf8(FAPrj.Caption.Str()))
                         : QString());
+    NastavProjekt();
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {

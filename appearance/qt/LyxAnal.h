@@ -77,6 +77,13 @@ public:
     // "Změnit dle FID": asked first when the new feature has a group already; the group's elements converted, the
     // analysis anew on the new feature's group.
     void ZmenFid();
+    // "Změnit dle projektu": the group's elements converted into the project entry chosen in the project menu,
+    // its header (a centroid's version, a line's type and weight) lent to them.
+    void ZmenProj();
+    // The project mode (a project list and its menu showing) or the feature-number mode: which change the
+    // button carries and whether it is offered.
+    void NastavProjekt();
+    bool ProjektovyRezim() const;
     // "Značku na čáru": the symbol chosen in the symbol-feature window, shown modally, put on every selected line.
     void ZnackuNaCaru();
 
@@ -84,7 +91,8 @@ public:
     QStandardItemModel* MemTable1 = nullptr;
     QListWidget* ListBox = nullptr;
     QLabel *LabSel = nullptr, *LabN = nullptr, *LabProjN = nullptr;
-    QAction *fnVyberPlus = nullptr, *fnVyberMinus = nullptr, *fnZmenaFid = nullptr, *fnZmenaVlast = nullptr;
+    QAction *fnVyberPlus = nullptr, *fnVyberMinus = nullptr, *fnZmenaFid = nullptr, *fnZmenaVlast = nullptr,
+            *fnZmenFid = nullptr, *fnZmenProj = nullptr;
     QAction *TBSelDelka = nullptr, *TBvlozZns = nullptr, *TBSelClear = nullptr, *TBSelErase = nullptr;
     QAction *pmElSelect = nullptr, *pmElUnSelect = nullptr, *Vyprzdnitvbrobjekt1 = nullptr;
     QPushButton *BtnEdEl = nullptr, *BtnPrehled = nullptr, *BtnCzToCz = nullptr, *BtnMakej = nullptr;

@@ -98,13 +98,61 @@ void TFQydAnal::NovyFidPanel(QVBoxLayout& side) {
         if (TFSelLyxFeat* w = Vyber())
             NovyFid(w->Model().ActIDF());
     });
-    BtnMakej = new QPushButton(QString::fromUtf8("Změnit dle FID"), this);
+    // The button carries the change of the mode: by feature number or by project.
+    fnZmenFid = new QAction(QString::fromUtf8("Změnit dle FID"), this);
+    connect(fnZmenFid, &QAction::triggered, this, [this] { ZmenFid(); });
+    fnZmenProj = new QAction(QString::fromUtf8("Změnit dle projektu"), this);
+    fnZmenProj->setToolTip(QString::fromUtf8("Změnit elementy dle projektu"));
+    fnZmenProj->setEnabled(false);
+    connect(fnZmenProj, &QAction::triggered, this, [this] { ZmenProj(); });
+    BtnMakej = new QPushButton(fnZmenFid->text(), this);
+    connect(BtnMakej, &QPushButton::clicked, this, [this] { (ProjektovyRezim() ? fnZmenProj : fnZmenFid)->trigger(); });
     ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{LabNovIFD, NovIFD, ChbxVybrane, BtnMakej}) {
         side.addWidget(w);
         w->hide();
     }
-    connect(BtnMakej, &QPushButton::clicked, this, [this] { ZmenFid(); });
+}
+
+bool TFQydAnal::ProjektovyRezim() const {
+    const TShellWindow* menu = ShellWindows().Find(TWinClass::TFMenuFastFn);
+    return FJeProjekt && menu && menu->Showing();
+}
+
+void TFQydAnal::NastavProjekt() {
+    const bool projekt = ProjektovyRezim();
+    fnZmenProj->setEnabled(projekt);
+    BtnMakej->setText((projekt ? fnZmenProj : fnZmenFid)->text());
+    BtnMakej->setToolTip((projekt ? fnZmenProj : fnZmenFid)->toolTip());
+    if (!projekt) {
+        BtnMakej->hide();
+        return;
+    }
+    fnZmenaFid->setEnabled(false);
+    fnZmenaVlast->setEnabled(false);
+    // Offered when the entry is another one than the group's and of the group's class.
+    const TAnalRow* row = FRow >= 0 ? &Rows[size_t(FRow)] : nullptr;
+    BtnMakej->setVisible(row && FAPrj.IDF != 0 && AnsiToUtf8(FAPrj.Caption.Str()) != row->Projekt &&
+                         TridaElementu(FAPrj.Typ) == TridaElementu(uint8_t(row->Typ)));
+}
+
+void TFQydAnal::ZmenProj() {
+    TGdsPoly* g = Gds();
+    if (!g || FRow < 0 || FAPrj.IDF == 0 || aFeatNew.IDF == 0)
+        return;
+    TZmenaFid z;
+    z.Feat = aFeatNew;
+    z.Feat1 = aFeatNew1;
+    const TMenuFastFnRec entry = FAPrj;
+    z.Prj = &entry;
+    z.JenSelObj = ChbxVybrane->isVisible() && ChbxVybrane->isEnabled() && ChbxVybrane->isChecked();
+    const std::string name = AnsiToUtf8(aFeatNew.Name.Str());
+    const TBlizkyBod bod = BodBlizko(*g);
+    SkupinaBeh([&](TAbstractRepos& r, const TQydAnalysis& group, TAnalRow& row) {
+        return ZmenTypElementu(r, group, row, z, bod);
+    });
+    Analyzuj();
+    NaSkupinu(name);
 }
 
 void TFQydAnal::UkazNovyFid() {

@@ -2,7 +2,7 @@
 // colours, the selection, the deletion of the selected elements, the overview files and the project's colours.
 #include "appearance/qt/LyxAnal.h"
 
-#include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
+#include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, TFMenuFastFn
 #include "display/SezElem.h"
 #include "appearance/qt/ZmeLin.h"
 #include "appearance/qt/ZmePcb.h"
@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "store/DWorkLyx_Repos.h"
+#include "store/DWorkObj_FastFn.h" // TSelFastFnObj
 #include "store/DWorkObj_Hooks.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/ParcelCentroid.h" // ElementSelected
@@ -601,6 +602,49 @@ TEST_F(LyxAnalWindowTest, TheProjectColoursTheAppearance) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Analýza výkresu (0 vybráno)  Projekt=Obec");
     w.Close();
     ReposPorts().InitMenuFastFn = nullptr;
+}
+
+// "Změnit dle projektu": with the project menu showing, the entry chosen there is offered for a line group of
+// another entry; the line becomes the entry's feature with the entry's colour and its type and weight at every
+// vertex, and the new group is current; the reopened file holds it.
+TEST_F(LyxAnalWindowTest, ALineGroupTakesTheProjectEntry) {
+    TFeatureRec pa = Feature(1, Fea_Line, "Pa");
+    pa.dh = {3, 1, 0, 0, 0, 1};
+    TGdsPoly& q = Start(true, {pa, Feature(7, Fea_Line, "Zd")});
+    const std::string file = Root.Path + "/p.krlU";
+    std::ofstream(file, std::ios::binary) << "#$Name=Obec\r\nHranice;Pa\r\nZed;Zd;1;6;2;4\r\n";
+    q.Repos()->SetProjKresName(file);
+    ReposPorts().InitMenuFastFn = InitMenuFastFn;
+    TFQydAnal& w = Shown();
+    auto* menu = ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+    ASSERT_NE(menu, nullptr);
+    menu->Show();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    EXPECT_FALSE(w.BtnMakej->isVisibleTo(&w)) << "no entry chosen yet";
+    w.SelFromProjekt(q.Repos()->MProj().FindCaption("Zed"));
+    EXPECT_FALSE(w.fnZmenaFid->isEnabled()) << "project mode";
+    ASSERT_TRUE(w.BtnMakej->isVisibleTo(&w));
+    EXPECT_EQ(w.BtnMakej->text().toStdString(), "Změnit dle projektu");
+    const int32_t line = w.A.Index[size_t(w.Rows[size_t(w.Row())].Start - 1)].IndEl;
+    w.BtnMakej->click();
+    Drain();
+    EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "Zd");
+    const TAnalRow& now = w.Rows[size_t(w.Row())];
+    const int32_t converted = w.A.Index[size_t(now.Start - 1)].IndEl;
+    EXPECT_NE(converted, line);
+    menu->Hide();
+    auto again = Reopen(w);
+    ReposPorts().InitMenuFastFn = nullptr;
+    ASSERT_TRUE(again->GotoObj_(again->wSt, converted));
+    const TElemObj& el = *again->wSt.ActObj;
+    EXPECT_EQ(el.IdfEl(), 7);
+    EXPECT_EQ(el.ColEl(), 6);
+    ASSERT_GT(el.nVertex(), 1);
+    for (int32_t i = 0; i < el.nVertex(); ++i) {
+        EXPECT_EQ(el.GetTypCary(i), 2) << i;
+        EXPECT_EQ(el.GetSilaCary(i), 4) << i;
+    }
+    EXPECT_FALSE(again->GotoObj_(again->wSt, line)) << "the old line is gone";
 }
 
 } // namespace
