@@ -476,27 +476,22 @@ void TFQydAnal::ZmenVlastnosti() {
         return;
     const TAnalRow row = Rows[size_t(FRow)];
     const bool anySelected = g->CountSelection() > 0;
+    // The dialog of the group's kind; on OK its choice and the change's message.
     uint32_t msg = 0;
-    if (row.Typ == Fea_Line) {
-        TFZmeLin d({uint8_t(row.Col), uint8_t(row.Tloustka), row.Styl}, anySelected);
+    auto zmena = [&](auto& d, uint32_t m) {
         d.move(pos() + QPoint(10, 10));
         if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = {};
-            FZmena.NewDh = d.Dh();
-            FZmena.JenSelObj = d.JenSelObj();
-            msg = GDM_ZMENACAR;
+            FZmena = d.Param();
+            msg = m;
         }
+    };
+    if (row.Typ == Fea_Line) {
+        TFZmeLin d({uint8_t(row.Col), uint8_t(row.Tloustka), row.Styl}, anySelected);
+        zmena(d, GDM_ZMENACAR);
     } else if (row.Typ == Fea_Area || row.Typ == Fea_Fill) {
         const size_t g = size_t(row.N - 1);
         TFZmeFill d(g < A.Groups.DFM.size() ? A.Groups.DFM[g].FeaID.dh : TDispHdr{}, anySelected);
-        d.move(pos() + QPoint(10, 10));
-        if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = {};
-            FZmena.NewDh = d.Dh();
-            FZmena.JenSelObj = d.JenSelObj();
-            FZmena.ObvodFill = d.ObvodFill();
-            msg = GDM_ZMENAVYPLNI;
-        }
+        zmena(d, GDM_ZMENAVYPLNI);
     } else if (row.Typ == Fea_Text || row.Typ == Fea_Centr || row.Typ == Fea_Dim) {
         // Preset from the feature's lettering: its height and width ratio.
         const TFeatureRec* f = g->Repos() ? RowFeature(g->Repos()->LFeaM.get(), row) : nullptr;
@@ -510,32 +505,16 @@ void TFQydAnal::ZmenVlastnosti() {
             d.Centroidy();
         else if (row.Typ == Fea_Dim)
             d.Omerne();
-        d.move(pos() + QPoint(10, 10));
-        if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = d.Param();
-            msg = GDM_ZMENATEXTU;
-        }
+        zmena(d, GDM_ZMENATEXTU);
     } else if (row.Typ == Fea_Pcb) {
         TFZmePCB d(uint8_t(row.Col), anySelected);
-        d.move(pos() + QPoint(10, 10));
-        if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = d.Param();
-            msg = GDM_ZMENAPCB;
-        }
+        zmena(d, GDM_ZMENAPCB);
     } else if (row.Typ == Fea_Pvb) {
         TFZmePVB d(uint8_t(row.Col), anySelected);
-        d.move(pos() + QPoint(10, 10));
-        if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = d.Param();
-            msg = GDM_ZMENAPVB;
-        }
+        zmena(d, GDM_ZMENAPVB);
     } else if (row.Typ == Fea_Point) {
         TFZmeZnac d(uint8_t(row.Col), uint8_t(row.Tloustka), anySelected);
-        d.move(pos() + QPoint(10, 10));
-        if (ExecDialog(d) == QDialog::Accepted) {
-            FZmena = d.Param();
-            msg = GDM_ZMENAZNACEK;
-        }
+        zmena(d, GDM_ZMENAZNACEK);
     }
     if (msg)
         MessageBus().Post(FReceiver, msg);

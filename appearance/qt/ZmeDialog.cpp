@@ -59,6 +59,13 @@ void TZmeSize::Show() const {
     Lower->setEnabled(mode == 3);
 }
 
+QDoubleSpinBox* ZmeNumber(QWidget* parent, double limit, int decimals) {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setRange(-limit, limit);
+    e->setDecimals(decimals);
+    return e;
+}
+
 QDoubleSpinBox* ZmeSize(QWidget* parent, double value) {
     auto* e = new QDoubleSpinBox(parent);
     e->setRange(0.1, 1310.0);

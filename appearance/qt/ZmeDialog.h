@@ -21,6 +21,8 @@ namespace tarvo {
 QSpinBox* ZmeField(QWidget* parent, int max, int value);
 // The colour field 0 to 255 ("Barva čáry").
 QSpinBox* ZmeBarva(QWidget* parent, uint8_t colour);
+// A number field from -limit to limit with the decimals.
+QDoubleSpinBox* ZmeNumber(QWidget* parent, double limit, int decimals);
 // A size field 0.1 to 1310.0 in steps of 0.1.
 QDoubleSpinBox* ZmeSize(QWidget* parent, double value);
 // A list of the items, the one given current (-1 none).

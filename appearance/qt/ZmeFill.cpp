@@ -14,12 +14,9 @@ namespace tarvo {
 TFZmeFill::TFZmeFill(const TDispHdr& preset, bool anySelected, QWidget* parent) : QDialog(parent), FPreset(preset) {
     setWindowTitle(QString::fromUtf8("Vlastnosti výplní"));
     auto* form = new QFormLayout(this);
-    RgObvod = new QComboBox(this);
-    for (const char* o : {"Neměnit", "Zapnout", "Vypnout"})
-        RgObvod->addItem(QString::fromUtf8(o));
+    RgObvod = ZmeChoice(this, {"Neměnit", "Zapnout", "Vypnout"});
     form->addRow(QString::fromUtf8("Kreslit obvod"), RgObvod);
-    EdBarva = ZmeField(this, 255, preset.PenC);
-    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    EdBarva = ZmeBarva(this, preset.PenC);
     EdSila = ZmeField(this, 7, preset.PenW);
     EdStyl = ZmeField(this, 20, preset.PenS);
     EdVzor = ZmeField(this, 7, preset.BruS & 0xFF);
@@ -52,8 +49,12 @@ int32_t TFZmeFill::ObvodFill() const {
     return RgObvod->currentIndex();
 }
 
-bool TFZmeFill::JenSelObj() const {
-    return ChbxVybrane->isChecked();
+TZmenaParam TFZmeFill::Param() const {
+    TZmenaParam p;
+    p.NewDh = Dh();
+    p.ObvodFill = ObvodFill();
+    p.JenSelObj = ChbxVybrane->isChecked();
+    return p;
 }
 
 void TFZmeFill::TestOK() {

@@ -2,6 +2,7 @@
 // drawing analysis.
 #pragma once
 
+#include "appearance/LyxAnal.h"            // TZmenaParam
 #include "foundation/DLibType_Records.h" // TDispHdr
 
 #include <QDialog>
@@ -21,7 +22,8 @@ public:
     TDispHdr Dh() const;
     // "Kreslit obvod": 0 "Neměnit", 1 "Zapnout", 2 "Vypnout".
     int32_t ObvodFill() const;
-    bool JenSelObj() const;
+    // The header, the outline switch and "Pouze vybrané" as the change takes them.
+    TZmenaParam Param() const;
 
     QComboBox* RgObvod = nullptr;
     QSpinBox *EdBarva = nullptr, *EdSila = nullptr, *EdStyl = nullptr, *EdVzor = nullptr, *EdBarvaVypl = nullptr;

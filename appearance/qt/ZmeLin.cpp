@@ -15,8 +15,7 @@ TFZmeLin::TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent)
     : QDialog(parent), FPreset(preset) {
     setWindowTitle(QString::fromUtf8("Vlastnosti čar"));
     auto* form = new QFormLayout(this);
-    EdBarva = ZmeField(this, 255, preset.PenC);
-    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    EdBarva = ZmeBarva(this, preset.PenC);
     EdSila = ZmeField(this, 7, preset.PenW);
     EdStyl = ZmeField(this, 20, preset.PenS);
     LabTypCary = new TTypCaryLink(this, EdStyl);
@@ -34,8 +33,11 @@ TDispHdr TFZmeLin::Dh() const {
     return {uint8_t(EdBarva->value()), uint8_t(EdSila->value()), uint16_t(EdStyl->value())};
 }
 
-bool TFZmeLin::JenSelObj() const {
-    return ChbxVybrane->isChecked();
+TZmenaParam TFZmeLin::Param() const {
+    TZmenaParam p;
+    p.NewDh = Dh();
+    p.JenSelObj = ChbxVybrane->isChecked();
+    return p;
 }
 
 void TFZmeLin::TestOK() {

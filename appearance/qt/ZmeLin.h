@@ -1,6 +1,7 @@
 // "Vlastnosti čar": the new colour, weight and line type of a line group of the drawing analysis.
 #pragma once
 
+#include "appearance/LyxAnal.h"            // TZmenaParam
 #include "foundation/DLibType_Records.h" // TDispHdr
 
 #include <QDialog>
@@ -19,7 +20,8 @@ public:
     explicit TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent = nullptr);
     // The header chosen.
     TDispHdr Dh() const;
-    bool JenSelObj() const;
+    // The header and "Pouze vybrané" as the change takes them.
+    TZmenaParam Param() const;
 
     QSpinBox *EdBarva = nullptr, *EdSila = nullptr, *EdStyl = nullptr;
     QLabel* LabTypCary = nullptr; // "&Typ čáry"

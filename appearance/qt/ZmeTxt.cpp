@@ -33,13 +33,6 @@ QDoubleSpinBox* Size002(QWidget* parent, double value) {
     return e;
 }
 
-QDoubleSpinBox* Number(QWidget* parent, double limit, int decimals) {
-    auto* e = new QDoubleSpinBox(parent);
-    e->setRange(-limit, limit);
-    e->setDecimals(decimals);
-    return e;
-}
-
 } // namespace
 
 TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bool anySelected, QWidget* parent)
@@ -92,13 +85,13 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
     form->addRow(ChbCentrace, grid);
     form->addRow(ChbNemenPolohu);
     ChbRotace = new QCheckBox(QString::fromUtf8("&Rotace"), this);
-    EdRotace = Number(this, 399.9999, 4);
+    EdRotace = ZmeNumber(this, 399.9999, 4);
     EdRotace->setToolTip(QString::fromUtf8("Stočení popisu"));
     form->addRow(ChbRotace, EdRotace);
     ChbHorPos = new QCheckBox(QString::fromUtf8("&Horiz.posun"), this);
-    EdHorPos = Number(this, 99, 2);
+    EdHorPos = ZmeNumber(this, 99, 2);
     ChbVertPos = new QCheckBox(QString::fromUtf8("&Vert.posun"), this);
-    EdVertPos = Number(this, 99, 2);
+    EdVertPos = ZmeNumber(this, 99, 2);
     for (QDoubleSpinBox* e : {EdHorPos, EdVertPos})
         e->setToolTip(QString::fromUtf8("+-99 mm"));
     form->addRow(ChbHorPos, EdHorPos);

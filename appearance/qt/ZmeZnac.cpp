@@ -17,9 +17,7 @@ namespace tarvo {
 TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Vlastnosti značek"));
     auto* form = new QFormLayout(this);
-    RgVelikost = new QComboBox(this);
-    for (const char* m : {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"})
-        RgVelikost->addItem(QString::fromUtf8(m));
+    RgVelikost = ZmeChoice(this, {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"});
     EdHorni = ZmeSize(this, 1);
     EdDolni = ZmeSize(this, 1);
     EdVel = ZmeSize(this, 1);
@@ -36,12 +34,8 @@ TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* 
         return c;
     };
     EdBarva = ZmeBarva(this, colour);
-    EdSila = new QSpinBox(this);
-    EdSila->setRange(0, 7);
-    EdSila->setValue(weight);
-    EdRotace = new QDoubleSpinBox(this);
-    EdRotace->setRange(-399.9999, 399.9999);
-    EdRotace->setDecimals(4);
+    EdSila = ZmeField(this, 7, weight);
+    EdRotace = ZmeNumber(this, 399.9999, 4);
     EdRotace->setToolTip(QString::fromUtf8("Stočení popisu"));
     ChbBarva = checked("&Barva", EdBarva);
     ChbSila = checked("&Tloušťka", EdSila);

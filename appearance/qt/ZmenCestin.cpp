@@ -1,5 +1,7 @@
 #include "appearance/qt/ZmenCestin.h"
 
+#include "appearance/qt/ZmeDialog.h" // ZmeChoice
+
 #include "appearance/LyxAnal.h" // PrekodujText
 
 #include <QCheckBox>
@@ -18,9 +20,7 @@ TFZmeCestin::TFZmeCestin(std::vector<std::string> texts, QWidget* parent) : QDia
     LbTexty = new QListWidget(this);
     top->addWidget(LbTexty);
     auto* row = new QHBoxLayout;
-    CbZdroj = new QComboBox(this);
-    for (const char* z : {"Windows CP 1250", "Iso 8859 2  Unix Latin2", "Dos Latin2", "Dos Kameničtí"})
-        CbZdroj->addItem(QString::fromUtf8(z));
+    CbZdroj = ZmeChoice(this, {"Windows CP 1250", "Iso 8859 2  Unix Latin2", "Dos Latin2", "Dos Kameničtí"});
     row->addWidget(CbZdroj);
     row->addWidget(new QLabel("-->", this));
     row->addWidget(new QLabel("Windows CP 1250", this));

@@ -253,6 +253,40 @@ TEST_F(LyxAnalWindowTest, ATextGroupTakesSizeFrameAndJustification) {
     EXPECT_EQ(again->wSt.ActObj->ElTxRam() & 0x0F, 0);
 }
 
+// A text grown by a change is found by a walk over the drawing's area that holds only its new extent, also in the
+// file opened anew.
+TEST_F(LyxAnalWindowTest, AGrownTextIsFoundWhereItNowReaches) {
+    TGdsPoly& q = Drawing();
+    TAbstractRepos& r = *q.Repos();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, Texts[0]));
+    const TDRect small = r.ToLimD(r.wSt.ActObj->eh().LimL);
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeTxt*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->RgVelikost->setCurrentIndex(1);
+        d->EdVyska->setValue(60);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, Texts[0]));
+    const TDRect grown = r.ToLimD(r.wSt.ActObj->eh().LimL);
+    ASSERT_GT(grown.X2 - grown.X1, 10 * (small.X2 - small.X1 + 0.01)) << "the text's box grew";
+    // A strip beyond the old box, inside the new one.
+    const TDRect far = {small.X2 + (grown.X2 - small.X2) / 2, grown.Y1, grown.X2, grown.Y2};
+    auto found = [&](TAbstractRepos& s) {
+        bool hit = false;
+        s.StartObjekty(far, false, s.St);
+        while (s.NextObjekt(s.St))
+            hit = hit || s.St.ActObj->ElInd == Texts[0];
+        return hit;
+    };
+    EXPECT_TRUE(found(r));
+    auto again = Reopen(w);
+    EXPECT_TRUE(found(*again));
+}
+
 // "Změna vlastností" of a centroid group: "Zrušený " with "SK1->SK2" on cancels every centroid (a new one no
 // longer new), "Normální " then clears the cancellation of a VFK centroid without a parcel, "Vždy " puts a label
 // off its centroid on it; the file opened anew holds the flags and the label. A VFK parcel's centroid stays cancelled for "Normální " and its land-use symbol is gone.
