@@ -1,0 +1,196 @@
+#include "areas/TestKN1.h"
+
+#include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
+#include "platform/Db.h"
+#include "platform/Utf8.h" // SameTextUtf8
+
+#include <algorithm>
+#include <tuple>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t Sk1Druh13 = 0x1000; // a land parcel of land kind 13 held in the building series
+
+auto Klic(const TTestKnRadek& r) {
+    return std::make_tuple(r.Katuze, r.ZDP, r.sk12, r.parcis, r.parpod);
+}
+
+bool Pred(const TCentrIndex2& a, const TCentrIndex2& b) {
+    return CompareObjOrStock().CompCentrIndex2_PC(&a, &b) < 0;
+}
+
+template <class P> std::vector<TTestKnPolozka>::iterator Hledej(std::vector<TTestKnPolozka>& l, P p) {
+    return std::find_if(l.begin(), l.end(), p);
+}
+
+} // namespace
+
+std::string TestKnDotaz(bool JeTel, bool JeMaplis, size_t PocetKatuze) {
+    std::string s = "SELECT PAR.KATUZE_KOD as Katuze,PAR.ZDPAZE_KOD as ZDP,PAR.DRUH_CISLOVANI_PAR as SK12,"
+                    "PAR.KMENOVE_CISLO_PAR as PARCIS,IFNULL(PAR.PODDELENI_CISLA_PAR,0) as PARPOD,"
+                    "PAR.DIL_PARCELY,PAR.DRUPOZ_KOD as DRUHPOZ,PAR.VYMERA_PARCELY as VYMERA,"
+                    "PAR.KATUZE_KOD_PUV as KUP,";
+    s += JeTel ? "TEL.CISLO_TEL as LVCIS," : "0 as LVCIS,";
+    s += JeMaplis ? "MAPLIS.OZNACENI_MAPOVEHO_L as MAPA " : "'' as MAPA ";
+    if (JeTel && JeMaplis)
+        s += "FROM ( PAR LEFT OUTER JOIN TEL ON (PAR.STAV_DAT=TEL.STAV_DAT) AND (PAR.TEL_ID=TEL.ID) )"
+             " LEFT OUTER JOIN MAPLIS ON (PAR.MAPLIS_KOD=MAPLIS.ID) ";
+    else if (JeTel)
+        s += "FROM PAR LEFT OUTER JOIN TEL ON (PAR.STAV_DAT=TEL.STAV_DAT) AND (PAR.TEL_ID=TEL.ID) ";
+    else if (JeMaplis)
+        s += "FROM PAR LEFT OUTER JOIN MAPLIS ON (PAR.MAPLIS_KOD=MAPLIS.ID) ";
+    else
+        s += "FROM PAR ";
+    s += "Where PAR.STAV_DAT=0 ";
+    if (PocetKatuze > 0) {
+        s += "and PAR.KATUZE_KOD in(";
+        for (size_t i = 0; i < PocetKatuze; ++i)
+            s += i ? ",?" : "?";
+        s += ") ";
+    }
+    s += "ORDER BY PAR.KATUZE_KOD,PAR.ZDPAZE_KOD,PAR.DRUH_CISLOVANI_PAR,"
+         "PAR.KMENOVE_CISLO_PAR,PAR.PODDELENI_CISLA_PAR,PAR.DIL_PARCELY,PAR.KATUZE_KOD_PUV";
+    return s;
+}
+
+TTestKnDatabaze TestKnNacti(platform::TDbConnection& Db, bool JeTel, bool JeMaplis,
+                            const std::vector<int32_t>& Katuze, const TParcSkupiny& PSS) {
+    TTestKnDatabaze out;
+    platform::TDbStatement q = Db.Prepare(TestKnDotaz(JeTel, JeMaplis, Katuze.size()));
+    for (size_t i = 0; i < Katuze.size(); ++i)
+        q.BindInt64(int(i) + 1, Katuze[i]);
+    while (q.Step()) {
+        TTestKnRadek r;
+        r.Katuze = int32_t(q.ColumnInt64(0));
+        r.ZDP = int16_t(q.ColumnInt64(1));
+        r.sk12 = int16_t(q.ColumnInt64(2));
+        r.parcis = q.ColumnDouble(3);
+        r.parpod = int16_t(q.ColumnInt64(4));
+        r.pardil = int32_t(q.ColumnInt64(5));
+        r.druhpoz = int16_t(q.ColumnInt64(6));
+        r.vymera = q.ColumnDouble(7);
+        r.KuPuv = int32_t(q.ColumnInt64(8));
+        r.LVCIS = int32_t(q.ColumnInt64(9));
+        r.mapa = q.ColumnText(10);
+        if (out.Katuze.empty() || out.Katuze.back() != r.Katuze)
+            out.Katuze.push_back(r.Katuze);
+        TCentrIndex2 p;
+        p.ind = -1;
+        p.ccN = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, uint8_t(r.pardil), r.parpod,
+                            int32_t(r.parcis), uint8_t(r.sk12));
+        out.Parcely.push_back(p);
+        const uint8_t kod = ParcTypeCode(uint8_t(r.ZDP), uint8_t(r.sk12), r.KuPuv, true);
+        if (kod < PSS.size() && PSS.test(kod)) {
+            out.Nalezene.set(kod);
+            out.Radky.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+TTestKnRadek* TTestKnVysledek::Najdi(const TParCisVFKA& v, bool sDilem) {
+    TTestKnRadek key;
+    key.Katuze = v.KU, key.ZDP = v.ZDP, key.sk12 = v.SK12, key.parcis = v.PC, key.parpod = int16_t(v.POD);
+    const auto [from, to] = std::equal_range(Tab.begin(), Tab.end(), key,
+                                             [](const auto& a, const auto& b) { return Klic(a) < Klic(b); });
+    for (auto it = from; it != to; ++it)
+        if ((!sDilem || it->pardil == v.DIL) && it->KuPuv == v.KU_P)
+            return &*it;
+    return nullptr;
+}
+
+void TTestKnVysledek::Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centroidy) {
+    Tab = std::move(Db.Radky);
+    Nalezene = Db.Nalezene;
+    Katuze = std::move(Db.Katuze);
+    BezVazby.clear();
+    Duplicity.clear();
+    std::stable_sort(Tab.begin(), Tab.end(), [](const TTestKnRadek& a, const TTestKnRadek& b) {
+        return std::tie(a.Katuze, a.ZDP, a.sk12, a.parcis, a.parpod, a.pardil, a.KuPuv) <
+               std::tie(b.Katuze, b.ZDP, b.sk12, b.parcis, b.parpod, b.pardil, b.KuPuv);
+    });
+    for (TCentrIndex2& c : Centroidy) {
+        if (c.ccN.Cflag4 & Sk1Druh13)
+            c.ccN.KuZdpSk += 1;
+        if (TTestKnRadek* r = Najdi(NParCisToVfkA(c.ccN), true))
+            r->ind = c.ind;
+    }
+    std::vector<TCentrIndex2>& db = Db.Parcely;
+    std::stable_sort(db.begin(), db.end(), Pred);
+    std::stable_sort(Centroidy.begin(), Centroidy.end(), Pred);
+    size_t j = 0;
+    for (size_t i = 0; i < Centroidy.size(); ++i) {
+        const TCentrIndex2& c = Centroidy[i];
+        const bool opakovani = i > 0 && !Pred(Centroidy[i - 1], c);
+        while (j < db.size() && Pred(db[j], c))
+            ++j;
+        if (j == db.size() || Pred(c, db[j]))
+            (opakovani ? Duplicity : BezVazby).push_back({CentrIndexToStr(c), c.ind});
+        else
+            ++j;
+    }
+}
+
+void TTestKnVysledek::AppendPC(const TCentrIndex2& pp, int32_t NaCisle) {
+    if (NaCisle < 1)
+        return;
+    const TTestKnPolozka item{CentrIndexToStr(pp), pp.ind};
+    if (TTestKnRadek* r = Najdi(NParCisToVfkA(pp.ccN), false)) {
+        if (r->ind == -1)
+            r->ind = pp.ind;
+        else
+            Duplicity.push_back(item);
+        return;
+    }
+    const bool uzBezVazby = Hledej(BezVazby, [&](const TTestKnPolozka& p) {
+                                return platform::SameTextUtf8(p.Text, item.Text);
+                            }) != BezVazby.end();
+    (uzBezVazby ? Duplicity : BezVazby).push_back(item);
+}
+
+void TTestKnVysledek::DeletePC(const TCentrIndex2& pp, int32_t NaCisle) {
+    const std::string t = CentrIndexToStr(pp);
+    const auto sTextem = [&](const TTestKnPolozka& p) { return platform::SameTextUtf8(p.Text, t); };
+    const auto sPrvkem = [&](const TTestKnPolozka& p) { return p.ElInd == pp.ind; };
+    TTestKnRadek* r = Najdi(NParCisToVfkA(pp.ccN), false);
+    if (!r) {
+        if (const auto b = Hledej(BezVazby, sPrvkem); b != BezVazby.end()) {
+            BezVazby.erase(b);
+            if (NaCisle > 0)
+                if (const auto d = Hledej(Duplicity, sTextem); d != Duplicity.end()) {
+                    BezVazby.push_back(*d);
+                    Duplicity.erase(d);
+                }
+        } else if (const auto d = Hledej(Duplicity, sPrvkem); d != Duplicity.end()) {
+            Duplicity.erase(d);
+        }
+    } else if (NaCisle > 0) {
+        auto d = Hledej(Duplicity, sPrvkem);
+        if (d == Duplicity.end())
+            d = Hledej(Duplicity, sTextem);
+        if (d != Duplicity.end())
+            Duplicity.erase(d);
+    } else {
+        r->ind = -1;
+    }
+}
+
+std::vector<size_t> TTestKnVysledek::Volna() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < Tab.size(); ++i)
+        if (Tab[i].ind == -1)
+            out.push_back(i);
+    return out;
+}
+
+std::vector<size_t> TTestKnVysledek::NaLV(int32_t Lv) const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < Tab.size(); ++i)
+        if (Tab[i].LVCIS == Lv)
+            out.push_back(i);
+    return out;
+}
+
+} // namespace tarvo

@@ -1,0 +1,89 @@
+// The parcel-number check against the work database: the drawing's parcel-number centroids matched with
+// the database's parcels. Three results: numbers of the drawing without a database parcel, numbers the
+// drawing holds more than once, and database parcels without a centroid; kept current while centroids
+// come and go.
+#pragma once
+
+#include "foundation/DSysUtil_Parcels.h" // TCentrIndex2
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo::platform {
+class TDbConnection;
+}
+
+namespace tarvo {
+
+// A row of the result table: a database parcel of a checked group, with the centroid that stands for it.
+struct TTestKnRadek {
+    int32_t Katuze = 0;
+    int16_t ZDP = 0;  // evidence: 0 KN, 3 EN, 4 PK, 6 GP
+    int16_t sk12 = 0; // numbering series: 1 building, 2 land
+    double parcis = 0;
+    int16_t parpod = 0;
+    int32_t pardil = 0;
+    double vymera = 0;
+    int16_t druhpoz = 0;
+    std::string mapa;
+    int32_t ind = -1; // element number of the centroid, -1 when none
+    int32_t LVCIS = 0;
+    int32_t KuPuv = 0;
+};
+
+// An item of the two lists: the parcel's display text and the centroid's element number.
+struct TTestKnPolozka {
+    std::string Text;
+    int32_t ElInd = 0;
+    friend bool operator==(const TTestKnPolozka&, const TTestKnPolozka&) = default;
+};
+
+// The checked parcel groups, codes 1 .. 12 of ParcTypeCode.
+using TParcSkupiny = std::bitset<16>;
+
+// What the database gives for a check: every parcel (whatever its group) as a record to match centroids
+// with, the rows of the checked groups, the territories met and the group codes found among those rows.
+struct TTestKnDatabaze {
+    std::vector<TCentrIndex2> Parcely;
+    std::vector<TTestKnRadek> Radky;
+    std::vector<int32_t> Katuze;
+    TParcSkupiny Nalezene;
+};
+
+// The statement that reads the parcels of data state 0 from the work database: the ownership sheets and
+// map sheets joined when their tables are there, the territories as bound parameters (none: all).
+std::string TestKnDotaz(bool JeTel, bool JeMaplis, size_t PocetKatuze);
+// Runs it; raises the database's error.
+TTestKnDatabaze TestKnNacti(platform::TDbConnection& Db, bool JeTel, bool JeMaplis,
+                            const std::vector<int32_t>& Katuze, const TParcSkupiny& PSS);
+
+class TTestKnVysledek {
+public:
+    // The match of the drawing's centroids, read in index order, with the database: rows get their
+    // centroid; the centroids without a database parcel go to the list without link, repeats of a number
+    // beyond its database parcels to the duplicates. A land parcel of land kind 13 held in the building
+    // series (0x1000) is matched in the land series.
+    void Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centroidy);
+
+    // A centroid stored (or restored) while the check is open; nothing when the index holds no centroid
+    // of its number (NaCisle 0).
+    void AppendPC(const TCentrIndex2& pp, int32_t NaCisle);
+    // A centroid removed from the index; NaCisle centroids of its number are left there.
+    void DeletePC(const TCentrIndex2& pp, int32_t NaCisle);
+
+    // The rows without a centroid (the free numbers), or those of one ownership sheet; indexes of Tab.
+    std::vector<size_t> Volna() const;
+    std::vector<size_t> NaLV(int32_t Lv) const;
+
+    std::vector<TTestKnRadek> Tab; // in the order of territory, evidence, series, number, sub-number, part
+    std::vector<TTestKnPolozka> BezVazby, Duplicity;
+    TParcSkupiny Nalezene;
+    std::vector<int32_t> Katuze;
+
+private:
+    TTestKnRadek* Najdi(const TParCisVFKA& v, bool sDilem);
+};
+
+} // namespace tarvo

@@ -1,0 +1,145 @@
+// The parcel-number check's engine: the match of centroids with the database's parcels, the live updates
+// and the query over a small work database.
+#include "areas/TestKN1.h"
+
+#include "foundation/DSysUtil_Compare.h" // CreateCompareObj
+#include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+constexpr int32_t KU = 693936;
+
+// A land parcel of the territory (series 2 unless given), as the database lists it.
+TCentrIndex2 Parcela(int32_t pc, uint8_t sk12 = 2, int32_t flags = 0) {
+    TCentrIndex2 c;
+    c.ind = -1;
+    c.ccN = MakeNParCis(flags, KU, 0, 0, 0, 0, pc, sk12);
+    return c;
+}
+TCentrIndex2 Centroid(int32_t pc, int32_t ind, uint8_t sk12 = 2, int32_t flags = 0) {
+    TCentrIndex2 c = Parcela(pc, sk12, flags);
+    c.ind = ind;
+    return c;
+}
+TTestKnRadek Radek(int32_t pc, int32_t lv = 7, int16_t sk12 = 2) {
+    TTestKnRadek r;
+    r.Katuze = KU, r.sk12 = sk12, r.parcis = pc, r.LVCIS = lv;
+    return r;
+}
+TTestKnDatabaze Databaze(const std::vector<int32_t>& pcs) {
+    TTestKnDatabaze d;
+    for (int32_t pc : pcs) {
+        d.Parcely.push_back(Parcela(pc));
+        d.Radky.push_back(Radek(pc));
+    }
+    return d;
+}
+std::vector<int32_t> Prvky(const std::vector<TTestKnPolozka>& l) {
+    std::vector<int32_t> out;
+    for (const TTestKnPolozka& p : l)
+        out.push_back(p.ElInd);
+    return out;
+}
+
+class TestKN1Test : public ::testing::Test {
+protected:
+    void SetUp() override { CreateCompareObj(); }
+};
+
+// Two centroids of a number the database lacks: the first has no link, the second is a duplicate; deleting
+// the first moves the second into the list without link.
+TEST_F(TestKN1Test, ANumberMissingInTheDatabase) {
+    TTestKnVysledek v;
+    v.Nacti(Databaze({10}), {Centroid(10, 1), Centroid(55, 2), Centroid(55, 3)});
+    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Prvky(v.Duplicity), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(v.Volna().empty()) << "parcel 10 has its centroid";
+    v.DeletePC(Centroid(55, 2), 1);
+    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(v.Duplicity.empty());
+    // Stored again: its text is already without link, so it is the duplicate now.
+    v.AppendPC(Centroid(55, 2), 2);
+    EXPECT_EQ(Prvky(v.Duplicity), (std::vector<int32_t>{2}));
+}
+
+// Two centroids of a parcel held once: the row keeps the later one in index order, the second in sorted
+// order is a duplicate; deleting both frees the number, storing one takes it again.
+TEST_F(TestKN1Test, TwoCentroidsOfOneParcel) {
+    TTestKnVysledek v;
+    v.Nacti(Databaze({10, 11}), {Centroid(10, 4), Centroid(10, 9)});
+    ASSERT_EQ(v.Tab.size(), 2u);
+    EXPECT_EQ(v.Tab[0].ind, 9);
+    EXPECT_TRUE(v.BezVazby.empty());
+    EXPECT_EQ(Prvky(v.Duplicity), (std::vector<int32_t>{9}));
+    EXPECT_EQ(v.Volna(), (std::vector<size_t>{1}));
+    v.DeletePC(Centroid(10, 9), 1);
+    EXPECT_TRUE(v.Duplicity.empty());
+    v.DeletePC(Centroid(10, 4), 0);
+    EXPECT_EQ(v.Volna(), (std::vector<size_t>{0, 1})) << "the number is free";
+    v.AppendPC(Centroid(10, 12), 1);
+    EXPECT_EQ(v.Tab[0].ind, 12);
+    EXPECT_EQ(v.Volna(), (std::vector<size_t>{1}));
+}
+
+// A land parcel of land kind 13 that the drawing holds as a building parcel (0x1000) matches its row.
+TEST_F(TestKN1Test, ABuildingSeriesCentroidOfLandKind13MatchesTheLandSeries) {
+    TTestKnVysledek v;
+    v.Nacti(Databaze({10}), {Centroid(10, 3, 1, 0x1000)});
+    EXPECT_EQ(v.Tab[0].ind, 3);
+    EXPECT_TRUE(v.BezVazby.empty());
+    EXPECT_TRUE(v.Duplicity.empty());
+}
+
+// Parcels of groups that are not checked are not rows but still count when centroids are matched; the
+// ownership-sheet view of a sheet no row has is empty.
+TEST_F(TestKN1Test, UncheckedGroupsStillCountAsExisting) {
+    TTestKnDatabaze d = Databaze({10});
+    d.Parcely.push_back(Parcela(20, 1)); // a building parcel of an unchecked group
+    TTestKnVysledek v;
+    v.Nacti(d, {Centroid(20, 5, 1)});
+    EXPECT_TRUE(v.BezVazby.empty());
+    EXPECT_EQ(v.Tab.size(), 1u);
+    EXPECT_EQ(v.NaLV(7), (std::vector<size_t>{0}));
+    EXPECT_TRUE(v.NaLV(-123548).empty());
+}
+
+// The statement: no territory condition with all territories, bound parameters otherwise, the joins by the
+// tables there; read over a small work database with the groups checked.
+TEST_F(TestKN1Test, TheQueryReadsTheParcelsOfTheCheckedGroupsAndTerritories) {
+    EXPECT_EQ(TestKnDotaz(false, false, 0).find(" in("), std::string::npos);
+    EXPECT_NE(TestKnDotaz(true, true, 2).find("in(?,?)"), std::string::npos);
+    EXPECT_NE(TestKnDotaz(true, false, 0).find("LEFT OUTER JOIN TEL"), std::string::npos);
+    EXPECT_EQ(TestKnDotaz(true, false, 0).find("MAPLIS.ID"), std::string::npos);
+
+    TTestDir dir;
+    platform::TDbConnection db(dir.Path + "/w.sqlite", platform::TDbConnection::TOpen::Create);
+    db.Exec("CREATE TABLE PAR (ID INTEGER, STAV_DAT INTEGER, KATUZE_KOD INTEGER, ZDPAZE_KOD INTEGER,"
+            " DRUH_CISLOVANI_PAR INTEGER, KMENOVE_CISLO_PAR INTEGER, PODDELENI_CISLA_PAR INTEGER,"
+            " DIL_PARCELY INTEGER, DRUPOZ_KOD INTEGER, VYMERA_PARCELY REAL, KATUZE_KOD_PUV INTEGER,"
+            " TEL_ID INTEGER, MAPLIS_KOD INTEGER)");
+    db.Exec("CREATE TABLE TEL (ID INTEGER, STAV_DAT INTEGER, CISLO_TEL INTEGER)");
+    db.Exec("INSERT INTO TEL VALUES (1, 0, 321)");
+    db.Exec("INSERT INTO PAR VALUES (1, 0, 693936, 0, 2, 15, NULL, NULL, 2, 120, NULL, 1, NULL),"
+            " (2, 0, 693936, 0, 1, 7, 2, NULL, 13, 80, NULL, 1, NULL),"
+            " (3, 0, 654205, 0, 2, 99, NULL, NULL, 2, 10, NULL, NULL, NULL),"
+            " (4, -1, 693936, 0, 2, 16, NULL, NULL, 2, 10, NULL, 1, NULL)");
+    TParcSkupiny land;
+    land.set(2);
+    const TTestKnDatabaze d = TestKnNacti(db, true, false, {693936}, land);
+    EXPECT_EQ(d.Parcely.size(), 2u) << "both parcels of data state 0 in the territory";
+    ASSERT_EQ(d.Radky.size(), 1u) << "the land parcel alone";
+    EXPECT_EQ(d.Radky[0].parcis, 15);
+    EXPECT_EQ(d.Radky[0].parpod, 0);
+    EXPECT_EQ(d.Radky[0].LVCIS, 321);
+    EXPECT_EQ(d.Radky[0].vymera, 120);
+    EXPECT_EQ(d.Katuze, (std::vector<int32_t>{693936}));
+    EXPECT_TRUE(d.Nalezene.test(2) && !d.Nalezene.test(1));
+    EXPECT_EQ(TestKnNacti(db, true, false, {}, land).Katuze, (std::vector<int32_t>{654205, 693936}));
+}
+
+} // namespace
+} // namespace tarvo::test
