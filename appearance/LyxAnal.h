@@ -169,7 +169,9 @@ using TBlizkyBod = std::function<bool(const TDPoint& at, double tol, TCisloBoduK
 // A centroid feature's partner of the other parcel kind: "KN pozem." gives "KN staveb." and back, else empty.
 std::string NazevPartnera(const std::string& name);
 // The parcel number a text holds: a leading "." for a building parcel, then "(" for brackets, a trailing ")"
-// dropped; main, main/sub or main/sub/part as main + sub × 0.001 + part × 0.0001. False when it is no number.
+// dropped; main, main/sub or main/sub/part as main + sub × 0.001 + part × 0.0001, whole numbers, the main one
+// up to 99999, the sub-number up to 999, the part up to 9 (a sub-number or part beyond them, or no number, leaves
+// the main number alone). False when the main one is no such number.
 bool TextNaCisloParcely(const std::string& text, double& cislo, bool& zavorka, bool& stavebni);
 
 // Every element of the row's group (with JenSelObj only the selected ones) re-created as an element of the new

@@ -18,12 +18,14 @@ namespace tarvo {
 
 namespace {
 
-// A whole string as a number.
-bool Cislo(const std::string& s, double& v) {
+// A whole string as a whole number from 0 to max.
+bool Cislo(const std::string& s, int32_t max, int32_t& v) {
     const std::string t = TrimA(s);
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && v >= 0 && v <= max;
 }
+
+constexpr int32_t MaxParcela = 99999, MaxPoddeleni = 999, MaxDil = 9;
 
 // The element type code of the drawing's generation for a feature kind, 0 for a kind without elements.
 uint8_t KodTypu(const TAbstractRepos& r, uint8_t typ) {
@@ -61,6 +63,9 @@ public:
                 return Kopie(old, [&](TElemObj& el) { PrevezmiVzhled(el); });
             if (skupina == Fea_Text)
                 return TextNaCentroid(old);
+            // Of the class's other kinds only centroids convert: a height label stays as it is.
+            if (skupina != Fea_Centr)
+                return false;
             if (cil == Fea_Text)
                 return CentroidNaText(old);
             return Kopie(old, [&](TElemObj& el) {
@@ -111,8 +116,7 @@ private:
         // The head flags too (without point numbers, sketch only, ...), but a new element is not VFK data.
         el->eh().EFlag = uint16_t(old.eh().EFlag & ~(EFlagVfk | EFlagVfkZrus));
         krok(*el);
-        NahradElement(old, *el);
-        return true;
+        return NahradElement(old, *el);
     }
 
     // The feature's level, number and appearance (in project mode the entry's header, a centroid's version and a
@@ -140,14 +144,17 @@ private:
             el.SetBezCisel(true);
     }
 
-    // The new element added, selected when the old one was, and the old one deleted.
-    void NahradElement(TElemObj& old, TElemObj& el) {
+    // The new element added, selected when the old one was, and the old one deleted; false, the old one kept,
+    // when the store refuses the new one.
+    bool NahradElement(TElemObj& old, TElemObj& el) {
         const bool selected = old.ElSelected();
         el.ComputeLimits();
-        R.AddObj(el);
+        if (R.AddObj(el) < 0)
+            return false;
         if (selected && el.SetSelection(elSelect))
             el.Post();
         R.DeleteElement(R.wSt);
+        return true;
     }
 
     // Each vertex of a line takes the number of a list point within 0.001 of it (the store links the added line's
@@ -196,8 +203,7 @@ private:
         el->SetRotat(old.Rotat());
         const TFeatureRec& f = stavebni ? Z.Feat1 : Z.Feat;
         el->SetCentrCisA(f.mu1 & 0x0F, R.Hdr0.KATUZE_KOD, zavorka, 0, cislo);
-        NahradElement(old, *el);
-        return true;
+        return NahradElement(old, *el);
     }
 
     bool CentroidNaText(TElemObj& old) {
@@ -210,8 +216,7 @@ private:
         old.CentrToMem(m, 0, 0, 1.0);
         el->SetText1(old.XYCTxD(), old.ElTxCentr(), m.txhm, old.Width(), old.Height(), old.Rotat(), false,
                      old.ElFont());
-        NahradElement(old, *el);
-        return true;
+        return NahradElement(old, *el);
     }
 
     TAbstractRepos& R;
@@ -257,17 +262,18 @@ bool TextNaCisloParcely(const std::string& text, double& cislo, bool& zavorka, b
     if (!t.empty() && t.back() == ')')
         t.pop_back();
     const size_t lomitko = t.find('/');
-    double hlavni = 0;
-    if (!Cislo(t.substr(0, lomitko), hlavni))
+    int32_t hlavni = 0;
+    if (!Cislo(t.substr(0, lomitko), MaxParcela, hlavni))
         return false;
     cislo = hlavni;
     if (lomitko == std::string::npos || lomitko + 1 >= t.size())
         return true;
+    // A sub-number or part out of its range leaves the main number alone, as one that is no number.
     const std::string zbytek = t.substr(lomitko + 1);
     const size_t druhe = zbytek.find('/');
     const std::string pod = zbytek.substr(0, druhe), dil = druhe == std::string::npos ? "" : zbytek.substr(druhe + 1);
-    double p = 0, d = 0;
-    if ((pod.empty() || Cislo(pod, p)) && (dil.empty() || Cislo(dil, d)))
+    int32_t p = 0, d = 0;
+    if ((pod.empty() || Cislo(pod, MaxPoddeleni, p)) && (dil.empty() || Cislo(dil, MaxDil, d)))
         cislo = hlavni + p * 0.001 + d * 0.0001;
     return true;
 }

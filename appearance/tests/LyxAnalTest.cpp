@@ -544,7 +544,9 @@ TEST_F(LyxAnalTest, TextsBecomeCentroidsAndBack) {
         const char* number;
         bool brackets;
     } cases[] = {{"125/3", 20, "125/3", false}, {".47", 21, "47", false}, {"(12/1)", 20, "12/1", true},
-                 {" 7 ", 20, "7", false}, {"abc", 0, "", false}, {"12/x", 20, "12", false}};
+                 {" 7 ", 20, "7", false}, {"abc", 0, "", false}, {"12/x", 20, "12", false},
+                 {"125/1000", 20, "125", false}, {"12/3/15", 20, "12", false}, {"12.5", 0, "", false},
+                 {"12/999", 20, "12/999", false}};
     std::vector<int32_t> texts;
     for (const auto& c : cases)
         texts.push_back(AddText(7, c.text));
@@ -557,10 +559,10 @@ TEST_F(LyxAnalTest, TextsBecomeCentroidsAndBack) {
     ASSERT_EQ(NazevPartnera("KN staveb."), "KN pozem.");
     EXPECT_EQ(NazevPartnera("Popis"), "");
     TQydAnalysis a = Analyzuj(*R);
-    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 7), z, nullptr), 5);
-    EXPECT_EQ(OfFeature(7), std::vector<int32_t>{texts[4]}) << "the text without a number";
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 7), z, nullptr), 8);
+    EXPECT_EQ(OfFeature(7), (std::vector<int32_t>{texts[4], texts[8]})) << "the texts without a number";
     std::vector<int32_t> centroids = OfFeature(20), building = OfFeature(21);
-    ASSERT_EQ(centroids.size(), 4u);
+    ASSERT_EQ(centroids.size(), 7u);
     ASSERT_EQ(building.size(), 1u);
     centroids.insert(centroids.begin() + 1, building[0]);
     for (size_t k = 0, c = 0; k < std::size(cases); ++k) {
@@ -579,12 +581,35 @@ TEST_F(LyxAnalTest, TextsBecomeCentroidsAndBack) {
     a = Analyzuj(*R);
     z = {};
     z.Feat = Feature(3, Fea_Text, "Popis");
-    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 20), z, nullptr), 4);
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 20), z, nullptr), 7);
     std::vector<std::string> numbers;
     for (const int32_t n : OfFeature(3))
         if (TypeCode(At(n).TypEl()) == 17)
             numbers.push_back(At(n).ElTxt());
-    EXPECT_EQ(numbers, (std::vector<std::string>{"125/3", "(12/1)", "7", "12"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"125/3", "(12/1)", "7", "12", "125", "12", "12/999"}));
+
+    // Height labels, of the texts' class, are not centroids: they stay.
+    const int32_t label = AddPvb(5, {20, 20}, 0);
+    a = Analyzuj(*R);
+    EXPECT_EQ(ZmenTypElementu(*R, a, Group(AnalRows(a, true), 9), z, nullptr), 0);
+    EXPECT_EQ(OfFeature(9), std::vector<int32_t>{label});
+}
+
+// A line that the store refuses to add (its two vertices on one point) is left in its feature and not counted.
+TEST_F(LyxAnalTest, ARefusedLineStays) {
+    TQydAnalysis a = Analyzuj(*R);
+    const TAnalRow lines = Group(AnalRows(a, true), 1);
+    const int32_t line = a.Index[size_t(lines.Start - 1)].IndEl;
+    ASSERT_TRUE(R->GotoObj_(R->wSt, line));
+    TElemObj& el = *R->wSt.ActObj;
+    el.SetLXY(1, el.GetLXY(0));
+    R->ReWriteElement_1(el, true);
+    TZmenaFid z;
+    z.Feat = Plot(30, "Plot");
+    EXPECT_EQ(ZmenTypElementu(*R, a, lines, z, nullptr), 0);
+    const std::vector<int32_t> kept = OfFeature(1);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end());
+    EXPECT_TRUE(OfFeature(30).empty());
 }
 
 // A line group of another line feature: by feature number only its header changes, in project mode every vertex

@@ -19,6 +19,8 @@
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/ParcelCentroid.h" // ElementSelected
 #include "store/tests/TestRepos.h"      // Full
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h" // Bod
 #include "tools/tests/ToolFixture.h"
 
 #include <QAction>
@@ -492,6 +494,42 @@ TEST_F(LyxAnalWindowTest, TextsBecomeCentroidsOfTheDroppedFeature) {
     ASSERT_TRUE(again->GotoObj_(again->wSt, texts[2]));
     EXPECT_EQ(again->wSt.ActObj->ElTxt(), "abc");
     EXPECT_TRUE(again->GotoObj_(again->wSt, jiny));
+}
+
+// "Změna FID" of a line: a vertex takes the number of the list point 0.0009 from it, not of the one 0.0011 away.
+TEST_F(LyxAnalWindowTest, AConvertedLineBindsItsVerticesToNearListPoints) {
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Pa"), Feature(7, Fea_Line, "Zd")});
+    TAbstractRepos& r = *q.Repos();
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    const int32_t line = w.A.Index[size_t(w.Rows[size_t(w.Row())].Start - 1)].IndEl;
+    ASSERT_TRUE(r.GotoObj_(r.wSt, line));
+    {
+        // A line with point numbers, moved off the list's points of its vertices.
+        TElemObj& el = *r.wSt.ActObj;
+        el.SetBezCisel(false);
+        for (int32_t i = 0; i < 2; ++i)
+            el.SetLXY(i, {el.GetLXY(i).X + 5000, el.GetLXY(i).Y + 5000});
+        r.ReWriteElement_1(el, true);
+    }
+    ASSERT_TRUE(r.GotoObj_(r.wSt, line));
+    const TDPoint v0 = r.wSt.ActObj->GetXY(0), v1 = r.wSt.ActObj->GetXY(1);
+    TXyzObj0& list = *r.XSezObj;
+    TDSezRec_2 near = Bod(1230, 5, 801, v0.X + 0.0009, v0.Y), far = Bod(1230, 5, 802, v1.X + 0.0011, v1.Y);
+    ASSERT_GE(list.PutBod1(near, 0, ""), 0);
+    ASSERT_GE(list.PutBod1(far, 0, ""), 0);
+    if (!list.HledInd())
+        list.InitHledInd(-1);
+    ASSERT_NE(list.HledInd(), nullptr);
+    w.fnZmenaFid->trigger();
+    w.NovyFid(7);
+    w.BtnMakej->click();
+    Drain();
+    ASSERT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "Zd");
+    const int32_t converted = w.A.Index[size_t(w.Rows[size_t(w.Row())].Start - 1)].IndEl;
+    ASSERT_TRUE(r.GotoObj_(r.wSt, converted));
+    EXPECT_EQ(r.ToCisloK(r.wSt.ActObj->GetVeCbKM(0)).c3.bo, 801);
+    EXPECT_NE(r.ToCisloK(r.wSt.ActObj->GetVeCbKM(1)).c3.bo, 802);
 }
 
 // "Značku na čáru": the symbol-feature window shown modally with its OK panel; the symbol chosen there goes on
