@@ -26,6 +26,7 @@
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
+#include "areas/qt/TestKN1Qt.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
 #include "areas/qt/VybActFeat.h"    // BindVybActFeat
@@ -785,6 +786,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis, [] { return std::make_unique<TFDuplParCis>(); });
+    ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

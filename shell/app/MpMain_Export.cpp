@@ -205,6 +205,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnZnKultzKN", "Značky kultur z databáze", [placed](TGdsPoly& q) { placed(q.ZNkultzKN(0)); }},
         {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
         {"mnPkKnBezLv", "Parcely PK nad KN bez LV", PkNadKnBezLv},
+        {"mnTestKN", "Test parcel", [](TGdsPoly& q) { q.TestKN(); }},
         {"mnDuplParCis", "Duplicity parcelních čísel", [](TGdsPoly& q) { q.DuplParCis(); }},
     };
     QAction* before = mnPoznamky->actions().value(

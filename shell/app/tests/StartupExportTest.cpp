@@ -785,7 +785,7 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
 // the centroid commands are enabled, and closing it gives back the commands as they were.
 TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     bool registered = false, enabled = false, lockedDuring = false, centroidsDuring = false;
-    bool restored = false, keptDisabled = false;
+    bool restored = false, keptDisabled = false, testKn = false;
     std::vector<std::string> rows;
     std::string panel;
     const int rc = Run([&](TMainForm& main) {
@@ -839,6 +839,12 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
         centroidsDuring =
             table.Fn(TCmd::fnLyxVlozCentr)->Enabled() && table.Fn(TCmd::fnLyxDelElem)->Enabled();
         w->close();
+        // "Test parcel" beside it: without a database link the drawing says so and no window stays.
+        if (QAction* test = main.findChild<QAction*>("mnTestKN")) {
+            testKn = test->isEnabled() && ShellWindows().Registered(TWinClass::TFTestKN1);
+            test->trigger();
+            testKn = testKn && !ShellWindows().Find(TWinClass::TFTestKN1);
+        }
         const std::unique_ptr<TEBits> after = table.GetEnabledFn();
         restored = after->Size() == before->Size();
         for (int32_t i = 0; restored && i < before->Size(); ++i)
@@ -858,6 +864,7 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_TRUE(centroidsDuring);
     EXPECT_TRUE(restored);
     EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
+    EXPECT_TRUE(testKn);
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel

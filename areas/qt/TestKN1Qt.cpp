@@ -1,0 +1,348 @@
+#include "areas/qt/TestKN1Qt.h"
+
+#include "display/DgData.h"     // GDM_GDSCLOSED
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "shell/ShellDialogs.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+const char* const SkupinyTexty[12] = {
+    "1 KN stavební",          "2 KN pozemkové",         "3 zaniklé parcely EN",    "4 PK stavební",
+    "5 PK pozemkové",         "6 GP příděl stavební",   "7 GP příděl pozemkové",   "8 jiné KU PK stavební",
+    "9 jiné KU PK pozemkové", "10 jine KU GP stavební", "11 jine KU GP pozemkové", "12 jine KU EN"};
+
+constexpr int32_t ZadnyLv = -123548; // a sheet number no parcel has
+
+platform::TDbConnection* Databaze(TGdsPoly& g) {
+    auto* link = dynamic_cast<TCadastralLink*>(g.Repos()->AdoLnk);
+    return link ? link->Connection() : nullptr;
+}
+
+} // namespace
+
+TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FTestKN1");
+    setWindowTitle("Test parcel");
+    auto* lay = new QVBoxLayout(this);
+    Stranky = new QStackedWidget(this);
+    lay->addWidget(Stranky);
+
+    auto* start = new QWidget(Stranky);
+    start->setObjectName("Start");
+    auto* sl = new QHBoxLayout(start);
+    Ku_List = new QListWidget(start);
+    sl->addWidget(Ku_List);
+    auto* skup = new QGridLayout;
+    for (int i = 0; i < 12; ++i) {
+        Skupiny[size_t(i)] = new QCheckBox(QString::fromUtf8(SkupinyTexty[i]), start);
+        skup->addWidget(Skupiny[size_t(i)], i, 0);
+        connect(Skupiny[size_t(i)], &QCheckBox::toggled, this, [this] {
+            BtnPokracuj->setEnabled(
+                std::any_of(Skupiny.begin(), Skupiny.end(), [](QCheckBox* b) { return b->isChecked(); }) &&
+                std::any_of(FKu.begin(), FKu.end(), [](bool b) { return b; }));
+        });
+    }
+    auto* zapni = new QPushButton(QString::fromUtf8("&Zapni vše"), start);
+    auto* vypni = new QPushButton(QString::fromUtf8("&Vypni vše"), start);
+    BtnPokracuj = new QPushButton(QString::fromUtf8("Pokračuj >"), start);
+    BtnPokracuj->setEnabled(false);
+    skup->addWidget(zapni, 12, 0);
+    skup->addWidget(vypni, 13, 0);
+    skup->addWidget(BtnPokracuj, 14, 0);
+    sl->addLayout(skup);
+    Stranky->addWidget(start);
+
+    auto* test = new QWidget(Stranky);
+    test->setObjectName("Test");
+    auto* tl = new QVBoxLayout(test);
+    auto* menu = new QHBoxLayout;
+    auto* nastaveni = new QPushButton(QString::fromUtf8("Nastavení"), test);
+    auto* obnovit = new QPushButton(QString::fromUtf8("Obnovit"), test);
+    menu->addWidget(nastaveni);
+    menu->addWidget(obnovit);
+    tl->addLayout(menu);
+    auto* seznamy = new QHBoxLayout;
+    ListBox2 = new QListWidget(test);
+    ListBox1 = new QListWidget(test);
+    auto* bez = new QVBoxLayout;
+    bez->addWidget(new QLabel(QString::fromUtf8("Parcelní čísla bez vazby na SPI"), test));
+    bez->addWidget(ListBox2);
+    auto* dupl = new QVBoxLayout;
+    dupl->addWidget(new QLabel(QString::fromUtf8("Duplicitní čísla parcel"), test));
+    dupl->addWidget(ListBox1);
+    seznamy->addLayout(bez);
+    seznamy->addLayout(dupl);
+    tl->addLayout(seznamy);
+    Grid = new QTableWidget(test);
+    Grid->setColumnCount(10);
+    Grid->setHorizontalHeaderLabels(
+        {"Katuze", "ZDP", "sk12", "parcis", "parpod", "pardil", "vymera", "druhpoz", "LVCIS", "KuPuv"});
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tl->addWidget(Grid);
+    auto* dole = new QHBoxLayout;
+    LabVolnych = new QLabel(test);
+    BtnPohled = new QPushButton(QString::fromUtf8("Volná čísla"), test);
+    dole->addWidget(LabVolnych);
+    dole->addWidget(BtnPohled);
+    tl->addLayout(dole);
+    Stranky->addWidget(test);
+
+    connect(Ku_List, &QListWidget::itemChanged, this, [this] {
+        for (int i = 0; i < Ku_List->count() && size_t(i) < FKu.size(); ++i)
+            FKu[size_t(i)] = Ku_List->item(i)->checkState() == Qt::Checked;
+        if (!Skupiny.empty())
+            emit Skupiny[0]->toggled(Skupiny[0]->isChecked());
+    });
+    connect(zapni, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : Skupiny)
+            b->setChecked(true);
+    });
+    connect(vypni, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : Skupiny)
+            b->setChecked(false);
+    });
+    connect(BtnPokracuj, &QPushButton::clicked, this, [this] { Pokracuj(); });
+    connect(nastaveni, &QPushButton::clicked, this, [this] { Stranky->setCurrentIndex(0); });
+    connect(obnovit, &QPushButton::clicked, this, [this] { LoadPC(); });
+    connect(BtnPohled, &QPushButton::clicked, this, [this] { PrepniPohled(); });
+    const auto klikSeznamu = [this](QListWidgetItem* item) { UkazPrvek(item->data(Qt::UserRole).toInt()); };
+    connect(ListBox1, &QListWidget::itemClicked, this, klikSeznamu);
+    connect(ListBox2, &QListWidget::itemClicked, this, klikSeznamu);
+    connect(Grid, &QTableWidget::cellClicked, this, [this](int row) {
+        if (FiltrLV && row >= 0 && size_t(row) < FRadky.size()) {
+            const int32_t ind = V.Tab[FRadky[size_t(row)]].ind;
+            if (ind != -1)
+                UkazPrvek(ind);
+            else
+                platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 1);
+        }
+    });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_GDSCLOSED && FVkd && std::any_cast<TGDSource*>(&m.LParam) &&
+            std::any_cast<TGDSource*>(m.LParam) == FVkd)
+            ReleaseDrawing();
+    });
+}
+
+TFTestKN1::~TFTestKN1() {
+    ReleaseDrawing();
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+void TFTestKN1::ReleaseDrawing() {
+    auto& checks = ReposPorts().ParcelChecks;
+    checks.erase(std::remove(checks.begin(), checks.end(), static_cast<TParcelCheckWindow*>(this)),
+                 checks.end());
+    FVkd = nullptr;
+}
+
+bool TFTestKN1::Testuj(TGdsPoly* AVkd) {
+    ReleaseDrawing();
+    if (!AVkd || !AVkd->Repos())
+        return false;
+    TAbstractRepos& r = *AVkd->Repos();
+    FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
+    if (r.KnDbTyp() == 0) {
+        TGdsPoly::NeniDB();
+        return false;
+    }
+    platform::TDbConnection* db = r.KnDbTyp() == 1 || r.KnDbTyp() == 2 ? nullptr : Databaze(*AVkd);
+    if (!db) {
+        // The dBASE parcel tables are compared by the database comparison of the drawing.
+        TGdsPoly::NeniDB();
+        return false;
+    }
+    setWindowTitle(QString::fromStdString(platform::Format("Parcelní čísla  KU=%d", {FAkatuze_Kod})));
+    std::vector<int32_t> ku;
+    try {
+        platform::TDbStatement q =
+            db->Prepare("Select Distinct Katuze_Kod From PAR where stav_dat=0 order by Katuze_Kod");
+        while (q.Step())
+            ku.push_back(int32_t(q.ColumnInt64(0)));
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(std::string("K výkresu není připojena DB s tabulkou \"PAR\".\nChyba: ") +
+                                   e.what());
+        return false;
+    }
+    FVkd = AVkd;
+    Ku_List->clear();
+    FKuKody = ku;
+    FKu.assign(ku.size(), false);
+    for (size_t i = 0; i < ku.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::number(ku[i]), Ku_List);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ku[i] == FAkatuze_Kod ? Qt::Checked : Qt::Unchecked);
+        FKu[i] = ku[i] == FAkatuze_Kod;
+    }
+    emit Skupiny[0]->toggled(Skupiny[0]->isChecked());
+    Stranky->setCurrentIndex(0);
+    ReposPorts().ParcelChecks.push_back(this);
+    return true;
+}
+
+void TFTestKN1::TestCentrKul13(TGdsPoly*, bool) {
+    // The building-parcel check runs on its own command; this window does not carry it.
+}
+
+void TFTestKN1::Pokracuj() {
+    Stranky->setCurrentIndex(1);
+    LoadPC();
+}
+
+void TFTestKN1::LoadPC() {
+    if (!FVkd)
+        return;
+    TAbstractRepos& r = *FVkd->Repos();
+    platform::TDbConnection* db = Databaze(*FVkd);
+    if (!db)
+        return;
+    r.CreateCentrIdx();
+    std::vector<int32_t> ku;
+    if (std::count(FKu.begin(), FKu.end(), true) != std::ptrdiff_t(FKu.size()))
+        for (size_t i = 0; i < FKu.size(); ++i)
+            if (FKu[i])
+                ku.push_back(FKuKody[i]);
+    TParcSkupiny pss;
+    for (size_t i = 0; i < Skupiny.size(); ++i)
+        pss.set(i + 1, Skupiny[i]->isChecked());
+    std::vector<TCentrIndex2> centroidy;
+    if (r.CentrId)
+        for (int32_t i = 0, n = r.CentrId->Count(); i < n; ++i) {
+            TCentrIndex2 c;
+            if (r.CentrId->ReadRec(c, i))
+                centroidy.push_back(c);
+        }
+    try {
+        V.Nacti(TestKnNacti(*db, db->TableExists("TEL"), db->TableExists("MAPLIS"), ku, pss),
+                std::move(centroidy));
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        return;
+    }
+    PisSeznamy();
+    FiltrLV = true;
+    PrepniPohled();
+}
+
+void TFTestKN1::PisSeznamy() {
+    for (auto [box, items] : {std::pair{ListBox2, &V.BezVazby}, {ListBox1, &V.Duplicity}}) {
+        box->clear();
+        for (const TTestKnPolozka& p : *items) {
+            auto* item = new QListWidgetItem(QString::fromStdString(p.Text), box);
+            item->setData(Qt::UserRole, p.ElInd);
+        }
+    }
+}
+
+void TFTestKN1::PisGrid() {
+    FRadky = FiltrLV ? V.NaLV(FLv) : V.Volna();
+    Grid->setRowCount(int(FRadky.size()));
+    for (int row = 0; row < int(FRadky.size()); ++row) {
+        const TTestKnRadek& t = V.Tab[FRadky[size_t(row)]];
+        const QString cells[10] = {QString::number(t.Katuze), QString::number(t.ZDP),
+                                   QString::number(t.sk12),   QString::number(t.parcis),
+                                   QString::number(t.parpod), QString::number(t.pardil),
+                                   QString::number(t.vymera), QString::number(t.druhpoz),
+                                   QString::number(t.LVCIS),  QString::number(t.KuPuv)};
+        for (int col = 0; col < 10; ++col) {
+            auto* cell = new QTableWidgetItem(cells[col]);
+            if (t.ind != -1)
+                cell->setBackground(QColor(0xC0, 0xDC, 0xC0)); // the row has its centroid
+            Grid->setItem(row, col, cell);
+        }
+    }
+    LabVolnych->setText(QString::fromStdString(
+        FiltrLV ? platform::Format("LV obsahuje %d parcel", {int32_t(FRadky.size())})
+                : platform::Format("Nepoužitá parcelní čísla (%d)", {int32_t(FRadky.size())})));
+}
+
+void TFTestKN1::PrepniPohled() {
+    const int row = Grid->currentRow();
+    const bool naRadku = row >= 0 && size_t(row) < FRadky.size();
+    FiltrLV = !FiltrLV;
+    if (FiltrLV)
+        FLv = naRadku ? V.Tab[FRadky[size_t(row)]].LVCIS : V.Tab.empty() ? ZadnyLv : V.Tab.front().LVCIS;
+    BtnPohled->setText(QString::fromUtf8(FiltrLV ? "Volná čísla" : "Vše na LV"));
+    PisGrid();
+}
+
+void TFTestKN1::AppendPC(const TElemObj& El, int32_t ElInd) {
+    if (!FVkd || El.Own != FVkd->Repos())
+        return;
+    TCentrIndex2 pp;
+    El.ToCentrIndex2(pp);
+    pp.ind = ElInd;
+    V.AppendPC(pp, FVkd->Repos()->CentrId ? FVkd->Repos()->CentrId->CentrIndCount(pp) : 0);
+    PisSeznamy();
+    PisGrid();
+}
+
+void TFTestKN1::DeletePC(const TElemObj& El, int32_t ElInd) {
+    if (!FVkd || El.Own != FVkd->Repos())
+        return;
+    TCentrIndex2 pp;
+    El.ToCentrIndex2(pp);
+    pp.ind = ElInd;
+    V.DeletePC(pp, FVkd->Repos()->CentrId ? FVkd->Repos()->CentrId->CentrIndCount(pp) : 0);
+    PisSeznamy();
+    PisGrid();
+}
+
+void TFTestKN1::UkazPrvek(int32_t ElInd) {
+    TAbstractRepos* r = FVkd ? FVkd->Repos() : nullptr;
+    if (!r || !r->GotoObj(r->St, ElInd))
+        return;
+    TObjSelect Selo;
+    Selo.Source = FVkd->GdsHandle();
+    Selo.Data.IDO4 = ElInd;
+    Selo.Data.P[0] = r->St.ActObj->XYD();
+    Selo.Data.P[1] = UndefDPoint;
+    Selo.Data.KK = {8, 8};
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, &Selo);
+}
+
+void TFTestKN1::Show() {
+    show();
+    raise();
+}
+
+void TFTestKN1::Close() {
+    if (isVisible()) {
+        close();
+        return;
+    }
+    ReleaseDrawing();
+    ShellWindows().FreeWindow(TWinClass::TFTestKN1);
+}
+
+void TFTestKN1::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    ReleaseDrawing();
+    ShellWindows().FreeWindow(TWinClass::TFTestKN1);
+}
+
+} // namespace tarvo

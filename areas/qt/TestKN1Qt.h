@@ -1,0 +1,79 @@
+// The window "Test parcel": the drawing's parcel numbers checked against its work database, on the pages
+// "Start" (territories and parcel groups) and "Test" (the numbers without a database parcel, the repeated
+// numbers and the database parcels without a centroid), kept current while centroids come and go.
+#pragma once
+
+#include "areas/TestKN1.h"
+#include "platform/Messages.h"
+#include "shell/ShellWindows.h"
+#include "store/DWorkObj_Hooks.h"         // TParcelCheckWindow
+#include "workdrawing/DWorkGds_Windows.h" // TTestKNWindow
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+namespace tarvo {
+
+class TFTestKN1 : public QWidget, public TShellWindow, public TTestKNWindow, public TParcelCheckWindow {
+public:
+    TFTestKN1();
+    ~TFTestKN1() override;
+
+    // Binds the drawing and lists its database's territories, the drawing's own checked; false (nothing
+    // to show) without a database or when its parcel table cannot be read.
+    bool Testuj(TGdsPoly* AVkd) override;
+    void TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) override;
+    void AppendPC(const TElemObj& El, int32_t ElInd) override;
+    void DeletePC(const TElemObj& El, int32_t ElInd) override;
+
+    void Show() override;
+    void Hide() override { hide(); }
+    bool Showing() const override { return isVisible(); }
+    void Close() override;
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+
+    // The page "Test": the database read and matched with the drawing's centroids.
+    void LoadPC();
+    // The grid between the free numbers and the parcels of the current row's ownership sheet.
+    void PrepniPohled();
+
+    QStackedWidget* Stranky = nullptr;
+    QListWidget* Ku_List = nullptr;
+    std::array<QCheckBox*, 12> Skupiny{};
+    QPushButton* BtnPokracuj = nullptr;
+    QTableWidget* Grid = nullptr;
+    QListWidget* ListBox2 = nullptr; // without database link
+    QListWidget* ListBox1 = nullptr; // duplicates
+    QLabel* LabVolnych = nullptr;
+    QPushButton* BtnPohled = nullptr;
+    TTestKnVysledek V;
+    bool FiltrLV = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Pokracuj();
+    void PisSeznamy();
+    void PisGrid();
+    void ReleaseDrawing();
+    void UkazPrvek(int32_t ElInd);
+
+    TGdsPoly* FVkd = nullptr;
+    int32_t FAkatuze_Kod = 0;
+    int32_t FLv = 0;              // the sheet of the ownership-sheet view
+    std::vector<size_t> FRadky;   // the grid's rows of the table
+    std::vector<int32_t> FKuKody; // the territories of the list
+    std::vector<bool> FKu;        // and which are checked
+    platform::TReceiverId FReceiver = 0;
+};
+
+} // namespace tarvo

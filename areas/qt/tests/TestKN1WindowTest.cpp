@@ -1,0 +1,124 @@
+// "Test parcel" over a drawing linked to a work database: the territories, the groups, the lists and the
+// free numbers, kept current as centroids are deleted and restored.
+#include "areas/qt/TestKN1Qt.h"
+
+#include "areas/tests/AreaDrawing.h" // NumberAt
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Db.h"
+#include "shell/ShellContext.h" // ResetShell
+#include "store/DWorkObj_Hooks.h"
+#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tarvo::test {
+namespace {
+
+struct TLink : TCadastralLink {
+    explicit TLink(const std::string& file) : Db(file, platform::TDbConnection::TOpen::Create) {}
+    int64_t Par_IDtoOP_ID(int64_t) override { return 0; }
+    bool TestRuianIsknMdb() override { return false; }
+    platform::TDbConnection* Connection() override { return &Db; }
+    platform::TDbConnection Db;
+};
+
+class TestKN1Window : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        G = Open(WriteBytes("p.QYD2", TwoSquaresDrawing()), otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        Link = std::make_unique<TLink>(Path("w.sqlite"));
+        platform::TDbConnection& db = Link->Db;
+        db.Exec("CREATE TABLE PAR (STAV_DAT INTEGER, KATUZE_KOD INTEGER, ZDPAZE_KOD INTEGER,"
+                " DRUH_CISLOVANI_PAR INTEGER, KMENOVE_CISLO_PAR INTEGER, PODDELENI_CISLA_PAR INTEGER,"
+                " DIL_PARCELY INTEGER, DRUPOZ_KOD INTEGER, VYMERA_PARCELY REAL, KATUZE_KOD_PUV INTEGER)");
+        // Land parcels 12, 13 and 14 of 693936 and 99 of 654205; 16 only of an old data state.
+        db.Exec(
+            "INSERT INTO PAR VALUES (0, 693936, 0, 2, 12, NULL, NULL, 2, 3, NULL),"
+            " (0, 693936, 0, 2, 13, NULL, NULL, 2, 3, NULL), (0, 693936, 0, 2, 14, NULL, NULL, 2, 3, NULL),"
+            " (0, 654205, 0, 2, 99, NULL, NULL, 2, 3, NULL), (-1, 693936, 0, 2, 16, NULL, NULL, 2, 3, NULL)");
+        TAbstractRepos& r = *G->Repos();
+        r.FKnDbTyp = 3;
+        r.Hdr0.KATUZE_KOD = 693936;
+        r.AdoLnk = Link.get();
+        const auto at = [&r](double x) { return r.TrObj->LP_DP({int32_t(x), 50}); };
+        El12 = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 12, 2), at(50));
+        El16 = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 16, 2), at(150));
+        El16b = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 16, 2), at(160));
+    }
+    void TearDown() override {
+        W.reset();
+        if (G)
+            G->Repos()->AdoLnk = nullptr;
+        G.reset();
+        ResetShell();
+        WorkGdsTest::TearDown();
+    }
+    static std::vector<std::string> Items(QListWidget& l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l.count(); ++i)
+            out.push_back(l.item(i)->text().toStdString());
+        return out;
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TLink> Link;
+    std::unique_ptr<TFTestKN1> W = std::make_unique<TFTestKN1>();
+    int32_t El12 = 0, El16 = 0, El16b = 0;
+};
+
+TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
+    ASSERT_TRUE(W->Testuj(G.get()));
+    ASSERT_EQ(W->Ku_List->count(), 2);
+    EXPECT_EQ(W->Ku_List->item(0)->text(), "654205");
+    EXPECT_EQ(W->Ku_List->item(1)->checkState(), Qt::Checked) << "the drawing's territory";
+    EXPECT_FALSE(W->BtnPokracuj->isEnabled()) << "no group checked";
+    W->Skupiny[1]->setChecked(true); // "2 KN pozemkové"
+    ASSERT_TRUE(W->BtnPokracuj->isEnabled());
+    W->BtnPokracuj->click();
+    // 16 of an old data state only: the first centroid has no link, the second is a duplicate.
+    EXPECT_EQ(W->ListBox2->count(), 1);
+    EXPECT_EQ(W->ListBox1->count(), 1);
+    EXPECT_EQ(W->Grid->rowCount(), 2) << "13 and 14 of the drawing's territory have no centroid";
+    EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
+    const std::vector<std::string> bez = Items(*W->ListBox2);
+
+    // The deleted centroid of 12 frees its number without a reload; restored, it takes it again.
+    TAbstractRepos& r = *G->Repos();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, El12));
+    ASSERT_TRUE(r.DeleteElement(r.wSt));
+    EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (3)"));
+    ASSERT_TRUE(r.GotoObj(r.wSt, El12));
+    r.UnDeleteElement(r.wSt);
+    EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
+    // Deleting the first centroid of 16 moves the second into the list without link.
+    ASSERT_TRUE(r.GotoObj_(r.wSt, El16));
+    ASSERT_TRUE(r.DeleteElement(r.wSt));
+    EXPECT_EQ(W->ListBox1->count(), 0);
+    EXPECT_EQ(Items(*W->ListBox2), bez);
+
+    // The ownership-sheet view of a table without sheets shows the parcels of sheet 0.
+    W->PrepniPohled();
+    EXPECT_EQ(W->BtnPohled->text(), QString::fromUtf8("Volná čísla"));
+    EXPECT_EQ(W->LabVolnych->text(), "LV obsahuje 3 parcel");
+    W->close();
+    EXPECT_TRUE(ReposPorts().ParcelChecks.empty()) << "no live updates after closing";
+}
+
+// Without a database link the drawing says so and the window has nothing to show.
+TEST_F(TestKN1Window, WithoutADatabaseNothingIsShown) {
+    G->Repos()->FKnDbTyp = 0;
+    EXPECT_FALSE(W->Testuj(G.get()));
+    EXPECT_TRUE(ReposPorts().ParcelChecks.empty());
+}
+
+} // namespace
+} // namespace tarvo::test
