@@ -23,6 +23,7 @@
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
+#include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
@@ -147,6 +148,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
+#include "shell/MapWinDialogs.h"
 #include "shell/ShellWindows.h"
 #include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
@@ -612,6 +614,7 @@ void TProgramBindings::Bind() {
     BindVybFeat();
     BindVybActFeat();
     BindAppearanceWindows();
+    MapWinDialogs().NastavVFlag = NastavVFlag;
     r.InitMenuFastFn = InitMenuFastFn;
     r.GetProjKresFn = GetProjKresFn;
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };

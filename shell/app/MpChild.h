@@ -137,6 +137,9 @@ public:
     void ScaleClick();
     void DKMgrayedClick(bool grey);
     void MalujtectkyClick();
+    // "Vlastnosti kresby": the view's drawing flags through their dialog; on a change the vertex dots follow bit
+    // 0x2000, the forms hear of the view and it is drawn anew.
+    void VlastnostiKresbyClick();
     void CerneOknoClick();
     void BlackAndWhiteClick();
     void RoundScaleClick();

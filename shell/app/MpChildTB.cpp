@@ -8,6 +8,7 @@
 #include "formats/dxf/DxfGds.h"
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
+#include "shell/MapWinDialogs.h"
 #include "shell/MpChild_Rules.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
@@ -255,7 +256,7 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
         QAction* a = Add(m, w.Name, w.Caption, [cls = w.Class] { ShowRegistryWindow(cls); });
         a->setProperty(WindowClass, static_cast<int>(w.Class));
     };
-    windowItem({"mnVlastnostiKresby", "Vlastnosti kresby", TWinClass::TFSetVFlag});
+    Add(m, "mnVlastnostiKresby", "Vlastnosti kresby", [this] { VlastnostiKresbyClick(); });
     Add(m, "TbMalujtecky", "Lomové body", [this] { MalujtectkyClick(); })->setCheckable(true);
     Add(m, "mnCerneOkno", "Černé pozadí", [this] { CerneOknoClick(); })->setCheckable(true);
     Add(m, "TbBlackAndWhite", "Černobílá kresba", [this] { BlackAndWhiteClick(); })->setCheckable(true);
@@ -373,6 +374,8 @@ void TMpChildF::WindowItemStates() {
         for (QAction* a : m->findChildren<QAction*>())
             if (const QVariant cls = a->property(WindowClass); cls.isValid())
                 a->setEnabled(ShellWindows().Registered(static_cast<TWinClass>(cls.toInt())));
+    if (QAction* a = Item("mnVlastnostiKresby"))
+        a->setEnabled(bool(MapWinDialogs().NastavVFlag));
 }
 
 void TMpChildF::PopupStates() {
@@ -483,6 +486,21 @@ void TMpChildF::MalujtectkyClick() {
         MainPom().SetMalujTecky(!(v->VFlag & VfNoVertexDots));
         v->Invalidate();
     }
+}
+
+void TMpChildF::VlastnostiKresbyClick() {
+    TGDView* v = GDV();
+    uint16_t flag = v ? v->VFlag : 0;
+    if (!v || !MapWinDialogs().NastavVFlag || !MapWinDialogs().NastavVFlag(flag))
+        return;
+    // The dialog ran the loop: the view is looked up again.
+    if ((v = GDV()) == nullptr)
+        return;
+    v->VFlag = flag;
+    v->SetMalujtectky(!(flag & VfNoVertexDots));
+    Item("TbMalujtecky")->setChecked(!(flag & VfNoVertexDots));
+    MessageBus().SendToAllForms(GDM_ROTATION, 0, v);
+    v->Invalidate();
 }
 
 void TMpChildF::CerneOknoClick() {

@@ -103,7 +103,6 @@ namespace tarvo {
     X(TFSetMonitor) \
     X(TFSetPrn)         /* "Průvodce tiskem" */ \
     X(TFSpravceZakazek) /* the job manager */ \
-    X(TFSetVFlag)       /* the view's drawing switches */ \
     X(TFShpExportXYZ) \
     X(TFTestKN1) \
     X(TFTestPacCisel) \

@@ -3,12 +3,14 @@
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
+#include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h"          // DgnDbLinkWindows
 #include "cadastre/register/EnLinks.h"    // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "shell/MapWinDialogs.h"
 #include "shell/app/Bindings.h"           // ApplyPrinterSetup
 #include "tools/PopisBodu.h"              // TvorPcbPorts
 #include "tools/UpravPlo.h"               // EvidovanaVymeraHook
@@ -321,6 +323,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
         check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
+        using TVFlag = bool (*)(uint16_t&);
+        const auto* vflag = MapWinDialogs().NastavVFlag.target<TVFlag>();
+        check(vflag && *vflag == &NastavVFlag, "MapWinDialogs.NastavVFlag");
         {
             const TOpenDgnPorts& o = OpenDgnPorts();
             using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,

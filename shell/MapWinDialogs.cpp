@@ -1,0 +1,10 @@
+#include "shell/MapWinDialogs.h"
+
+namespace tarvo {
+
+TMapWinDialogs& MapWinDialogs() {
+    static TMapWinDialogs d;
+    return d;
+}
+
+} // namespace tarvo
