@@ -2,6 +2,7 @@
 
 #include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
 #include "platform/Db.h"
+#include "platform/Format.h"
 #include "platform/Utf8.h" // SameTextUtf8
 
 #include <algorithm>
@@ -175,6 +176,38 @@ void TTestKnVysledek::DeletePC(const TCentrIndex2& pp, int32_t NaCisle) {
     } else {
         r->ind = -1;
     }
+}
+
+std::vector<std::string> TestKnProtokol(const TTestKnVysledek& V, const std::vector<size_t>& Pohled,
+                                        const std::string& Cas, const std::string& Qyd,
+                                        const std::string& Spi,
+                                        const std::function<std::optional<TDPoint>(int32_t ElInd)>& Poloha) {
+    std::vector<std::string> out = {"Kontrola vazeb parcelních čísel   " + Cas, "Soubor QYD: " + Qyd,
+                                    "Soubor SPI: " + Spi, " "};
+    const auto seznam = [&](const char* nadpis, const std::vector<TTestKnPolozka>& l) {
+        out.push_back(nadpis);
+        for (const TTestKnPolozka& p : l)
+            if (const std::optional<TDPoint> xy = Poloha(p.ElInd))
+                out.push_back(platform::Format("%s %11.2f %11.2f", {p.Text, xy->Y, xy->X}));
+        out.push_back(platform::Format("%d parcel", {int32_t(l.size())}));
+    };
+    seznam("Parcelní čísla bez vazby na SPI", V.BezVazby);
+    out.push_back(" ");
+    seznam("Duplicitní čísla parcel", V.Duplicity);
+    out.push_back(" ");
+    out.push_back("Parcely SPI bez grafické prezentace");
+    for (size_t i : Pohled) {
+        const TTestKnRadek& r = V.Tab[i];
+        if (r.ind != -1)
+            continue;
+        const TNParCisRec id = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, 0, r.parpod,
+                                           int32_t(r.parcis), uint8_t(r.sk12));
+        out.push_back(ParCisToStr(id) +
+                      platform::Format(" %2d %5s %s",
+                                       {int32_t(r.druhpoz), r.mapa, platform::Format("%g", {r.vymera})}));
+    }
+    out.push_back(platform::Format("%d parcel", {int32_t(Pohled.size())}));
+    return out;
 }
 
 std::vector<size_t> TTestKnVysledek::Volna() const {

@@ -6,8 +6,12 @@
 
 #include "foundation/DSysUtil_Parcels.h" // TCentrIndex2
 
+#include "foundation/SIGLIB.h" // TDPoint
+
 #include <bitset>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,5 +89,13 @@ public:
 private:
     TTestKnRadek* Najdi(const TParCisVFKA& v, bool sDilem);
 };
+
+// The protocol "_KN.TXT": the heading with the time, the drawing and the parcel table, the numbers without
+// a database parcel and the duplicates with the coordinates of their elements (those Poloha cannot reach
+// left out), then the rows of the view without a centroid, each block with its count.
+std::vector<std::string> TestKnProtokol(const TTestKnVysledek& V, const std::vector<size_t>& Pohled,
+                                        const std::string& Cas, const std::string& Qyd,
+                                        const std::string& Spi,
+                                        const std::function<std::optional<TDPoint>(int32_t ElInd)>& Poloha);
 
 } // namespace tarvo

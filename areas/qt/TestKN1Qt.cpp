@@ -1,8 +1,10 @@
 #include "areas/qt/TestKN1Qt.h"
 
-#include "display/DgData.h"     // GDM_GDSCLOSED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DgData.h"            // GDM_GDSCLOSED
+#include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "platform/Db.h"
+#include "platform/Path.h" // ChangeFileExt
 #include "platform/Format.h"
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,6 +84,8 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     auto* menu = new QHBoxLayout;
     auto* nastaveni = new QPushButton(QString::fromUtf8("Nastavení"), test);
     auto* obnovit = new QPushButton(QString::fromUtf8("Obnovit"), test);
+    auto* protokol = new QPushButton(QString::fromUtf8("Protokol"), test);
+    menu->addWidget(protokol);
     menu->addWidget(nastaveni);
     menu->addWidget(obnovit);
     tl->addLayout(menu);
@@ -128,6 +133,7 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     connect(BtnPokracuj, &QPushButton::clicked, this, [this] { Pokracuj(); });
     connect(nastaveni, &QPushButton::clicked, this, [this] { Stranky->setCurrentIndex(0); });
     connect(obnovit, &QPushButton::clicked, this, [this] { LoadPC(); });
+    connect(protokol, &QPushButton::clicked, this, [this] { Protokol(); });
     connect(BtnPohled, &QPushButton::clicked, this, [this] { PrepniPohled(); });
     const auto klikSeznamu = [this](QListWidgetItem* item) { UkazPrvek(item->data(Qt::UserRole).toInt()); };
     connect(ListBox1, &QListWidget::itemClicked, this, klikSeznamu);
@@ -288,6 +294,27 @@ void TFTestKN1::PrepniPohled() {
         FLv = naRadku ? V.Tab[FRadky[size_t(row)]].LVCIS : V.Tab.empty() ? ZadnyLv : V.Tab.front().LVCIS;
     BtnPohled->setText(QString::fromUtf8(FiltrLV ? "Volná čísla" : "Vše na LV"));
     PisGrid();
+}
+
+void TFTestKN1::Protokol() {
+    if (!FVkd)
+        return;
+    TAbstractRepos& r = *FVkd->Repos();
+    const std::string cas = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
+    // The work database the parcels were read from.
+    platform::TDbConnection* db = Databaze(*FVkd);
+    const std::string spi = db ? db->FileName() : std::string();
+    const auto poloha = [&r](int32_t ind) -> std::optional<TDPoint> {
+        if (!r.GotoObj(r.St, ind))
+            return std::nullopt;
+        return r.St.ActObj->XYD();
+    };
+    try {
+        WriteTextLines(platform::ChangeFileExt(FVkd->SourceName(), "_KN.TXT"),
+                       TestKnProtokol(V, FRadky, cas, FVkd->SourceName(), spi, poloha));
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
 }
 
 void TFTestKN1::AppendPC(const TElemObj& El, int32_t ElInd) {

@@ -44,6 +44,8 @@ public:
     void LoadPC();
     // The grid between the free numbers and the parcels of the current row's ownership sheet.
     void PrepniPohled();
+    // The protocol beside the drawing ("_KN.TXT").
+    void Protokol();
 
     QStackedWidget* Stranky = nullptr;
     QListWidget* Ku_List = nullptr;

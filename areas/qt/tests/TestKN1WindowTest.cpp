@@ -4,9 +4,12 @@
 
 #include "areas/tests/AreaDrawing.h" // NumberAt
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/SIGLIB_CodePage.h" // CodePageToUtf8
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Db.h"
-#include "shell/ShellContext.h" // ResetShell
+#include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h" // ReadTestFile
+#include "shell/ShellContext.h"             // ResetShell
 #include "store/DWorkObj_Hooks.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 #include "workdrawing/tests/QydBuilder.h"
@@ -90,6 +93,14 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     EXPECT_EQ(W->Grid->rowCount(), 2) << "13 and 14 of the drawing's territory have no centroid";
     EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
     const std::vector<std::string> bez = Items(*W->ListBox2);
+    W->Protokol();
+    const std::string protokol =
+        CodePageToUtf8(TCodePage::Cp1250, ReadTestFile(platform::ChangeFileExt(G->SourceName(), "_KN.TXT")));
+    EXPECT_NE(protokol.find("Soubor SPI: " + Path("w.sqlite") + "\r\n"), std::string::npos) << protokol;
+    for (const char* line :
+         {"Parcelní čísla bez vazby na SPI\r\n", "\r\n1 parcel\r\n \r\nDuplicitní čísla parcel",
+          "Parcely SPI bez grafické prezentace\r\n", "\r\n2 parcel"})
+        EXPECT_NE(protokol.find(line), std::string::npos) << line << "\n" << protokol;
 
     // The deleted centroid of 12 frees its number without a reload; restored, it takes it again.
     TAbstractRepos& r = *G->Repos();
