@@ -210,6 +210,85 @@ std::vector<std::string> TestKnProtokol(const TTestKnVysledek& V, const std::vec
     return out;
 }
 
+bool CompKul13Rec(const TKul13Rec& a, const TKul13Rec& b) {
+    return std::tie(a.KU, a.ZDP, a.PC, a.POD, a.DIL, a.SK12) <
+           std::tie(b.KU, b.ZDP, b.PC, b.POD, b.DIL, b.SK12);
+}
+
+int32_t CompKul13Key(const TKul13Rec& a, const TKul13Rec& b) {
+    const auto ka = std::tie(a.KU, a.ZDP, a.PC, a.POD, a.DIL), kb = std::tie(b.KU, b.ZDP, b.PC, b.POD, b.DIL);
+    return ka < kb ? -1 : kb < ka ? 1 : 0;
+}
+
+std::vector<TKul13Rec> Kul13Databaze(platform::TDbConnection& Db) {
+    platform::TDbStatement q = Db.Prepare(
+        "select KATUZE_KOD,KMENOVE_CISLO_PAR,PODDELENI_CISLA_PAR,DIL_PARCELY,"
+        "DRUH_CISLOVANI_PAR,DRUPOZ_KOD,ZDPAZE_KOD,KATUZE_KOD_PUV from PAR "
+        "Where STAV_DAT=0 "
+        "Order By KATUZE_KOD,ZDPAZE_KOD,KMENOVE_CISLO_PAR,PODDELENI_CISLA_PAR,DIL_PARCELY,DRUH_CISLOVANI_PAR,"
+        "KATUZE_KOD_PUV");
+    std::vector<TKul13Rec> out;
+    while (q.Step()) {
+        TKul13Rec r;
+        r.KU = int32_t(q.ColumnInt64(0));
+        r.PC = int32_t(q.ColumnInt64(1));
+        r.POD = uint16_t(q.ColumnInt64(2));
+        r.DIL = uint16_t(q.ColumnInt64(3));
+        r.SK12 = int32_t(q.ColumnInt64(4));
+        r.DRUPOZ = int32_t(q.ColumnInt64(5));
+        r.ZDP = int32_t(q.ColumnInt64(6));
+        r.KuPuv = int32_t(q.ColumnInt64(7));
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<TKul13Nalez> Kul13Porovnej(std::vector<TKul13Rec> Db, std::vector<TKul13Rec> Vykres,
+                                       bool Pozem213) {
+    std::vector<TKul13Nalez> out;
+    if (Db.empty())
+        return out;
+    std::stable_sort(Db.begin(), Db.end(), CompKul13Rec);
+    std::stable_sort(Vykres.begin(), Vykres.end(), CompKul13Rec);
+    // A database group: the records of one territory, number, sub-number and part.
+    const auto konecSkupiny = [&Db](size_t g) {
+        size_t k = g;
+        while (k + 1 < Db.size() && Db[k + 1].KU == Db[g].KU && Db[k + 1].PC == Db[g].PC &&
+               Db[k + 1].POD == Db[g].POD && Db[k + 1].DIL == Db[g].DIL)
+            ++k;
+        return k;
+    };
+    size_t g = 0, mark = 0;
+    for (const TKul13Rec& d : Vykres) {
+        int32_t c = CompKul13Key(d, Db[mark]);
+        while (c > 0) {
+            g = konecSkupiny(g) + 1;
+            if (g >= Db.size())
+                return out;
+            mark = g;
+            c = CompKul13Key(d, Db[mark]);
+        }
+        if (c < 0) {
+            out.push_back({'D', d.ElInd});
+            continue;
+        }
+        const TKul13Rec& p = Db[mark];
+        const size_t posledni = konecSkupiny(g);
+        if (d.ZDP == 0) {
+            if (!Pozem213 && p.DRUPOZ == 13 && d.SK12 != 1)
+                out.push_back({'1', d.ElInd});
+            else if (!Pozem213 && p.DRUPOZ != 13 && d.SK12 == 1)
+                out.push_back({'2', d.ElInd});
+        } else if (d.ZDP == 4 || d.ZDP == 6) {
+            if (d.SK12 != p.SK12 && mark != posledni && d.SK12 != Db[mark + 1].SK12)
+                out.push_back({d.SK12 == 1 ? '2' : '1', d.ElInd});
+        }
+        if (mark != posledni)
+            ++mark;
+    }
+    return out;
+}
+
 std::vector<size_t> TTestKnVysledek::Volna() const {
     std::vector<size_t> out;
     for (size_t i = 0; i < Tab.size(); ++i)

@@ -90,6 +90,46 @@ private:
     TTestKnRadek* Najdi(const TParCisVFKA& v, bool sDilem);
 };
 
+#pragma pack(push, 1)
+
+// A database parcel or a drawing centroid of the building-parcel check.
+struct TKul13Rec {
+    int32_t KU = 0;
+    int32_t PC = 0;
+    int32_t ZDP = 0;  // 0 KN, 3 EN, 4 PK, 6 GP
+    int32_t SK12 = 0; // 1 building parcel, 2 land parcel
+    uint16_t POD = 0;
+    uint16_t DIL = 0;
+    int32_t KuPuv = 0;
+    int32_t DRUPOZ = 0; // land kind of a database parcel
+    int32_t ElInd = 0;  // element of a centroid
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TKul13Rec) == 32);
+
+// The order of both tables: territory, evidence, number, sub-number, part, series.
+bool CompKul13Rec(const TKul13Rec& a, const TKul13Rec& b);
+// A centroid against a database parcel, the series left out: -1, 0 or 1.
+int32_t CompKul13Key(const TKul13Rec& a, const TKul13Rec& b);
+
+// A finding of the check: "D" no database parcel, "1" or "2" the series against the land kind or the
+// database's series; with the centroid's element.
+struct TKul13Nalez {
+    char Kod = 'D';
+    int32_t ElInd = 0;
+    friend bool operator==(const TKul13Nalez&, const TKul13Nalez&) = default;
+};
+
+// The database's parcels of data state 0 for the check.
+std::vector<TKul13Rec> Kul13Databaze(platform::TDbConnection& Db);
+// The centroids matched with the database parcels, both in CompKul13Rec order; centroids past the last
+// database parcel and parcels without a centroid are not reported. Pozem213: the drawing keeps land
+// parcels of land kind 13 in the land series (no KN findings).
+std::vector<TKul13Nalez> Kul13Porovnej(std::vector<TKul13Rec> Db, std::vector<TKul13Rec> Vykres,
+                                       bool Pozem213);
+
 // The protocol "_KN.TXT": the heading with the time, the drawing and the parcel table, the numbers without
 // a database parcel and the duplicates with the coordinates of their elements (those Poloha cannot reach
 // left out), then the rows of the view without a centroid, each block with its count.

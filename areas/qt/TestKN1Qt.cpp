@@ -3,6 +3,7 @@
 #include "display/DgData.h"            // GDM_GDSCLOSED
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "display/SezElem.h"           // SezElemList
 #include "platform/Db.h"
 #include "platform/Path.h" // ChangeFileExt
 #include "platform/Format.h"
@@ -12,6 +13,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+#include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -210,8 +212,74 @@ bool TFTestKN1::Testuj(TGdsPoly* AVkd) {
     return true;
 }
 
-void TFTestKN1::TestCentrKul13(TGdsPoly*, bool) {
-    // The building-parcel check runs on its own command; this window does not carry it.
+void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
+    ReleaseDrawing();
+    if (!AVkd || !AVkd->Repos())
+        return;
+    TAbstractRepos& r = *AVkd->Repos();
+    FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
+    platform::TDbConnection* db =
+        r.KnDbTyp() == 0 || r.KnDbTyp() == 1 || r.KnDbTyp() == 2 ? nullptr : Databaze(*AVkd);
+    if (!db) {
+        TGdsPoly::NeniDB();
+        return;
+    }
+    const char* nadpis = "Kontrola kresby stavebních parcel";
+    MainPomPort().TmpStatus(nadpis);
+    r.CreateCentrIdx();
+    std::vector<TKul13Rec> parcely;
+    try {
+        parcely = Kul13Databaze(*db);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        return;
+    }
+    std::vector<TKul13Rec> centroidy;
+    for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
+        TCentrIndex2 c;
+        if (!r.CentrId->ReadRec(c, i) || !r.GotoObj_(r.wSt, c.ind) || (r.wSt.ActObj->eh().EFlag & 0x28))
+            continue; // gone, or of a confirmed plan or the orientation map
+        TParCisVFKA v = NParCisToVfkA(c.ccN);
+        if (!NovyStav && (v.Cflag4 & 0x40))
+            continue; // a parcel that arises in a change
+        if (v.ZDP == 0 && v.KU_P != 0) {
+            // A KN parcel keeps no former territory: cleared in the drawing too.
+            v.KU_P = 0;
+            if (r.GotoObj_(r.St, c.ind)) {
+                const TStatBits inPlace(r.FStat, 0x24);
+                r.St.ActObj->SetKu_Puvod(0);
+                r.ReWriteElement_1(*r.St.ActObj, false);
+            }
+        }
+        centroidy.push_back({v.KU, v.PC, v.ZDP, v.SK12, v.POD, v.DIL, v.KU_P, 0, c.ind});
+    }
+    const std::vector<TKul13Nalez> nalezy =
+        Kul13Porovnej(std::move(parcely), std::move(centroidy), r.Hdr0.JePOZEM_2_13 != 0);
+    TSezElemList& list = SezElemList();
+    list.Clear();
+    list.Gds = AVkd;
+    list.Heading = "Typ el.   Index el.";
+    std::vector<std::pair<std::string, int32_t>> lines;
+    for (const TKul13Nalez& n : nalezy)
+        if (r.GotoObj_(r.wSt, n.ElInd)) {
+            r.SetaIDF(r.wSt.ActObj->IdfEl());
+            lines.emplace_back(
+                platform::Format("%s %s %d", {std::string(1, n.Kod), r.aFeat().Name.Str(), n.ElInd}),
+                n.ElInd);
+        }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& [text, ind] : lines) {
+        list.Lines.push_back(text);
+        list.ElInds.push_back(ind);
+    }
+    // The check leaves no computed areas behind.
+    r.PloA.reset();
+    if (lines.empty()) {
+        MainPomPort().TmpStatus(std::string(nadpis) + " - bez chyb");
+        return;
+    }
+    if (const uint32_t w = SezElemHooks().Window ? SezElemHooks().Window() : 0)
+        platform::MessageBus().Post(w, GDM_SHOWELEMLIST);
 }
 
 void TFTestKN1::Pokracuj() {

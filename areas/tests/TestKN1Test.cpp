@@ -141,5 +141,44 @@ TEST_F(TestKN1Test, TheQueryReadsTheParcelsOfTheCheckedGroupsAndTerritories) {
     EXPECT_EQ(TestKnNacti(db, true, false, {}, land).Katuze, (std::vector<int32_t>{654205, 693936}));
 }
 
+// The building-parcel check's merge: the KN rules by land kind, the PK and GP rules by the database's
+// series, centroids without a parcel, and none past the last database parcel.
+TEST_F(TestKN1Test, TheBuildingParcelCheckComparesTheSeries) {
+    const auto db = [](int32_t pc, int32_t sk12, int32_t druh, int32_t zdp = 0) {
+        TKul13Rec r;
+        r.KU = KU, r.PC = pc, r.SK12 = sk12, r.DRUPOZ = druh, r.ZDP = zdp;
+        return r;
+    };
+    const auto vykres = [](int32_t pc, int32_t sk12, int32_t ind, int32_t zdp = 0) {
+        TKul13Rec r;
+        r.KU = KU, r.PC = pc, r.SK12 = sk12, r.ElInd = ind, r.ZDP = zdp;
+        return r;
+    };
+    const std::vector<TKul13Rec> parcely = {db(10, 2, 13),   db(11, 2, 2),    db(12, 1, 13),
+                                            db(20, 1, 2, 4), db(20, 2, 2, 4), db(30, 1, 2, 4)};
+    const struct {
+        TKul13Rec Centroid;
+        bool Pozem213;
+        std::vector<TKul13Nalez> Nalezy;
+    } cases[] = {
+        {vykres(10, 1, 1), false, {}},         // land kind 13 drawn as a building parcel
+        {vykres(10, 2, 2), false, {{'1', 2}}}, // drawn in the land series
+        {vykres(11, 1, 3), false, {{'2', 3}}}, // another kind drawn as a building parcel
+        {vykres(11, 1, 4), true, {}},          // the drawing keeps kind 13 in the land series
+        {vykres(15, 2, 5), false, {{'D', 5}}}, // no such parcel
+        {vykres(20, 2, 6, 4), false, {}},      // PK: the group holds both series
+        {vykres(30, 2, 7, 4), false, {}},      // PK: the group's last record
+        {vykres(99, 2, 8, 4), false, {}},      // past every database parcel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Centroid.ElInd);
+        EXPECT_EQ(Kul13Porovnej(parcely, {c.Centroid}, c.Pozem213), c.Nalezy);
+    }
+    EXPECT_TRUE(Kul13Porovnej({}, {vykres(15, 2, 5)}, false).empty()) << "an empty database reports nothing";
+    // Two centroids of a parcel held once are both paired with it.
+    EXPECT_EQ(Kul13Porovnej(parcely, {vykres(10, 2, 1), vykres(10, 2, 2)}, false),
+              (std::vector<TKul13Nalez>{{'1', 1}, {'1', 2}}));
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -32,6 +32,7 @@ void TMainForm::BindDrawingBatches() {
              q.TvorShapeF(nullptr, 0, n, ms, false);
          }},
         {TCmd::fnLyxTestKresbyMdb, [](TGdsPoly& q) { q.NyspaCompare(2); }},
+        {TCmd::fnLyxTestCentrKul13, [](TGdsPoly& q) { q.TestCentrKul13(false); }},
         {TCmd::fnLyxPlochyGP, [](TGdsPoly& q) { q.PlochujGP(); }},
         {TCmd::fnLyxPopisGP, [](TGdsPoly& q) { q.PopiskaGP_ZPMZ(); }},
         {TCmd::fnLyxUzly, [](TGdsPoly& q) { q.LyxNajdiUzly(); }},

@@ -10,7 +10,10 @@
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "shell/ShellContext.h"             // ResetShell
+#include "display/SezElem.h"                // SezElemList
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
+#include "store/DWorkObj_Repos.h"        // TStatBits
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -122,6 +125,42 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     EXPECT_EQ(W->LabVolnych->text(), "LV obsahuje 3 parcel");
     W->close();
     EXPECT_TRUE(ReposPorts().ParcelChecks.empty()) << "no live updates after closing";
+}
+
+// The building-parcel check: 13 drawn as a building parcel against land kind 2 gives "2", 11 missing "D"; a
+// KN centroid's
+// former territory is cleared in the drawing without a finding; a new-state centroid is left alone.
+TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerritories) {
+    TAbstractRepos& r = *G->Repos();
+    const auto at = [&r](double x) { return r.TrObj->LP_DP({int32_t(x), 60}); };
+    const int32_t st = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 13, 1), at(70));
+    const int32_t puv = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 14, 2), at(80));
+    const int32_t novy = NumberAt(r, MakeNParCis(0x40, 693936, 0, 0, 0, 0, 14, 2), at(90));
+    const int32_t chybi = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 2), at(100));
+    for (int32_t n : {puv, novy}) {
+        ASSERT_TRUE(r.GotoObj_(r.St, n));
+        r.St.ActObj->SetKu_Puvod(654205);
+        const TStatBits inPlace(r.FStat, 0x24);
+        r.ReWriteElement_1(*r.St.ActObj, false);
+    }
+    const auto puvodni = [&r](int32_t n) {
+        EXPECT_TRUE(r.GotoObj_(r.St, n));
+        TCentrIndex2 c;
+        r.St.ActObj->ToCentrIndex2(c);
+        return c.ccN.KuPuv;
+    };
+    ASSERT_EQ(puvodni(puv), 654205);
+    W->TestCentrKul13(G.get(), false);
+    const TSezElemList& list = SezElemList();
+    EXPECT_EQ(list.Heading, "Typ el.   Index el.");
+    // 16 lies past every parcel of data state 0: not reported.
+    ASSERT_EQ(list.ElInds, (std::vector<int32_t>{st, chybi}));
+    EXPECT_EQ(list.Lines[0].substr(0, 2), "2 ");
+    EXPECT_EQ(list.Lines[1].substr(0, 2), "D ");
+    EXPECT_EQ(puvodni(puv), 0);
+    EXPECT_EQ(puvodni(novy), 654205) << "new-state centroids are not checked";
+    EXPECT_EQ(r.PloA, nullptr);
+    SezElemList().Clear();
 }
 
 // Without a database link the drawing says so and the window has nothing to show.

@@ -785,7 +785,7 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
 // the centroid commands are enabled, and closing it gives back the commands as they were.
 TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     bool registered = false, enabled = false, lockedDuring = false, centroidsDuring = false;
-    bool restored = false, keptDisabled = false, testKn = false;
+    bool restored = false, keptDisabled = false, testKn = false, kul13Built = false;
     std::vector<std::string> rows;
     std::string panel;
     const int rc = Run([&](TMainForm& main) {
@@ -845,6 +845,11 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
             test->trigger();
             testKn = testKn && !ShellWindows().Find(TWinClass::TFTestKN1);
         }
+        // The building-parcel check is a command of the menu, with its caption.
+        const TCmdAction* kul13 = table.Fn(TCmd::fnLyxTestCentrKul13);
+        const QMenu* notes = main.findChild<QMenu*>("mnPoznamky");
+        kul13Built = kul13->Built() && kul13->Caption == "Kontrola kresby stavebních parcel" && notes &&
+                     notes->actions().contains(main.Actions().Fn(TCmd::fnLyxTestCentrKul13));
         const std::unique_ptr<TEBits> after = table.GetEnabledFn();
         restored = after->Size() == before->Size();
         for (int32_t i = 0; restored && i < before->Size(); ++i)
@@ -865,6 +870,7 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_TRUE(restored);
     EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
     EXPECT_TRUE(testKn);
+    EXPECT_TRUE(kul13Built);
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
