@@ -23,6 +23,7 @@
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
+#include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
@@ -615,6 +616,8 @@ void TProgramBindings::Bind() {
     BindVybActFeat();
     BindAppearanceWindows();
     MapWinDialogs().NastavVFlag = NastavVFlag;
+    MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
+    MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;
     r.GetProjKresFn = GetProjKresFn;
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };

@@ -140,6 +140,8 @@ public:
     // "Vlastnosti kresby": the view's drawing flags through their dialog; on a change the vertex dots follow bit
     // 0x2000, the forms hear of the view and it is drawn anew.
     void VlastnostiKresbyClick();
+    // "Výkresy": the view's data-sources window.
+    void VykresyClick();
     void CerneOknoClick();
     void BlackAndWhiteClick();
     void RoundScaleClick();

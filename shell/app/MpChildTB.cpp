@@ -218,8 +218,7 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
             Link(m, FixAction(actions, "fx_SmerDleLine"), "pmSmRovno");
             Link(m, FixAction(actions, "fx_Length"), "pmFixDelka");
         }
-        QAction* vykresy = Add(m, "pmVykresy", "Výkresy", [] { ShowRegistryWindow(TWinClass::TFActGds); });
-        vykresy->setProperty(WindowClass, static_cast<int>(TWinClass::TFActGds));
+        Add(m, "pmVykresy", "Výkresy", [this] { VykresyClick(); });
         if (shortOne) {
             QAction* adr = Add(m, "pmHledejAdresniBod", "Hledej adresní bod", [this] { HledAdrBod_(); });
             adr->setShortcut(QKeySequence("Ctrl+H"));
@@ -262,7 +261,7 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     Add(m, "TbBlackAndWhite", "Černobílá kresba", [this] { BlackAndWhiteClick(); })->setCheckable(true);
     windowItem({"mnKladJTSK", "Klad SJTSK", TWinClass::TFMalJTSK});
     windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
-    windowItem({"mnVykresy", "Výkresy", TWinClass::TFActGds});
+    Add(m, "mnVykresy", "Výkresy", [this] { VykresyClick(); });
     QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy &DXF"));
     dxf->menuAction()->setObjectName("mnVrstvyDxf");
     connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillLayers(*dxf, gds_Dxf, "Žádný výkres DXF"); });
@@ -376,6 +375,8 @@ void TMpChildF::WindowItemStates() {
                 a->setEnabled(ShellWindows().Registered(static_cast<TWinClass>(cls.toInt())));
     if (QAction* a = Item("mnVlastnostiKresby"))
         a->setEnabled(bool(MapWinDialogs().NastavVFlag));
+    ForEachItem("mnVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
+    ForEachItem("pmVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
 }
 
 void TMpChildF::PopupStates() {
@@ -501,6 +502,12 @@ void TMpChildF::VlastnostiKresbyClick() {
     Item("TbMalujtecky")->setChecked(!(flag & VfNoVertexDots));
     MessageBus().SendToAllForms(GDM_ROTATION, 0, v);
     v->Invalidate();
+}
+
+void TMpChildF::VykresyClick() {
+    if (TGDView* v = GDV(); v && MapWinDialogs().ZobrazZdrojeOkna && MapWinDialogs().ZobrazZdrojeOkna(*v))
+        if ((v = GDV()) != nullptr)
+            v->Invalidate();
 }
 
 void TMpChildF::CerneOknoClick() {

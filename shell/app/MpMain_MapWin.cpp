@@ -16,6 +16,7 @@
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
+#include "shell/MapWinDialogs.h"
 #include "shell/MpMain_Open.h"
 #include "workdrawing/DWorkGds.h"
 #include "shell/MpChild_Rules.h"
@@ -505,7 +506,8 @@ void TMainForm::SourceClosing(TGDSource* g) {
         Disp().BlizkeGlob->Clear();
     ReleaseHighlight();
     ShellWindows().Close(TWinClass::TFUserFind);
-    ShellWindows().Close(TWinClass::TFActGds);
+    if (MapWinDialogs().ZavriZdrojeOkna)
+        MapWinDialogs().ZavriZdrojeOkna();
     if (g && g == wDgn) {
         wDgn = nullptr;
         setWindowTitle({});

@@ -14,7 +14,6 @@ namespace tarvo {
 #define TARVO_WINDOW_CLASSES(X) \
     X(TDulpDkmObj)      /* the duplicity processor of the cadastral map */ \
     X(TFAbout) \
-    X(TFActGds)         /* the active view's data sources */ \
     X(TFActRas) \
     X(TFAsctoSez)       /* the coordinate-file import */ \
     X(TFBonityGP)       /* "Bonity GP" */ \

@@ -9,6 +9,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "shell/MapWinDialogs.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
@@ -302,7 +303,11 @@ TEST_F(MapWindowTest, PopupItemsFollowTheAllowedMapCommands) {
     EXPECT_TRUE(visible("pmViewFit"));
     EXPECT_FALSE(visible("pmMinule")) << "no previous view yet";
     EXPECT_FALSE(visible("pmFixsmer")) << "the direction items only while digitizing";
-    EXPECT_FALSE(w.Item("pmVykresy")->isEnabled()) << "no data-source window in the registry";
+    const auto bound = MapWinDialogs().ZobrazZdrojeOkna;
+    MapWinDialogs().ZobrazZdrojeOkna = nullptr;
+    w.PopupStates();
+    EXPECT_FALSE(w.Item("pmVykresy")->isEnabled()) << "no data-sources window bound";
+    MapWinDialogs().ZobrazZdrojeOkna = bound;
 }
 
 TEST_F(MapWindowTest, RotationItemAndTheViewSubmenu) {

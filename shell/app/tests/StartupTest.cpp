@@ -3,6 +3,7 @@
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
+#include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
@@ -326,6 +327,12 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TVFlag = bool (*)(uint16_t&);
         const auto* vflag = MapWinDialogs().NastavVFlag.target<TVFlag>();
         check(vflag && *vflag == &NastavVFlag, "MapWinDialogs.NastavVFlag");
+        using TZdroje = bool (*)(TGDView&);
+        const auto* zdroje = MapWinDialogs().ZobrazZdrojeOkna.target<TZdroje>();
+        check(zdroje && *zdroje == &ZobrazZdrojeOkna, "MapWinDialogs.ZobrazZdrojeOkna");
+        using TZavri = void (*)();
+        const auto* zavri = MapWinDialogs().ZavriZdrojeOkna.target<TZavri>();
+        check(zavri && *zavri == &ZavriZdrojeOkna, "MapWinDialogs.ZavriZdrojeOkna");
         {
             const TOpenDgnPorts& o = OpenDgnPorts();
             using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,

@@ -1,0 +1,144 @@
+// "Datové zdroje v okně" over the sources of a map window's view: which sources it lists, the order and
+// visibility it gives the view on OK, what Storno leaves, one window at a time, "Výkresy" of the map window.
+#include "appearance/qt/ActGDS.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "shell/MapWinDialogs.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarvo::test {
+namespace {
+
+class TTypedSource : public TGDSource {
+public:
+    TTypedSource(const std::string& type, const std::string& name, bool writable) : TGDSource(type) {
+        SetSName(name);
+        SetSourceName("/data/" + name);
+        SetGds_RO(!writable);
+    }
+    TDRect GetExtents() override { return {0, 0, 10, 10}; }
+    TEntita* GetFirstElemPrim() override { return nullptr; }
+    TEntita* GetNextElemPrim() override { return nullptr; }
+};
+
+class ActGdsTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
+        Start();
+        for (const auto& [type, name, writable] : {std::tuple{"Shp", "sa", false}, {"Shp", "sb", true},
+                                                  {"Dxf", "sc", false}, {"Shp Edit", "se", true}}) {
+            Sources.push_back(std::make_unique<TTypedSource>(type, name, writable));
+            Broker().AddGDS(Sources.back().get());
+        }
+        Drain();
+    }
+    void TearDown() override {
+        ZavriZdrojeOkna();
+        Drain();
+        for (auto& s : Sources)
+            Broker().DelGDS(s.get(), false);
+        Sources.clear();
+        MapWinDialogs().ZobrazZdrojeOkna = nullptr;
+        ToolTest::TearDown();
+    }
+    TGDView& View() { return *Map->GDV(); }
+    TGdsVParam& Par(const TGDSource* g) { return *View().GDSV[size_t(View().IndexOfGds(g))]; }
+    // The names of the window's rows, in their order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> n;
+        for (const TZdrojRadek& r : ActGdsOkno()->Radky)
+            n.push_back(r.Nazev);
+        return n;
+    }
+    std::vector<std::unique_ptr<TTypedSource>> Sources;
+};
+
+// Edit sources are not listed; the type text is the writable mark and six characters of the type.
+TEST_F(ActGdsTest, TheRowsLeaveEditSourcesOut) {
+    const std::vector<TZdrojRadek> rows = RadkyZdroju(Broker(), View());
+    std::vector<std::string> types;
+    for (const TZdrojRadek& r : rows) {
+        EXPECT_NE(r.Nazev, "se");
+        if (r.Nazev == "sa" || r.Nazev == "sb")
+            types.push_back(r.Typ);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{" Shp", "+Shp"}));
+    // With every other source kept hidden, the window does not stay.
+    std::vector<uint16_t> flags;
+    for (TGDSource* g : Broker().GDS_L) {
+        flags.push_back(g->DSFlag);
+        if (!SourceTypeHas(g->SourceType(), "EDIT"))
+            g->DSFlag |= DsfKeepHidden;
+    }
+    ZobrazZdrojeOkna(View());
+    Drain();
+    EXPECT_EQ(ActGdsOkno(), nullptr);
+    for (size_t i = 0; i < flags.size(); ++i)
+        Broker().GDS_L[i]->DSFlag = flags[i];
+}
+
+// The third row dragged to the top and OK: its source draws first (the view sorts its sources anew); a row hidden by
+// its type item (the whole type text: " Shp" hides "sa" only) is hidden in the view.
+TEST_F(ActGdsTest, OkGivesTheViewTheRowsOrderAndVisibility) {
+    ZobrazZdrojeOkna(View());
+    TFActGds* w = ActGdsOkno();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->Radky.size(), 3u);
+    TGDSource *third = w->Radky[2].Gds, *first = w->Radky[0].Gds;
+    w->PresunRadek(2, 0);
+    EXPECT_EQ(w->Radky[0].Gds, third);
+    w->TypViditelny(" Shp", false);
+    View().GDSSorted = true;
+    w->BtnOK->click();
+    Drain();
+    EXPECT_EQ(ActGdsOkno(), nullptr) << "closed";
+    EXPECT_EQ(Par(third).Vaha2, 0);
+    EXPECT_LT(View().IndexOfGds(third), View().IndexOfGds(first)) << "the view sorted anew draws it first";
+    EXPECT_TRUE(Par(Sources[0].get()).Stat & GdsvHidden) << "sa";
+    EXPECT_FALSE(Par(Sources[1].get()).Stat & GdsvHidden) << "sb, +Shp";
+}
+
+// Storno after toggles leaves the view; a second request keeps the one window and its rows.
+TEST_F(ActGdsTest, StornoLeavesTheViewAndOneWindowServes) {
+    const uint16_t before = Par(Sources[2].get()).Stat;
+    ZobrazZdrojeOkna(View());
+    TFActGds* w = ActGdsOkno();
+    ASSERT_NE(w, nullptr);
+    w->PresunRadek(0, 1);
+    const std::vector<std::string> order = Names();
+    for (size_t i = 0; i < w->Radky.size(); ++i)
+        w->PrepniViditelnost(int(i));
+    EXPECT_TRUE(w->BtnPrekresli->isEnabled());
+    EXPECT_FALSE(ZobrazZdrojeOkna(View()));
+    EXPECT_EQ(ActGdsOkno(), w);
+    EXPECT_EQ(Names(), order) << "not built again";
+    w->BtnStorno->click();
+    Drain();
+    EXPECT_EQ(ActGdsOkno(), nullptr);
+    EXPECT_EQ(Par(Sources[2].get()).Stat, before);
+}
+
+// "Výkresy" of the map window's menu opens the window for its view.
+TEST_F(ActGdsTest, TheMapWindowsItemOpensIt) {
+    QAction* item = Map->Item("mnVykresy");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(ActGdsOkno(), nullptr);
+    EXPECT_TRUE(ActGdsOkno()->isVisible());
+    EXPECT_TRUE(ActGdsOkno()->windowTitle().startsWith(QString::fromUtf8("Datové zdroje v okně ")));
+}
+
+} // namespace
+} // namespace tarvo::test
