@@ -13,9 +13,13 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+#include "workdrawing/DWorkGds_Msg.h"    // GDM_INSERTCENTR, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGridLayout>
@@ -115,6 +119,17 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     BtnPohled = new QPushButton(QString::fromUtf8("Volná čísla"), test);
     dole->addWidget(LabVolnych);
     dole->addWidget(BtnPohled);
+    auto* vklad = new QGroupBox(QString::fromUtf8("  Vkládání parcelních čísel "), test);
+    auto* vl = new QHBoxLayout(vklad);
+    RgVklad = new QButtonGroup(vklad);
+    int id = 0;
+    for (const char* t : {"Zakázáno", "Jeden klik", "Dvojitý klik"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(t), vklad);
+        b->setChecked(id == 0);
+        RgVklad->addButton(b, id++);
+        vl->addWidget(b);
+    }
+    dole->addWidget(vklad);
     tl->addLayout(dole);
     Stranky->addWidget(test);
 
@@ -140,14 +155,12 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     const auto klikSeznamu = [this](QListWidgetItem* item) { UkazPrvek(item->data(Qt::UserRole).toInt()); };
     connect(ListBox1, &QListWidget::itemClicked, this, klikSeznamu);
     connect(ListBox2, &QListWidget::itemClicked, this, klikSeznamu);
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row) {
-        if (FiltrLV && row >= 0 && size_t(row) < FRadky.size()) {
-            const int32_t ind = V.Tab[FRadky[size_t(row)]].ind;
-            if (ind != -1)
-                UkazPrvek(ind);
-            else
-                platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 1);
-        }
+    connect(Grid, &QTableWidget::cellClicked, this, [this](int row) { KlikGridu(row, 1); });
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { KlikGridu(row, 2); });
+    connect(RgVklad, &QButtonGroup::idClicked, this, [](int id) {
+        // Insertion no longer wanted: the centroid insertion ends when it is the running command.
+        if (id == 0)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{94});
     });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
         if (m.Msg == GDM_GDSCLOSED && FVkd && std::any_cast<TGDSource*>(&m.LParam) &&
@@ -405,6 +418,28 @@ void TFTestKN1::DeletePC(const TElemObj& El, int32_t ElInd) {
     V.DeletePC(pp, FVkd->Repos()->CentrId ? FVkd->Repos()->CentrId->CentrIndCount(pp) : 0);
     PisSeznamy();
     PisGrid();
+}
+
+void TFTestKN1::KlikGridu(int Row, int Kind) {
+    if (Row < 0 || size_t(Row) >= FRadky.size())
+        return;
+    const TTestKnRadek& t = V.Tab[FRadky[size_t(Row)]];
+    auto& bus = platform::MessageBus();
+    if (FiltrLV) {
+        if (t.ind != -1)
+            UkazPrvek(t.ind);
+        else
+            bus.Send(bus.MainWindow(), GDM_POINTAT, 1);
+        return;
+    }
+    if (RgVklad->checkedId() != Kind)
+        return;
+    // The free number for the centroid insertion of the drawing.
+    TCentrIndex2 DragCC;
+    DragCC.ind = -1;
+    DragCC.ccN =
+        MakeNParCis(0, t.Katuze, uint8_t(t.ZDP), t.KuPuv, 0, t.parpod, int32_t(t.parcis), uint8_t(t.sk12));
+    bus.Post(bus.MainWindow(), GDM_INSERTCENTR, 0, DragCC);
 }
 
 void TFTestKN1::UkazPrvek(int32_t ElInd) {

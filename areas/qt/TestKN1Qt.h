@@ -13,6 +13,7 @@
 
 #include <array>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -44,6 +45,10 @@ public:
     void LoadPC();
     // The grid between the free numbers and the parcels of the current row's ownership sheet.
     void PrepniPohled();
+    // A click (1) or double click (2) on a row of the grid: in the ownership-sheet view the row's centroid
+    // is shown, among the free numbers the insertion of its centroid is asked for as "  Vkládání
+    // parcelních čísel " says.
+    void KlikGridu(int Row, int Kind);
     // The protocol beside the drawing ("_KN.TXT").
     void Protokol();
 
@@ -56,6 +61,8 @@ public:
     QListWidget* ListBox1 = nullptr; // duplicates
     QLabel* LabVolnych = nullptr;
     QPushButton* BtnPohled = nullptr;
+    QButtonGroup* RgVklad =
+        nullptr; // "  Vkládání parcelních čísel ": 0 "Zakázáno", 1 "Jeden klik", 2 "Dvojitý klik"
     TTestKnVysledek V;
     bool FiltrLV = false;
 

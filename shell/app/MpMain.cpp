@@ -25,6 +25,7 @@
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "workdrawing/DWorkGds.h" // ReleaseWindows
+#include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -333,6 +334,19 @@ void TMainForm::HandleMessage(platform::TMessage& m) {
         break;
     case GDM_RESTOREWORKSPACE:
         RestoreWorkspaceMsg();
+        break;
+    case GDM_INSERTCENTR:
+        // A parcel number to insert (a free number of the parcel check): the centroid insertion starts
+        // with it on the drawing under edit.
+        if (const auto* rec = std::any_cast<TCentrIndex2>(&m.LParam))
+            if (TGdsPoly* q = MainPom().wQyd()) {
+                CmdLst().StartFn(CmdNo(TCmd::fnLyxVlozCentr));
+                try {
+                    q->StartCentroid(*rec, false);
+                } catch (const std::exception& e) {
+                    MainPom().PisStatus(e.what());
+                }
+            }
         break;
 
     default:

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -118,6 +120,31 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     ASSERT_TRUE(r.DeleteElement(r.wSt));
     EXPECT_EQ(W->ListBox1->count(), 0);
     EXPECT_EQ(Items(*W->ListBox2), bez);
+
+    // With "Jeden klik" a click on a free number asks the main window to insert its centroid; "Zakázáno"
+    // ends the insertion.
+    std::vector<std::pair<uint32_t, std::any>> main;
+    auto& bus = platform::MessageBus();
+    const platform::TReceiverId old = bus.MainWindow();
+    const platform::TReceiverId rec =
+        bus.Register([&](platform::TMessage& m) { main.emplace_back(m.Msg, m.LParam); });
+    bus.SetMainWindow(rec);
+    W->KlikGridu(0, 1);
+    W->RgVklad->button(1)->click();
+    W->KlikGridu(0, 2);
+    W->KlikGridu(0, 1);
+    W->RgVklad->button(0)->click();
+    bus.processPendingMessages();
+    bus.SetMainWindow(old);
+    bus.Unregister(rec);
+    // The end is sent at once, the insertion posted.
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[0].first, 1332u);
+    ASSERT_EQ(main[1].first, 1388u);
+    const TParCisVFKA v = NParCisToVfkA(std::any_cast<TCentrIndex2>(main[1].second).ccN);
+    const int32_t pc = v.PC, ku = v.KU;
+    EXPECT_EQ(pc, 13);
+    EXPECT_EQ(ku, 693936);
 
     // The ownership-sheet view of a table without sheets shows the parcels of sheet 0.
     W->PrepniPohled();

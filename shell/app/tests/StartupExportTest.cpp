@@ -3,6 +3,8 @@
 #include "areas/DuplParCis.h" // DpZanikla
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"
+#include "tools/VlozCent.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
@@ -871,6 +873,38 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
     EXPECT_TRUE(testKn);
     EXPECT_TRUE(kul13Built);
+}
+
+// A free parcel number handed to the main window (1388, as the parcel check's grid hands it) starts the
+// centroid insertion with that number.
+TEST_F(StartupExportTest, AFreeParcelNumberStartsTheCentroidInsertion) {
+    bool running = false;
+    std::string shown;
+    const int rc = Run([&](TMainForm& main) {
+        // The centroid kinds in the order of the parcel groups, as the program's catalogue has them.
+        const TBuf cat = CatalogueBodyOf(
+            {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Centr, "Centroid"),
+             Feature(3, Fea_Centr, "KN parc.stav."), Feature(4, Fea_Centr, "KN parc.pozem.")});
+        const std::string catalogue = Home.Write("vloz/W.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("vloz") + "/W.QYD2", catalogue, otNew,
+                                     ss_qyd2, true, dlp, true);
+        d->Repos()->Hdr0.KATUZE_KOD = 693936;
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        TCentrIndex2 free;
+        free.ind = -1;
+        free.ccN = MakeNParCis(0, 693936, 0, 0, 0, 0, 14, 2);
+        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_INSERTCENTR, 0, free);
+        WaitFor([] { return ShellWindows().Find(TWinClass::TFVlozCent) != nullptr; }, 5000);
+        running = CmdLst().CurrentAction == CmdLst().Fn(TCmd::fnLyxVlozCentr);
+        if (auto* w = ShellWindows().Find<TFVlozCent>(TWinClass::TFVlozCent))
+            shown = w->oeCBod1->text().toStdString();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(shown, "14");
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
