@@ -6,6 +6,7 @@
 #include "appearance/qt/LstLyxEl.h"
 #include "appearance/qt/LyxAnal.h"
 #include "appearance/qt/QyoObjSel.h"
+#include "appearance/qt/QydHesla.h"
 #include "appearance/qt/SelVGds.h"
 #include "appearance/qt/UFastSelFn.h"
 #include "appearance/qt/UMenuSelFn.h"
@@ -221,6 +222,7 @@ void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFSelFastFn, [] { return std::make_unique<TFSelFastFn>(); });
     ShellWindows().Register(TWinClass::TFQyoObjSel, [] { return std::make_unique<TFQyoObjSel>(); });
     ShellWindows().Register(TWinClass::TFLstLyxEl, [] { return std::make_unique<TFLstLyxEl>(); });
+    ShellWindows().Register(TWinClass::TFQydHesla, [] { return std::make_unique<TFQydHesla>(); });
     BindUserSelWindow();
     BindQydAnalWindow();
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,

@@ -24,6 +24,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
@@ -619,6 +620,7 @@ void TProgramBindings::Bind() {
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;
+    r.TestujHesla = TestujHeslaDialogem;
     r.GetProjKresFn = GetProjKresFn;
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {

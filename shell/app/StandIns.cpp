@@ -69,9 +69,6 @@ const TStandInRow Rows[] = {
      }},
     {"database layers and registers", "DgnGdsHooks.Registry",
      [](TImpl&) { DgnGdsHooks().Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; }; }},
-    // The store's headless answer: no password dialog, so a drawing that needs one is refused.
-    {"appearance and feature editors", "ReposPorts.TestujHesla",
-     [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",

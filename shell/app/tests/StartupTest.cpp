@@ -4,6 +4,7 @@
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
@@ -327,6 +328,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TVFlag = bool (*)(uint16_t&);
         const auto* vflag = MapWinDialogs().NastavVFlag.target<TVFlag>();
         check(vflag && *vflag == &NastavVFlag, "MapWinDialogs.NastavVFlag");
+        using THesla = int32_t (*)(const THesloVyk&, const THesloVyk&, bool);
+        const auto* hesla = ReposPorts().TestujHesla.target<THesla>();
+        check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");
+        check(ShellWindows().Registered(TWinClass::TFQydHesla), "TFQydHesla");
         using TZdroje = bool (*)(TGDView&);
         const auto* zdroje = MapWinDialogs().ZobrazZdrojeOkna.target<TZdroje>();
         check(zdroje && *zdroje == &ZobrazZdrojeOkna, "MapWinDialogs.ZobrazZdrojeOkna");
@@ -612,7 +617,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnSourceLinkKinds.HrobLink",
         "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
-        "appearance and feature editors: ReposPorts.TestujHesla",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "drawing tools: ReposPorts.CentrInfoWindow",

@@ -1,0 +1,34 @@
+#include "appearance/QydHesla.h"
+
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "store/DWorkObj_Hooks.h"       // hesloCteni, hesloEditace
+
+#include <string>
+
+namespace tarvo {
+
+TKontrolaHesel KontrolaHesel(const THesloVyk& open, const THesloVyk& edit, bool readOnly) {
+    const bool o = JeHeslo(open), e = JeHeslo(edit);
+    const int32_t requested = readOnly ? hesloCteni : hesloEditace;
+    if (!o && !e)
+        return {THesloDotaz::Nic, hesloEditace, false};
+    if (!o)
+        return readOnly ? TKontrolaHesel{THesloDotaz::Nic, hesloCteni, false}
+                        : TKontrolaHesel{THesloDotaz::Editace, hesloEditace, false};
+    if (!e)
+        return {THesloDotaz::Otevreni, requested, false};
+    return readOnly ? TKontrolaHesel{THesloDotaz::Otevreni, hesloCteni, true}
+                    : TKontrolaHesel{THesloDotaz::Editace, hesloEditace, false};
+}
+
+bool HesloPrijato(const TKontrolaHesel& k, const THesloVyk& open, const THesloVyk& edit, std::string_view text) {
+    const std::string ansi = Utf8ToAnsi(text);
+    switch (k.Dotaz) {
+    case THesloDotaz::Nic: return true;
+    case THesloDotaz::Editace: return HesloShoda(edit, ansi);
+    case THesloDotaz::Otevreni: return HesloShoda(open, ansi) || (k.TakeEditace && HesloShoda(edit, ansi));
+    }
+    return false;
+}
+
+} // namespace tarvo
