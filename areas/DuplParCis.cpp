@@ -14,19 +14,6 @@ namespace {
 
 constexpr uint16_t EFlagPlanOrient = 0x08 | 0x20; // element of a confirmed plan or the orientation map
 
-// The store compares equal parcel numbers as equal, whatever their elements, while it lives.
-class TVcetneDuplicit {
-public:
-    explicit TVcetneDuplicit(TAbstractRepos& r) : FR(r), FOld(r.VcetneDuplicit) { r.VcetneDuplicit = true; }
-    ~TVcetneDuplicit() { FR.VcetneDuplicit = FOld; }
-    TVcetneDuplicit(const TVcetneDuplicit&) = delete;
-    TVcetneDuplicit& operator=(const TVcetneDuplicit&) = delete;
-
-private:
-    TAbstractRepos& FR;
-    bool FOld;
-};
-
 bool Ma(const TCentrIndex2& c, int32_t flag) {
     return (c.ccN.Cflag4 & flag) != 0;
 }
@@ -73,7 +60,7 @@ std::vector<TCentrIndex2> NajdiDuplParCis(TAbstractRepos& r) {
     std::stable_sort(recs.begin(), recs.end(), [&r](const TCentrIndex2& a, const TCentrIndex2& b) {
         return r.CompCentrFlag(&a, &b) < 0;
     });
-    const TVcetneDuplicit dupl(r);
+    const TDuplicitScope dupl(r, true);
     for (size_t i = 0; i < recs.size();) {
         size_t k = i + 1;
         while (k < recs.size() && r.CompCentr(&recs[i], &recs[k]) == 0)

@@ -21,19 +21,6 @@ CompareType CompByNumber(const void* p1, const void* p2) {
     return CompareObjOrStock().CompCentrIndex2_PC(p1, p2);
 }
 
-// Sets the store's flag that makes all records of one parcel number equal, and restores it.
-class TDuplicitScope {
-public:
-    TDuplicitScope(TAbstractRepos& r, bool v) : FR(r), FOld(r.VcetneDuplicit) { r.VcetneDuplicit = v; }
-    ~TDuplicitScope() { FR.VcetneDuplicit = FOld; }
-    TDuplicitScope(const TDuplicitScope&) = delete;
-    TDuplicitScope& operator=(const TDuplicitScope&) = delete;
-
-private:
-    TAbstractRepos& FR;
-    bool FOld;
-};
-
 // Clears the flag when the scope ends, whatever it was before.
 class TDuplicitOn {
 public:

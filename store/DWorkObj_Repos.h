@@ -1089,4 +1089,17 @@ private:
     std::string DbAliasKey(std::string_view alias) const;
 };
 
+// Sets the store's flag that makes all records of one parcel number equal, and restores it.
+class TDuplicitScope {
+public:
+    TDuplicitScope(TAbstractRepos& r, bool v) : FR(r), FOld(r.VcetneDuplicit) { r.VcetneDuplicit = v; }
+    ~TDuplicitScope() { FR.VcetneDuplicit = FOld; }
+    TDuplicitScope(const TDuplicitScope&) = delete;
+    TDuplicitScope& operator=(const TDuplicitScope&) = delete;
+
+private:
+    TAbstractRepos& FR;
+    bool FOld;
+};
+
 } // namespace tarvo

@@ -399,23 +399,22 @@ void TFTestKN1::Protokol() {
 }
 
 void TFTestKN1::AppendPC(const TElemObj& El, int32_t ElInd) {
-    if (!FVkd || El.Own != FVkd->Repos())
-        return;
-    TCentrIndex2 pp;
-    El.ToCentrIndex2(pp);
-    pp.ind = ElInd;
-    V.AppendPC(pp, FVkd->Repos()->CentrId ? FVkd->Repos()->CentrId->CentrIndCount(pp) : 0);
-    PisSeznamy();
-    PisGrid();
+    Zmena(El, ElInd, &TTestKnVysledek::AppendPC);
 }
 
 void TFTestKN1::DeletePC(const TElemObj& El, int32_t ElInd) {
+    Zmena(El, ElInd, &TTestKnVysledek::DeletePC);
+}
+
+void TFTestKN1::Zmena(const TElemObj& El, int32_t ElInd,
+                      void (TTestKnVysledek::*Krok)(const TCentrIndex2&, int32_t)) {
     if (!FVkd || El.Own != FVkd->Repos())
-        return;
+        return; // a centroid of another drawing
     TCentrIndex2 pp;
     El.ToCentrIndex2(pp);
     pp.ind = ElInd;
-    V.DeletePC(pp, FVkd->Repos()->CentrId ? FVkd->Repos()->CentrId->CentrIndCount(pp) : 0);
+    TAbstractRepos& r = *FVkd->Repos();
+    (V.*Krok)(pp, r.CentrId ? r.CentrId->CentrIndCount(pp) : 0);
     PisSeznamy();
     PisGrid();
 }

@@ -75,6 +75,9 @@ private:
     void PisGrid();
     void ReleaseDrawing();
     void UkazPrvek(int32_t ElInd);
+    // A centroid stored or removed: the lists and the grid follow.
+    void Zmena(const TElemObj& El, int32_t ElInd,
+               void (TTestKnVysledek::*Krok)(const TCentrIndex2&, int32_t));
 
     TGdsPoly* FVkd = nullptr;
     int32_t FAkatuze_Kod = 0;

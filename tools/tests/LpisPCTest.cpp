@@ -3,8 +3,8 @@
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb, TBuiltDb
 #include "store/DWorkObj_CentrIdx.h"
 #include "tools/LpisPC.h"
-#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
-#include "workdrawing/DWorkGds_Msg.h"    // GDM_CMD_LYXEDIT
+#include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
+#include "workdrawing/tests/SqliteLink.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,13 +59,9 @@ TEST(LpisRules, OwnershipSheetFilterOverAnEmptyListStaysEmpty) {
 }
 
 // The drawing's cadastral database as the link of kind 2 gives it.
-class TVfkLink : public TCadastralLink {
-public:
-    explicit TVfkLink(const std::string& file) : Db(file, platform::TDbConnection::TOpen::ReadOnly) {}
-    int64_t Par_IDtoOP_ID(int64_t) override { return 0; }
-    bool TestRuianIsknMdb() override { return false; }
-    platform::TDbConnection* Connection() override { return &Db; }
-    platform::TDbConnection Db;
+struct TVfkLink : TSqliteLink {
+    explicit TVfkLink(const std::string& file)
+        : TSqliteLink(file, platform::TDbConnection::TOpen::ReadOnly) {}
 };
 
 class LpisPCTest : public ToolTest {

@@ -14,7 +14,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"        // TStatBits
-#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+#include "workdrawing/tests/SqliteLink.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +30,13 @@
 namespace tarvo::test {
 namespace {
 
-struct TLink : TCadastralLink {
-    explicit TLink(const std::string& file) : Db(file, platform::TDbConnection::TOpen::Create) {}
-    int64_t Par_IDtoOP_ID(int64_t) override { return 0; }
-    bool TestRuianIsknMdb() override { return false; }
-    platform::TDbConnection* Connection() override { return &Db; }
-    platform::TDbConnection Db;
-};
-
 class TestKN1Window : public WorkGdsTest {
 protected:
     void SetUp() override {
         WorkGdsTest::SetUp();
         G = Open(WriteBytes("p.QYD2", TwoSquaresDrawing()), otEdit);
         ASSERT_TRUE(G && G->Repos());
-        Link = std::make_unique<TLink>(Path("w.sqlite"));
+        Link = std::make_unique<TSqliteLink>(Path("w.sqlite"), platform::TDbConnection::TOpen::Create);
         platform::TDbConnection& db = Link->Db;
         db.Exec("CREATE TABLE PAR (STAV_DAT INTEGER, KATUZE_KOD INTEGER, ZDPAZE_KOD INTEGER,"
                 " DRUH_CISLOVANI_PAR INTEGER, KMENOVE_CISLO_PAR INTEGER, PODDELENI_CISLA_PAR INTEGER,"
@@ -78,7 +70,7 @@ protected:
         return out;
     }
     std::unique_ptr<TGdsPoly> G;
-    std::unique_ptr<TLink> Link;
+    std::unique_ptr<TSqliteLink> Link;
     std::unique_ptr<TFTestKN1> W = std::make_unique<TFTestKN1>();
     int32_t El12 = 0, El16 = 0, El16b = 0;
 };

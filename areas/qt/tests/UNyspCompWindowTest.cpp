@@ -37,6 +37,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/SqliteLink.h"
 #include "workdrawing/tests/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -658,13 +659,7 @@ TEST_F(NyspaWindow, ADrawingClosedWhileTheSaveDialogIsUpWritesNothing) {
 // A database that fails the reading (no parcel table) is reported in the window's words, the database's
 // own after them.
 TEST_F(NyspaWindow, ADatabaseErrorIsReportedInTheWindowsWords) {
-    struct TLink : TCadastralLink {
-        explicit TLink(const std::string& file) : Db(file, platform::TDbConnection::TOpen::Create) {}
-        int64_t Par_IDtoOP_ID(int64_t) override { return 0; }
-        bool TestRuianIsknMdb() override { return false; }
-        platform::TDbConnection* Connection() override { return &Db; }
-        platform::TDbConnection Db;
-    } link(Folder + "/prazdna.sqlite");
+    TSqliteLink link(Folder + "/prazdna.sqlite", platform::TDbConnection::TOpen::Create);
     G->Repos()->AdoLnk = &link;
     W->Testuj(G.get(), 2);
     G->Repos()->AdoLnk = nullptr;
