@@ -1,6 +1,5 @@
 #include "tools/NovyQyd.h"
 
-#include "tools/NovyPog.h" // NoteAndButtons
 
 #include "foundation/DStream.h"        // fmOpenRead
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
@@ -35,6 +34,17 @@
 #include <vector>
 
 namespace tarvo {
+
+void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPushButton*& BitBtn2) {
+    edHint = new QLineEdit(owner);
+    edHint->setObjectName("edHint");
+    edHint->setMaxLength(79); // the stored note's length
+    BtnOK = new QPushButton("OK", owner);
+    BitBtn2 = new QPushButton("Storno", owner);
+    BtnOK->setDefault(true);
+    BitBtn2->setAutoDefault(false);
+}
+
 
 namespace {
 

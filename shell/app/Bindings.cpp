@@ -24,6 +24,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
@@ -152,7 +153,6 @@
 #include "shell/ShellLoop.h"
 #include "shell/MapWinDialogs.h"
 #include "shell/ShellWindows.h"
-#include "tools/NovyPog.h"
 #include "tools/NovyQyd.h"
 #include "tools/PopisBodu.h" // TvorPcbPorts
 #include "tools/Tools.h"

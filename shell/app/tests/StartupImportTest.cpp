@@ -22,7 +22,7 @@
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 #include "store/tests/ReposFixture.h"
-#include "tools/NovyPog.h"
+#include "appearance/qt/NovyPog.h"
 #include "tools/NovyQyd.h"
 #include "workdrawing/DWorkGds.h"
 

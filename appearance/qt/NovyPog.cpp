@@ -1,10 +1,11 @@
-#include "tools/NovyPog.h"
+#include "appearance/qt/NovyPog.h"
 
 #include "foundation/DMath.h"         // rt_cm
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words, TrimA
 #include "foundation/SIGLIB.h"        // InitDRectEmpty
 #include "foundation/qt/QtLoops.h"
 #include "platform/Path.h"
+#include "tools/NovyQyd.h" // NoteAndButtons
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,16 +36,6 @@ int32_t TypedScale(const std::string& s) {
 }
 
 } // namespace
-
-void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPushButton*& BitBtn2) {
-    edHint = new QLineEdit(owner);
-    edHint->setObjectName("edHint");
-    edHint->setMaxLength(79); // the stored note's length
-    BtnOK = new QPushButton("OK", owner);
-    BitBtn2 = new QPushButton("Storno", owner);
-    BtnOK->setDefault(true);
-    BitBtn2->setAutoDefault(false);
-}
 
 void TNovyPog::FormShow() {
     const std::string own = std::to_string(Hdr.hdrM.MerVyk != 0 ? Hdr.hdrM.MerVyk : PogDefaultScale);

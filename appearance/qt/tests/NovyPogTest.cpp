@@ -1,4 +1,4 @@
-#include "tools/NovyPog.h"
+#include "appearance/qt/NovyPog.h"
 
 #include "foundation/DMath.h"         // rt_cm
 #include "foundation/DSysUtil_Text.h" // Rad50WordsToStr

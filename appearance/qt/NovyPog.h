@@ -47,9 +47,6 @@ protected:
 
 // The dialog over the owner (20 pixels below and 30 right of its corner): true on OK with the header and
 // the note; otherwise nothing changes.
-// The note field and the OK and Storno buttons of the dialogs that make a new drawing or new notes.
-void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPushButton*& BitBtn2);
-
 bool ZalozPoznamky(QWidget* owner, const std::string& fileName, TReposHdrM1& hdr, std::string& hint);
 
 } // namespace tarvo
