@@ -297,6 +297,39 @@ std::vector<size_t> TTestKnVysledek::Volna() const {
     return out;
 }
 
+size_t TTestKnVysledek::NejblizsiRadek(int32_t Katuze, int32_t ZDP, int32_t Sk12, double ParCis) const {
+    if (Tab.empty())
+        return 0;
+    const auto key = std::make_tuple(Katuze, ZDP, Sk12, ParCis);
+    const auto after =
+        std::upper_bound(Tab.begin(), Tab.end(), key, [](const auto& k, const TTestKnRadek& r) {
+            return k < std::make_tuple(r.Katuze, int32_t(r.ZDP), int32_t(r.sk12), r.parcis);
+        });
+    return after == Tab.begin() ? 0 : size_t(after - Tab.begin()) - 1;
+}
+
+std::vector<std::string> TTestKnVysledek::ZdpNalezene() const {
+    std::vector<std::string> out;
+    const std::pair<const char*, std::vector<int>> evidence[] = {
+        {"0", {1, 2}}, {"3", {3, 12}}, {"4", {4, 5, 8, 9}}, {"6", {6, 7, 10, 11}}};
+    for (const auto& [zdp, kody] : evidence)
+        if (std::any_of(kody.begin(), kody.end(), [this](int k) { return Nalezene.test(size_t(k)); }))
+            out.push_back(zdp);
+    return out;
+}
+
+std::vector<std::string> TTestKnVysledek::Sk12Nalezene() const {
+    TParcSkupiny stavebni;
+    for (int k : {1, 4, 6, 8, 10})
+        stavebni.set(size_t(k));
+    std::vector<std::string> out;
+    if ((Nalezene & stavebni).any())
+        out.push_back("1");
+    if ((Nalezene & ~stavebni).any())
+        out.push_back("2");
+    return out;
+}
+
 std::vector<size_t> TTestKnVysledek::NaLV(int32_t Lv) const {
     std::vector<size_t> out;
     for (size_t i = 0; i < Tab.size(); ++i)

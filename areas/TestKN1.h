@@ -80,6 +80,12 @@ public:
     // The rows without a centroid (the free numbers), or those of one ownership sheet; indexes of Tab.
     std::vector<size_t> Volna() const;
     std::vector<size_t> NaLV(int32_t Lv) const;
+    // The row of the key, else the last row before it (the first row when none is before); Tab.size()
+    // for an empty table.
+    size_t NejblizsiRadek(int32_t Katuze, int32_t ZDP, int32_t Sk12, double ParCis) const;
+    // The evidence codes ("0", "3", "4", "6") and numbering series ("1", "2") of the groups found.
+    std::vector<std::string> ZdpNalezene() const;
+    std::vector<std::string> Sk12Nalezene() const;
 
     std::vector<TTestKnRadek> Tab; // in the order of territory, evidence, series, number, sub-number, part
     std::vector<TTestKnPolozka> BezVazby, Duplicity;

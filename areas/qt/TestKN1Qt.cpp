@@ -18,6 +18,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QCloseEvent>
@@ -43,7 +46,15 @@ const char* const SkupinyTexty[12] = {
     "5 PK pozemkové",         "6 GP příděl stavební",   "7 GP příděl pozemkové",   "8 jiné KU PK stavební",
     "9 jiné KU PK pozemkové", "10 jine KU GP stavební", "11 jine KU GP pozemkové", "12 jine KU EN"};
 
-constexpr int32_t ZadnyLv = -123548; // a sheet number no parcel has
+constexpr int32_t ZadnyLv = -123548;       // a sheet number no parcel has
+constexpr uint32_t GDM_HLEDEJRADEK = 3025; // posted to itself: the grid to the quick search's key
+
+void Naplnit(QComboBox* c, const std::vector<std::string>& items) {
+    c->clear();
+    for (const std::string& s : items)
+        c->addItem(QString::fromStdString(s));
+    c->setCurrentIndex(items.empty() ? -1 : 0);
+}
 
 platform::TDbConnection* Databaze(TGdsPoly& g) {
     auto* link = dynamic_cast<TCadastralLink*>(g.Repos()->AdoLnk);
@@ -95,6 +106,15 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     menu->addWidget(nastaveni);
     menu->addWidget(obnovit);
     tl->addLayout(menu);
+    auto* hledej = new QHBoxLayout;
+    CbxKU = new QComboBox(test);
+    CbxZdp = new QComboBox(test);
+    CbxSk12 = new QComboBox(test);
+    edParc = new QLineEdit(test);
+    edParc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,11}"), edParc));
+    for (QWidget* w : std::initializer_list<QWidget*>{CbxKU, CbxZdp, CbxSk12, edParc})
+        hledej->addWidget(w);
+    tl->addLayout(hledej);
     auto* seznamy = new QHBoxLayout;
     ListBox2 = new QListWidget(test);
     ListBox1 = new QListWidget(test);
@@ -152,6 +172,10 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     connect(obnovit, &QPushButton::clicked, this, [this] { LoadPC(); });
     connect(protokol, &QPushButton::clicked, this, [this] { Protokol(); });
     connect(BtnPohled, &QPushButton::clicked, this, [this] { PrepniPohled(); });
+    const auto hledat = [this] { platform::MessageBus().Post(FReceiver, GDM_HLEDEJRADEK); };
+    for (QComboBox* c : {CbxKU, CbxZdp, CbxSk12})
+        connect(c, &QComboBox::activated, this, hledat);
+    connect(edParc, &QLineEdit::editingFinished, this, hledat);
     const auto klikSeznamu = [this](QListWidgetItem* item) { UkazPrvek(item->data(Qt::UserRole).toInt()); };
     connect(ListBox1, &QListWidget::itemClicked, this, klikSeznamu);
     connect(ListBox2, &QListWidget::itemClicked, this, klikSeznamu);
@@ -163,6 +187,8 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
             platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{94});
     });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_HLEDEJRADEK)
+            FindNearestRow();
         if (m.Msg == GDM_GDSCLOSED && FVkd && std::any_cast<TGDSource*>(&m.LParam) &&
             std::any_cast<TGDSource*>(m.LParam) == FVkd)
             ReleaseDrawing();
@@ -331,8 +357,29 @@ void TFTestKN1::LoadPC() {
         return;
     }
     PisSeznamy();
+    std::vector<std::string> katuze;
+    for (int32_t k : V.Katuze)
+        katuze.push_back(std::to_string(k));
+    Naplnit(CbxKU, katuze);
+    Naplnit(CbxZdp, V.ZdpNalezene());
+    Naplnit(CbxSk12, V.Sk12Nalezene());
     FiltrLV = true;
     PrepniPohled();
+}
+
+void TFTestKN1::FindNearestRow() {
+    if (V.Tab.empty())
+        return;
+    const size_t i = V.NejblizsiRadek(CbxKU->currentText().toInt(), CbxZdp->currentText().toInt(),
+                                      CbxSk12->currentText().toInt(), edParc->text().toDouble());
+    const TTestKnRadek& t = V.Tab[i];
+    CbxZdp->setCurrentText(QString::number(t.ZDP));
+    CbxSk12->setCurrentText(QString::number(t.sk12));
+    edParc->setText(QString::number(t.parcis));
+    // The grid's row of that parcel, or the last one before it in the view.
+    const auto at = std::upper_bound(FRadky.begin(), FRadky.end(), i);
+    if (at != FRadky.begin())
+        Grid->setCurrentCell(int(at - FRadky.begin()) - 1, 0);
 }
 
 void TFTestKN1::PisSeznamy() {

@@ -15,6 +15,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -49,6 +51,8 @@ public:
     // is shown, among the free numbers the insertion of its centroid is asked for as "  Vkládání
     // parcelních čísel " says.
     void KlikGridu(int Row, int Kind);
+    // The grid at the row of the quick search's key, or the last one before it.
+    void FindNearestRow();
     // The protocol beside the drawing ("_KN.TXT").
     void Protokol();
 
@@ -61,6 +65,11 @@ public:
     QListWidget* ListBox1 = nullptr; // duplicates
     QLabel* LabVolnych = nullptr;
     QPushButton* BtnPohled = nullptr;
+    // The quick search: territory, evidence, series and number.
+    QComboBox* CbxKU = nullptr;
+    QComboBox* CbxZdp = nullptr;
+    QComboBox* CbxSk12 = nullptr;
+    QLineEdit* edParc = nullptr;
     QButtonGroup* RgVklad =
         nullptr; // "  Vkládání parcelních čísel ": 0 "Zakázáno", 1 "Jeden klik", 2 "Dvojitý klik"
     TTestKnVysledek V;

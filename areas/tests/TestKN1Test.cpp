@@ -94,6 +94,23 @@ TEST_F(TestKN1Test, ABuildingSeriesCentroidOfLandKind13MatchesTheLandSeries) {
     EXPECT_TRUE(v.Duplicity.empty());
 }
 
+// The quick search: the row of the key or the last before it; the codes of the groups found.
+TEST_F(TestKN1Test, TheQuickSearchFindsTheNearestRowBefore) {
+    TTestKnVysledek v;
+    TTestKnDatabaze d = Databaze({10, 20, 30});
+    d.Nalezene.set(2);
+    d.Nalezene.set(4);
+    v.Nacti(d, {});
+    const struct {
+        double pc;
+        size_t row;
+    } cases[] = {{20, 1}, {25, 1}, {5, 0}, {99, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(v.NejblizsiRadek(KU, 0, 2, c.pc), c.row) << c.pc;
+    EXPECT_EQ(v.ZdpNalezene(), (std::vector<std::string>{"0", "4"}));
+    EXPECT_EQ(v.Sk12Nalezene(), (std::vector<std::string>{"1", "2"}));
+}
+
 // Parcels of groups that are not checked are not rows but still count when centroids are matched; the
 // ownership-sheet view of a sheet no row has is empty.
 TEST_F(TestKN1Test, UncheckedGroupsStillCountAsExisting) {

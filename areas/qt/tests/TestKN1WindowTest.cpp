@@ -13,7 +13,7 @@
 #include "display/SezElem.h"                // SezElemList
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
-#include "store/DWorkObj_Repos.h"        // TStatBits
+#include "store/DWorkObj_Repos.h" // TStatBits
 #include "workdrawing/tests/SqliteLink.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -90,6 +90,15 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     EXPECT_EQ(W->Grid->rowCount(), 2) << "13 and 14 of the drawing's territory have no centroid";
     EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
     const std::vector<std::string> bez = Items(*W->ListBox2);
+    // The quick search of 14 takes the grid to its row; of 15 to the last row before it.
+    EXPECT_EQ(W->CbxKU->currentText(), "693936");
+    EXPECT_EQ(W->CbxZdp->currentText(), "0");
+    EXPECT_EQ(W->CbxSk12->currentText(), "2");
+    for (const auto& [cislo, row] : {std::pair{"14", 1}, {"15", 1}, {"13", 0}}) {
+        W->edParc->setText(cislo);
+        W->FindNearestRow();
+        EXPECT_EQ(W->Grid->currentRow(), row) << cislo;
+    }
     W->Protokol();
     const std::string protokol =
         CodePageToUtf8(TCodePage::Cp1250, ReadTestFile(platform::ChangeFileExt(G->SourceName(), "_KN.TXT")));
