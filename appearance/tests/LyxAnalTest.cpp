@@ -534,6 +534,36 @@ TEST_F(LyxAnalTest, AJustificationKeepingThePlaceNeedsTheTextsFrame) {
     EXPECT_EQ(R->wSt.ActObj->XYD().Y, at.Y);
 }
 
+// The centroid switches one at a time: "Nový " on a cancelled centroid, in group 1 of a drawing of two-part
+// numbers also "SK1->SK2"; opaque and brackets on and off.
+TEST_F(LyxAnalTest, CentroidSwitchesSetTheirFlags) {
+    const int32_t plain = AddLabelledCentroid(0, 128, {10, 10}, 0), group1 = AddLabelledCentroid(0, 128, {10, 10}, 0);
+    {
+        const TStatBits inPlace(R->FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(R->GotoObj_(R->wSt, group1));
+        R->wSt.ActObj->SetParcSkup(1);
+        R->SaveElement(*R->wSt.ActObj, true);
+    }
+    R->SetTypParCis(1);
+    const uint32_t all = 8 | 64 | 128 | 256 | 4096;
+    const struct {
+        TZmenaParam p;
+        uint32_t plain, group1;
+    } cases[] = {{{.xTypCentr = 2}, 64, 64 | 4096},
+                 {{.Nepruhledne = 1}, 64 | 8, 64 | 4096 | 8},
+                 {{.TypZavorek = 1}, 64 | 8 | 256, 64 | 4096 | 8 | 256},
+                 {{.Nepruhledne = 2, .TypZavorek = 2}, 64, 64 | 4096}};
+    for (const auto& c : cases) {
+        TQydAnalysis a = Analyzuj(*R);
+        std::vector<TAnalRow> rows = AnalRows(a, true);
+        auto x = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.Jmeno == "X"; });
+        ASSERT_NE(x, rows.end());
+        ZmenCentroidy(*R, a, *x, c.p);
+        EXPECT_EQ(At(plain).GetPCFlag() & all, c.plain);
+        EXPECT_EQ(At(group1).GetPCFlag() & all, c.group1);
+    }
+}
+
 // The change of feature type: texts holding parcel numbers become centroids of the land-parcel feature (a
 // leading "." of its building-parcel partner, brackets kept), a text without a number stays, a converted element
 // has a new number and keeps its selection; the centroids then become texts of their numbers again.
