@@ -302,8 +302,7 @@ void TFQydAnal::SetRow(int row) {
     ListBox->clear();
     HideNovyFid();
     if (FRow < 0) {
-        fnZmenaFid->setEnabled(false);
-        fnZmenaVlast->setEnabled(false);
+        PovolZmeny();
         LabN->clear();
         AktualizujStav();
         return;
@@ -317,18 +316,27 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // A change of feature needs the drawing's catalogue.
-    TGdsPoly* g = Gds();
-    fnZmenaFid->setEnabled(r.Flag.empty() && g && g->Repos() && g->Repos()->LFeaM &&
-                           (r.Typ == Fea_Point || r.Typ == Fea_Line || r.Typ == Fea_Centr || r.Typ == Fea_Text ||
-                            r.Typ == Fea_Pcb || r.Typ == Fea_Dim));
-    // The changes of texts, centroids, dimension texts, lines, fills, symbols and point labels are offered; a
-    // marked group allows none.
-    fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Text || r.Typ == Fea_Centr || r.Typ == Fea_Dim ||
-                                                r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area ||
-                                                r.Typ == Fea_Fill || r.Typ == Fea_Pcb || r.Typ == Fea_Pvb));
     NastavProjekt();
     AktualizujStav();
+}
+
+void TFQydAnal::PovolZmeny() {
+    const TAnalRow* r = FRow >= 0 ? &Rows[size_t(FRow)] : nullptr;
+    if (!r) {
+        fnZmenaFid->setEnabled(false);
+        fnZmenaVlast->setEnabled(false);
+        return;
+    }
+    // A change of feature needs the drawing's catalogue.
+    TGdsPoly* g = Gds();
+    fnZmenaFid->setEnabled(r->Flag.empty() && g && g->Repos() && g->Repos()->LFeaM &&
+                           (r->Typ == Fea_Point || r->Typ == Fea_Line || r->Typ == Fea_Centr || r->Typ == Fea_Text ||
+                            r->Typ == Fea_Pcb || r->Typ == Fea_Dim));
+    // The changes of texts, centroids, dimension texts, lines, fills, symbols and point labels are offered; a
+    // marked group allows none.
+    fnZmenaVlast->setEnabled(r->Flag.empty() && (r->Typ == Fea_Text || r->Typ == Fea_Centr || r->Typ == Fea_Dim ||
+                                                 r->Typ == Fea_Line || r->Typ == Fea_Point || r->Typ == Fea_Area ||
+                                                 r->Typ == Fea_Fill || r->Typ == Fea_Pcb || r->Typ == Fea_Pvb));
 }
 
 void TFQydAnal::PaintList() {

@@ -131,6 +131,8 @@ private:
     bool NaSkupinu(const std::string& jmeno);
     // The drop field's row under the side buttons.
     void NovyFidPanel(QVBoxLayout& side);
+    // "Změna FID" and "Změna vlastností" by the current group's kind and marks.
+    void PovolZmeny();
     TIndexTypEl& Entry(int listRow) { return A.Index[size_t(Mlst[size_t(listRow)] - 1)]; }
     TGdsPoly* Gds() const;
 

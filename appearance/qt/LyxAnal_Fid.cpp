@@ -5,10 +5,14 @@
 
 #include "appearance/qt/LyxZbFea.h" // TFLyxFeaZb
 #include "appearance/qt/SelLyxFe.h" // FeatureMimeType, TFSelLyxFeat
+#include "tools/VlozXXX_.h"          // TFVlozXXX_
+#include "display/DGBroker.h"
 #include "display/GdsHlXY.h"       // TGdsHledXY
 #include "display/GdsXyzList.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellWaitUntil
 #include "store/DWorkObj_Repos.h" // ToCisloK
@@ -62,6 +66,17 @@ protected:
 private:
     std::function<void()> FDropped;
 };
+
+// A catalogue that a drawing open in the program still has.
+bool ZivyKatalog(const TFeatureQYD* feaM) {
+    const TMainPom* pom = MainPomPtr();
+    if (!feaM || !pom || !pom->GDB)
+        return false;
+    for (TGDSource* s : pom->GDB->GDS_L)
+        if (const auto* g = dynamic_cast<const TGdsPoly*>(s); g && g->Repos() && g->Repos()->LFeaM.get() == feaM)
+            return true;
+    return false;
+}
 
 TFSelLyxFeat* Vyber() {
     return ShellWindows().Find<TFSelLyxFeat>(TWinClass::TFSelLyxFeat);
@@ -126,6 +141,10 @@ void TFQydAnal::NastavProjekt() {
     BtnMakej->setToolTip((projekt ? fnZmenProj : fnZmenFid)->toolTip());
     if (!projekt) {
         BtnMakej->hide();
+        // "Pouze vybrané" goes with a dropped feature only.
+        if (NovIFD->text().isEmpty())
+            ChbxVybrane->hide();
+        PovolZmeny();
         return;
     }
     fnZmenaFid->setEnabled(false);
@@ -229,26 +248,40 @@ void TFQydAnal::ZnackuNaCaru() {
     QPointer<TFLyxFeaZb> zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, true));
     if (!zb)
         return;
-    // The window's feature and tool are the symbol tools'; they are given back whatever the choice.
+    // The window's catalogue, feature and tool are the symbol tools'; they are given back whatever the choice,
+    // those that still exist.
+    TFeatureQYD* catalogue = zb->AFeaM();
     const uint16_t idf = zb->ActIDF;
-    TFVlozXXX_* tool = zb->EditForm;
+    const QPointer<TFVlozXXX_> tool = zb->EditForm;
+    const bool shown = zb->isVisible();
+    zb->hide(); // a shown window takes no modality
     zb->SetFeaM(g->Repos()->LFeaM.get());
     zb->EditForm = nullptr;
     zb->PanOK->show();
     zb->SetActFeat(false);
     zb->setWindowModality(Qt::ApplicationModal);
     zb->Show();
-    ShellWaitUntil([&] { return !zb || !zb->isVisible(); });
+    {
+        struct TDisabled {
+            QWidget& W;
+            ~TDisabled() { W.setEnabled(true); }
+        } disabled{*this};
+        setEnabled(false);
+        ShellWaitUntil([&] { return !zb || !zb->isVisible(); });
+    }
     if (!zb)
         return;
-    const bool ok = zb->JeOK;
     std::string name;
-    if (ok && zb->AFeaM() && zb->AFeaM()->GetFeat(zb->ActIDF, aFeatNew))
+    if (zb->JeOK && zb->AFeaM() && zb->AFeaM()->GetFeat(zb->ActIDF, aFeatNew))
         name = AnsiToUtf8(aFeatNew.Name.Str());
     zb->setWindowModality(Qt::NonModal);
     zb->PanOK->hide();
-    zb->EditForm = tool;
-    zb->SetToIDF(idf);
+    zb->SetFeaM(ZivyKatalog(catalogue) ? catalogue : nullptr);
+    zb->EditForm = tool.data();
+    if (zb->AFeaM())
+        zb->SetToIDF(idf);
+    if (shown)
+        zb->Show();
     // The window ran the loop: the drawing is looked up again.
     g = Gds();
     if (!name.empty() && g && g->NaVybraneVlozZns(name) > 0) {

@@ -500,6 +500,7 @@ void TMpChildF::VlastnostiKresbyClick() {
     v->VFlag = flag;
     v->SetMalujtectky(!(flag & VfNoVertexDots));
     Item("TbMalujtecky")->setChecked(!(flag & VfNoVertexDots));
+    MainPom().SetMalujTecky(!(flag & VfNoVertexDots));
     MessageBus().SendToAllForms(GDM_ROTATION, 0, v);
     v->Invalidate();
 }

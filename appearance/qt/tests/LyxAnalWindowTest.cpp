@@ -552,13 +552,67 @@ TEST_F(LyxAnalWindowTest, TheChosenSymbolGoesOnTheSelectedLine) {
         EXPECT_GE(zb->SetToIDF(2), 0);
         zb->BtnOK->click();
     });
+    auto* zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, true));
+    ASSERT_NE(zb, nullptr);
+    zb->Show(); // the symbol tools' window, shown before
+    TFeatureQYD* before = zb->AFeaM();
     w.TBvlozZns->trigger();
     EXPECT_TRUE(panel);
     EXPECT_GE(RowOf(w, 2), 0) << "the new symbol's group";
-    auto* zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false));
-    ASSERT_NE(zb, nullptr);
     EXPECT_FALSE(zb->PanOK->isVisibleTo(zb));
     EXPECT_FALSE(zb->isModal());
+    EXPECT_TRUE(zb->isVisible()) << "shown again";
+    EXPECT_EQ(zb->AFeaM(), before) << "its catalogue given back";
+    EXPECT_TRUE(w.isEnabled());
+}
+
+// The drawing closed while the chooser is up: the chooser keeps no catalogue of it, the analysis nothing.
+TEST_F(LyxAnalWindowTest, TheDrawingClosedDuringTheSymbolChoice) {
+    if (!ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false))
+        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);
+    Start(true, {Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Point, "3.01", 0, 0, 4)});
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    w.VyberVse(true);
+    QTimer::singleShot(0, [&] {
+        auto* zb = dynamic_cast<TFLyxFeaZb*>(QApplication::activeModalWidget());
+        ASSERT_NE(zb, nullptr);
+        EXPECT_FALSE(w.isEnabled()) << "the analysis waits";
+        MainPom().SetwQyd(nullptr);
+        Broker().DelGDS(Q, true);
+        Q = nullptr;
+        zb->SetToIDF(2);
+        zb->BtnOK->click();
+    });
+    w.TBvlozZns->trigger();
+    auto* zb = dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false));
+    ASSERT_NE(zb, nullptr);
+    EXPECT_EQ(zb->AFeaM(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+// Leaving project mode (the menu closed) offers the changes of the group again.
+TEST_F(LyxAnalWindowTest, LeavingProjectModeOffersTheChangesAgain) {
+    TGdsPoly& q = Drawing();
+    const std::string file = Root.Path + "/p.krlU";
+    std::ofstream(file, std::ios::binary) << "#$Name=Obec\r\nHranice;Pa\r\n";
+    q.Repos()->SetProjKresName(file);
+    ReposPorts().InitMenuFastFn = InitMenuFastFn;
+    TFQydAnal& w = Shown();
+    auto* menu = ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+    ASSERT_NE(menu, nullptr);
+    menu->Show();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
+    w.SelFromProjekt(q.Repos()->MProj().FindCaption("Hranice"));
+    EXPECT_FALSE(w.fnZmenaFid->isEnabled());
+    EXPECT_FALSE(w.fnZmenaVlast->isEnabled());
+    menu->Hide();
+    w.SelFromProjekt(-1);
+    EXPECT_TRUE(w.fnZmenaFid->isEnabled());
+    EXPECT_TRUE(w.fnZmenaVlast->isEnabled());
+    EXPECT_FALSE(w.ChbxVybrane->isVisibleTo(&w));
+    w.Close();
+    ReposPorts().InitMenuFastFn = nullptr;
 }
 
 // A drawing closed while the change dialog is up (its close waiting on the bus before the run) is left alone:
@@ -693,7 +747,15 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheProjectEntry) {
     menu->Show();
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
     EXPECT_FALSE(w.BtnMakej->isVisibleTo(&w)) << "no entry chosen yet";
-    w.SelFromProjekt(q.Repos()->MProj().FindCaption("Zed"));
+    // The entry chosen in the menu's column of lines, which hands it to the analysis.
+    const int32_t zed = q.Repos()->MProj().FindCaption("Zed");
+    int32_t row = -1;
+    for (int i = 0; i < menu->Lists[0]->count(); ++i)
+        if (menu->Lists[0]->item(i)->data(Qt::UserRole).toInt() == zed)
+            row = i;
+    ASSERT_GE(row, 0);
+    menu->Choose(0, row);
+    Drain();
     EXPECT_FALSE(w.fnZmenaFid->isEnabled()) << "project mode";
     ASSERT_TRUE(w.BtnMakej->isVisibleTo(&w));
     EXPECT_EQ(w.BtnMakej->text().toStdString(), "Změnit dle projektu");
