@@ -7,6 +7,7 @@
 #include "appearance/qt/ZmeLin.h"
 #include "appearance/qt/ZmePcb.h"
 #include "appearance/qt/ZmeTxt.h"
+#include "appearance/qt/ZmeZnac.h"
 #include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/SelLyxFe.h"
 #include "appearance/qt/LyxZbFea.h"
@@ -558,12 +559,55 @@ TEST_F(LyxAnalWindowTest, TheChosenSymbolGoesOnTheSelectedLine) {
     TFeatureQYD* before = zb->AFeaM();
     w.TBvlozZns->trigger();
     EXPECT_TRUE(panel);
-    EXPECT_GE(RowOf(w, 2), 0) << "the new symbol's group";
+    ASSERT_GE(RowOf(w, 2), 0) << "the new symbol's group";
+    {
+        // The symbol lies on the line.
+        TAbstractRepos& r = *Q->Repos();
+        const TAnalRow& lines = w.Rows[size_t(RowOf(w, 1))], &sym = w.Rows[size_t(RowOf(w, 2))];
+        ASSERT_TRUE(r.GotoObj_(r.wSt, w.A.Index[size_t(lines.Start - 1)].IndEl));
+        const TDPoint a = r.wSt.ActObj->GetXY(0), b = r.wSt.ActObj->GetXY(r.wSt.ActObj->nVertex() - 1);
+        ASSERT_TRUE(r.GotoObj_(r.wSt, w.A.Index[size_t(sym.Start - 1)].IndEl));
+        const TDPoint p = r.wSt.ActObj->XYD();
+        const double cross = (b.X - a.X) * (p.Y - a.Y) - (b.Y - a.Y) * (p.X - a.X);
+        EXPECT_NEAR(cross / std::hypot(b.X - a.X, b.Y - a.Y), 0, 0.01);
+    }
     EXPECT_FALSE(zb->PanOK->isVisibleTo(zb));
     EXPECT_FALSE(zb->isModal());
     EXPECT_TRUE(zb->isVisible()) << "shown again";
     EXPECT_EQ(zb->AFeaM(), before) << "its catalogue given back";
     EXPECT_TRUE(w.isEnabled());
+}
+
+// "Vlastnosti značek" of a symbol group: "Zaměň <" 1.0 resizes the symbol of 0.8 and keeps the one of 1.0; the
+// file opened anew holds the sizes.
+TEST_F(LyxAnalWindowTest, SymbolsBelowTheLimitAreResized) {
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Point, "3.01", 0, 0, 4)});
+    TAbstractRepos& r = *q.Repos();
+    std::vector<int32_t> symbols;
+    for (const double size : {0.8, 1.0}) {
+        auto el = TElemObj::CreateFromPel(&r, SymbolRecord113());
+        el->eh().IDF = 2;
+        el->SetSymbVel(size);
+        el->ComputeLimits();
+        symbols.push_back(r.AddObj(*el));
+    }
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 2), 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<TFZmeZnac*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->RgVelikost->setCurrentIndex(3);
+        d->EdDolni->setValue(1.0);
+        d->EdVel->setValue(1.5);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    auto again = Reopen(w);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, symbols[0]));
+    EXPECT_NEAR(again->wSt.ActObj->Height(), 1.5, 1e-9);
+    ASSERT_TRUE(again->GotoObj_(again->wSt, symbols[1]));
+    EXPECT_NEAR(again->wSt.ActObj->Height(), 1.0, 1e-9);
 }
 
 // The drawing closed while the chooser is up: the chooser keeps no catalogue of it, the analysis nothing.
@@ -670,6 +714,26 @@ TEST_F(LyxAnalWindowTest, TheTextGroupIsRecoded) {
     answer(3);
     w.BtnCzToCz->click();
     EXPECT_EQ(text(), "\xF8");
+
+    // "Všechny texty ve výkrese": a text of another feature is recoded too.
+    TElemObj t(&r, Full(17));
+    t.LoadFromPel(TextRecordABC());
+    TGdsTxParam p;
+    p.mx = p.my = 1;
+    t.SetText({12, 12}, p, AnsiToUtf8("\xA9"), 0, false);
+    t.eh().IDF = 1;
+    t.ComputeLimits();
+    const int32_t other = r.AddObj(t);
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<TFZmeCestin*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->CbZdroj->setCurrentIndex(3);
+        d->ChbVse->setChecked(true);
+        d->accept();
+    });
+    w.BtnCzToCz->click();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, other));
+    EXPECT_EQ(Utf8ToAnsi(r.wSt.ActObj->ElTxt()), "\xF8");
 }
 
 // "Pouze vybrané" holds for both label dialogs, the height labels' too.
