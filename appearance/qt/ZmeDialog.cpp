@@ -1,6 +1,7 @@
 #include "appearance/qt/ZmeDialog.h"
 
 #include "appearance/pickers/SetTypC.h" // VyberTypCary
+#include "display/GdsResFont.h"          // GdsFontLib
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,23 @@ QDoubleSpinBox* ZmeSize(QWidget* parent, double value) {
     e->setSingleStep(0.1);
     e->setValue(value);
     return e;
+}
+
+void ZmeFontRow(QDialog& d, QFormLayout& form, QCheckBox*& box, QComboBox*& fonts) {
+    box = new QCheckBox(QString::fromUtf8("Font"), &d);
+    fonts = new QComboBox(&d);
+    if (TGdsResFont* lib = GdsFontLib()) {
+        std::vector<std::pair<std::string, int32_t>> list;
+        lib->ListFont(list, 1, true);
+        for (const auto& [name, number] : list)
+            fonts->addItem(QString::number(number) + "  " + QString::fromStdString(name), number);
+    }
+    box->setEnabled(fonts->count() > 0);
+    form.addRow(box, fonts);
+}
+
+int32_t ZmeFont(const QCheckBox* box, const QComboBox* fonts) {
+    return box->isChecked() && fonts->currentIndex() >= 0 ? fonts->currentData().toInt() : -1;
 }
 
 QCheckBox* ZmeJenVybrane(QDialog& d, QFormLayout& form, bool anySelected) {

@@ -37,6 +37,11 @@ struct TZmeSize {
     void Show() const;
 };
 void ZmeSizeRows(QFormLayout& form, const char* label, const TZmeSize& size);
+// The "Font" row: the box and the fonts of the vector-font library, each by its number (the box offered only
+// with fonts).
+void ZmeFontRow(QDialog& d, QFormLayout& form, QCheckBox*& box, QComboBox*& fonts);
+// The font chosen when the box is ticked, else -1.
+int32_t ZmeFont(const QCheckBox* box, const QComboBox* fonts);
 // "Pouze vybrané", offered when the drawing has selected elements.
 QCheckBox* ZmeJenVybrane(QDialog& d, QFormLayout& form, bool anySelected);
 // OK and Cancel; the OK button.

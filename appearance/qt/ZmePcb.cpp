@@ -42,6 +42,7 @@ TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, bool heights, QWidget* pare
     ChbBarva = new QCheckBox(QString::fromUtf8("&Barva"), this);
     EdBarva = ZmeBarva(this, colour);
     form->addRow(ChbBarva, EdBarva);
+    ZmeFontRow(*this, *form, ChbFont, CbFont);
     const auto three = {"Neměnit", "Zapnout", "Vypnout"};
     RgNepruhledne = ZmeChoice(this, three, 0);
     RgVzhled = heights
@@ -66,7 +67,8 @@ TFZmePCB::TFZmePCB(uint8_t colour, bool anySelected, bool heights, QWidget* pare
     BtnOK = ZmeOkCancel(*this, *form);
     for (QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
-    connect(ChbBarva, &QCheckBox::toggled, this, [this] { TestOK(); });
+    for (QCheckBox* c : {ChbBarva, ChbFont})
+        connect(c, &QCheckBox::toggled, this, [this] { TestOK(); });
     connect(EdBarva, &QSpinBox::valueChanged, this, [this] { TestOK(); });
     TestOK();
 }
@@ -79,6 +81,7 @@ TZmenaParam TFZmePCB::Param() const {
     p.SirZtx = EdSirka->value();
     p.NewDh.PenC = uint8_t(EdBarva->value());
     p.JeBarva = ChbBarva->isChecked();
+    p.NewFn = ZmeFont(ChbFont, CbFont);
     p.xTypCentr = std::max(0, RgVzhled->currentIndex());
     p.Nepruhledne = Switch(RgNepruhledne);
     p.JenSelObj = ChbxVybrane->isChecked();
@@ -92,7 +95,7 @@ TZmenaParam TFZmePCB::Param() const {
 
 void TFZmePCB::TestOK() {
     TZmeSize{RgVelikost, EdHorni, EdDolni, EdVyska, EdSirka, ChbShoda}.Show();
-    bool any = ChbBarva->isChecked() && EdBarva->value() != FColour;
+    bool any = (ChbBarva->isChecked() && EdBarva->value() != FColour) || ChbFont->isChecked();
     // A group away from its first item, also one with nothing chosen, is a change.
     for (const QComboBox* c : {RgVelikost, RgNepruhledne, RgVzhled, RgPodtrzeno, RgZruseno, RgJenPoloha})
         any = any || c->currentIndex() != 0;

@@ -24,7 +24,8 @@ public:
     QComboBox *RgVelikost = nullptr, *RgNepruhledne = nullptr, *RgVzhled = nullptr, *RgPodtrzeno = nullptr,
               *RgZruseno = nullptr, *RgJenPoloha = nullptr;
     QDoubleSpinBox *EdHorni = nullptr, *EdDolni = nullptr, *EdVyska = nullptr, *EdSirka = nullptr;
-    QCheckBox *ChbShoda = nullptr, *ChbBarva = nullptr, *ChbxVybrane = nullptr;
+    QCheckBox *ChbShoda = nullptr, *ChbBarva = nullptr, *ChbxVybrane = nullptr, *ChbFont = nullptr;
+    QComboBox* CbFont = nullptr;
     QSpinBox* EdBarva = nullptr;
     QPushButton* BtnOK = nullptr;
 

@@ -1,7 +1,6 @@
 #include "appearance/qt/ZmeTxt.h"
 
 #include "appearance/qt/ZmeDialog.h"
-#include "display/GdsResFont.h" // GdsFontLib
 #include "foundation/DSysUtil_Numbers.h" // RoundSize002
 
 #include <QButtonGroup>
@@ -47,17 +46,7 @@ TFZmeTxt::TFZmeTxt(uint8_t colour, double height, double ratio, int32_t xcen, bo
     ChbShoda = new QCheckBox(QString::fromUtf8("Shoda"), this);
     ChbShoda->setChecked(std::lround(ratio * 10) == 10);
     ZmeSizeRows(*form, "Velikost", {RgVelikost, EdHorni, EdDolni, EdVyska, EdSirka, ChbShoda});
-    // The fonts of the vector-font library, each by its number.
-    ChbFont = new QCheckBox(QString::fromUtf8("Font"), this);
-    CbFont = new QComboBox(this);
-    if (TGdsResFont* lib = GdsFontLib()) {
-        std::vector<std::pair<std::string, int32_t>> fonts;
-        lib->ListFont(fonts, 1, true);
-        for (const auto& [name, number] : fonts)
-            CbFont->addItem(QString::number(number) + "  " + QString::fromStdString(name), number);
-    }
-    ChbFont->setEnabled(CbFont->count() > 0);
-    form->addRow(ChbFont, CbFont);
+    ZmeFontRow(*this, *form, ChbFont, CbFont);
     ChbBarva = new QCheckBox(QString::fromUtf8("&Barva"), this);
     EdBarva = ZmeBarva(this, colour);
     form->addRow(ChbBarva, EdBarva);
@@ -157,7 +146,7 @@ void TFZmeTxt::SkryjTextove() {
 
 TZmenaParam TFZmeTxt::Param() const {
     TZmenaParam p;
-    p.NewFn = ChbFont->isChecked() && CbFont->currentIndex() >= 0 ? CbFont->currentData().toInt() : -1;
+    p.NewFn = ZmeFont(ChbFont, CbFont);
     p.JenSelObj = ChbxVybrane->isChecked();
     p.TypZtx = RgVelikost->currentIndex();
     p.tstZtx = p.TypZtx == 2 ? EdHorni->value() : EdDolni->value();

@@ -610,6 +610,40 @@ TEST_F(LyxAnalWindowTest, SymbolsBelowTheLimitAreResized) {
     EXPECT_NEAR(again->wSt.ActObj->Height(), 1.0, 1e-9);
 }
 
+// "Vlastnosti PČB" with "Font" ticked rewrites every label with the chosen font; the reopened file holds it.
+TEST_F(LyxAnalWindowTest, LabelsTakeTheChosenFont) {
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Pa"), Feature(8, Fea_Pcb, "Pcb")});
+    TAbstractRepos& r = *q.Repos();
+    std::vector<int32_t> labels;
+    for (int k = 0; k < 2; ++k) {
+        TElemObj el(&r, Full(125));
+        el.SetPcb0({5.0 + k, 5}, 0, TCisloBoduKM{}, 1, 1, 0, 1);
+        el.eh().IDF = 8;
+        el.ComputeLimits();
+        labels.push_back(r.AddObj(el));
+    }
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 8), 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    int font = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmePCB*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ASSERT_GT(d->CbFont->count(), 1);
+        d->ChbFont->setChecked(true);
+        EXPECT_TRUE(d->BtnOK->isEnabled());
+        d->CbFont->setCurrentIndex(1);
+        font = d->CbFont->currentData().toInt();
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    auto again = Reopen(w);
+    for (const int32_t n : labels) {
+        ASSERT_TRUE(again->GotoObj_(again->wSt, n));
+        EXPECT_EQ(again->wSt.ActObj->ElFont(), font) << n;
+    }
+}
+
 // The drawing closed while the chooser is up: the chooser keeps no catalogue of it, the analysis nothing.
 TEST_F(LyxAnalWindowTest, TheDrawingClosedDuringTheSymbolChoice) {
     if (!ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, false))
