@@ -21,6 +21,7 @@
 #include "shell/app/MpMain_StatBar.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
+#include "shell/app/tests/StartupSample.h"
 #include "store/DWorkObj_Plochy.h" // TPlochaRec2
 #include "store/tests/CatalogueBuilder.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -224,36 +225,6 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
     EXPECT_EQ(picked, "DKM,PRAHA 5-3/24");
 }
 
-// The drawing the program makes of the sample's work database with its own catalogue, linked to it, under
-// edit, and the plan dividing 1444 drawn on it.
-TGdsPoly& SampleDrawing(const std::string& db) {
-    // The new drawing's dialog is answered as the test support's drawings are.
-    TScriptedWorkDialogs scripted;
-    TWorkGdsDialogs* const real = WorkGdsPorts().Dialogs;
-    WorkGdsPorts().Dialogs = &scripted;
-    struct TRestore {
-        TWorkGdsDialogs* Real;
-        ~TRestore() { WorkGdsPorts().Dialogs = Real; }
-    } restore{real};
-    TDataLoadPar dlp;
-    const std::string catalogue = TARVO_PROGRAM_DIR "/LyxFeat.bin";
-    std::string file;
-    {
-        std::unique_ptr<TGdsPoly> made =
-            TGdsPoly::CreateObj(MainPom().GDB.get(), db, catalogue, 11, ss_qyd, false, dlp, true);
-        file = made->SourceName();
-        made->CreateAdoDgx(db, file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
-    }
-    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, {}, otEdit, ss_qyd, false, dlp, true);
-    TGdsPoly& g = *d;
-    g.SetAKatuze_Kod(693936);
-    Divide1444(g);
-    MainPom().GDB->InsertComponent(std::move(d));
-    MainPom().SetwQyd(&g);
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
-    return g;
-}
-
 TEST_F(StartupTest, PlochyGpOnTheSampleDividesParcel1444IntoTwoPartsOfTheExactAreas) {
     const std::string db = ExportVseDb();
     if (db.empty())
@@ -266,7 +237,7 @@ TEST_F(StartupTest, PlochyGpOnTheSampleDividesParcel1444IntoTwoPartsOfTheExactAr
     std::vector<std::string> shown, parts;
     std::vector<TOracleDil> oracle;
     const int rc = Run([&](TMainForm& main) {
-        TGdsPoly& g = SampleDrawing(db);
+        TGdsPoly& g = SampleDrawing(db, Divide1444); // the plan dividing 1444 drawn on it
         if (::testing::Test::HasFatalFailure())
             return CloseLater(main);
         ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
@@ -347,7 +318,7 @@ TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNew
         // A copy of its own: the drawing and the plan go beside the database.
         const std::string copy = Home.Dir("bonity") + "/Export_vse.sqlite";
         std::filesystem::copy_file(db, copy);
-        TGdsPoly& g = SampleDrawing(copy);
+        TGdsPoly& g = SampleDrawing(copy, Divide1444);
         if (::testing::Test::HasFatalFailure())
             return CloseLater(main);
         // The statement window run as the surveyor runs it: 1444 checked, its parts built.

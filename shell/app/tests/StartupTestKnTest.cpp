@@ -1,0 +1,132 @@
+// "Test parcel" of "&Poznámky" in the running program on the drawing of the outside sample linked to its
+// work database: the numbers without a database parcel, the duplicates, the free numbers following a
+// centroid deleted and restored, and the protocol's counts.
+#include "areas/qt/TestKN1Qt.h"
+
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/SIGLIB_CodePage.h" // CodePageToUtf8
+#include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h" // ReadTestFile
+#include "shell/ShellWindows.h"
+#include "shell/app/tests/StartupFixture.h"
+#include "shell/app/tests/StartupSample.h"
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Repos.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+// The element of the drawing's centroid of the land parcel, -1 when it has none.
+int32_t CentroidParcely(TAbstractRepos& r, int32_t ku, int32_t pc) {
+    for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
+        TCentrIndex2 c;
+        if (!r.CentrId->ReadRec(c, i))
+            continue;
+        const TParCisVFKA v = NParCisToVfkA(c.ccN);
+        if (v.KU == ku && v.PC == pc && v.ZDP == 0 && v.SK12 == 2 && v.POD == 0)
+            return c.ind;
+    }
+    return -1;
+}
+
+// n of "Nepoužitá parcelní čísla (n)", -1 when the label says something else.
+int PocetVolnych(const QLabel& l) {
+    const QString t = l.text();
+    bool ok = false;
+    const int n = t.section('(', 1).section(')', 0, 0).toInt(&ok);
+    return ok && t.startsWith(QString::fromUtf8("Nepoužitá parcelní čísla (")) ? n : -1;
+}
+
+// The sample's PAR holds 580 parcels of data state 0 (577 of 693936, 3 of 654205) and 38 more of 693936
+// whose numbers only an older state has. The drawing holds centroids of these 38 and 8 more marked "+" of
+// parcels arising in a change, which PAR holds in no state: the check (reading data state 0) lists the 46
+// without a database link. Every parcel of 693936 has its centroid; the 3 of 654205 are the free numbers.
+TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string db = Home.Dir("kn") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    bool opened = false;
+    int territories = 0, withoutLink = 0, arising = 0, duplicates = -1, rows = -1, withCentroid = 0,
+        free = -1;
+    int freeDeleted = -1, freeRestored = -1, rowsDeleted = -1;
+    bool freed = false;
+    std::string protokol;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db);
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        if (QAction* item = main.findChild<QAction*>("mnTestKN"))
+            item->trigger();
+        auto* w = ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+        opened = w && w->isVisible();
+        if (w) {
+            territories = w->Ku_List->count();
+            for (int i = 0; i < w->Ku_List->count(); ++i)
+                w->Ku_List->item(i)->setCheckState(Qt::Checked);
+            w->Skupiny[0]->setChecked(true); // "1 KN stavební"
+            w->Skupiny[1]->setChecked(true); // "2 KN pozemkové"
+            w->BtnPokracuj->click();
+            for (int i = 0; i < w->ListBox2->count(); ++i)
+                ++(w->ListBox2->item(i)->text().startsWith('+') ? arising : withoutLink);
+            duplicates = w->ListBox1->count();
+            rows = int(w->V.Tab.size());
+            for (const TTestKnRadek& t : w->V.Tab)
+                withCentroid += t.ind != -1;
+            free = PocetVolnych(*w->LabVolnych);
+            w->Protokol();
+            protokol = CodePageToUtf8(TCodePage::Cp1250,
+                                      ReadTestFile(platform::ChangeFileExt(g.SourceName(), "_KN.TXT")));
+            // The centroid of 1444 deleted frees its number without a reload; restored, it takes it again.
+            TAbstractRepos& r = *g.Repos();
+            const int32_t el = CentroidParcely(r, 693936, 1444);
+            if (el >= 0 && r.GotoObj_(r.wSt, el) && r.DeleteElement(r.wSt)) {
+                freeDeleted = PocetVolnych(*w->LabVolnych);
+                rowsDeleted = w->Grid->rowCount();
+                for (int i = 0; i < w->Grid->rowCount(); ++i)
+                    freed = freed || w->Grid->item(i, 3)->text() == "1444";
+                if (r.GotoObj(r.wSt, el))
+                    r.UnDeleteElement(r.wSt);
+                freeRestored = PocetVolnych(*w->LabVolnych);
+            }
+            w->close();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(territories, 2);
+    EXPECT_EQ(withoutLink, 38);
+    EXPECT_EQ(arising, 8) << "centroids of parcels arising in a change, which PAR does not hold";
+    EXPECT_EQ(duplicates, 0);
+    EXPECT_EQ(rows, 580);
+    EXPECT_EQ(withCentroid + free, 580);
+    EXPECT_EQ(free, 3);
+    EXPECT_EQ(freeDeleted, free + 1);
+    EXPECT_EQ(rowsDeleted, free + 1);
+    EXPECT_TRUE(freed) << "1444 among the free numbers";
+    EXPECT_EQ(freeRestored, free);
+    for (const char* block :
+         {"Parcelní čísla bez vazby na SPI\r\n", "Duplicitní čísla parcel\r\n0 parcel\r\n",
+          "Parcely SPI bez grafické prezentace\r\n"})
+        EXPECT_NE(protokol.find(block), std::string::npos) << block;
+    EXPECT_NE(protokol.find("\r\n46 parcel\r\n \r\nDuplicitní"), std::string::npos);
+    EXPECT_NE(protokol.find("\r\n" + std::to_string(free) + " parcel\r\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarvo::test
