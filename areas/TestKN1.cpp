@@ -14,6 +14,14 @@ namespace {
 
 constexpr int32_t Sk1Druh13 = 0x1000; // a land parcel of land kind 13 held in the building series
 
+// The centroid as the database numbers its parcel: one of a land parcel held in the building series is
+// matched in the land series.
+TCentrIndex2 VRadeDb(TCentrIndex2 c) {
+    if (c.ccN.Cflag4 & Sk1Druh13)
+        c.ccN.KuZdpSk += 1;
+    return c;
+}
+
 auto Klic(const TTestKnRadek& r) {
     return std::make_tuple(r.Katuze, r.ZDP, r.sk12, r.parcis, r.parpod);
 }
@@ -113,8 +121,7 @@ void TTestKnVysledek::Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centro
                std::tie(b.Katuze, b.ZDP, b.sk12, b.parcis, b.parpod, b.pardil, b.KuPuv);
     });
     for (TCentrIndex2& c : Centroidy) {
-        if (c.ccN.Cflag4 & Sk1Druh13)
-            c.ccN.KuZdpSk += 1;
+        c = VRadeDb(c);
         if (TTestKnRadek* r = Najdi(NParCisToVfkA(c.ccN), true))
             r->ind = c.ind;
     }
@@ -134,9 +141,10 @@ void TTestKnVysledek::Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centro
     }
 }
 
-void TTestKnVysledek::AppendPC(const TCentrIndex2& pp, int32_t NaCisle) {
+void TTestKnVysledek::AppendPC(const TCentrIndex2& c, int32_t NaCisle) {
     if (NaCisle < 1)
         return;
+    const TCentrIndex2 pp = VRadeDb(c);
     const TTestKnPolozka item{CentrIndexToStr(pp), pp.ind};
     if (TTestKnRadek* r = Najdi(NParCisToVfkA(pp.ccN), false)) {
         if (r->ind == -1)
@@ -151,7 +159,8 @@ void TTestKnVysledek::AppendPC(const TCentrIndex2& pp, int32_t NaCisle) {
     (uzBezVazby ? Duplicity : BezVazby).push_back(item);
 }
 
-void TTestKnVysledek::DeletePC(const TCentrIndex2& pp, int32_t NaCisle) {
+void TTestKnVysledek::DeletePC(const TCentrIndex2& c, int32_t NaCisle) {
+    const TCentrIndex2 pp = VRadeDb(c);
     const std::string t = CentrIndexToStr(pp);
     const auto sTextem = [&](const TTestKnPolozka& p) { return platform::SameTextUtf8(p.Text, t); };
     const auto sPrvkem = [&](const TTestKnPolozka& p) { return p.ElInd == pp.ind; };

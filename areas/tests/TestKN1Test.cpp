@@ -85,13 +85,25 @@ TEST_F(TestKN1Test, TwoCentroidsOfOneParcel) {
     EXPECT_EQ(v.Volna(), (std::vector<size_t>{1}));
 }
 
-// A land parcel of land kind 13 that the drawing holds as a building parcel (0x1000) matches its row.
+// A land parcel of land kind 13 that the drawing holds as a building parcel (0x1000) matches its row, also
+// when it is deleted and restored while the check is open.
 TEST_F(TestKN1Test, ABuildingSeriesCentroidOfLandKind13MatchesTheLandSeries) {
     TTestKnVysledek v;
-    v.Nacti(Databaze({10}), {Centroid(10, 3, 1, 0x1000)});
+    const TCentrIndex2 c = Centroid(10, 3, 1, 0x1000);
+    v.Nacti(Databaze({10}), {c});
     EXPECT_EQ(v.Tab[0].ind, 3);
     EXPECT_TRUE(v.BezVazby.empty());
     EXPECT_TRUE(v.Duplicity.empty());
+    v.DeletePC(c, 0);
+    EXPECT_EQ(v.Tab[0].ind, -1) << "its number is free";
+    v.AppendPC(c, 1);
+    EXPECT_EQ(v.Tab[0].ind, 3);
+    EXPECT_TRUE(v.BezVazby.empty()) << "not taken for a number without a database parcel";
+    v.AppendPC(Centroid(10, 5, 1, 0x1000), 2);
+    EXPECT_EQ(Prvky(v.Duplicity), (std::vector<int32_t>{5})) << "a second one is a duplicate of the row";
+    v.DeletePC(Centroid(10, 5, 1, 0x1000), 1);
+    EXPECT_TRUE(v.Duplicity.empty());
+    EXPECT_EQ(v.Tab[0].ind, 3);
 }
 
 // The quick search: the row of the key or the last before it; the codes of the groups found.
