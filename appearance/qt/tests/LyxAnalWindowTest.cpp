@@ -533,6 +533,32 @@ TEST_F(LyxAnalWindowTest, AConvertedLineBindsItsVerticesToNearListPoints) {
     EXPECT_NE(r.ToCisloK(r.wSt.ActObj->GetVeCbKM(1)).c3.bo, 802);
 }
 
+// "Změnit dle FID" of a line group: the line takes the new feature's header, its vertices keep their line type
+// and weight (only the project mode lends those).
+TEST_F(LyxAnalWindowTest, ByFeatureNumberOnlyTheHeaderChanges) {
+    TFeatureRec zd = Feature(7, Fea_Line, "Zd");
+    zd.dh = {6, 4, 2, 0, 0, 1};
+    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Pa"), zd});
+    TAbstractRepos& r = *q.Repos();
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
+    ASSERT_TRUE(r.GotoObj_(r.wSt, w.A.Index[size_t(w.Rows[size_t(w.Row())].Start - 1)].IndEl));
+    std::vector<std::pair<int, int>> vertices;
+    for (int32_t i = 0; i < r.wSt.ActObj->nVertex(); ++i)
+        vertices.emplace_back(r.wSt.ActObj->GetTypCary(i), r.wSt.ActObj->GetSilaCary(i));
+    w.fnZmenaFid->trigger();
+    w.NovyFid(7);
+    w.BtnMakej->click();
+    Drain();
+    ASSERT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "Zd");
+    ASSERT_TRUE(r.GotoObj_(r.wSt, w.A.Index[size_t(w.Rows[size_t(w.Row())].Start - 1)].IndEl));
+    EXPECT_EQ(r.wSt.ActObj->ColEl(), 6);
+    std::vector<std::pair<int, int>> now;
+    for (int32_t i = 0; i < r.wSt.ActObj->nVertex(); ++i)
+        now.emplace_back(r.wSt.ActObj->GetTypCary(i), r.wSt.ActObj->GetSilaCary(i));
+    EXPECT_EQ(now, vertices);
+}
+
 // "Značku na čáru": the symbol-feature window shown modally with its OK panel; the symbol chosen there goes on
 // the selected line, the analysis shows its group, and the window's panel is hidden again.
 TEST_F(LyxAnalWindowTest, TheChosenSymbolGoesOnTheSelectedLine) {
