@@ -61,6 +61,22 @@ platform::TDbConnection* Databaze(TGdsPoly& g) {
     return link ? link->Connection() : nullptr;
 }
 
+// The work database a check reads; nullptr, with the user told why, when the drawing has none: the parcel
+// tables of dBASE (database kinds 1 and 2) are compared by the drawing's database comparison instead.
+platform::TDbConnection* PracovniDb(TGdsPoly& g) {
+    const int32_t typ = g.Repos()->KnDbTyp();
+    if (typ == 1 || typ == 2) {
+        ShellDialogs().ShowMessage(
+            "Výkres je připojen k tabulkám dBASE: parcelní čísla se kontrolují jen proti pracovní databázi "
+            "VFK.\nTabulky dBASE porovná \"Porovnání s databází\".");
+        return nullptr;
+    }
+    platform::TDbConnection* db = typ == 0 ? nullptr : Databaze(g);
+    if (!db)
+        TGdsPoly::NeniDB();
+    return db;
+}
+
 } // namespace
 
 TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
@@ -213,16 +229,9 @@ bool TFTestKN1::Testuj(TGdsPoly* AVkd) {
         return false;
     TAbstractRepos& r = *AVkd->Repos();
     FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
-    if (r.KnDbTyp() == 0) {
-        TGdsPoly::NeniDB();
+    platform::TDbConnection* db = PracovniDb(*AVkd);
+    if (!db)
         return false;
-    }
-    platform::TDbConnection* db = r.KnDbTyp() == 1 || r.KnDbTyp() == 2 ? nullptr : Databaze(*AVkd);
-    if (!db) {
-        // The dBASE parcel tables are compared by the database comparison of the drawing.
-        TGdsPoly::NeniDB();
-        return false;
-    }
     setWindowTitle(QString::fromStdString(platform::Format("Parcelní čísla  KU=%d", {FAkatuze_Kod})));
     std::vector<int32_t> ku;
     try {
@@ -257,12 +266,9 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         return;
     TAbstractRepos& r = *AVkd->Repos();
     FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
-    platform::TDbConnection* db =
-        r.KnDbTyp() == 0 || r.KnDbTyp() == 1 || r.KnDbTyp() == 2 ? nullptr : Databaze(*AVkd);
-    if (!db) {
-        TGdsPoly::NeniDB();
+    platform::TDbConnection* db = PracovniDb(*AVkd);
+    if (!db)
         return;
-    }
     const char* nadpis = "Kontrola kresby stavebních parcel";
     MainPomPort().TmpStatus(nadpis);
     r.CreateCentrIdx();

@@ -10,7 +10,9 @@
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "shell/ShellContext.h"             // ResetShell
-#include "display/SezElem.h"                // SezElemList
+#include "shell/ShellDialogs.h"
+#include "shell/tests/ScriptedDialogs.h"
+#include "display/SezElem.h" // SezElemList
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h" // TStatBits
@@ -191,11 +193,29 @@ TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerri
     SezElemList().Clear();
 }
 
-// Without a database link the drawing says so and the window has nothing to show.
-TEST_F(TestKN1Window, WithoutADatabaseNothingIsShown) {
-    G->Repos()->FKnDbTyp = 0;
-    EXPECT_FALSE(W->Testuj(G.get()));
-    EXPECT_TRUE(ReposPorts().ParcelChecks.empty());
+// Without a work database neither check runs: without any link the drawing says so in the status line, a
+// drawing linked to dBASE tables (kinds 1 and 2) is told that only a work database is checked and where its
+// tables are compared.
+TEST_F(TestKN1Window, WithoutAWorkDatabaseNothingIsShown) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    for (const int32_t typ : {0, 1, 2}) {
+        dialogs.Shown.clear();
+        G->Repos()->FKnDbTyp = typ;
+        EXPECT_FALSE(W->Testuj(G.get())) << typ;
+        EXPECT_TRUE(ReposPorts().ParcelChecks.empty()) << typ;
+        W->TestCentrKul13(G.get(), true);
+        EXPECT_TRUE(SezElemList().Lines.empty()) << typ;
+        if (typ == 0) {
+            EXPECT_TRUE(dialogs.Shown.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.Shown.size(), 2u) << typ;
+        EXPECT_EQ(dialogs.Shown[0], dialogs.Shown[1]);
+        EXPECT_NE(dialogs.Shown[0].find("dBASE"), std::string::npos) << dialogs.Shown[0];
+        EXPECT_NE(dialogs.Shown[0].find("\"Porovnání s databází\""), std::string::npos) << dialogs.Shown[0];
+    }
+    SetShellDialogs(nullptr);
 }
 
 } // namespace
