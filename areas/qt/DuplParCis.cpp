@@ -1,9 +1,9 @@
 #include "areas/qt/DuplParCis.h"
 
 #include "areas/DuplParCis.h"
+#include "areas/qt/UkazPrvek.h"
 #include "display/DGBroker_Blizke.h" // PisBlizke
 #include "display/DgContext.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // CmdLstPtr
@@ -91,22 +91,17 @@ void TFDuplParCis::Show() {
 }
 
 void TFDuplParCis::Klik(int32_t Row) {
-    TAbstractRepos* r = Gds ? Gds->Repos() : nullptr;
-    if (!r || Row < 0 || Row >= int32_t(CentrId.size()) || !r->GotoObj(r->St, CentrId[size_t(Row)].ind))
+    if (!Gds || Row < 0 || Row >= int32_t(CentrId.size()))
         return;
-    TObjSelect Selo;
-    Selo.Source = Gds->GdsHandle();
-    Selo.Data.IDO4 = CentrId[size_t(Row)].ind;
-    Selo.Data.P[0] = r->St.ActObj->XYD();
-    Selo.Data.P[1] = UndefDPoint;
-    Selo.Data.KK = {8, 8};
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, &Selo);
+    const std::optional<TObjSelect> Selo = UkazPrvek(*Gds, CentrId[size_t(Row)].ind);
+    if (!Selo)
+        return;
     TDisplayContext& d = Disp();
     if (d.InfObjWindow && d.InfObjWindow->FShowing() && d.BlizkeGlob) {
         d.BlizkeGlob->Clear();
         THledRec hl;
         ClearHledRec(hl);
-        d.BlizkeGlob->AddBlizObj({Selo, 0, 0}, hl);
+        d.BlizkeGlob->AddBlizObj({*Selo, 0, 0}, hl);
         PisBlizke();
     }
 }

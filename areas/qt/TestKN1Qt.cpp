@@ -1,5 +1,6 @@
 #include "areas/qt/TestKN1Qt.h"
 
+#include "areas/qt/UkazPrvek.h"
 #include "display/DgData.h"            // GDM_GDSCLOSED
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -495,16 +496,8 @@ void TFTestKN1::KlikGridu(int Row, int Kind) {
 }
 
 void TFTestKN1::UkazPrvek(int32_t ElInd) {
-    TAbstractRepos* r = FVkd ? FVkd->Repos() : nullptr;
-    if (!r || !r->GotoObj(r->St, ElInd))
-        return;
-    TObjSelect Selo;
-    Selo.Source = FVkd->GdsHandle();
-    Selo.Data.IDO4 = ElInd;
-    Selo.Data.P[0] = r->St.ActObj->XYD();
-    Selo.Data.P[1] = UndefDPoint;
-    Selo.Data.KK = {8, 8};
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, &Selo);
+    if (FVkd)
+        tarvo::UkazPrvek(*FVkd, ElInd);
 }
 
 void TFTestKN1::Show() {

@@ -3,7 +3,9 @@
 
 #include "areas/tests/AreaDrawing.h" // NumberAt
 #include "foundation/DSysUtil_Parcels.h"
+#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -37,7 +39,8 @@ protected:
     std::unique_ptr<TFDuplParCis> W;
 };
 
-// A single centroid of its number is no duplicate; a second of that number lists both.
+// A single centroid of its number is no duplicate; a second of that number lists both, and a click on a row
+// points the map at its centroid.
 TEST_F(DuplParCisWindow, ASingleCentroidIsNoDuplicate) {
     Centroid(15, 50);
     W = std::make_unique<TFDuplParCis>();
@@ -48,6 +51,19 @@ TEST_F(DuplParCisWindow, ASingleCentroidIsNoDuplicate) {
     W->Testuj(G.get());
     EXPECT_EQ(W->VListBox->count(), 2);
     EXPECT_EQ(W->Panel->text(), " Duplicit: 2");
+    std::vector<int32_t> pointed;
+    auto& bus = platform::MessageBus();
+    const platform::TReceiverId old = bus.MainWindow();
+    const platform::TReceiverId main = bus.Register([&](platform::TMessage& m) {
+        if (m.Msg == GDM_POINTAT && std::any_cast<TObjSelect*>(&m.LParam))
+            pointed.push_back(std::any_cast<TObjSelect*>(m.LParam)->Data.IDO4);
+    });
+    bus.SetMainWindow(main);
+    W->Klik(0);
+    W->Klik(5); // no such row
+    bus.SetMainWindow(old);
+    bus.Unregister(main);
+    EXPECT_EQ(pointed, (std::vector<int32_t>{W->CentrId[0].ind}));
 }
 
 } // namespace

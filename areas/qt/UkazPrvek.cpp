@@ -1,0 +1,25 @@
+#include "areas/qt/UkazPrvek.h"
+
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "platform/Messages.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+
+namespace tarvo {
+
+std::optional<TObjSelect> UkazPrvek(TGdsPoly& Gds, int32_t ElInd) {
+    TAbstractRepos* r = Gds.Repos();
+    if (!r || !r->GotoObj(r->St, ElInd))
+        return std::nullopt;
+    TObjSelect Selo;
+    Selo.Source = Gds.GdsHandle();
+    Selo.Data.IDO4 = ElInd;
+    Selo.Data.P[0] = r->St.ActObj->XYD();
+    Selo.Data.P[1] = UndefDPoint;
+    Selo.Data.KK = {8, 8};
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, &Selo);
+    return Selo;
+}
+
+} // namespace tarvo
