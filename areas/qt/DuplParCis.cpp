@@ -30,7 +30,8 @@ const std::vector<uint16_t> DuplCmds = {36, 76, 3, 24, 117, 127, 70, 152, 94, 95
 
 } // namespace
 
-TFDuplParCis::TFDuplParCis() : QWidget(nullptr, Qt::Tool) {
+TFDuplParCis::TFDuplParCis(std::function<QAction*(TCmd)> CmdAction)
+    : QWidget(nullptr, Qt::Tool), FCmdAction(std::move(CmdAction)) {
     setObjectName("FDuplParCis");
     setWindowTitle(QString::fromUtf8("Duplicity parcelních čísel"));
     auto* lay = new QVBoxLayout(this);
@@ -46,22 +47,9 @@ TFDuplParCis::TFDuplParCis() : QWidget(nullptr, Qt::Tool) {
     Panel = new QLabel(this);
     lay->addWidget(Panel);
     OldECmd = std::make_unique<TCmdStateGuard>(DuplCmds, false);
-    if (TFCmdLst* table = CmdLstPtr()) {
+    if (TFCmdLst* table = CmdLstPtr())
         table->AllFnDisabled = true;
-        for (const TCmd c :
-             {TCmd::fnLyxVlozCentr, TCmd::fnLyxEditCentr, TCmd::fnLyxDelElem, TCmd::fnLyxUnDel})
-            if (TCmdAction* a = table->Fn(c)) {
-                QAction* b = Lista->addAction(QString::fromStdString(a->Caption));
-                b->setObjectName(QString::fromStdString(a->Name()));
-                b->setToolTip(QString::fromStdString(a->Hint));
-                b->setEnabled(a->Enabled() && a->Built());
-                connect(b, &QAction::triggered, this, [c] {
-                    if (TFCmdLst* t = CmdLstPtr())
-                        if (TCmdAction* act = t->Fn(c))
-                            act->Execute();
-                });
-            }
-    }
+    PisListu(true);
     connect(VListBox, &QListWidget::currentRowChanged, this, [this](int row) { Klik(row); });
 }
 
@@ -74,15 +62,22 @@ void TFDuplParCis::Testuj(TGdsPoly* AVkd) {
     TAbstractRepos* r = AVkd ? AVkd->Repos() : nullptr;
     if (r) {
         // A drawing numbering its parcels by texts has no centroids to insert or edit.
-        const bool centroidy = r->CetntrTyp == 0;
-        for (QAction* a : Lista->actions())
-            if (a->objectName() == "fnLyxVlozCentr" || a->objectName() == "fnLyxEditCentr")
-                a->setVisible(centroidy);
+        PisListu(r->CetntrTyp == 0);
         CentrId = NajdiDuplParCis(*r);
     }
     for (const TCentrIndex2& c : CentrId)
         VListBox->addItem(QString::fromStdString(DuplParCisRadek(c)));
     Panel->setText(QString::fromStdString(platform::Format(" Duplicit: %d", {int32_t(CentrId.size())})));
+}
+
+void TFDuplParCis::PisListu(bool Centroidy) {
+    Lista->clear();
+    if (!FCmdAction)
+        return;
+    for (const TCmd c : {TCmd::fnLyxVlozCentr, TCmd::fnLyxEditCentr, TCmd::fnLyxDelElem, TCmd::fnLyxUnDel})
+        if (Centroidy || (c != TCmd::fnLyxVlozCentr && c != TCmd::fnLyxEditCentr))
+            if (QAction* a = FCmdAction(c))
+                Lista->addAction(a);
 }
 
 void TFDuplParCis::Show() {

@@ -8,9 +8,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QToolBar;
@@ -18,10 +20,13 @@ class QToolBar;
 namespace tarvo {
 
 class TCmdStateGuard;
+enum class TCmd : uint16_t;
 
 class TFDuplParCis : public QWidget, public TShellWindow, public TDuplParCisWindow {
 public:
-    TFDuplParCis();
+    // CmdAction: the main window's shared action of a command, which the toolbar shows, enabled and
+    // disabled with the command; none without a main window (no button).
+    explicit TFDuplParCis(std::function<QAction*(TCmd)> CmdAction = {});
     ~TFDuplParCis() override;
 
     void Testuj(TGdsPoly* AVkd) override;
@@ -42,6 +47,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The toolbar of the centroid commands; those inserting and editing centroids only where there are any.
+    void PisListu(bool Centroidy);
+
+    std::function<QAction*(TCmd)> FCmdAction;
     TGdsPoly* Gds = nullptr;
     std::unique_ptr<TCmdStateGuard> OldECmd;
 };

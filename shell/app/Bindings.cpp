@@ -167,6 +167,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
 #include "shell/app/StandIns.h"
+#include "shell/app/UActLst_Qt.h" // MainCmdAction
 #include "shell/app/WmsRegistry.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"                // FeatureFytPorts
@@ -793,7 +794,8 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
-    ShellWindows().Register(TWinClass::TFDuplParCis, [] { return std::make_unique<TFDuplParCis>(); });
+    ShellWindows().Register(TWinClass::TFDuplParCis,
+                            [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });
     ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);

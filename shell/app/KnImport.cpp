@@ -14,7 +14,6 @@
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
-#include "shell/app/MpMain.h"
 #include "shell/app/UActLst_Qt.h"
 
 #include <QApplication>
@@ -70,10 +69,7 @@ TKnWindowHost ShellHost() {
         platform::TMessageBus& bus = platform::MessageBus();
         bus.Post(bus.MainWindow(), msg, wParam, TOpenLyxDbRequest{std::move(request.Database), request.Ku});
     };
-    h.CmdAction = [](uint16_t command) -> QAction* {
-        auto* main = dynamic_cast<TMainForm*>(TQtPlacementTarget::MainForm());
-        return main ? main->Actions().Fn(TCmd(command)) : nullptr;
-    };
+    h.CmdAction = [](uint16_t command) { return MainCmdAction(TCmd(command)); };
     return h;
 }
 

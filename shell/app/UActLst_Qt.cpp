@@ -1,6 +1,8 @@
 #include "shell/app/UActLst_Qt.h"
 
+#include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "shell/UActLst.h"
+#include "shell/app/MpMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -71,6 +73,11 @@ QAction* TCmdQActions::Action(const TCmdAction& a) const {
 QAction* TCmdQActions::Fn(TCmd c) const {
     const TCmdAction* a = FTable.Fn(c);
     return a ? Action(*a) : nullptr;
+}
+
+QAction* MainCmdAction(TCmd c) {
+    auto* main = dynamic_cast<TMainForm*>(TQtPlacementTarget::MainForm());
+    return main ? main->Actions().Fn(c) : nullptr;
 }
 
 } // namespace tarvo

@@ -38,4 +38,8 @@ private:
     std::map<const TCmdAction*, QAction*> FActions;
 };
 
+// The main window's shared action of the command, which a tool window's toolbar shows; none without a main
+// window.
+QAction* MainCmdAction(TCmd c);
+
 } // namespace tarvo

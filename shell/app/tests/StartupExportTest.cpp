@@ -62,6 +62,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <filesystem>
@@ -788,6 +789,7 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
 TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     bool registered = false, enabled = false, lockedDuring = false, centroidsDuring = false;
     bool restored = false, keptDisabled = false, testKn = false, kul13Built = false;
+    bool sharedButton = false, buttonFollows = false;
     std::vector<std::string> rows;
     std::string panel;
     const int rc = Run([&](TMainForm& main) {
@@ -840,6 +842,16 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
         lockedDuring = !table.Fn(TCmd::fnLyxTvorAreal)->Enabled();
         centroidsDuring =
             table.Fn(TCmd::fnLyxVlozCentr)->Enabled() && table.Fn(TCmd::fnLyxDelElem)->Enabled();
+        // The toolbar shows the main window's own action: a command disabled while the list is open
+        // looks disabled there, and enabled again it is usable again.
+        QAction* del = main.Actions().Fn(TCmd::fnLyxDelElem);
+        sharedButton = w->Lista->actions().contains(del);
+        if (QWidget* button = w->Lista->widgetForAction(del)) {
+            table.Fn(TCmd::fnLyxDelElem)->SetEnabled(false);
+            buttonFollows = !button->isEnabled();
+            table.Fn(TCmd::fnLyxDelElem)->SetEnabled(true);
+            buttonFollows = buttonFollows && button->isEnabled();
+        }
         w->close();
         // "Test parcel" beside it: without a database link the drawing says so and no window stays.
         if (QAction* test = main.findChild<QAction*>("mnTestKN")) {
@@ -869,6 +881,8 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_EQ(panel, " Duplicit: 6");
     EXPECT_TRUE(lockedDuring);
     EXPECT_TRUE(centroidsDuring);
+    EXPECT_TRUE(sharedButton);
+    EXPECT_TRUE(buttonFollows);
     EXPECT_TRUE(restored);
     EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
     EXPECT_TRUE(testKn);
