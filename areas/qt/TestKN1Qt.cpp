@@ -34,9 +34,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo {
 
@@ -469,8 +471,23 @@ void TFTestKN1::Zmena(const TElemObj& El, int32_t ElInd,
     pp.ind = ElInd;
     TAbstractRepos& r = *FVkd->Repos();
     (V.*Krok)(pp, r.CentrId ? r.CentrId->CentrIndCount(pp) : 0);
+    // A command changes many centroids at once: the lists and the grid follow once it is done.
+    if (!std::exchange(FObnovit, true))
+        QTimer::singleShot(0, this, [this] { Obnov(); });
+}
+
+void TFTestKN1::Obnov() {
+    if (!std::exchange(FObnovit, false))
+        return;
+    const int row = Grid->currentRow();
+    const size_t radek = row >= 0 && size_t(row) < FRadky.size() ? FRadky[size_t(row)] : V.Tab.size();
     PisSeznamy();
     PisGrid();
+    // The grid stays at the row's parcel, or at the last row before it when the parcel left the view.
+    if (radek < V.Tab.size()) {
+        const auto at = std::upper_bound(FRadky.begin(), FRadky.end(), radek);
+        Grid->setCurrentCell(at == FRadky.begin() ? 0 : int(at - FRadky.begin()) - 1, 0);
+    }
 }
 
 void TFTestKN1::KlikGridu(int Row, int Kind) {

@@ -84,9 +84,10 @@ private:
     void PisGrid();
     void ReleaseDrawing();
     void UkazPrvek(int32_t ElInd);
-    // A centroid stored or removed: the lists and the grid follow.
+    // A centroid stored or removed: the result follows at once, the lists and the grid once per burst.
     void Zmena(const TElemObj& El, int32_t ElInd,
                void (TTestKnVysledek::*Krok)(const TCentrIndex2&, int32_t));
+    void Obnov();
 
     TGdsPoly* FVkd = nullptr;
     int32_t FAkatuze_Kod = 0;
@@ -95,6 +96,7 @@ private:
     std::vector<int32_t> FKuKody; // the territories of the list
     std::vector<bool> FKu;        // and which are checked
     platform::TReceiverId FReceiver = 0;
+    bool FObnovit = false; // the lists and the grid wait for their refresh
 };
 
 } // namespace tarvo

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -64,6 +65,11 @@ protected:
         G.reset();
         ResetShell();
         WorkGdsTest::TearDown();
+    }
+    // The refresh that waits for a burst of centroid changes to end.
+    static void Obnoveni() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     static std::vector<std::string> Items(QListWidget& l) {
         std::vector<std::string> out;
@@ -110,17 +116,26 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
           "Parcely SPI bez grafické prezentace\r\n", "\r\n2 parcel"})
         EXPECT_NE(protokol.find(line), std::string::npos) << line << "\n" << protokol;
 
-    // The deleted centroid of 12 frees its number without a reload; restored, it takes it again.
+    // The deleted centroid of 12 frees its number without a reload; restored, it takes it again. The
+    // lists and the grid follow once the burst of changes is over, the grid staying at its parcel.
     TAbstractRepos& r = *G->Repos();
+    W->Grid->setCurrentCell(1, 0); // 14
     ASSERT_TRUE(r.GotoObj_(r.wSt, El12));
     ASSERT_TRUE(r.DeleteElement(r.wSt));
+    EXPECT_EQ(W->Grid->rowCount(), 2) << "not before the burst is over";
+    Obnoveni();
     EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (3)"));
+    EXPECT_EQ(W->Grid->currentRow(), 2) << "still at 14, after the freed 12";
+    // Restored and deleted again in one burst: one refresh shows where they end.
     ASSERT_TRUE(r.GotoObj(r.wSt, El12));
     r.UnDeleteElement(r.wSt);
-    EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
-    // Deleting the first centroid of 16 moves the second into the list without link.
     ASSERT_TRUE(r.GotoObj_(r.wSt, El16));
     ASSERT_TRUE(r.DeleteElement(r.wSt));
+    EXPECT_EQ(W->ListBox1->count(), 1) << "not before the burst is over";
+    Obnoveni();
+    EXPECT_EQ(W->LabVolnych->text(), QString::fromUtf8("Nepoužitá parcelní čísla (2)"));
+    EXPECT_EQ(W->Grid->currentRow(), 1) << "still at 14";
+    // Deleting the first centroid of 16 moved the second into the list without link.
     EXPECT_EQ(W->ListBox1->count(), 0);
     EXPECT_EQ(Items(*W->ListBox2), bez);
 

@@ -94,12 +94,15 @@ TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
             TAbstractRepos& r = *g.Repos();
             const int32_t el = CentroidParcely(r, 693936, 1444);
             if (el >= 0 && r.GotoObj_(r.wSt, el) && r.DeleteElement(r.wSt)) {
+                // The lists and the grid follow once the change is done.
+                WaitFor([&] { return PocetVolnych(*w->LabVolnych) != free; }, 5000);
                 freeDeleted = PocetVolnych(*w->LabVolnych);
                 rowsDeleted = w->Grid->rowCount();
                 for (int i = 0; i < w->Grid->rowCount(); ++i)
                     freed = freed || w->Grid->item(i, 3)->text() == "1444";
                 if (r.GotoObj(r.wSt, el))
                     r.UnDeleteElement(r.wSt);
+                WaitFor([&] { return PocetVolnych(*w->LabVolnych) != freeDeleted; }, 5000);
                 freeRestored = PocetVolnych(*w->LabVolnych);
             }
             w->close();
