@@ -11,6 +11,7 @@
 #include "appearance/qt/ZmenCestin.h"
 #include "appearance/qt/SelLyxFe.h"
 #include "appearance/qt/LyxZbFea.h"
+#include "appearance/qt/ZmeFill.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
@@ -92,6 +93,20 @@ protected:
         Q = nullptr;
         Drain();
         return TLyxRepos::Create(File, omRead);
+    }
+    // Two point-number labels of feature "Pcb" with the flag word, beside a line of "Pa".
+    std::vector<int32_t> Labels(uint16_t flag) {
+        TAbstractRepos& r = *Start(true, {Feature(1, Fea_Line, "Pa"), Feature(8, Fea_Pcb, "Pcb")}).Repos();
+        std::vector<int32_t> labels;
+        for (int k = 0; k < 2; ++k) {
+            TElemObj el(&r, Full(125));
+            el.SetPcb0({5.0 + k, 5}, 0, TCisloBoduKM{}, 1, 1, 0, 1);
+            el.eh().IDF = 8;
+            el.SetLabelFlag(flag);
+            el.ComputeLimits();
+            labels.push_back(r.AddObj(el));
+        }
+        return labels;
     }
     static QColor Back(const QListWidgetItem* it) { return it->background().color(); }
     std::vector<int32_t> Texts;
@@ -638,16 +653,7 @@ TEST_F(LyxAnalWindowTest, SymbolsBelowTheLimitAreResized) {
 
 // "Vlastnosti PČB" with "Font" ticked rewrites every label with the chosen font; the reopened file holds it.
 TEST_F(LyxAnalWindowTest, LabelsTakeTheChosenFont) {
-    TGdsPoly& q = Start(true, {Feature(1, Fea_Line, "Pa"), Feature(8, Fea_Pcb, "Pcb")});
-    TAbstractRepos& r = *q.Repos();
-    std::vector<int32_t> labels;
-    for (int k = 0; k < 2; ++k) {
-        TElemObj el(&r, Full(125));
-        el.SetPcb0({5.0 + k, 5}, 0, TCisloBoduKM{}, 1, 1, 0, 1);
-        el.eh().IDF = 8;
-        el.ComputeLimits();
-        labels.push_back(r.AddObj(el));
-    }
+    const std::vector<int32_t> labels = Labels(0);
     TFQydAnal& w = Shown();
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 8), 0));
     ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
@@ -667,6 +673,75 @@ TEST_F(LyxAnalWindowTest, LabelsTakeTheChosenFont) {
     for (const int32_t n : labels) {
         ASSERT_TRUE(again->GotoObj_(again->wSt, n));
         EXPECT_EQ(again->wSt.ActObj->ElFont(), font) << n;
+    }
+}
+
+// "Vlastnosti PČB" giving "celé číslo" to labels that show it already rewrites none: the file keeps its bytes
+// and the reopened labels their flag word.
+TEST_F(LyxAnalWindowTest, LabelsAlreadyWholeAreNotRewritten) {
+    const std::vector<int32_t> labels = Labels(2); // "celé číslo"
+    TFQydAnal& w = Shown();
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 8), 0));
+    // The file as written so far, the labels in it.
+    auto written = [&] {
+        Q->Repos()->FlushData();
+        return platform::ReadWholeFile(File);
+    };
+    const std::string before = written();
+    bool ok = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmePCB*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->RgVzhled->setCurrentIndex(3);
+        ok = d->BtnOK->isEnabled();
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(written() == before) << "a label rewritten";
+    auto again = Reopen(w);
+    for (const int32_t n : labels) {
+        ASSERT_TRUE(again->GotoObj_(again->wSt, n));
+        EXPECT_EQ(again->wSt.ActObj->LabelFlag(), 2) << n;
+    }
+}
+
+// "Vlastnosti výplní" of a fill group changed only to "Vypnout": every fill of the group is stored without
+// its outline.
+TEST_F(LyxAnalWindowTest, AFillGroupSwitchedOffLosesItsOutlines) {
+    TAbstractRepos& r = *Start(true, {Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Fill, "Vypln")}).Repos();
+    std::vector<int32_t> fills;
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t y = 10000 + 1000 * k;
+        auto el = TElemObj::CreateFromPel(&r, Line115({{10000, y, 0, 0}, {20000, y, 0, 1}}));
+        el->eh().IDF = 2;
+        el->ComputeLimits();
+        fills.push_back(r.AddObj(*el));
+    }
+    TFQydAnal& w = Shown();
+    const int row = RowOf(w, 2);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(w.MemTable1->item(row, TFQydAnal::cPocet)->text(), "2");
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(row, 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    QString title;
+    bool okBefore = true;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeFill*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        okBefore = d->BtnOK->isEnabled();
+        d->RgObvod->setCurrentIndex(2); // "Vypnout"
+        EXPECT_TRUE(d->BtnOK->isEnabled()) << "the outline alone is a change";
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_EQ(title.toStdString(), "Vlastnosti výplní");
+    EXPECT_FALSE(okBefore) << "nothing changed yet";
+    auto again = Reopen(w);
+    for (const int32_t n : fills) {
+        ASSERT_TRUE(again->GotoObj_(again->wSt, n));
+        EXPECT_TRUE(again->wSt.ActObj->eh().EFlag & 0x4000) << n;
     }
 }
 
