@@ -205,17 +205,19 @@ std::vector<std::string> TestKnProtokol(const TTestKnVysledek& V, const std::vec
     seznam("Duplicitní čísla parcel", V.Duplicity);
     out.push_back(" ");
     out.push_back("Parcely SPI bez grafické prezentace");
+    int32_t volnych = 0; // the view of ownership sheets holds rows with a centroid too
     for (size_t i : Pohled) {
         const TTestKnRadek& r = V.Tab[i];
         if (r.ind != -1)
             continue;
+        ++volnych;
         const TNParCisRec id = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, 0, r.parpod,
                                            int32_t(r.parcis), uint8_t(r.sk12));
         out.push_back(ParCisToStr(id) +
                       platform::Format(" %2d %5s %s",
                                        {int32_t(r.druhpoz), r.mapa, platform::Format("%g", {r.vymera})}));
     }
-    out.push_back(platform::Format("%d parcel", {int32_t(Pohled.size())}));
+    out.push_back(platform::Format("%d parcel", {volnych}));
     return out;
 }
 

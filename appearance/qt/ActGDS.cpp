@@ -42,6 +42,12 @@ QString U(const std::string& s) {
 
 enum TSloupec { cPoradi, cVidet, cTyp, cNazev, cSoubor };
 
+// Every repaint sorts the view's list anew, so a source's parameters are looked up where they are used.
+TGdsVParam* ParamOf(TGDView& view, const TGDSource* g) {
+    const int32_t i = view.IndexOfGds(g);
+    return i < 0 ? nullptr : view.ParView()->GDSV[size_t(i)].get();
+}
+
 } // namespace
 
 std::vector<TZdrojRadek> RadkyZdroju(TGDBroker& broker, TGDView& view) {
@@ -54,10 +60,9 @@ std::vector<TZdrojRadek> RadkyZdroju(TGDBroker& broker, TGDView& view) {
         r.Handle = g->GdsHandle();
         r.Index = view.IndexOfGds(g);
         r.Poradi = r.Index >= 0 ? uint16_t(r.Index) : uint16_t(0xFFFF);
-        if (r.Index >= 0 && size_t(r.Index) < view.GDSV.size()) {
-            const uint16_t stat = view.GDSV[size_t(r.Index)]->Stat;
-            r.Videt = !(stat & GdsvHidden);
-            r.Najizdet = stat & GdsvSnap;
+        if (const TGdsVParam* p = ParamOf(view, g)) {
+            r.Videt = !(p->Stat & GdsvHidden);
+            r.Najizdet = p->Stat & GdsvSnap;
         }
         r.Typ = (g->Gds_RO() ? " " : "+") + g->SourceType().substr(0, 6);
         const auto* wms = g->SourceType() == "Bitmap WMS" ? dynamic_cast<const TGdsRasWms*>(g) : nullptr;
@@ -74,9 +79,10 @@ bool PouzijRadky(TGDView& view, const std::vector<TZdrojRadek>& rows) {
     bool changed = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const TZdrojRadek& r = rows[i];
-        if (r.Index < 0 || size_t(r.Index) >= view.GDSV.size() || GdsFromHandle(r.Handle) != r.Gds)
+        TGdsVParam* param = GdsFromHandle(r.Handle) == r.Gds ? ParamOf(view, r.Gds) : nullptr;
+        if (!param)
             continue;
-        TGdsVParam& p = *view.GDSV[size_t(r.Index)];
+        TGdsVParam& p = *param;
         p.Vaha2 = uint16_t(i);
         if (i != r.Poradi) {
             view.GDSSorted = false;

@@ -23,7 +23,7 @@ class TGDView;
 struct TZdrojRadek {
     TGDSource* Gds = nullptr;
     uint32_t Handle = 0;    // the source's handle: a source freed meanwhile is none
-    int32_t Index = -1;     // its parameters in the view's list
+    int32_t Index = -1;     // its place in the view's list when the rows were built (-1: not in it)
     uint16_t Poradi = 0;    // that position when the rows were built
     bool Videt = false, Najizdet = false;
     std::string Typ;        // "+" (writable) or a blank, and six characters of its type

@@ -277,7 +277,7 @@ void TFQydAnal::ZnackuNaCaru() {
     zb->setWindowModality(Qt::NonModal);
     zb->PanOK->hide();
     zb->SetFeaM(ZivyKatalog(catalogue) ? catalogue : nullptr);
-    zb->EditForm = tool.data();
+    zb->EditForm = tool && tool->Showing() ? tool.data() : nullptr; // a tool closed meanwhile is not handed back
     if (zb->AFeaM())
         zb->SetToIDF(idf);
     if (shown)

@@ -53,12 +53,19 @@ TFQydHesla::TFQydHesla(QWidget* parent) : QDialog(parent) {
 
 bool TFQydHesla::ZadejHesla(THesloVyk& open, THesloVyk& edit) {
     FKontrola = false;
-    for (QLineEdit* f : {EdOtevreni, EdOtevreni2, EdEditace, EdEditace2})
+    // A check before may have left only its one field.
+    for (QWidget* w : std::initializer_list<QWidget*>{EdOtevreni2, EdEditace2, LabKontrola1, LabKontrola2})
+        w->show();
+    for (QLineEdit* f : {EdOtevreni, EdOtevreni2, EdEditace, EdEditace2}) {
         f->clear();
+        f->setEnabled(true);
+    }
     const bool ok = ExecDialog(*this) == Accepted;
     // Closed without OK, neither password stays.
     const bool o = CreateHeslo(ok ? Utf8ToAnsi(Text(EdOtevreni)) : std::string(), open);
     const bool e = CreateHeslo(ok ? Utf8ToAnsi(Text(EdEditace)) : std::string(), edit);
+    for (QLineEdit* f : {EdOtevreni, EdOtevreni2, EdEditace, EdEditace2})
+        f->clear();
     return o || e;
 }
 

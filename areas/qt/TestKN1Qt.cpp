@@ -502,7 +502,8 @@ void TFTestKN1::KlikGridu(int Row, int Kind) {
             bus.Send(bus.MainWindow(), GDM_POINTAT, 1);
         return;
     }
-    if (RgVklad->checkedId() != Kind)
+    // A number of this drawing goes only into this drawing, while it is the one under edit.
+    if (RgVklad->checkedId() != Kind || !FVkd || FVkd != MainPomPort().wQyd())
         return;
     // The free number for the centroid insertion of the drawing.
     TCentrIndex2 DragCC;

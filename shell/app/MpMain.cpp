@@ -340,7 +340,11 @@ void TMainForm::HandleMessage(platform::TMessage& m) {
         // with it on the drawing under edit.
         if (const auto* rec = std::any_cast<TCentrIndex2>(&m.LParam))
             if (TGdsPoly* q = MainPom().wQyd()) {
-                CmdLst().StartFn(CmdNo(TCmd::fnLyxVlozCentr));
+                // Only when the insertion could start (not locked, not read-only).
+                TCmdAction* insert = CmdLst().Fn(CmdNo(TCmd::fnLyxVlozCentr));
+                if (!insert || !insert->Execute())
+                    break;
+                platform::MessageBus().processPendingMessages();
                 try {
                     q->StartCentroid(*rec, false);
                 } catch (const std::exception& e) {

@@ -193,7 +193,7 @@ void TMainForm::BuildPozUprMenu() {
 void TMainForm::BuildLandUseItems() {
     // No command starts them; usable while a drawing is under edit. The placing ones tell their count; the
     // check of the former land-register parcels against the cadastre tells the faulty pieces; the duplicate
-    // parcel numbers open their list.
+    // parcel numbers open their list; "Hesla" enters the drawing's passwords.
     struct TItem {
         const char* Name;
         const char* Caption;
@@ -207,6 +207,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnPkKnBezLv", "Parcely PK nad KN bez LV", PkNadKnBezLv},
         {"mnTestKN", "Test parcel", [](TGdsPoly& q) { q.TestKN(); }},
         {"mnDuplParCis", "Duplicity parcelních čísel", [](TGdsPoly& q) { q.DuplParCis(); }},
+        {"mnHesla", "Hesla", [](TGdsPoly& q) { q.ZadejHesla(); }},
     };
     QAction* before = mnPoznamky->actions().value(
         mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);

@@ -109,6 +109,29 @@ TEST_F(ActGdsTest, OkGivesTheViewTheRowsOrderAndVisibility) {
     EXPECT_FALSE(Par(Sources[1].get()).Stat & GdsvHidden) << "sb, +Shp";
 }
 
+// A repaint sorts the view's list anew: after "Překresli" each row's settings still reach its own source on OK.
+TEST_F(ActGdsTest, RowsKeepTheirSourcesWhenTheViewSortsAnew) {
+    ZobrazZdrojeOkna(View());
+    TFActGds* w = ActGdsOkno();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->Radky.size(), 3u);
+    TGDSource* third = w->Radky[2].Gds;
+    const int32_t was = View().IndexOfGds(third);
+    w->PresunRadek(2, 0);
+    w->BtnPrekresli->click();
+    View().SeradGdsV(); // what the repaint does
+    Drain();
+    ASSERT_NE(View().IndexOfGds(third), was) << "its parameters moved in the view's list";
+    w->PrepniViditelnost(0);
+    w->BtnOK->click();
+    Drain();
+    for (const auto& s : Sources) {
+        if (s->SourceType() == "Shp Edit")
+            continue;
+        EXPECT_EQ(bool(Par(s.get()).Stat & GdsvHidden), s.get() == third) << s->SName();
+    }
+}
+
 // Storno after toggles leaves the view; a second request keeps the one window and its rows.
 TEST_F(ActGdsTest, StornoLeavesTheViewAndOneWindowServes) {
     const uint16_t before = Par(Sources[2].get()).Stat;

@@ -116,6 +116,17 @@ TEST_F(QydHeslaTest, ThreeAttempts) {
         }, 1);
         EXPECT_EQ(d.TestujHesla(true, open, none), hesloCteni);
         EXPECT_EQ(d.Pokusy, 1);
+        // Entering passwords on the same dialog after a check offers every field again, and wipes them after.
+        Dialogs.Answers.push_back(mrYes);
+        Vypln([](TFQydHesla& w) {
+            EXPECT_TRUE(w.EdOtevreni2->isVisibleTo(&w));
+            EXPECT_TRUE(w.EdEditace->isEnabled());
+            w.EdEditace->setText("e"), w.EdEditace2->setText("e");
+        }, 1);
+        THesloVyk o, e;
+        EXPECT_TRUE(d.ZadejHesla(o, e));
+        EXPECT_TRUE(HesloShoda(e, "e"));
+        EXPECT_TRUE(d.EdEditace->text().isEmpty());
     }
     EXPECT_EQ(TestujHeslaDialogem(none, none, false), hesloEditace) << "nothing asked";
 }

@@ -16,6 +16,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h" // TStatBits
+#include "workdrawing/MainPomPort.h"
 #include "workdrawing/tests/SqliteLink.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -147,6 +148,10 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     const platform::TReceiverId rec =
         bus.Register([&](platform::TMessage& m) { main.emplace_back(m.Msg, m.LParam); });
     bus.SetMainWindow(rec);
+    // Another drawing under edit takes no number of this one.
+    W->KlikGridu(0, 1);
+    W->KlikGridu(0, 2);
+    MainPomPort().SetwQyd(G.get());
     W->KlikGridu(0, 1);
     W->RgVklad->button(1)->click();
     W->KlikGridu(0, 2);
@@ -155,6 +160,7 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     bus.processPendingMessages();
     bus.SetMainWindow(old);
     bus.Unregister(rec);
+    MainPomPort().SetwQyd(nullptr);
     // The end is sent at once, the insertion posted.
     ASSERT_EQ(main.size(), 2u);
     EXPECT_EQ(main[0].first, 1332u);
@@ -168,6 +174,14 @@ TEST_F(TestKN1Window, TheDrawingsNumbersAreMatchedAndKeptCurrent) {
     W->PrepniPohled();
     EXPECT_EQ(W->BtnPohled->text(), QString::fromUtf8("Volná čísla"));
     EXPECT_EQ(W->LabVolnych->text(), "LV obsahuje 3 parcel");
+    // Its protocol counts only the parcels without a centroid it lists.
+    W->Protokol();
+    const std::string lv =
+        CodePageToUtf8(TCodePage::Cp1250, ReadTestFile(platform::ChangeFileExt(G->SourceName(), "_KN.TXT")));
+    const size_t block = lv.find("Parcely SPI bez grafické prezentace");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_NE(lv.find("\r\n2 parcel", block), std::string::npos) << lv;
+    EXPECT_EQ(lv.find("\r\n3 parcel", block), std::string::npos) << lv;
     W->close();
     EXPECT_TRUE(ReposPorts().ParcelChecks.empty()) << "no live updates after closing";
 }

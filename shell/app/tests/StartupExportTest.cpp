@@ -3,6 +3,7 @@
 #include "areas/DuplParCis.h" // DpZanikla
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"
+#include "appearance/qt/QydHesla.h"
 #include "tools/VlozCent.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "export/qt/LyxAtlas.h"
@@ -61,6 +62,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -788,7 +791,7 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
 // the centroid commands are enabled, and closing it gives back the commands as they were.
 TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     bool registered = false, enabled = false, lockedDuring = false, centroidsDuring = false;
-    bool restored = false, keptDisabled = false, testKn = false, kul13Built = false;
+    bool restored = false, keptDisabled = false, testKn = false, kul13Built = false, heslaShown = false;
     bool sharedButton = false, buttonFollows = false;
     std::vector<std::string> rows;
     std::string panel;
@@ -859,6 +862,17 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
             test->trigger();
             testKn = testKn && !ShellWindows().Find(TWinClass::TFTestKN1);
         }
+        // "Hesla" beside them opens the drawing's password dialog.
+        if (QAction* hesla = main.findChild<QAction*>("mnHesla"); hesla && hesla->isEnabled()) {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) {
+                        heslaShown = heslaShown || dynamic_cast<TFQydHesla*>(d);
+                        d->reject();
+                    }
+            });
+            hesla->trigger();
+        }
         // The building-parcel check is a command of the menu, with its caption.
         const TCmdAction* kul13 = table.Fn(TCmd::fnLyxTestCentrKul13);
         const QMenu* notes = main.findChild<QMenu*>("mnPoznamky");
@@ -887,6 +901,7 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_TRUE(keptDisabled) << "a command disabled before stays disabled";
     EXPECT_TRUE(testKn);
     EXPECT_TRUE(kul13Built);
+    EXPECT_TRUE(heslaShown);
 }
 
 // A free parcel number handed to the main window (1388, as the parcel check's grid hands it) starts the
