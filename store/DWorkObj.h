@@ -308,6 +308,9 @@ public:
     void SetParcSkup(int32_t code);
     int32_t GetKu_Puvod() const;
     void SetKu_Puvod(int32_t code);
+    // Clears a former territory whatever the parcel group: a 122 centroid keeps its attribute, set to 0, so
+    // the element keeps its length; true when it was cleared.
+    bool ClearKu_Puvod();
     // Flags 0x0002 and 0x0800 brought into line with the number; true when one changed.
     bool TestCentrFlag();
     void SetCentrDil(int32_t part);

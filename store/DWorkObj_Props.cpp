@@ -509,6 +509,18 @@ void TElemObj::SetKu_Puvod(int32_t code) {
     }
 }
 
+bool TElemObj::ClearKu_Puvod() {
+    if (GetKu_Puvod() == 0)
+        return false;
+    if (TypeCode(eh().Typ) == 122) {
+        AddElAtrI32(atKuPuvod, 0);
+        ElStat |= esBody;
+    } else {
+        SetKu_Puvod(0);
+    }
+    return GetKu_Puvod() == 0;
+}
+
 bool TElemObj::TestCentrFlag() {
     if (!IsCentrNumeric())
         return false;

@@ -290,13 +290,20 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         TParCisVFKA v = NParCisToVfkA(c.ccN);
         if (!NovyStav && (v.Cflag4 & 0x40))
             continue; // a parcel that arises in a change
-        if (v.ZDP == 0 && v.KU_P != 0) {
-            // A KN parcel keeps no former territory: cleared in the drawing too.
+        if (v.ZDP == 0 && r.wSt.ActObj->GetKu_Puvod() != 0) {
+            // A KN parcel keeps no former territory: cleared in the drawing too (a 122 centroid holds it in
+            // an attribute the index does not read for KN groups).
             v.KU_P = 0;
-            if (r.GotoObj_(r.St, c.ind)) {
+            if (r.GotoObj_(r.St, c.ind) && r.St.ActObj->ClearKu_Puvod()) {
                 const TStatBits inPlace(r.FStat, 0x24);
-                r.St.ActObj->SetKu_Puvod(0);
-                r.ReWriteElement_1(*r.St.ActObj, false);
+                try {
+                    r.ReWriteElement_1(*r.St.ActObj, false);
+                } catch (const std::exception& e) {
+                    // The elements rewritten so far keep their cleared territory.
+                    r.PloA.reset();
+                    ShellDialogs().ShowMessage(e.what());
+                    return;
+                }
             }
         }
         centroidy.push_back({v.KU, v.PC, v.ZDP, v.SK12, v.POD, v.DIL, v.KU_P, 0, c.ind});

@@ -49,17 +49,21 @@ inline TBuf TwoSquaresDrawing() {
     return TwoSquaresDrawingOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
 }
 
-// A parcel-number centroid (116) of the number at the point (metres) with its text point there, its
-// lettering turned by rot; its element number.
-inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPoint& at, double rot = 0) {
-    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-    rec.resize(40 + 52);
-    TElemObj el(&r, Full(116));
+// A parcel-number centroid (116, or 122) of the number at the point (metres) with its text point there, its
+// lettering turned by rot, finished by finish before it is added; its element number.
+inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPoint& at, double rot = 0,
+                        uint8_t code = 116, void (*finish)(TElemObj&) = nullptr) {
+    const int32_t len = code == 116 ? 52 : 44;
+    TBuf rec = Head(code, 40, 0, 0, PointLim, len, 0, 0);
+    rec.resize(40 + size_t(len));
+    TElemObj el(&r, Full(code));
     el.LoadFromPel(rec);
     el.SetNParCis(number);
     el.SetXYD(at);
     el.SetXYCTxD(at);
     el.SetRotat(rot);
+    if (finish)
+        finish(el);
     return r.AddObj(el);
 }
 

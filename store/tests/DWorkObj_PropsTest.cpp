@@ -342,6 +342,15 @@ TEST(DWorkObjProps, CentroidNumberParts) {
     c122->SetKu_Puvod(700001);
     EXPECT_EQ(c122->GetKu_Puvod(), 700001);
     EXPECT_EQ(c122->GetElAtrI32(4197, 0), 700001);
+    // Back in a KN group the former territory stays until cleared, in place (the length is kept).
+    c122->SetParcSkup(2);
+    c122->SetKu_Puvod(0);
+    EXPECT_EQ(c122->GetKu_Puvod(), 700001);
+    const int32_t len = c122->ElLen_;
+    EXPECT_TRUE(c122->ClearKu_Puvod());
+    EXPECT_EQ(c122->GetKu_Puvod(), 0);
+    EXPECT_EQ(c122->ElLen_, len);
+    EXPECT_FALSE(c122->ClearKu_Puvod()) << "nothing left to clear";
 
     auto text = TElemObj::CreateFromPel(&repos, PropsCentroid122(0x0001, 2, 30));
     EXPECT_FALSE(text->TestCentrFlag()) << "a text-form number";

@@ -14,6 +14,8 @@
 #include "shell/tests/ScriptedDialogs.h"
 #include "display/SezElem.h" // SezElemList
 #include "store/DWorkObj.h"
+#include "store/DWorkLyx_Repos.h" // TLyxRepos
+#include "store/DWorkObj_Atr.h"   // atKuPuvod
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h" // TStatBits
 #include "workdrawing/MainPomPort.h"
@@ -196,6 +198,9 @@ TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerri
     const int32_t puv = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 14, 2), at(80));
     const int32_t novy = NumberAt(r, MakeNParCis(0x40, 693936, 0, 0, 0, 0, 14, 2), at(90));
     const int32_t chybi = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 2), at(100));
+    // A KN centroid of type 122 holds its former territory in an attribute.
+    const int32_t puv122 = NumberAt(r, MakeNParCis(0, 654205, 0, 0, 0, 0, 99, 2), at(110), 0, 122,
+                                    [](TElemObj& el) { el.AddElAtrI32(atKuPuvod, 693936); });
     for (int32_t n : {puv, novy}) {
         ASSERT_TRUE(r.GotoObj_(r.St, n));
         r.St.ActObj->SetKu_Puvod(654205);
@@ -209,6 +214,8 @@ TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerri
         return c.ccN.KuPuv;
     };
     ASSERT_EQ(puvodni(puv), 654205);
+    ASSERT_TRUE(r.GotoObj_(r.St, puv122));
+    ASSERT_EQ(r.St.ActObj->GetKu_Puvod(), 693936);
     W->TestCentrKul13(G.get(), false);
     const TSezElemList& list = SezElemList();
     EXPECT_EQ(list.Heading, "Typ el.   Index el.");
@@ -218,8 +225,33 @@ TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerri
     EXPECT_EQ(list.Lines[1].substr(0, 2), "D ");
     EXPECT_EQ(puvodni(puv), 0);
     EXPECT_EQ(puvodni(novy), 654205) << "new-state centroids are not checked";
+    ASSERT_TRUE(r.GotoObj_(r.St, puv122));
+    EXPECT_EQ(r.St.ActObj->GetKu_Puvod(), 0) << "cleared in the file";
     EXPECT_EQ(r.PloA, nullptr);
     SezElemList().Clear();
+}
+
+// A rewrite that fails (here the drawing file refuses writes) ends the check with its error as a message:
+// the findings are not listed, the status word is put back and no areas are left behind.
+TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    TAbstractRepos& r = *G->Repos();
+    auto* lyx = dynamic_cast<TLyxRepos*>(&r);
+    ASSERT_NE(lyx, nullptr);
+    NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 14, 2), r.TrObj->LP_DP({80, 60}), 0, 116,
+             [](TElemObj& el) { el.SetKu_Puvod(654205); });
+    NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 2), r.TrObj->LP_DP({100, 60})); // would be a "D"
+    const auto stat = r.FStat;
+    lyx->DatF()->SetReadOnly(true);
+    W->TestCentrKul13(G.get(), false);
+    lyx->DatF()->SetReadOnly(false);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_FALSE(dialogs.Shown[0].empty());
+    EXPECT_TRUE(SezElemList().Lines.empty());
+    EXPECT_EQ(r.FStat, stat);
+    EXPECT_EQ(r.PloA, nullptr);
+    SetShellDialogs(nullptr);
 }
 
 // Without a work database neither check runs: without any link the drawing says so in the status line, a
