@@ -22,13 +22,15 @@ TKontrolaHesel KontrolaHesel(const THesloVyk& open, const THesloVyk& edit, bool 
 }
 
 bool HesloPrijato(const TKontrolaHesel& k, const THesloVyk& open, const THesloVyk& edit, std::string_view text) {
-    const std::string ansi = Utf8ToAnsi(text);
+    std::string ansi = Utf8ToAnsi(text);
+    bool ok = false;
     switch (k.Dotaz) {
-    case THesloDotaz::Nic: return true;
-    case THesloDotaz::Editace: return HesloShoda(edit, ansi);
-    case THesloDotaz::Otevreni: return HesloShoda(open, ansi) || (k.TakeEditace && HesloShoda(edit, ansi));
+    case THesloDotaz::Nic: ok = true; break;
+    case THesloDotaz::Editace: ok = HesloShoda(edit, ansi); break;
+    case THesloDotaz::Otevreni: ok = HesloShoda(open, ansi) || (k.TakeEditace && HesloShoda(edit, ansi)); break;
     }
-    return false;
+    SmazHeslo(ansi.data(), ansi.size());
+    return ok;
 }
 
 } // namespace tarvo

@@ -25,7 +25,7 @@ void Scramble(THesloVyk& rec) {
 struct TRestored {
     THesloVyk r;
     explicit TRestored(const THesloVyk& rec) : r(RestoreHeslo(rec)) {}
-    ~TRestored() { explicit_bzero(&r, sizeof r); }
+    ~TRestored() { SmazHeslo(&r, sizeof r); }
     TRestored(const TRestored&) = delete;
     TRestored& operator=(const TRestored&) = delete;
 };
@@ -75,6 +75,10 @@ bool HesloShoda(const THesloVyk& rec, std::string_view entered) {
     const size_t len = static_cast<uint8_t>(x.r.Len + x.r.LenA - x.r.LenB);
     const std::string_view t = HesloNormuj(entered);
     return len >= 1 && len <= HesloMaxLen && len == t.size() && std::memcmp(x.r.Heslo, t.data(), len) == 0;
+}
+
+void SmazHeslo(void* data, size_t size) {
+    explicit_bzero(data, size);
 }
 
 } // namespace tarvo

@@ -51,5 +51,7 @@ bool JeHeslo(const THesloVyk& rec);
 // Whether the entered text, kept as when it was set, equals the stored password exactly. A record
 // without a password, or with a damaged length, matches nothing.
 bool HesloShoda(const THesloVyk& rec, std::string_view entered);
+// Overwrites memory that held a password or its record with zeros, in a way the compiler keeps.
+void SmazHeslo(void* data, size_t size);
 
 } // namespace tarvo

@@ -25,8 +25,27 @@ QLineEdit* Heslo(QWidget* parent) {
     return e;
 }
 
+// The typed text as UTF-8; the caller wipes it after use, the temporary bytes are wiped here.
 std::string Text(const QLineEdit* e) {
-    return e->text().toStdString();
+    QByteArray utf8 = e->text().toUtf8();
+    std::string text(utf8.constData(), static_cast<size_t>(utf8.size()));
+    SmazHeslo(utf8.data(), static_cast<size_t>(utf8.size()));
+    return text;
+}
+
+void Smaz(std::string& s) {
+    SmazHeslo(s.data(), s.size());
+    s.clear();
+}
+
+// The record of the field's text when OK was pressed, else one without a password; no copy of the text stays.
+bool Vytvor(const QLineEdit* e, bool ok, THesloVyk& rec) {
+    std::string utf8 = ok ? Text(e) : std::string();
+    std::string ansi = Utf8ToAnsi(utf8);
+    const bool set = CreateHeslo(ansi, rec);
+    Smaz(utf8);
+    Smaz(ansi);
+    return set;
 }
 
 } // namespace
@@ -62,8 +81,8 @@ bool TFQydHesla::ZadejHesla(THesloVyk& open, THesloVyk& edit) {
     }
     const bool ok = ExecDialog(*this) == Accepted;
     // Closed without OK, neither password stays.
-    const bool o = CreateHeslo(ok ? Utf8ToAnsi(Text(EdOtevreni)) : std::string(), open);
-    const bool e = CreateHeslo(ok ? Utf8ToAnsi(Text(EdEditace)) : std::string(), edit);
+    const bool o = Vytvor(EdOtevreni, ok, open);
+    const bool e = Vytvor(EdEditace, ok, edit);
     for (QLineEdit* f : {EdOtevreni, EdOtevreni2, EdEditace, EdEditace2})
         f->clear();
     return o || e;
@@ -85,7 +104,14 @@ int32_t TFQydHesla::TestujHesla(bool readOnly, const THesloVyk& open, const THes
     EdOtevreni->setEnabled(FK.Dotaz == THesloDotaz::Otevreni);
     EdEditace->setEnabled(FK.Dotaz == THesloDotaz::Editace);
     (FK.Dotaz == THesloDotaz::Otevreni ? EdOtevreni : EdEditace)->setFocus();
-    return ExecDialog(*this) == Accepted ? FK.Prijato : hesloOdmitnuto;
+    const int32_t r = ExecDialog(*this) == Accepted ? FK.Prijato : hesloOdmitnuto;
+    // Nothing of the check stays once it ends.
+    FKontrola = false;
+    SmazHeslo(&FOpen, sizeof FOpen);
+    SmazHeslo(&FEdit, sizeof FEdit);
+    EdOtevreni->clear();
+    EdEditace->clear();
+    return r;
 }
 
 void TFQydHesla::done(int r) {
@@ -94,8 +120,12 @@ void TFQydHesla::done(int r) {
         return;
     }
     if (FKontrola) {
-        const QLineEdit* e = FK.Dotaz == THesloDotaz::Otevreni ? EdOtevreni : EdEditace;
-        if (HesloPrijato(FK, FOpen, FEdit, Text(e))) {
+        QLineEdit* e = FK.Dotaz == THesloDotaz::Otevreni ? EdOtevreni : EdEditace;
+        std::string text = Text(e);
+        const bool prijato = HesloPrijato(FK, FOpen, FEdit, text);
+        Smaz(text);
+        e->clear();
+        if (prijato) {
             QDialog::done(r);
             return;
         }

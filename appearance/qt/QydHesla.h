@@ -30,6 +30,7 @@ public:
     QLineEdit *EdOtevreni = nullptr, *EdOtevreni2 = nullptr, *EdEditace = nullptr, *EdEditace2 = nullptr;
     QLabel *LabKontrola1 = nullptr, *LabKontrola2 = nullptr;
     int32_t Pokusy = 0; // wrong entries of the check
+    THesloVyk FOpen{}, FEdit{}; // the records under check; zero outside a check
 
 protected:
     void done(int r) override;
@@ -37,7 +38,6 @@ protected:
 private:
     bool FKontrola = false;
     TKontrolaHesel FK;
-    THesloVyk FOpen{}, FEdit{};
 };
 
 // The check of an opening through the dialog (the store's hook).

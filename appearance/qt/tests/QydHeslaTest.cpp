@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace tarvo::test {
@@ -116,6 +117,11 @@ TEST_F(QydHeslaTest, ThreeAttempts) {
         }, 1);
         EXPECT_EQ(d.TestujHesla(true, open, none), hesloCteni);
         EXPECT_EQ(d.Pokusy, 1);
+        // Nothing of the check stays: the field is empty and the kept records are zero.
+        const THesloVyk zero{};
+        EXPECT_TRUE(d.EdOtevreni->text().isEmpty());
+        EXPECT_EQ(std::memcmp(&d.FOpen, &zero, sizeof zero), 0);
+        EXPECT_EQ(std::memcmp(&d.FEdit, &zero, sizeof zero), 0);
         // Entering passwords on the same dialog after a check offers every field again, and wipes them after.
         Dialogs.Answers.push_back(mrYes);
         Vypln([](TFQydHesla& w) {
