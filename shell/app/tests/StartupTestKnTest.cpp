@@ -12,7 +12,10 @@
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/app/tests/StartupSample.h"
 #include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "display/SezElem.h" // SezElemList
+#include "shell/UActLst.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -25,6 +28,7 @@
 #include <QTableWidget>
 
 #include <filesystem>
+#include <map>
 
 namespace tarvo::test {
 namespace {
@@ -129,6 +133,51 @@ TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
         EXPECT_NE(protokol.find(block), std::string::npos) << block;
     EXPECT_NE(protokol.find("\r\n46 parcel\r\n \r\nDuplicitní"), std::string::npos);
     EXPECT_NE(protokol.find("\r\n" + std::to_string(free) + " parcel\r\n"), std::string::npos);
+}
+
+// The building-parcel check, command 243, on the sample: every building-series parcel of data state 0 has
+// land kind 13, so no "1" or "2"; a "D" for each of the 38 centroids whose parcel only an older data state
+// holds. The sample keeps no former territory: the centroid of 1444 is given one, which the check clears
+// in the drawing file.
+TEST_F(StartupTest, TheBuildingParcelCheckOnTheSample) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string db = Home.Dir("kn") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    std::map<char, int> codes;
+    int32_t el1444 = -1, formerBefore = -1, formerAfter = -1;
+    bool ran = false;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db, [&](TGdsPoly& q) {
+            TAbstractRepos& r = *q.Repos();
+            r.CreateCentrIdx();
+            el1444 = CentroidParcely(r, 693936, 1444);
+            if (el1444 >= 0 && r.GotoObj_(r.St, el1444)) {
+                r.St.ActObj->SetKu_Puvod(654205);
+                const TStatBits inPlace(r.FStat, 0x24);
+                r.ReWriteElement_1(*r.St.ActObj, false);
+            }
+            if (r.GotoObj_(r.St, el1444))
+                formerBefore = r.St.ActObj->GetKu_Puvod();
+        });
+        SezElemList().Clear();
+        main.Actions().Fn(TCmd::fnLyxTestCentrKul13)->trigger();
+        ran = WaitFor([] { return !SezElemList().Heading.empty(); }, 20000);
+        for (const std::string& l : SezElemList().Lines)
+            ++codes[l.empty() ? '?' : l[0]];
+        // Read back from the record the check rewrote where it stands.
+        TAbstractRepos& r = *g.Repos();
+        if (r.GotoObj_(r.St, el1444))
+            formerAfter = r.St.ActObj->GetKu_Puvod();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_GE(el1444, 0);
+    EXPECT_EQ(formerBefore, 654205);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(codes, (std::map<char, int>{{'D', 38}}));
+    EXPECT_EQ(formerAfter, 0) << "cleared in the drawing file";
 }
 
 } // namespace
