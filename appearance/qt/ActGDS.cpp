@@ -214,8 +214,7 @@ void TFActGds::VyberRadek() {
     const int r = Grid->currentRow();
     const bool valid = r >= 0 && r < int(Radky.size());
     ChbNajizdet->setChecked(valid && Radky[size_t(r)].Najizdet);
-    BtnVlastnosti->setEnabled(valid && Radky[size_t(r)].Gds->SetGdsPar && Radky[size_t(r)].Index >= 0 &&
-                              GdsFromHandle(Radky[size_t(r)].Handle) == Radky[size_t(r)].Gds);
+    BtnVlastnosti->setEnabled(ZdrojZije(r) && Radky[size_t(r)].Gds->SetGdsPar && Radky[size_t(r)].Index >= 0);
 }
 
 void TFActGds::PresunRadek(int from, int to) {
@@ -249,14 +248,26 @@ void TFActGds::TypViditelny(const std::string& typ, bool on) {
     Vypln();
 }
 
+bool TFActGds::ZdrojZije(int r) const {
+    return r >= 0 && r < int(Radky.size()) && GdsFromHandle(Radky[size_t(r)].Handle) == Radky[size_t(r)].Gds;
+}
+
 void TFActGds::Vlastnosti() {
     const int r = Grid->currentRow();
-    if (r < 0 || r >= int(Radky.size()) || GdsFromHandle(Radky[size_t(r)].Handle) != Radky[size_t(r)].Gds)
+    if (!ZdrojZije(r))
         return;
     QPointer<TFActGds> self(this);
-    // The source's own dialog runs the loop.
+    // The source's own dialog runs the loop: a close asked meanwhile waits until it returns.
+    FVlastnosti = true;
     const bool changed = Radky[size_t(r)].Gds->SetGdsParam(1, 0);
     if (!self)
+        return;
+    FVlastnosti = false;
+    if (FZavrit) {
+        close();
+        return;
+    }
+    if (!ZdrojZije(r))
         return;
     Grid->setCurrentCell(r, cVidet);
     if (changed) {
@@ -341,9 +352,16 @@ bool ZobrazZdrojeOkna(TGDView& view) {
     return false;
 }
 
+void TFActGds::Zavri() {
+    if (FVlastnosti)
+        FZavrit = true;
+    else
+        close();
+}
+
 void ZavriZdrojeOkna() {
     if (Okno())
-        Okno()->close();
+        Okno()->Zavri();
 }
 
 TFActGds* ActGdsOkno() {

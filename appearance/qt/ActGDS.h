@@ -50,6 +50,8 @@ public:
     void VsechnyViditelne(bool on);
     void TypViditelny(const std::string& typ, bool on);
     void Vlastnosti();
+    // Closed now, or when the source's properties dialog returns.
+    void Zavri();
     void Ok();
     void Prekresli();
 
@@ -70,11 +72,15 @@ private:
     // The rows into the view; the buttons disabled meanwhile.
     void Pouzij();
     bool ViewZije() const;
+    // The row r exists and its source is still open.
+    bool ZdrojZije(int r) const;
 
     TGDView* FView;
     TGDBroker* FBroker;
     bool FByl = false; // something was applied to the view
     int FTazeny = -1;  // the row dragged by its first column
+    bool FVlastnosti = false; // a source's properties dialog runs
+    bool FZavrit = false;     // closed when that dialog returns
 };
 
 // The data-sources window for the view, unless one is open; false always (the window brings its changes).

@@ -8,8 +8,12 @@
 #include "tools/tests/ToolFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,33 @@ TEST_F(ActGdsTest, StornoLeavesTheViewAndOneWindowServes) {
     Drain();
     EXPECT_EQ(ActGdsOkno(), nullptr);
     EXPECT_EQ(Par(Sources[2].get()).Stat, before);
+}
+
+// A source closing while its properties dialog runs: the window stays until the dialog returns, then closes.
+TEST_F(ActGdsTest, ASourceClosedUnderItsPropertiesDialogClosesTheWindowAfter) {
+    ZobrazZdrojeOkna(View());
+    QPointer<TFActGds> w = ActGdsOkno();
+    ASSERT_NE(w, nullptr);
+    bool aliveInside = false;
+    w->Radky[0].Gds->SetGdsPar = [&](TGDSource*, int32_t, int32_t) {
+        // The dialog's own loop, in which the source closes.
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            ZavriZdrojeOkna();
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+        aliveInside = w && ActGdsOkno() == w && w->isVisible();
+        return true;
+    };
+    TGDSource* g = w->Radky[0].Gds;
+    w->Grid->setCurrentCell(0, 1);
+    w->Vlastnosti();
+    g->SetGdsPar = nullptr;
+    EXPECT_TRUE(aliveInside);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w, nullptr) << "closed after";
+    EXPECT_EQ(ActGdsOkno(), nullptr);
 }
 
 // "Výkresy" of the map window's menu opens the window for its view.
