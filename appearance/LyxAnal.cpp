@@ -390,10 +390,7 @@ int32_t ZmenTexty(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const
         }
         uint8_t ram = el.ElTxRam();
         const uint8_t before = ram;
-        if (p.Nepruhledne == 1)
-            ram |= 0x80;
-        else if (p.Nepruhledne == 2)
-            ram &= 0x7F;
+        ram = uint8_t(Prepni(ram, p.Nepruhledne, 0x80));
         if (p.Oramovano > 0)
             ram = uint8_t((ram & ~0x0F) | ((p.Oramovano - 1) & 0x0F));
         if (p.Podtrzeno > 0)

@@ -104,14 +104,10 @@ public:
     void ProBody(const std::string& Vystup, const std::function<void(const TTiskBod&)>& Zapis) {
         ProgressList().Start(platform::ExtractFileName(Vystup),
                              FZdroj.Pcb ? FZdroj.Pcb->NumRec() : FList.SelCount(), "");
-        FList.SetEnableCtrl(false);
+        const TBezZmen bez(FList);
         struct TKonec {
-            TXyzObj0& L;
-            ~TKonec() {
-                L.SetEnableCtrl(true);
-                ProgressList().Stop(-1);
-            }
-        } konec{FList};
+            ~TKonec() { ProgressList().Stop(-1); }
+        } konec;
         if (FZdroj.Pcb) {
             TSezPozn* pozn = FZdroj.Poznamky ? FList.XYZData()->SezPozn.get() : nullptr;
             TNovPcbBodA_2 z;
@@ -230,11 +226,7 @@ const char* SezTiskGpSablona(bool JeJinaPoloha) { return JeJinaPoloha ? "SezTisk
 
 bool UrciJinaPoloha(TXyzObj0& List) {
     bool jina = false;
-    List.SetEnableCtrl(false);
-    struct TKonec {
-        TXyzObj0& L;
-        ~TKonec() { L.SetEnableCtrl(true); }
-    } konec{List};
+    const TBezZmen bez(List);
     for (int32_t r = 0, n = List.Count(); r < n && !jina; ++r)
         if (List.NaVybranem(r)) {
             const TDSezRec_2& b = List.XYZData()->ActBod->FBod();

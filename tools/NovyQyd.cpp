@@ -1,6 +1,5 @@
 #include "tools/NovyQyd.h"
 
-
 #include "foundation/DStream.h"        // fmOpenRead
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
 #include "foundation/DMath.h"          // rt_mm, rt_cm
@@ -44,7 +43,6 @@ void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPu
     BtnOK->setDefault(true);
     BitBtn2->setAutoDefault(false);
 }
-
 
 namespace {
 

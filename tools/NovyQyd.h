@@ -122,11 +122,11 @@ private:
     bool FUpdating = false;
 };
 
-// The dialog over the owner (20 pixels below and 30 right of its corner): true on OK with the edited
-// header and hint.
 // The note field and the OK and Storno buttons of the dialogs that make a new drawing or new notes.
 void NoteAndButtons(QDialog* owner, QLineEdit*& edHint, QPushButton*& BtnOK, QPushButton*& BitBtn2);
 
+// The dialog over the owner (20 pixels below and 30 right of its corner): true on OK with the edited
+// header and hint.
 bool NovyQydDialog(QWidget* owner, const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
                    int32_t scale);
 

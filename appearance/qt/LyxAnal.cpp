@@ -561,7 +561,7 @@ void TFQydAnal::Cestina() {
 }
 
 void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
-    TGdsPoly* g = Gds();
+    // The run starts only with the drawing found.
     SkupinaBeh([&](TAbstractRepos& r, const TQydAnalysis& group, TAnalRow& row) {
         return msg == GDM_ZMENATEXTU   ? (row.Typ == Fea_Centr ? ZmenCentroidy(r, group, row, FZmena)
                                            : row.Typ == Fea_Dim ? ZmenOmerne(r, group, row, FZmena)
@@ -569,7 +569,7 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
                : msg == GDM_ZMENACAR   ? ZmenCary(r, group, row, FZmena)
                : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(r, group, row, FZmena)
                : msg == GDM_ZMENAPCB    ? ZmenPcb(r, group, row, FZmena)
-               : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*g))
+               : msg == GDM_ZMENAPVB    ? ZmenPvb(r, group, row, FZmena, BodSeznamu(*Gds()))
                                         : ZmenZnacky(r, group, row, FZmena);
     });
 }
@@ -585,11 +585,7 @@ void TFQydAnal::SkupinaBeh(const std::function<int32_t(TAbstractRepos&, const TQ
     group.Index.assign(A.Index.begin() + (row.Start - 1), A.Index.begin() + (row.Start - 1 + row.Pocet));
     row.Start = 1;
     const TPassHold<TGDSource> hold(*g);
-    struct TDisabled {
-        QWidget& W;
-        ~TDisabled() { W.setEnabled(true); }
-    } disabled{*this};
-    setEnabled(false);
+    const TZakazano zakazano(*this);
     int32_t written = 0;
     bool faulted = false;
     try {

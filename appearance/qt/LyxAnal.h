@@ -127,6 +127,12 @@ private:
     // A run over a copy of the current group (its row and index records), the drawing held and the window
     // disabled while its progress runs the loop; a fault is shown; the map redrawn after a change or a fault.
     void SkupinaBeh(const std::function<int32_t(TAbstractRepos&, const TQydAnalysis&, TAnalRow&)>& run);
+    // The window disabled for the life of the object (a run or a choice that runs the loop), then enabled.
+    struct TZakazano {
+        explicit TZakazano(QWidget& w) : W(w) { W.setEnabled(false); }
+        ~TZakazano() { W.setEnabled(true); }
+        QWidget& W;
+    };
     // The first row whose name it is made current; false when none.
     bool NaSkupinu(const std::string& jmeno);
     // The drop field's row under the side buttons.

@@ -262,11 +262,7 @@ void TFQydAnal::ZnackuNaCaru() {
     zb->setWindowModality(Qt::ApplicationModal);
     zb->Show();
     {
-        struct TDisabled {
-            QWidget& W;
-            ~TDisabled() { W.setEnabled(true); }
-        } disabled{*this};
-        setEnabled(false);
+        const TZakazano zakazano(*this);
         ShellWaitUntil([&] { return !zb || !zb->isVisible(); });
     }
     if (!zb)

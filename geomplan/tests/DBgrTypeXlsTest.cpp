@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -50,7 +49,7 @@ protected:
 using GpVykazXlsTest = GpBpejXlsTest;
 
 TEST_F(GpVykazXlsTest, TheStatementsColumnsTheirFormatsAndTwoLineCellsAsOpenpyxlReadsThem) {
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     TGpDataObj gp;
     Radek(gp, 3,
@@ -216,30 +215,27 @@ TEST_F(GpVykazXlsTest, AColumnOfNumbersWithAnotherTextStopsTheExport) {
 }
 
 TEST_F(GpBpejXlsTest, ThePartsFieldsAndFormatsAsOpenpyxlReadsThem) {
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+    if (!HasOpenpyxl())
         GTEST_SKIP() << "no openpyxl";
     TGpDataObj gp;
     gp.BKnND = {BdpDil(Cislo(1444, 1), 83541, 12345), BdpDil(Cislo(1444, 1), 87311, 45),
                 BdpDil(Cislo(1444, 2), 83541, 600)};
     gp.BPkND = {BdpDil(MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 55, 2), 1200, 2000)};
     const std::string file = Write(gp);
-    const std::string py =
-        Root.Write("bpej.py", "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1])['BPEJ']\n"
-                              "pa = ws.print_area\n"
-                              "print((pa if isinstance(pa, str) else ','.join(pa)).split('!')[-1])\n"
-                              "for r in range(3, 8):\n"
-                              "    out = []\n"
-                              "    for c in range(1, 8):\n"
-                              "        x = ws.cell(r, c)\n"
-                              "        v = '' if x.value is None else str(x.value)\n"
-                              "        if x.number_format != 'General': v += '[' + x.number_format + ']'\n"
-                              "        if x.border.bottom.style: v += '_'\n"
-                              "        out.append(v)\n"
-                              "    print('|'.join(out))\n");
-    std::istringstream in(RunTool("/usr/bin/python3 '" + py + "' '" + file + "'"));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
+    const std::vector<std::string> lines =
+        Python("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1])['BPEJ']\n"
+               "pa = ws.print_area\n"
+               "print((pa if isinstance(pa, str) else ','.join(pa)).split('!')[-1])\n"
+               "for r in range(3, 8):\n"
+               "    out = []\n"
+               "    for c in range(1, 8):\n"
+               "        x = ws.cell(r, c)\n"
+               "        v = '' if x.value is None else str(x.value)\n"
+               "        if x.number_format != 'General': v += '[' + x.number_format + ']'\n"
+               "        if x.border.bottom.style: v += '_'\n"
+               "        out.append(v)\n"
+               "    print('|'.join(out))\n",
+               file);
     EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "$A$1:$N$7",
