@@ -102,6 +102,11 @@ TPopFillRec TFillAtrObj::PopFillRec(int32_t i) {
     return r;
 }
 
+void TFillAtrObj::SetPopFillName(int32_t i, std::string_view Name) {
+    if (i >= 0 && i < FPopFill.Count())
+        static_cast<TPopFillRec*>(FPopFill.GetRecPtr(i))->Name.Assign(Name);
+}
+
 void TFillAtrObj::TakeLegend(TMemRec& legend) {
     FPopFill.Clear();
     for (int32_t i = 0; i < legend.Count(); ++i)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo {
@@ -69,6 +70,8 @@ public:
     int32_t AtrCount() const { return static_cast<int32_t>(FFillAtr.size()); }
     TMemRec& PopFill() { return FPopFill; }
     TPopFillRec PopFillRec(int32_t i);
+    // The name of legend group i (ANSI, its first 31 characters); nothing outside the legend.
+    void SetPopFillName(int32_t i, std::string_view Name);
     // The element numbers of legend group i, ascending.
     const std::vector<int32_t>& PopFillList(int32_t i) const { return FPopLists.at(size_t(i)); }
 

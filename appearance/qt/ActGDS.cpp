@@ -1,5 +1,7 @@
 #include "appearance/qt/ActGDS.h"
 
+#include "appearance/qt/UVyplneObj.h"
+
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GdsvHidden, GdsvSnap, GDM_ROTATION
 #include "display/DgData.h"
@@ -9,6 +11,7 @@
 #include "raster/DGdsRas_Wms.h" // TGdsRasWms
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
 
 #include <QAction>
 #include <QCheckBox>
@@ -117,7 +120,6 @@ TFActGds::TFActGds(TGDView& view) : QWidget(nullptr, Qt::Tool), FView(&view), FB
     ChbNajizdet = new QCheckBox(QString::fromUtf8("Najíždět"), this);
     BtnVlastnosti = new QPushButton(QString::fromUtf8("&Vlastnosti"), this);
     BtnVlastnosti->setToolTip(QString::fromUtf8("Nastavení vlastností vybraného datového zdroje"));
-    // The fills of object drawings have no window yet.
     BtnVyplne = new QPushButton(QString::fromUtf8("Výplně QYO"), this);
     BtnVyplne->hide();
     BtnOK = new QPushButton("OK", this);
@@ -138,6 +140,7 @@ TFActGds::TFActGds(TGDView& view) : QWidget(nullptr, Qt::Tool), FView(&view), FB
             Radky[size_t(r)].Najizdet = on;
     });
     connect(BtnVlastnosti, &QPushButton::clicked, this, [this] { Vlastnosti(); });
+    connect(BtnVyplne, &QPushButton::clicked, this, [this] { Vyplne(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { Ok(); });
     connect(BtnPrekresli, &QPushButton::clicked, this, [this] { Prekresli(); });
     connect(BtnStorno, &QPushButton::clicked, this, [this] { close(); });
@@ -155,12 +158,22 @@ TFActGds::TFActGds(TGDView& view) : QWidget(nullptr, Qt::Tool), FView(&view), FB
         }
         ExecMenu(m, Grid->viewport()->mapToGlobal(at));
     });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_FILLSCLOSED)
+            VyplneZavreny(std::any_cast<bool>(m.LParam));
+    });
     if (FBroker)
         Radky = RadkyZdroju(*FBroker, view);
     Vypln();
 }
 
-TFActGds::~TFActGds() = default;
+TFActGds::~TFActGds() {
+    MessageBus().Unregister(FReceiver);
+    if (FVyplne) {
+        FVyplne->hide();
+        FVyplne->deleteLater();
+    }
+}
 
 void TFActGds::closeEvent(QCloseEvent* e) {
     // Closed, the window is freed: another request makes a new one. What was applied is shown by every form,
@@ -215,6 +228,31 @@ void TFActGds::VyberRadek() {
     const bool valid = r >= 0 && r < int(Radky.size());
     ChbNajizdet->setChecked(valid && Radky[size_t(r)].Najizdet);
     BtnVlastnosti->setEnabled(ZdrojZije(r) && Radky[size_t(r)].Gds->SetGdsPar && Radky[size_t(r)].Index >= 0);
+    BtnVyplne->setVisible(ZdrojZije(r) && Radky[size_t(r)].Gds->SourceType() == "DKMO");
+}
+
+void TFActGds::Vyplne() {
+    const int r = Grid->currentRow();
+    if (!ZdrojZije(r) || FVyplne)
+        return;
+    FVyplne = new TFVyplnObj(FReceiver);
+    FVyplne->SetFGds(Radky[size_t(r)].Gds);
+    FVyplne->move(pos());
+    hide();
+    FVyplne->show();
+}
+
+TFVyplnObj* TFActGds::VyplneOkno() const {
+    return FVyplne.data();
+}
+
+void TFActGds::VyplneZavreny(bool ok) {
+    if (isHidden())
+        show();
+    if (FVyplne)
+        FVyplne->deleteLater();
+    if (ok)
+        MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
 void TFActGds::PresunRadek(int from, int to) {

@@ -3,6 +3,9 @@
 // view takes the rows on OK or "Překresli". One window at a time.
 #pragma once
 
+#include "platform/Messages.h" // TReceiverId
+
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -18,6 +21,7 @@ namespace tarvo {
 class TGDBroker;
 class TGDSource;
 class TGDView;
+class TFVyplnObj;
 
 // A listed source.
 struct TZdrojRadek {
@@ -50,6 +54,10 @@ public:
     void VsechnyViditelne(bool on);
     void TypViditelny(const std::string& typ, bool on);
     void Vlastnosti();
+    // "Výplně QYO": the fills window of the row's object drawing in this window's place, which hides
+    // meanwhile and comes back when it closes.
+    void Vyplne();
+    TFVyplnObj* VyplneOkno() const;
     // Closed now, or when the source's properties dialog returns.
     void Zavri();
     void Ok();
@@ -79,6 +87,10 @@ private:
     TGDBroker* FBroker;
     bool FByl = false; // something was applied to the view
     int FTazeny = -1;  // the row dragged by its first column
+    void VyplneZavreny(bool ok);
+
+    platform::TReceiverId FReceiver = 0;
+    QPointer<TFVyplnObj> FVyplne; // the open fills window
     bool FVlastnosti = false; // a source's properties dialog runs
     bool FZavrit = false;     // closed when that dialog returns
 };

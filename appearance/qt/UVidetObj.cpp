@@ -19,7 +19,7 @@ namespace tarvo {
 
 namespace {
 
-enum TSloupec { colN, colZap, colTyp, colJmeno, colPopis };
+enum TVidetSloupec { colN, colZap, colTyp, colJmeno, colPopis };
 
 // The visibility files' dialog, starting in the drawing's folder.
 TFileDialogSpec OvkSpec(const char* title, const std::string& folder) {

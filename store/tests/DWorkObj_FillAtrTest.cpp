@@ -143,6 +143,16 @@ TEST_F(FillAtrTest, AFileOfAnotherKindOrSizeIsRefusedAndChangesNothing) {
     EXPECT_EQ(f->GetFillAtrRec(1).fCol, 8) << "a short file";
     EXPECT_ANY_THROW(f->LoadFromFile(Path("missing.fio")));
 
+    // A header that counts no elements, even for a drawing without elements.
+    TTestRepos none;
+    Fills(none, 0)->SaveToFile(Path("zero.fio"));
+    EXPECT_FALSE(Fills(none, 0)->LoadFromFile(Path("zero.fio")));
+    b = ReadAllBytes(Path("k.fio"));
+    PutI32(b, 16, 0);
+    WriteAllBytes(Path("count0.fio"), b);
+    EXPECT_FALSE(f->LoadFromFile(Path("count0.fio")));
+    EXPECT_EQ(f->GetFillAtrRec(1).fCol, 8) << "a count of 0";
+
     ASSERT_TRUE(f->LoadFromFile(Path("k.fio")));
     EXPECT_EQ(f->GetFillStat(1000), 0x01);
     EXPECT_EQ(f->GetFillAtrRec(1).fCol, 0);
