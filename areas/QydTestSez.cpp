@@ -1,12 +1,19 @@
 #include "areas/QydTestSez.h"
 
+#include "display/DGBroker_Blizke.h"   // TBlizkeGds
+#include "foundation/DPomUtil.h"       // TProgressRun
+#include "foundation/DStream.h"        // styMemory
 #include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/SIGLIB.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h"  // JeZnackaBodPole
+#include "store/DWorkObj_Progress.h" // TControlsOff
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_WorkSour.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <cmath>
@@ -144,6 +151,279 @@ void NormalizujSeznamKresby(TAbstractRepos& r) {
     WriteTextLines(file, lines);
     if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
         d->ShowMessage("Body s rozdílem obraz_poloha větším než 15 m\nbyly zapsány do souboru\n" + file);
+}
+
+namespace {
+
+// Work points per element (three 69-byte records) against the room the work list may take in memory.
+constexpr int64_t WorkBytesPerElem = 207;
+constexpr int64_t WorkInMemoryMax = 1900000000;
+constexpr int32_t CisloUplne = 7; // TestCisla: territory, sketch and point part
+
+constexpr uint8_t TypLinie = 's';
+constexpr uint8_t TypPopis = 'l';
+constexpr uint8_t TypPopis15 = '}';
+constexpr uint8_t TypZnacka = 'q';
+constexpr uint8_t TypZnackaX = 'x';
+constexpr int32_t TypBDetail = 3;
+
+constexpr uint16_t efNeprovGP = 0x0008;
+constexpr uint16_t efBodPole = 0x0800;
+
+bool DefL(int32_t v) {
+    return v != UndefCoordL;
+}
+
+} // namespace
+
+TQydTestSez::TQydTestSez(TAbstractRepos& r, bool nemalNeprovGP)
+    : R(r), FXYZ(r.XSezObj.get()), FJeXY2(r.RepXY_2()), FNemalNeprovGP(nemalNeprovGP) {
+    const bool vPameti = int64_t(r.Count()) * WorkBytesPerElem <= WorkInMemoryMax;
+    wsez = std::make_unique<TWorkSour>(&r, vPameti ? styMemory : styBuffered);
+    wsezSez = std::make_unique<TWorkSour>(&r, styMemory);
+    wrA.reserve(128);
+}
+
+TQydTestSez::~TQydTestSez() = default;
+
+// The list's number check, 0 also for a number without a point part: a 12-digit number always has its
+// sketch part, so the list's check alone never tells a point without number.
+int32_t TQydTestSez::TestCisla(const TCisloBoduKM& cb) const {
+    return FXYZ->JeBezCb(cb) ? 0 : FXYZ->TestCisla(cb);
+}
+
+// Every point of the drawing that the test takes into the work list.
+void TQydTestSez::VyberBody() {
+    const TProgressRun progress("Výběr bodů z kresby", R.Count());
+    TRepStatRec& c = R.St;
+    R.StartAll(c);
+    while (R.NextObjektSeq(c)) {
+        TElemObj& el = *c.ActObj;
+        const uint16_t flag = el.eh().EFlag;
+        if ((flag & (0x8000 | 0x0020)) || ((flag & efNeprovGP) && FNemalNeprovGP))
+            continue;
+        TFeatureRec feat;
+        if (R.JeFeat && R.LFeaM && R.LFeaM->GetFeat(el.IdfEl(), feat)) {
+            const int32_t mode = feat.KrAtr & 7;
+            if (mode == 0 || mode == 4)
+                el.SetBezCisel(false);
+            else if (mode == 1)
+                el.SetBezCisel(true);
+        }
+        const uint8_t typ = TypeCode(el.TypEl());
+        if ((typ == TypZnacka || typ == TypZnackaX) && JeZnackaBodPole(el.Symb()) && (flag & efBodPole) &&
+            FXYZ->GetKat(el.SymbCBN()) < 1)
+            continue;
+        try {
+            el.ToWorkSour(int32_t(el.ElInd), *wsez, false);
+        } catch (const std::exception&) {
+            // The next element follows.
+        }
+    }
+    nSez = wsez->NumRec();
+}
+
+// The list points at the position into Cb_A, and the rows of those the list finds by their own numbers
+// into the second work list.
+void TQydTestSez::BodySeznamu(const TDPoint& p) {
+    FXYZ->NejBlizsiBl(p, 0);
+    const TBlizkeGds& bl = *FXYZ->BlXyz;
+    for (int32_t k = 0; k < bl.nBlizObj; ++k) {
+        const TObjIdent2& d = bl.BlizkeObj[size_t(k)].o.Data;
+        const TCisloBoduKM cb = d.cbN();
+        bool uz = false;
+        for (const TCbCisTestErr& e : Cb_A) {
+            const TCisloBoduKM ecb = e.oi.cbN();
+            uz = uz || FXYZ->CbCompare(&ecb, &cb) == 0;
+        }
+        if (uz)
+            continue;
+        Cb_A.push_back({d, 0, FXYZ->GseTypb(cb), d.P[1].X != UndefCoord});
+        const int32_t tc = TestCisla(cb);
+        if (!FXYZ->GetBod(cb) || FXYZ->XYZData()->ActBod->FDIndex != d.IDO4)
+            continue;
+        const TDSezRec_2& b = FXYZ->XYZData()->ActBod->FBod();
+        TWorkSourRec2& w = wsezSez->Wr;
+        w = TWorkSourRec2{};
+        w.OID = -int32_t(d.IDO4);
+        w.Pid = int32_t(d.IDO4);
+        w.XYL = R.TrObj->DP_LP(b.XY);
+        w.XYpol = JeDefBod(b.XYpol) ? R.TrObj->DP_LP(b.XYpol) : UndefLPoint;
+        w.exN.KK = b.KK;
+        w.exN.cbN = b.CbN;
+        w.TopN = -1;
+        uint16_t w1 = b.BStatS;
+        if (tc == 0)
+            w1 |= tbBezCisla;
+        else if (tc != CisloUplne)
+            w1 |= tbNeuplne;
+        SetWsLow(w, w1);
+        SetWsHigh(w, b.BStatS1);
+        wsezSez->AddWr(false);
+        const int32_t n = wsezSez->NumRec();
+        if (serr.ZacSez < 0)
+            serr.ZacSez = n;
+        serr.KonSez = n;
+    }
+}
+
+bool TQydTestSez::DalsiSkupina() {
+    wrA.clear();
+    serr = TCbTestErr{iSez, iSez, -1, -1, 0};
+    Cb_A.clear();
+    nDetail = nPole = 0;
+    if (iSez > nSez)
+        return false;
+    const TLPoint xy = wr0.XYL;
+    BodySeznamu(R.TrObj->LP_DP(xy));
+    do {
+        TWorkSourRec2 w = wr0;
+        const int32_t tc = TestCisla(w.exN.cbN);
+        int32_t pom = Cb_A.empty() ? -2 : -1;
+        for (size_t k = 0; k < Cb_A.size(); ++k) {
+            const TCisloBoduKM ecb = Cb_A[k].oi.cbN();
+            if (FXYZ->CbCompare(&ecb, &w.exN.cbN) == 0) {
+                pom = int32_t(k);
+                ++Cb_A[k].nGra;
+            }
+        }
+        w.PomInd = pom;
+        uint16_t w1 = WsLow(w), w2 = WsHigh(w);
+        if (pom == -2) {
+            w1 |= tbNeniVSez;
+        } else if (pom == -1) {
+            w1 |= tbJineCislo;
+        } else {
+            w1 |= tbVSez;
+            const TCbCisTestErr& e = Cb_A[size_t(pom)];
+            if (FJeXY2 > ss_qyd && e.JePol) {
+                const bool jina = !DefL(w.XYpol.Y) || R.TrObj->LP_DP(w.XYpol).X != e.oi.P[1].X ||
+                                  R.TrObj->LP_DP(w.XYpol).Y != e.oi.P[1].Y;
+                w2 = jina ? uint16_t(w2 | tbJinaPoloha) : uint16_t(w2 & ~tbJinaPoloha);
+            }
+        }
+        if (tc != CisloUplne)
+            w1 |= tc == 0 ? tbBezCisla : tbNeuplne;
+        SetWsLow(w, w1);
+        SetWsHigh(w, w2);
+        serr.stat4 |= w.stat4;
+        serr.Kon = iSez;
+        wrA.push_back(w);
+        ++iSez;
+        wsez->GetWr(wr0, iSez);
+        wr0.IndP = iSez;
+    } while (iSez <= nSez && wr0.XYL == xy);
+    for (const TCbCisTestErr& e : Cb_A) {
+        if (e.nGra > 0 && e.typB == TypBDetail)
+            ++nDetail;
+        else if (e.nGra > 1)
+            ++nPole;
+    }
+    return !wrA.empty();
+}
+
+void TQydTestSez::TestSkupiny() {
+    int32_t err = 0;
+    uint16_t g1 = uint16_t(serr.stat4 & 0xFFFF);
+    uint16_t g2 = uint16_t(serr.stat4 >> 16);
+    for (TWorkSourRec2& w : wrA) {
+        uint16_t w1 = WsLow(w);
+        const TKK2Rec kk = w.exN.KK;
+        if (w.eltyp != TypPopis && w.eltyp != TypPopis15 && FJeXY2 > ss_qyd) {
+            const bool a = std::abs(kk.K_O) < 4 || (kk.K_P != 0 && !DefL(w.XYpol.Y));
+            const bool b = kk.K_P > 3 || kk.K_P < -3;
+            const bool c = !(w1 & tbNeniVSez) && (WsHigh(w) & tbJinaPoloha);
+            if (a || b || c)
+                g1 |= tbChybaKK;
+            err += int32_t(a) + int32_t(b);
+            if (c) {
+                g2 |= tbJinaPoloha;
+                err += !a && !b;
+            }
+        }
+        const uint16_t bity[] = {tbNeniVSez, tbJineCislo};
+        for (uint16_t bit : bity)
+            if (w1 & bit) {
+                g1 |= bit;
+                ++err;
+            }
+        if (w1 & tbBezCisla) {
+            g1 |= tbBezCisla;
+            ++err;
+        } else if (w1 & tbNeuplne) {
+            g1 |= tbNeuplne;
+            ++err;
+        }
+        if (w.Pid == 0) {
+            ++err;
+            g1 |= tbBezVazby;
+            w1 |= tbBezVazby;
+        }
+        SetWsLow(w, w1);
+    }
+    if (nDetail > 1)
+        for (TWorkSourRec2& w : wrA) {
+            SetWsLow(w, WsLow(w) | tbRuznaCisla);
+            g1 |= tbRuznaCisla;
+            ++err;
+        }
+    if (nPole > 0)
+        for (const TCbCisTestErr& e : Cb_A) {
+            if (e.typB >= TypBDetail)
+                continue;
+            const TCisloBoduKM ecb = e.oi.cbN();
+            for (TWorkSourRec2& w : wrA)
+                if (FXYZ->CbCompare(&ecb, &w.exN.cbN) == 0) {
+                    SetWsLow(w, WsLow(w) | tbBodPole);
+                    g1 |= tbBodPole;
+                    ++err;
+                }
+        }
+    for (const TWorkSourRec2& w : wrA)
+        wsez->PutWr(w, w.IndP);
+    serr.stat4 = uint32_t(g1) | uint32_t(g2) << 16;
+    if (err == 0)
+        return;
+    if (g1 == tbJenBezVazby)
+        ++JenNePID;
+    if (g1 & tbChybaKK)
+        ++JeKKerr;
+    mErr.AddErr(serr);
+}
+
+void TQydTestSez::TestVazeb() {
+    mErr.Clear();
+    wsez->Clear();
+    wsezSez->Clear();
+    JenNePID = JeKKerr = 0;
+    if (!FXYZ)
+        return;
+    R.Post();
+    VyberBody();
+    const TUpdateBatch batch(R);
+    const TBezZmen bezZmen(*FXYZ);
+    const TProgressRun progress("Kontrola vazby na seznam", nSez);
+    wsez->Sort(&TWorkSour::CompXY);
+    iSez = 1;
+    wsez->GetWr(wr0, iSez);
+    wr0.IndP = iSez;
+    while (DalsiSkupina()) {
+        ProgressList().SetHotovo(iSez);
+        TestSkupiny();
+    }
+}
+
+std::vector<TWorkSourRec2> TQydTestSez::RadkySkupiny(int32_t i) {
+    const TCbTestErr& e = mErr.ReadFErrI(i);
+    std::vector<TWorkSourRec2> rows;
+    TWorkSourRec2 w;
+    for (int32_t k = e.Zac; k > 0 && k <= e.Kon; ++k)
+        if (wsez->GetWr(w, k))
+            rows.push_back(w);
+    for (int32_t k = e.ZacSez; k > 0 && k <= e.KonSez; ++k)
+        if (wsezSez->GetWr(w, k))
+            rows.push_back(w);
+    return rows;
 }
 
 } // namespace tarvo

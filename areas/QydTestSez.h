@@ -3,14 +3,37 @@
 // link and its list point, grouped by image position.
 #pragma once
 
+#include "foundation/DSysUtil_Select.h" // TObjIdent2
+#include "foundation/DSysUtil_Types.h"  // TSezTyp
+#include "pointlists/SezWorkSour.h"     // TWorkSourRec2
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
 class TAbstractRepos;
+class TWorkSour;
 class TXyzObj0;
+
+// The test bits of a work point (the low half of its stat4) and, combined, of a group.
+constexpr uint16_t tbCislo = 0x0001;      // the point has a number
+constexpr uint16_t tbBodPole = 0x0040;    // survey-control point; also one used twice
+constexpr uint16_t tbNeuplne = 0x0080;    // incomplete point number
+constexpr uint16_t tbBezVazby = 0x0100;   // no link to the list
+constexpr uint16_t tbRuznaCisla = 0x0200; // different numbers for the same image position
+constexpr uint16_t tbJineSour = 0x0400;   // the list holds other coordinates for the point
+constexpr uint16_t tbNeniVSez = 0x0800;   // no list point at this image position
+constexpr uint16_t tbBezCisla = 0x1000;   // point number missing
+constexpr uint16_t tbJineCislo = 0x2000;  // the list has a point of another number here
+constexpr uint16_t tbVSez = 0x4000;       // the list point of this number lies here
+constexpr uint16_t tbChybaKK = 0x8000;    // quality-code error
+// Of the point status (the high half): the position differs from the list's.
+constexpr uint16_t tbJinaPoloha = 0x0800;
+// A group whose only fault is the missing link of its numbered points.
+constexpr uint16_t tbJenBezVazby = 0x4111;
 
 // One error group: its drawing points Zac..Kon (1-based records of the sorted work list; Zac -1 once the
 // group was corrected), its list-point rows ZacSez..KonSez (-1 when none) and the OR of all its flags.
@@ -38,6 +61,59 @@ private:
     int32_t maxE = 0;
     int32_t FCount = 0;
     std::vector<TCbTestErr> FErr;
+};
+
+// A list point at the position of a group: its identification with number and points (image, position),
+// the group's drawing points that carry its number, its kind of number (GseTypb), whether it has a position.
+struct TCbCisTestErr {
+    TObjIdent2 oi;
+    int32_t nGra = 0;
+    int32_t typB = 0;
+    bool JePol = false;
+};
+
+// The test of one drawing: its points extracted into a work list sorted by image position and checked
+// group by group (points at one image position) against the list points there.
+class TQydTestSez {
+public:
+    // nemalNeprovGP: the drawing shows no elements of unexecuted plans, so they are not tested.
+    TQydTestSez(TAbstractRepos& r, bool nemalNeprovGP);
+    ~TQydTestSez();
+    TQydTestSez(const TQydTestSez&) = delete;
+    TQydTestSez& operator=(const TQydTestSez&) = delete;
+
+    // One run of the test: the error groups in mErr, with the counts of those missing only their links
+    // and of those with a quality-code error.
+    void TestVazeb();
+    // The rows of group i: its drawing points, then its list-point rows.
+    std::vector<TWorkSourRec2> RadkySkupiny(int32_t i);
+    TSezTyp JeXY2() const { return FJeXY2; }
+
+    TCbTestObj mErr;
+    int32_t JenNePID = 0;
+    int32_t JeKKerr = 0;
+
+private:
+    int32_t TestCisla(const TCisloBoduKM& cb) const;
+    void VyberBody();
+    void BodySeznamu(const TDPoint& p);
+    bool DalsiSkupina();
+    void TestSkupiny();
+
+    TAbstractRepos& R;
+    TXyzObj0* FXYZ;
+    TSezTyp FJeXY2;
+    bool FNemalNeprovGP;
+    std::unique_ptr<TWorkSour> wsez;
+    std::unique_ptr<TWorkSour> wsezSez;
+    TWorkSourRec2 wr0;
+    std::vector<TWorkSourRec2> wrA; // the group being checked
+    int32_t iSez = 0;
+    int32_t nSez = 0;
+    TCbTestErr serr;
+    std::vector<TCbCisTestErr> Cb_A;
+    int32_t nDetail = 0; // detail points of the list used at the position
+    int32_t nPole = 0;   // control points of the list used more than once there
 };
 
 // Points farther apart in image and position than this are reported by the list normalisation.

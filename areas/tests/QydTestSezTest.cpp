@@ -4,13 +4,17 @@
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj_ActFeat.h"  // ToTypElem
+#include "store/DWorkObj_WorkSour.h" // WsLow
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -25,7 +29,7 @@ protected:
         WorkGdsTest::SetUp();
         const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
         Catalogue(fea);
-        G = Open(WriteBytes("d/p.QYD2", TwoSquaresDrawingOf(fea)), otEdit);
+        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
         ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
         R = G->Repos();
         ASSERT_GT(R->RepXY_2(), ss_qyd);
@@ -47,7 +51,50 @@ protected:
         b.KK = kk;
         b.BStatS = 6;
         b.BStatS1 = s1;
-        ASSERT_GE(R->XSezObj->AddBod(b), 0);
+        ASSERT_GE(R->XSezObj->PutBod(b), 0);
+    }
+    // The point's record index in the list.
+    int32_t Index(uint16_t bo) {
+        EXPECT_TRUE(R->XSezObj->GetBod(R->ToCislo(Cb(bo)))) << bo;
+        return R->XSezObj->XYZData()->ActBod->FDIndex;
+    }
+    // A list point with an inaccurate image and no position.
+    int32_t BodSez(uint16_t bo, TDPoint xy) {
+        Bod(bo, xy, UndefDPoint, {8, 0});
+        return Index(bo);
+    }
+    struct TVrchol {
+        TDPoint xy;
+        uint16_t bo = 0; // 0: no number
+        int32_t pid = 0;
+    };
+    // A line stored as it is, without touching the list.
+    void Linie(const std::vector<TVrchol>& vs) {
+        const TStatBits noSez(R->FStat, rsNoSez);
+        TElemObj el(R, ToTypElem(2, 115));
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetnVertex(0);
+        el.SetBezCisel(false);
+        for (const TVrchol& v : vs)
+            el.AddDPoint(v.xy, 1);
+        for (size_t k = 0; k < vs.size(); ++k) {
+            if (vs[k].bo)
+                el.SetVeCbN(int32_t(k), Cb(vs[k].bo));
+            el.SetVePID(int32_t(k), vs[k].pid);
+            el.SetVeKKop(int32_t(k), {8, 0});
+        }
+        el.SetIdfEl(1);
+        el.ComputeLimits();
+        ASSERT_GT(R->AddObj(el), 0);
+    }
+    // The combined test bits of each group by the position of its first row.
+    std::map<std::pair<double, double>, uint16_t> Skupiny(TQydTestSez& t) {
+        std::map<std::pair<double, double>, uint16_t> m;
+        for (int32_t i = 0; i < t.mErr.Count(); ++i) {
+            const TDPoint p = R->TrObj->LP_DP(t.RadkySkupiny(i).at(0).XYL);
+            m[{p.X, p.Y}] = uint16_t(t.mErr.ReadFErrI(i).stat4 & 0xFFFF);
+        }
+        return m;
     }
     TDSezRec_2 Nacti(uint16_t bo) {
         EXPECT_TRUE(R->XSezObj->GetBod(R->ToCislo(Cb(bo)))) << bo;
@@ -126,4 +173,68 @@ TEST_F(QydTestSez, PointsMoreThan15mApartAreWrittenBesideTheDrawing) {
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0],
               "Body s rozdílem obraz_poloha větším než 15 m\nbyly zapsány do souboru\n" + file);
+}
+
+// Each kind of group at a place of its own; a group is known by its combined test bits, whose low seven
+// bits (extraction marks) the corrections ignore.
+TEST_F(QydTestSez, PointsAreGroupedByImagePositionAndCheckedAgainstTheListPointsThere) {
+    const TDPoint ok1{100, 100}, ok2{110, 100}, dva{200, 100}, ruzna{300, 100}, bezCisla{400, 100},
+        bezVazby{500, 100}, bezBodu{600, 100};
+    // All agree: linked to the list points of their numbers.
+    Linie({{ok1, 1, BodSez(1, ok1)}, {ok2, 2, BodSez(2, ok2)}});
+    // Two vertices of 12 at one place, both linked to list point 12 there.
+    const int32_t p12 = BodSez(12, dva);
+    Linie({{dva, 12, p12}, {ok1, 1, Index(1)}});
+    Linie({{dva, 12, p12}, {ok2, 2, Index(2)}});
+    // Two list points of two numbers at one place, both used.
+    const int32_t p20 = BodSez(20, ruzna), p21 = BodSez(21, ruzna);
+    Linie({{ruzna, 20, p20}, {ok1, 1, Index(1)}});
+    Linie({{ruzna, 21, p21}, {ok2, 2, Index(2)}});
+    // No number, no list point, no link; a number without link or list point; a linked number without list
+    // point.
+    Linie({{bezCisla}, {ok1, 1, Index(1)}});
+    Linie({{bezVazby, 30}, {ok1, 1, Index(1)}});
+    Linie({{bezBodu, 31, 999}, {ok1, 1, Index(1)}});
+
+    TQydTestSez t(*R, false);
+    t.TestVazeb();
+    const auto g = Skupiny(t);
+    const auto at = [&g](TDPoint p) {
+        const auto it = g.find({p.X, p.Y});
+        return it == g.end() ? -1 : int32_t(it->second & ~0x7F);
+    };
+    EXPECT_EQ(at(ok1), -1);
+    EXPECT_EQ(at(ok2), -1);
+    EXPECT_EQ(at(dva), -1);
+    EXPECT_EQ(at(ruzna), tbVSez | tbRuznaCisla);
+    EXPECT_EQ(at(bezCisla), tbBezCisla | tbNeniVSez | tbBezVazby);
+    EXPECT_EQ(at(bezVazby), tbNeniVSez | tbBezVazby);
+    EXPECT_EQ(at(bezBodu), tbNeniVSez);
+    EXPECT_EQ(g.size(), 4u);
+    EXPECT_EQ(t.JenNePID, 0);
+    EXPECT_EQ(t.JeKKerr, 0);
+    // Every record of the group of two numbers carries the mark, and the list points are its rows.
+    for (int32_t i = 0; i < t.mErr.Count(); ++i) {
+        const std::vector<TWorkSourRec2> rows = t.RadkySkupiny(i);
+        if (R->TrObj->LP_DP(rows[0].XYL).X != ruzna.X)
+            continue;
+        ASSERT_EQ(rows.size(), 4u);
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_TRUE(WsLow(rows[k]) & tbRuznaCisla) << k;
+        EXPECT_EQ(std::min(int32_t(rows[2].OID), int32_t(rows[3].OID)), -std::max(p20, p21));
+        EXPECT_EQ(std::max(int32_t(rows[2].OID), int32_t(rows[3].OID)), -std::min(p20, p21));
+    }
+}
+
+// The closing vertex of a closed line shares its place with the first: numbered, with its list point there
+// and no link, the group misses only its links.
+TEST_F(QydTestSez, AGroupMissingOnlyItsLinksIsCounted) {
+    const TDPoint a{100, 100}, b{110, 100}, c{110, 110};
+    BodSez(1, a);
+    Linie({{a, 1}, {b, 2, BodSez(2, b)}, {c, 3, BodSez(3, c)}, {a, 1}});
+    TQydTestSez t(*R, false);
+    t.TestVazeb();
+    ASSERT_EQ(t.mErr.Count(), 1);
+    EXPECT_EQ(t.mErr.ReadFErrI(0).stat4 & 0xFFFF, tbJenBezVazby);
+    EXPECT_EQ(t.JenNePID, 1);
 }
