@@ -16,6 +16,7 @@
 #include "store/DWorkObj_WorkSour.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -40,6 +41,39 @@ void TCbTestObj::AddErr(const TCbTestErr& e) {
 void TCbTestObj::Pack() {
     std::erase_if(FErr, [](const TCbTestErr& e) { return e.Zac < 0; });
     FCount = int32_t(FErr.size());
+}
+
+int32_t TTestMemSez::GotoBod(const TDSezRec_2& value, int32_t& IndDat) const {
+    const TDPoint p = value.XY;
+    const auto xy = FIndXY.find({p.X, p.Y});
+    const auto cb = FIndCB.find(value.CbN.Words());
+    if (xy != FIndXY.end()) {
+        IndDat = xy->second;
+        return cb != FIndCB.end() ? 1 : -2;
+    }
+    if (cb != FIndCB.end()) {
+        IndDat = cb->second;
+        return -1;
+    }
+    return 0;
+}
+
+int32_t TTestMemSez::AddBod(const TDSezRec_2& value, int32_t& IndDat) {
+    if (const int32_t r = GotoBod(value, IndDat))
+        return r;
+    IndDat = int32_t(FSez.size());
+    FSez.push_back(value);
+    const TDPoint p = value.XY;
+    FIndXY.emplace(TKlicXY{p.X, p.Y}, IndDat);
+    FIndCB.emplace(value.CbN.Words(), IndDat);
+    return 0;
+}
+
+int32_t TTestMemSez::GetBodD(TDSezRec_2& Value, int32_t IndDat) const {
+    if (IndDat < 0 || size_t(IndDat) >= FSez.size())
+        return -1;
+    Value = FSez[size_t(IndDat)];
+    return 0;
 }
 
 namespace {
@@ -168,6 +202,20 @@ constexpr uint8_t TypZnackaX = 'x';
 constexpr int32_t TypBDetail = 3;
 
 constexpr uint16_t efNeprovGP = 0x0008;
+constexpr uint16_t bsNovyBod = 6;
+constexpr uint16_t bsNovyBodZ = 14;
+constexpr uint32_t PutBodOprava = 0x1020;
+// Closer than this a list point lies at the place of a new one.
+constexpr double NaMiste = 0.0005;
+
+// The group values (test bits without the extraction marks) that have one sound correction.
+bool Opravitelna(uint16_t w1) {
+    static constexpr uint16_t hodnoty[] = {0x0800, 0x0880, 0x0980, 0x2000, 0x2080, 0x2180,
+                                           0x4000, 0x4080, 0x4100, 0x4200, 0x4300, 0x6000,
+                                           0x6080, 0x6100, 0x6180, 0xC000, 0xE000, 0xE080};
+    const uint16_t v = w1 & uint16_t(~0x7F);
+    return std::find(std::begin(hodnoty), std::end(hodnoty), v) != std::end(hodnoty);
+}
 constexpr uint16_t efBodPole = 0x0800;
 
 bool DefL(int32_t v) {
@@ -391,7 +439,7 @@ void TQydTestSez::TestSkupiny() {
     mErr.AddErr(serr);
 }
 
-void TQydTestSez::TestVazeb() {
+void TQydTestSez::TestVazeb(bool autokorekce) {
     mErr.Clear();
     wsez->Clear();
     wsezSez->Clear();
@@ -410,6 +458,195 @@ void TQydTestSez::TestVazeb() {
     while (DalsiSkupina()) {
         ProgressList().SetHotovo(iSez);
         TestSkupiny();
+    }
+    if (autokorekce)
+        Autokorekce();
+    R.Post();
+}
+
+// A new list point from a drawing point; noveCislo: it took a substitute number, its own being incomplete.
+TDSezRec_2 TQydTestSez::NovyBod(const TWorkSourRec2& w, bool& noveCislo) {
+    const TDataTransfObj& tr = *R.TrObj;
+    TDSezRec_2 b{};
+    b.RTyp = RTypBod;
+    b.yxzp = 1;
+    b.DT = NowDT();
+    b.ZapRef = b.RefPoz = -1;
+    b.atrN = w.exN.batr;
+    noveCislo = WsLow(w) & (tbBezCisla | tbNeuplne);
+    if (noveCislo) {
+        b.CbN = R.NewNahCb();
+        b.atrN = uint8_t((b.atrN & 0xF0) | 7);
+    } else {
+        b.CbN = w.exN.cbN;
+    }
+    b.XY = tr.LP_DP(w.XYL);
+    b.Z = tr.ToDouble(w.Z);
+    const bool pol = DefL(w.XYpol.Y);
+    b.XYpol = pol ? tr.LP_DP(w.XYpol) : UndefDPoint;
+    b.Zpol = pol && DefL(w.Zpol) ? tr.ToDouble(w.Zpol) : UndefCoord;
+    b.KK = w.exN.KK;
+    b.BStatS = bsNovyBod;
+    if (b.Z != 0) {
+        b.BStatS = bsNovyBodZ;
+        b.yxzp = 17;
+    }
+    if (pol)
+        b.BStatS1 = PolZObrazu;
+    return b;
+}
+
+// A new point to be added, reconciled with the points of this run and of the list: one at its place is
+// taken over whole, its number taken elsewhere gives way to a further substitute number.
+void TQydTestSez::UkladanyBod(TDSezRec_2& bod) {
+    for (;;) {
+        int32_t i = -1;
+        const int32_t g = FMemSez.GotoBod(bod, i);
+        if (g == 1 || g == -2) {
+            FMemSez.GetBodD(bod, i);
+            return;
+        }
+        if (g == 0 && FXYZ->GetBod(bod.CbN)) {
+            const TDSezRec_2& s = FXYZ->XYZData()->ActBod->FBod();
+            if (DistDP(s.XY, bod.XY) >= NaMiste) {
+                bod.CbN = R.NewNahCb();
+                continue;
+            }
+            bod = s;
+        } else if (g == -1) {
+            bod.CbN = R.NewNahCb();
+            continue;
+        }
+        FMemSez.AddBod(bod, i);
+        return;
+    }
+}
+
+// How a group is corrected: 1 the point added to the list, 2 the list point rewritten, 3 the list point of
+// the chosen row rewritten under the new number (cbSez its number now), 0 not at all. rows: the group's
+// drawing points then its list rows, each list row with the count of drawing points referring to it.
+int32_t TQydTestSez::Rozhodni(const TCbTestErr& e, std::vector<TWorkSourRec2>& rows, TDSezRec_2& bod,
+                              TCisloBoduKM& cbSez) {
+    const int32_t n = e.Kon - e.Zac + 1;
+    for (size_t k = size_t(n); k < rows.size(); ++k)
+        rows[k].PomInd = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        TWorkSourRec2& d = rows[size_t(k)];
+        if (d.PomInd < 0)
+            continue;
+        d.PomInd = -1;
+        for (size_t j = size_t(n); j < rows.size(); ++j)
+            if (FXYZ->CbCompare(&rows[j].exN.cbN, &d.exN.cbN) == 0) {
+                d.PomInd = int32_t(j);
+                ++rows[j].PomInd;
+                break;
+            }
+    }
+    const auto skore = [&](size_t k) {
+        const TWorkSourRec2& w = rows[k];
+        int32_t s = (WsLow(w) & (tbBezCisla | tbNeuplne)) ? 0 : 10000;
+        if (WsHigh(w) & PolZObrazu)
+            s += 4000;
+        if (int32_t(k) >= n)
+            s += w.PomInd;
+        else if (w.PomInd >= 0)
+            s += rows[size_t(w.PomInd)].PomInd;
+        return s;
+    };
+    const auto nejlepsi = [&](size_t od, size_t po) {
+        int32_t best = -1, bestS = 0;
+        for (size_t k = od; k < po; ++k)
+            if (skore(k) > bestS) {
+                bestS = skore(k);
+                best = int32_t(k);
+            }
+        return best;
+    };
+    iwra = std::max(nejlepsi(0, size_t(n)), 0);
+    const int32_t iwraS = nejlepsi(size_t(n), rows.size());
+    bool noveCislo = false;
+    bod = NovyBod(rows[size_t(iwra)], noveCislo);
+    if (iwraS < 0) {
+        UkladanyBod(bod);
+        return 1;
+    }
+    const TWorkSourRec2& sez = rows[size_t(iwraS)];
+    if (!FXYZ->GetBod(sez.exN.cbN))
+        return 0;
+    if (noveCislo) {
+        cbSez = sez.exN.cbN;
+        return 3;
+    }
+    const TDSezRec_2 bodSez = FXYZ->XYZData()->ActBod->FBod();
+    const TWorkSourRec2& d = rows[size_t(iwra)];
+    if (skore(size_t(iwraS)) > skore(size_t(iwra)) || WsHigh(d) == WsHigh(sez)) {
+        bod = bodSez;
+        return 2;
+    }
+    if (WsHigh(d) == PolZObrazu && WsHigh(sez) != PolZObrazu) {
+        bod.CbN = bodSez.CbN;
+        return 2;
+    }
+    return 0;
+}
+
+// A line vertex of the group takes the number, codes and status of the corrected point, its link and the
+// coordinates of the chosen drawing point; other elements keep theirs.
+void TQydTestSez::ZapisBod(const TWorkSourRec2& w, const TWorkSourRec2& vybrany, const TDSezRec_2& bod,
+                           int32_t cil) {
+    if (!R.GotoObj_(R.St, w.OID))
+        return;
+    TElemObj& el = *R.St.ActObj;
+    if (TypeCode(el.TypEl()) != TypLinie || w.Idv < 0 || w.Idv >= el.nVertex())
+        return;
+    const int32_t i = w.Idv;
+    el.SetVeCbN(i, R.ToCisloK(bod.CbN));
+    el.SetVeKKop(i, bod.KK);
+    el.SetVePID(i, cil);
+    el.SetLXY(i, vybrany.XYL);
+    el.SetVeZL(i, vybrany.Z);
+    el.SetLXYpol(i, vybrany.XYpol);
+    el.SetVeZLpol(i, vybrany.Zpol);
+    el.SetVeStat2(i, bod.BStatS1);
+    R.ReWriteElement_1(el, false);
+    FJeOpakuj = true;
+}
+
+// Each listed group with one sound correction corrected: the list point added or rewritten and the group's
+// line vertices linked to it.
+void TQydTestSez::Autokorekce() {
+    FJeOpakuj = false;
+    for (int32_t g = 0; g < mErr.Count(); ++g) {
+        TCbTestErr& e = mErr.FErrI(g);
+        if (!Opravitelna(uint16_t(e.stat4 & 0xFFFF)))
+            continue;
+        std::vector<TWorkSourRec2> rows = RadkySkupiny(g);
+        const int32_t n = e.Kon - e.Zac + 1;
+        TDSezRec_2 bod;
+        TCisloBoduKM cbSez;
+        const int32_t rozhodnuti = Rozhodni(e, rows, bod, cbSez);
+        if (rozhodnuti == 0)
+            continue;
+        bod.Ngraf = uint16_t(n);
+        int32_t cil = -1;
+        if (rozhodnuti == 1) {
+            if (FXYZ->PutBod1(bod, PutBodOprava, "") < 0 || !FXYZ->GetBod(bod.CbN))
+                continue;
+        } else {
+            if (!FXYZ->RewriteBod(bod, rozhodnuti == 3 ? &cbSez : nullptr))
+                continue;
+            if (rozhodnuti == 3 && !FXYZ->GetBod(bod.CbN))
+                continue;
+        }
+        cil = FXYZ->XYZData()->ActBod->FDIndex;
+        const TWorkSourRec2 vybrany = rows[size_t(iwra)];
+        for (int32_t k = 0; k < n; ++k)
+            ZapisBod(rows[size_t(k)], vybrany, bod, cil);
+        e.Zac = -1;
+    }
+    if (FJeOpakuj) {
+        mErr.Pack();
+        FJeOpakuj = mErr.Count() > 0;
     }
 }
 

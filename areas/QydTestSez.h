@@ -7,9 +7,14 @@
 #include "foundation/DSysUtil_Types.h"  // TSezTyp
 #include "pointlists/SezWorkSour.h"     // TWorkSourRec2
 
+#include "pointlists/SezXYZ0.h" // TDSezRec_2
+
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -72,6 +77,25 @@ struct TCbCisTestErr {
     bool JePol = false;
 };
 
+// The points one run creates, so that one image position or one number never yields two new list points.
+class TTestMemSez {
+public:
+    // 1 both the position and the number are known (IndDat of the position), -1 only the number, -2 only
+    // the position, 0 neither.
+    int32_t GotoBod(const TDSezRec_2& value, int32_t& IndDat) const;
+    // What GotoBod finds, adding nothing; else 0 with the new point's index.
+    int32_t AddBod(const TDSezRec_2& value, int32_t& IndDat);
+    // -1 when IndDat is out of range.
+    int32_t GetBodD(TDSezRec_2& Value, int32_t IndDat) const;
+
+private:
+    using TKlicXY = std::pair<double, double>;
+    using TKlicCb = std::array<uint32_t, 3>;
+    std::vector<TDSezRec_2> FSez;
+    std::map<TKlicXY, int32_t> FIndXY;
+    std::map<TKlicCb, int32_t> FIndCB;
+};
+
 // The test of one drawing: its points extracted into a work list sorted by image position and checked
 // group by group (points at one image position) against the list points there.
 class TQydTestSez {
@@ -83,8 +107,9 @@ public:
     TQydTestSez& operator=(const TQydTestSez&) = delete;
 
     // One run of the test: the error groups in mErr, with the counts of those missing only their links
-    // and of those with a quality-code error.
-    void TestVazeb();
+    // and of those with a quality-code error; the groups with one sound correction corrected (FJeOpakuj:
+    // line vertices changed and groups remain); autokorekce false leaves every group as found.
+    void TestVazeb(bool autokorekce = true);
     // The rows of group i: its drawing points, then its list-point rows.
     std::vector<TWorkSourRec2> RadkySkupiny(int32_t i);
     TSezTyp JeXY2() const { return FJeXY2; }
@@ -92,6 +117,7 @@ public:
     TCbTestObj mErr;
     int32_t JenNePID = 0;
     int32_t JeKKerr = 0;
+    bool FJeOpakuj = false;
 
 private:
     int32_t TestCisla(const TCisloBoduKM& cb) const;
@@ -99,6 +125,12 @@ private:
     void BodySeznamu(const TDPoint& p);
     bool DalsiSkupina();
     void TestSkupiny();
+    void Autokorekce();
+    int32_t Rozhodni(const TCbTestErr& e, std::vector<TWorkSourRec2>& rows, TDSezRec_2& bod,
+                     TCisloBoduKM& cbSez);
+    TDSezRec_2 NovyBod(const TWorkSourRec2& w, bool& noveCislo);
+    void UkladanyBod(TDSezRec_2& bod);
+    void ZapisBod(const TWorkSourRec2& w, const TWorkSourRec2& vybrany, const TDSezRec_2& bod, int32_t cil);
 
     TAbstractRepos& R;
     TXyzObj0* FXYZ;
@@ -114,6 +146,8 @@ private:
     std::vector<TCbCisTestErr> Cb_A;
     int32_t nDetail = 0; // detail points of the list used at the position
     int32_t nPole = 0;   // control points of the list used more than once there
+    int32_t iwra = 0;    // the drawing point a correction takes
+    TTestMemSez FMemSez;
 };
 
 // Points farther apart in image and position than this are reported by the list normalisation.

@@ -197,7 +197,7 @@ TEST_F(QydTestSez, PointsAreGroupedByImagePositionAndCheckedAgainstTheListPoints
     Linie({{bezBodu, 31, 999}, {ok1, 1, Index(1)}});
 
     TQydTestSez t(*R, false);
-    t.TestVazeb();
+    t.TestVazeb(false);
     const auto g = Skupiny(t);
     const auto at = [&g](TDPoint p) {
         const auto it = g.find({p.X, p.Y});
@@ -233,8 +233,38 @@ TEST_F(QydTestSez, AGroupMissingOnlyItsLinksIsCounted) {
     BodSez(1, a);
     Linie({{a, 1}, {b, 2, BodSez(2, b)}, {c, 3, BodSez(3, c)}, {a, 1}});
     TQydTestSez t(*R, false);
-    t.TestVazeb();
+    t.TestVazeb(false);
     ASSERT_EQ(t.mErr.Count(), 1);
     EXPECT_EQ(t.mErr.ReadFErrI(0).stat4 & 0xFFFF, tbJenBezVazby);
     EXPECT_EQ(t.JenNePID, 1);
+}
+
+// Groups with one sound correction are corrected in the run: a linked vertex without its list point gets
+// one, an unlinked vertex on its list point is linked; what has no such correction stays listed.
+TEST_F(QydTestSez, GroupsWithOneSoundCorrectionAreCorrected) {
+    const TDPoint a{100, 100}, bezBodu{200, 100}, naBodu{300, 100}, bezCisla{400, 100};
+    const int32_t p1 = BodSez(1, a), p40 = BodSez(40, naBodu);
+    Linie({{a, 1, p1}, {bezBodu, 31, 999}});
+    Linie({{a, 1, p1}, {naBodu, 40}});
+    Linie({{a, 1, p1}, {bezCisla}});
+    TQydTestSez t(*R, false);
+    t.TestVazeb();
+    EXPECT_TRUE(t.FJeOpakuj) << "vertices changed, a group remains";
+    ASSERT_EQ(t.mErr.Count(), 1);
+    EXPECT_EQ(t.mErr.ReadFErrI(0).stat4 & 0xFF80, tbBezCisla | tbNeniVSez | tbBezVazby);
+
+    const int32_t p31 = Index(31);
+    EXPECT_TRUE(EqualDPoint(Nacti(31).XY, bezBodu));
+    EXPECT_EQ(int32_t(Nacti(31).Ngraf), 1);
+    std::vector<int32_t> pid;
+    R->StartAll(R->x_St);
+    while (R->NextObjektSeq(R->x_St))
+        if (R->x_St.ActObj->TypEl() == 115)
+            pid.push_back(R->x_St.ActObj->GetVePID(1));
+    EXPECT_EQ(pid, (std::vector<int32_t>{p31, p40, 0}));
+
+    TQydTestSez znovu(*R, false);
+    znovu.TestVazeb();
+    ASSERT_EQ(znovu.mErr.Count(), 1) << "only the vertex without number";
+    EXPECT_FALSE(znovu.FJeOpakuj);
 }
