@@ -175,6 +175,35 @@ std::vector<std::string> NormalizujSeznam(TXyzObj0& list) {
     return lines;
 }
 
+void NormalizujNepouzite(TXyzObj0& list) {
+    TXyzData0* data = list.XYZData();
+    if (!data)
+        return;
+    const TBezZmen bezZmen(list);
+    TXyzActPoint& a = *data->ActBod;
+    for (int32_t i = 1; i <= data->GetCount(); ++i) {
+        a.FDIndex = i;
+        if (!data->ReadBodA(a, i) || JeSmazany(a.FBod().RTyp) || a.FBod().Ngraf != 0)
+            continue;
+        TDSezRec_2 b = a.FBod();
+        const bool nulaPoloha = b.XYpol.Y == 0;
+        if (std::abs(b.KK.K_O) < 4 && !Def(b.XYpol.Y)) {
+            b.KK = {-8, 3};
+            b.XYpol = b.XY;
+            b.Zpol = VyskaNeboNedef(b.Z);
+            b.BStatS1 |= PolZObrazu;
+        } else if (nulaPoloha && (std::abs(b.KK.K_O) < 4 || b.XY.Y > 400000)) {
+            b.KK = {int8_t(std::abs(b.KK.K_O) < 4 ? 8 : std::abs(b.KK.K_O)), 0};
+            PolohaNedef(b);
+            b.BStatS1 &= 0x3FFF;
+        } else {
+            continue;
+        }
+        list.RewriteBod(b, nullptr);
+        data->ReadBodA(a, i);
+    }
+}
+
 void NormalizujSeznamKresby(TAbstractRepos& r) {
     if (!r.XSezObj || r.RepXY_2() <= ss_qyd)
         return;
@@ -648,6 +677,119 @@ void TQydTestSez::Autokorekce() {
         mErr.Pack();
         FJeOpakuj = mErr.Count() > 0;
     }
+}
+
+bool TQydTestSez::AutokorekceKK() {
+    if (JeKKerr <= 0)
+        return false;
+    const TProgressRun progress("Autokorekce KK", mErr.Count());
+    R.Post();
+    const TDataTransfObj& tr = *R.TrObj;
+    int32_t opraveno = 0;
+    for (int32_t g = 0; g < mErr.Count(); ++g) {
+        progress.Step();
+        const TCbTestErr& e = mErr.ReadFErrI(g);
+        if (!(e.stat4 & tbChybaKK))
+            continue;
+        for (int32_t k = e.Zac; k > 0 && k <= e.Kon; ++k) {
+            TWorkSourRec2 w;
+            wsez->GetWr(w, k);
+            if (!FXYZ->GetBod(w.exN.cbN))
+                break;
+            const TDSezRec_2& b = FXYZ->XYZData()->ActBod->FBod();
+            const bool jinaPoloha = WsHigh(w) & tbJinaPoloha;
+            if (!jinaPoloha && !(w.exN.KK.K_P > 0 && !DefL(w.XYpol.Y)) && w.exN.KK == b.KK)
+                continue;
+            w.exN.KK = b.KK;
+            const bool pol = JeDefBod(b.XYpol);
+            w.XYpol = pol ? tr.DP_LP(b.XYpol) : UndefLPoint;
+            w.Zpol = pol && Def(b.Zpol) ? tr.ToLong(b.Zpol) : UndefCoordL;
+            SetWsHigh(w, pol ? uint16_t(WsHigh(w) | PolZObrazu) : uint16_t(WsHigh(w) & ~PolZObrazu));
+            w.Zmena = 1;
+            wsez->PutWr(w, k);
+            ++opraveno;
+        }
+    }
+    if (opraveno > 0) {
+        wsez->Sort(&TWorkSour::CompZpet1);
+        const TStatBits naMiste(R.FStat, rsInPlace | rsNoSez | rsInPlaceVfk);
+        TElemObj* el = nullptr;
+        TWorkSourRec2 w;
+        for (int32_t k = 1; k <= wsez->NumRec(); ++k) {
+            wsez->GetWr(w, k);
+            if (!w.Zmena)
+                continue;
+            if (!el || el->ElInd != w.OID) {
+                if (el)
+                    el->Post();
+                el = R.GotoObj_(R.St, w.OID) ? R.St.ActObj.get() : nullptr;
+            }
+            if (el)
+                R.WorkSourToElem(w, *el);
+        }
+        if (el)
+            el->Post();
+    }
+    return true;
+}
+
+void TQydTestSez::AutokorekceVazeb() {
+    if (JenNePID > 0) {
+        const TProgressRun progress("Autokorekce vazeb", mErr.Count());
+        R.Post();
+        for (int32_t g = 0; g < mErr.Count(); ++g) {
+            progress.Step();
+            TCbTestErr& e = mErr.FErrI(g);
+            if (e.Zac <= 0 || (e.stat4 & 0xFFFF) != tbJenBezVazby)
+                continue;
+            TWorkSourRec2 w;
+            wsez->GetWr(w, e.Zac);
+            if (!FXYZ->GetBod(w.exN.cbN))
+                continue;
+            TXyzActPoint& a = *FXYZ->XYZData()->ActBod;
+            a.Bod().Ngraf = uint16_t(e.Kon - e.Zac + 1);
+            FXYZ->PutBodA(a);
+            const int32_t cil = a.FDIndex;
+            for (int32_t k = e.Zac; k <= e.Kon; ++k) {
+                wsez->GetWr(w, k);
+                TElemObj& el = *R.St.ActObj;
+                if (el.ElInd != w.OID && !R.GotoObj_(R.St, w.OID))
+                    continue;
+                if (TypeCode(el.TypEl()) == TypZnacka || TypeCode(el.TypEl()) == TypZnackaX) {
+                    el.SetSymbPID(cil);
+                    el.SetSymbCBNK(R.ToCisloK(w.exN.cbN));
+                } else {
+                    el.SetVePID(w.Idv, cil);
+                    el.SetVeCbN(w.Idv, R.ToCisloK(w.exN.cbN));
+                }
+                el.Post();
+                w.stat4 = 0;
+                wsez->PutWr(w, k);
+            }
+            e.stat4 = 0;
+            e.Zac = -1;
+        }
+        R.Post();
+        mErr.Pack();
+    }
+    if (FJeXY2 > ss_qyd)
+        NormalizujNepouzite(*FXYZ);
+}
+
+int32_t TQydTestSez::SezTest2() {
+    FJeOpakuj = false;
+    NormalizujSeznamKresby(R);
+    {
+        const TControlsOff controlsOff(true);
+        TestVazeb();
+    }
+    if (FJeOpakuj || AutokorekceKK()) {
+        const TControlsOff controlsOff(true);
+        TestVazeb();
+    }
+    AutokorekceVazeb();
+    mErr.Pack();
+    return mErr.Count();
 }
 
 std::vector<TWorkSourRec2> TQydTestSez::RadkySkupiny(int32_t i) {

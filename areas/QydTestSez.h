@@ -110,6 +110,15 @@ public:
     // and of those with a quality-code error; the groups with one sound correction corrected (FJeOpakuj:
     // line vertices changed and groups remain); autokorekce false leaves every group as found.
     void TestVazeb(bool autokorekce = true);
+    // The whole test: the list made consistent, the test run (again when a correction changed vertices or
+    // quality codes were corrected), the links of the groups missing only them set and the list points no
+    // element uses made consistent. The groups left.
+    int32_t SezTest2();
+    // The quality codes and positions of the drawing points of groups with a quality-code error taken
+    // from their list points; true when it ran.
+    bool AutokorekceKK();
+    // The groups missing only their links linked; the list points no element uses made consistent.
+    void AutokorekceVazeb();
     // The rows of group i: its drawing points, then its list-point rows.
     std::vector<TWorkSourRec2> RadkySkupiny(int32_t i);
     TSezTyp JeXY2() const { return FJeXY2; }
@@ -157,6 +166,10 @@ constexpr double MaxObrazPoloha = 15.0;
 // list that keeps both image and position (changed points rewritten, change notification off meanwhile).
 // The lines "%s obraz_poloha=%0.2f m" of the points whose image and position lie more than 15 m apart.
 std::vector<std::string> NormalizujSeznam(TXyzObj0& list);
+
+// The list points no element uses (Ngraf 0) made consistent after the test: an accurate image without
+// position becomes the position, a zero in place of a position is none.
+void NormalizujNepouzite(TXyzObj0& list);
 
 // The normalisation of the drawing's list when it keeps both image and position: the lines it reports are
 // written beside the drawing as "<name>_ErrObrPol.txt" and the user is told where.

@@ -237,6 +237,14 @@ TEST_F(QydTestSez, AGroupMissingOnlyItsLinksIsCounted) {
     ASSERT_EQ(t.mErr.Count(), 1);
     EXPECT_EQ(t.mErr.ReadFErrI(0).stat4 & 0xFFFF, tbJenBezVazby);
     EXPECT_EQ(t.JenNePID, 1);
+
+    EXPECT_EQ(TQydTestSez(*R, false).SezTest2(), 0);
+    R->StartAll(R->x_St);
+    while (R->NextObjektSeq(R->x_St)) {
+        if (R->x_St.ActObj->TypEl() == 115) {
+            EXPECT_EQ(R->x_St.ActObj->GetVePID(3), Index(1)) << "the closing vertex linked";
+        }
+    }
 }
 
 // Groups with one sound correction are corrected in the run: a linked vertex without its list point gets
@@ -267,4 +275,43 @@ TEST_F(QydTestSez, GroupsWithOneSoundCorrectionAreCorrected) {
     znovu.TestVazeb();
     ASSERT_EQ(znovu.mErr.Count(), 1) << "only the vertex without number";
     EXPECT_FALSE(znovu.FJeOpakuj);
+}
+
+namespace {
+
+// The last vertex of each line: its link, codes and position.
+struct TKonec {
+    int32_t pid;
+    TKK2Rec kk;
+    TLPoint pol;
+};
+
+} // namespace
+
+// The whole test: a vertex whose position differs from its list point's takes the list point's codes and
+// position, and is then linked by the second run.
+TEST_F(QydTestSez, TheWholeTestCorrectsCodesAndLinks) {
+    const TDPoint b{110, 100}, kk{200, 100}, volny{300, 100};
+    const TDPoint polohaKK{200.5, 100};
+    BodSez(2, b);
+    Bod(50, kk, polohaKK, {8, -3});
+    const int32_t p50 = Index(50);
+    Linie({{b, 2, Index(2)}, {kk, 50}});
+    Bod(60, volny, UndefDPoint, {2, 0});
+
+    TQydTestSez t(*R, false);
+    EXPECT_EQ(t.SezTest2(), 0);
+    std::vector<TKonec> konce;
+    R->StartAll(R->x_St);
+    while (R->NextObjektSeq(R->x_St)) {
+        const TElemObj& el = *R->x_St.ActObj;
+        const int32_t i = el.nVertex() - 1;
+        if (el.TypEl() == 115)
+            konce.push_back({el.GetVePID(i), el.GetVeKKop(i), el.GetLXYpol(i)});
+    }
+    ASSERT_EQ(konce.size(), 1u);
+    EXPECT_EQ(konce[0].pid, p50);
+    EXPECT_EQ(konce[0].kk, (TKK2Rec{8, -3}));
+    EXPECT_TRUE(EqualDPoint(R->TrObj->LP_DP(konce[0].pol), polohaKK));
+    EXPECT_EQ(Nacti(60).KK, (TKK2Rec{-8, 2})) << "an unused list point made consistent too";
 }
