@@ -702,4 +702,20 @@ std::unique_ptr<TGdViewPomCur1> TGDView::NewPomSipka(const std::string& jm) {
     return TGdViewPomCur1::CreateJmRes(this, jm);
 }
 
+bool EditViewParams(TGDView& View, const TGDSource& Gds) {
+    const auto paramOf = [&View, &Gds]() -> TGdsVParam* {
+        for (const auto& p : View.ParView()->GDSV)
+            if (p->GDS == &Gds)
+                return p.get();
+        return nullptr;
+    };
+    TGdsVParam* par = paramOf();
+    if (!par || !Gds.FeatProc1())
+        return false;
+    par->Stat &= static_cast<uint16_t>(~GdsvLevelsChanged);
+    const TFeatProc edit = Gds.FeatProc1(); // a copy: the editor's loop may change the source's
+    edit(par, FeatParEdit);
+    return paramOf() == par && (par->Stat & GdsvLevelsChanged);
+}
+
 } // namespace tarvo

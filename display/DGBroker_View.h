@@ -622,4 +622,9 @@ private:
     platform::TCanvas* FSaved;
 };
 
+// The source's own editor of its parameters in the view (FeatParEdit of its parameter callback), which runs
+// a loop of its own; true when it changed its level table for the view. False for a source without one or
+// not in the view; the parameter is looked up again afterwards, as the source may have gone meanwhile.
+bool EditViewParams(TGDView& View, const TGDSource& Gds);
+
 } // namespace tarvo

@@ -78,6 +78,7 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord);
 
 // Values of Typ in the feature callback of a source.
 constexpr int32_t FeatParCreated = 0; // a view made its parameter of the source
+constexpr int32_t FeatParEdit = 1;    // the user asks to edit the source's parameters in the view
 constexpr int32_t FeatParFreed = 2;   // the parameter is being freed
 constexpr int32_t FeatParCopied = 4;  // the parameter is a copy; the source may give it its own levels
 // The source's feature callback, told about every view parameter of the source.

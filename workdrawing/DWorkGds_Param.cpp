@@ -53,9 +53,6 @@ template <class T> T GetLE(const uint8_t* in, int32_t ofs) {
     return v;
 }
 
-// The edit type of the parameter callback, between create and free.
-constexpr int32_t FeatParEdit = 1;
-
 bool FontLibLoaded() {
     return GdsFontLib() != nullptr;
 }

@@ -227,7 +227,8 @@ void TFActGds::VyberRadek() {
     const int r = Grid->currentRow();
     const bool valid = r >= 0 && r < int(Radky.size());
     ChbNajizdet->setChecked(valid && Radky[size_t(r)].Najizdet);
-    BtnVlastnosti->setEnabled(ZdrojZije(r) && Radky[size_t(r)].Gds->SetGdsPar && Radky[size_t(r)].Index >= 0);
+    BtnVlastnosti->setEnabled(ZdrojZije(r) && (Radky[size_t(r)].Gds->SetGdsPar || Radky[size_t(r)].Gds->FeatProc1()) &&
+                              Radky[size_t(r)].Index >= 0);
     BtnVyplne->setVisible(ZdrojZije(r) && Radky[size_t(r)].Gds->SourceType() == "DKMO");
 }
 
@@ -297,7 +298,9 @@ void TFActGds::Vlastnosti() {
     QPointer<TFActGds> self(this);
     // The source's own dialog runs the loop: a close asked meanwhile waits until it returns.
     FVlastnosti = true;
-    const bool changed = Radky[size_t(r)].Gds->SetGdsParam(1, 0);
+    // The source's editor of its view parameters, else its own properties.
+    TGDSource& g = *Radky[size_t(r)].Gds;
+    const bool changed = g.FeatProc1() ? ViewZije() && EditViewParams(*FView, g) : g.SetGdsParam(1, 0);
     if (!self)
         return;
     FVlastnosti = false;

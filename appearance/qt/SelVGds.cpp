@@ -60,7 +60,7 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr const char* Storage = "GDSVyber";
+constexpr const char* UserSelStorage = "GDSVyber";
 constexpr uint16_t CmdUserSel = 127, CmdVybObj = 117;
 constexpr uint32_t GDM_CAPTIONREFRESH = 1259;
 constexpr uint32_t GDM_CLOSELATER = 3024; // to the window itself: close once the start is done
@@ -515,7 +515,7 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
         }
     });
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
-    ReadWindowPlacement(*this, Storage, {});
+    ReadWindowPlacement(*this, UserSelStorage, {});
 }
 
 TFUserSel::~TFUserSel() {
@@ -649,7 +649,7 @@ void TFUserSel::showEvent(QShowEvent* e) {
 }
 
 void TFUserSel::hideEvent(QHideEvent* e) {
-    WriteWindowPlacement(*this, Storage);
+    WriteWindowPlacement(*this, UserSelStorage);
     if (Disp().BlizkeGlob)
         Disp().BlizkeGlob->Clear();
     if (MainPomPtr()) {

@@ -23,9 +23,6 @@ class TDgnObj;
 class TGDBroker;
 class TGdsDgn;
 
-// The user edits a view parameter of the source (the other codes are the display core's).
-constexpr int32_t FeatParEdit = 1;
-
 #pragma pack(push, 1)
 // The level and appearance block of one view parameter of a DGN source.
 struct TDgnParLvl {

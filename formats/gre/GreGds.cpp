@@ -6,6 +6,7 @@
 #include "display/DgData_SelDef.h"
 #include "display/DgSearchStart.h" // StartLayerSearch, CompareObjectNumbers
 #include "display/GdsResFont.h"
+#include "platform/Path.h" // ExtractFileName
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DAGeom.h"
@@ -189,7 +190,7 @@ void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Ty
     if (!Par || Blocks.Serve(*Par, Typ, [&](TKatCol& t) { t = GreLevelColors(Drawing); }))
         return;
     TKatCol* t = Blocks.Of(Par);
-    if (Typ == 1 && t && GrePorts().EditLevelColors && GrePorts().EditLevelColors(*t))
+    if (Typ == 1 && t && GrePorts().EditLevelColors && GrePorts().EditLevelColors(*t, platform::ExtractFileName(Drawing)))
         Par->Stat |= 2;
 }
 

@@ -64,10 +64,10 @@ struct TGreLevelsHold {
 // its drawing parameters taken, and flushes its own drawing. Nothing while the broker or G is going away.
 void RedrawGreInViews(TGDSourceV& G, const std::function<void()>& Draw);
 
-// What the layer asks of other windows: the level-colour editor "Barvy vrstev" (true when the user
-// changed the table). Unbound it does nothing.
+// What the layer asks of other windows: the level-colour editor "Barvy vrstev" with the caption's
+// suffix (true when the user changed the table). Unbound it does nothing.
 struct TGrePorts {
-    std::function<bool(TKatCol& Table)> EditLevelColors;
+    std::function<bool(TKatCol& Table, const std::string& Suffix)> EditLevelColors;
 };
 TGrePorts& GrePorts();
 

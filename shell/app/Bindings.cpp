@@ -24,6 +24,7 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/ColKat.h"   // BarvyVrstev
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
@@ -90,6 +91,7 @@
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
 #include "formats/gre/FytObj.h"     // GsezPort
+#include "formats/gre/GreGds.h"     // GrePorts
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"   // HpglPorts
 #include "formats/rgt/RgtPorts.h"   // ResetRgtPorts
@@ -618,6 +620,7 @@ void TProgramBindings::Bind() {
     BindVybActFeat();
     BindAppearanceWindows();
     MapWinDialogs().NastavVFlag = NastavVFlag;
+    GrePorts().EditLevelColors = BarvyVrstev;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;

@@ -314,24 +314,7 @@ void TMpChildF::FillLayers(QMenu& menu, TGdsType type, const char* none) {
 }
 
 void TMpChildF::EditLayerSettings(const TGDSource& dxf) {
-    constexpr int32_t editRequest = 1; // the parameter callback's request to edit the view's switches
-    TGDView* v = GDV();
-    if (!v)
-        return;
-    // Looked up by the drawing each time: it may have gone while the menu was open.
-    auto paramOf = [v, &dxf]() -> TGdsVParam* {
-        for (const auto& p : v->ParView()->GDSV)
-            if (p->GDS == &dxf)
-                return p.get();
-        return nullptr;
-    };
-    TGdsVParam* par = paramOf();
-    if (!par || !dxf.FeatProc1())
-        return;
-    par->Stat &= static_cast<uint16_t>(~GdsvLevelsChanged);
-    const TFeatProc edit = dxf.FeatProc1(); // the window runs a loop of its own
-    edit(par, editRequest);
-    if (paramOf() == par && (par->Stat & GdsvLevelsChanged))
+    if (TGDView* v = GDV(); v && EditViewParams(*v, dxf))
         v->Invalidate();
 }
 

@@ -6,6 +6,8 @@
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
+#include "appearance/qt/ColKat.h"   // BarvyVrstev
+#include "formats/gre/GreGds.h"     // GrePorts
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
@@ -328,6 +330,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TVFlag = bool (*)(uint16_t&);
         const auto* vflag = MapWinDialogs().NastavVFlag.target<TVFlag>();
         check(vflag && *vflag == &NastavVFlag, "MapWinDialogs.NastavVFlag");
+        using TBarvy = bool (*)(TKatCol&, const std::string&);
+        const auto* barvy = GrePorts().EditLevelColors.target<TBarvy>();
+        check(barvy && *barvy == &BarvyVrstev, "GrePorts.EditLevelColors");
         using THesla = int32_t (*)(const THesloVyk&, const THesloVyk&, bool);
         const auto* hesla = ReposPorts().TestujHesla.target<THesla>();
         check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");
