@@ -175,6 +175,34 @@ std::vector<std::string> NormalizujSeznam(TXyzObj0& list) {
     return lines;
 }
 
+std::string PopisChyby(const TWorkSourRec2& w) {
+    if (w.OID < 0)
+        return " Bod seznamu souřadnic";
+    static constexpr std::pair<uint16_t, const char*> texty[] = {
+        {tbBezVazby, " Chybí vazba na seznam"},
+        {tbNeuplne, " Chybné číslo bodu"},
+        {tbRuznaCisla, " Různa čísla pro stejné souř. obrazu "},
+        {tbJineSour, " Bod ma v seznamu jiné souřadnice"},
+        {tbJineCislo, " V seznamu je bod s jiným číslem"},
+        {tbNeniVSez, " Bod není v seznamu souřadnic"},
+        {tbBezCisla, " Chybí číslo bodu"},
+        {tbChybaKK, " Chyba v kódu kvality"},
+        {tbBodPole, " Duplicitní značka bod.pole"},
+    };
+    std::string s;
+    for (const auto& [bit, text] : texty)
+        if (WsLow(w) & bit)
+            s += text;
+    return s;
+}
+
+bool DoSeznamuLze(const std::vector<TWorkSourRec2>& rows) {
+    constexpr uint16_t bity = tbBezCisla | tbNeniVSez | tbBezVazby;
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const TWorkSourRec2& w) {
+        return w.OID > 0 && (WsLow(w) & bity) == bity;
+    });
+}
+
 void NormalizujNepouzite(TXyzObj0& list) {
     TXyzData0* data = list.XYZData();
     if (!data)
@@ -641,8 +669,28 @@ void TQydTestSez::ZapisBod(const TWorkSourRec2& w, const TWorkSourRec2& vybrany,
     FJeOpakuj = true;
 }
 
-// Each listed group with one sound correction corrected: the list point added or rewritten and the group's
-// line vertices linked to it.
+// A correction carried out: the point added to the list (1) or the list point rewritten (2, 3 under the
+// new number, cbSez the number it had), the group's line vertices linked to it and the group done.
+bool TQydTestSez::Oprav(TCbTestErr& e, const std::vector<TWorkSourRec2>& rows, int32_t rozhodnuti,
+                        TDSezRec_2& bod, const TCisloBoduKM& cbSez) {
+    const int32_t n = e.Kon - e.Zac + 1;
+    bod.Ngraf = uint16_t(n);
+    if (rozhodnuti == 1) {
+        if (FXYZ->PutBod1(bod, PutBodOprava, "") < 0 || !FXYZ->GetBod(bod.CbN))
+            return false;
+    } else if (!FXYZ->RewriteBod(bod, rozhodnuti == 3 ? &cbSez : nullptr) ||
+               (rozhodnuti == 3 && !FXYZ->GetBod(bod.CbN))) {
+        return false;
+    }
+    const int32_t cil = FXYZ->XYZData()->ActBod->FDIndex;
+    const TWorkSourRec2 vybrany = rows[size_t(iwra)];
+    for (int32_t k = 0; k < n; ++k)
+        ZapisBod(rows[size_t(k)], vybrany, bod, cil);
+    e.Zac = -1;
+    return true;
+}
+
+// Each listed group with one sound correction corrected.
 void TQydTestSez::Autokorekce() {
     FJeOpakuj = false;
     for (int32_t g = 0; g < mErr.Count(); ++g) {
@@ -650,33 +698,26 @@ void TQydTestSez::Autokorekce() {
         if (!Opravitelna(uint16_t(e.stat4 & 0xFFFF)))
             continue;
         std::vector<TWorkSourRec2> rows = RadkySkupiny(g);
-        const int32_t n = e.Kon - e.Zac + 1;
         TDSezRec_2 bod;
         TCisloBoduKM cbSez;
-        const int32_t rozhodnuti = Rozhodni(e, rows, bod, cbSez);
-        if (rozhodnuti == 0)
-            continue;
-        bod.Ngraf = uint16_t(n);
-        int32_t cil = -1;
-        if (rozhodnuti == 1) {
-            if (FXYZ->PutBod1(bod, PutBodOprava, "") < 0 || !FXYZ->GetBod(bod.CbN))
-                continue;
-        } else {
-            if (!FXYZ->RewriteBod(bod, rozhodnuti == 3 ? &cbSez : nullptr))
-                continue;
-            if (rozhodnuti == 3 && !FXYZ->GetBod(bod.CbN))
-                continue;
-        }
-        cil = FXYZ->XYZData()->ActBod->FDIndex;
-        const TWorkSourRec2 vybrany = rows[size_t(iwra)];
-        for (int32_t k = 0; k < n; ++k)
-            ZapisBod(rows[size_t(k)], vybrany, bod, cil);
-        e.Zac = -1;
+        if (const int32_t rozhodnuti = Rozhodni(e, rows, bod, cbSez))
+            Oprav(e, rows, rozhodnuti, bod, cbSez);
     }
     if (FJeOpakuj) {
         mErr.Pack();
         FJeOpakuj = mErr.Count() > 0;
     }
+}
+
+bool TQydTestSez::DoSeznamu(int32_t g) {
+    if (g < 0 || g >= mErr.Count() || mErr.ReadFErrI(g).Zac <= 0)
+        return false;
+    const std::vector<TWorkSourRec2> rows = RadkySkupiny(g);
+    iwra = 0;
+    bool noveCislo = false;
+    TDSezRec_2 bod = NovyBod(rows[0], noveCislo);
+    UkladanyBod(bod);
+    return Oprav(mErr.FErrI(g), rows, 1, bod, {});
 }
 
 bool TQydTestSez::AutokorekceKK() {

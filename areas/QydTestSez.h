@@ -119,6 +119,9 @@ public:
     bool AutokorekceKK();
     // The groups missing only their links linked; the list points no element uses made consistent.
     void AutokorekceVazeb();
+    // "Do seznamu": the point of group g's first drawing point added to the list (under a new substitute
+    // number when its own is missing) and the group's line vertices linked to it; false when it is not.
+    bool DoSeznamu(int32_t g);
     // The rows of group i: its drawing points, then its list-point rows.
     std::vector<TWorkSourRec2> RadkySkupiny(int32_t i);
     TSezTyp JeXY2() const { return FJeXY2; }
@@ -135,6 +138,8 @@ private:
     bool DalsiSkupina();
     void TestSkupiny();
     void Autokorekce();
+    bool Oprav(TCbTestErr& e, const std::vector<TWorkSourRec2>& rows, int32_t rozhodnuti, TDSezRec_2& bod,
+               const TCisloBoduKM& cbSez);
     int32_t Rozhodni(const TCbTestErr& e, std::vector<TWorkSourRec2>& rows, TDSezRec_2& bod,
                      TCisloBoduKM& cbSez);
     TDSezRec_2 NovyBod(const TWorkSourRec2& w, bool& noveCislo);
@@ -166,6 +171,12 @@ constexpr double MaxObrazPoloha = 15.0;
 // list that keeps both image and position (changed points rewritten, change notification off meanwhile).
 // The lines "%s obraz_poloha=%0.2f m" of the points whose image and position lie more than 15 m apart.
 std::vector<std::string> NormalizujSeznam(TXyzObj0& list);
+
+// The description of a row of a group: the texts of its test bits, or that it is a list point.
+std::string PopisChyby(const TWorkSourRec2& w);
+// Whether a group's point can go into the list as it stands: every row a drawing point without number, list
+// point and link.
+bool DoSeznamuLze(const std::vector<TWorkSourRec2>& rows);
 
 // The list points no element uses (Ngraf 0) made consistent after the test: an accurate image without
 // position becomes the position, a zero in place of a position is none.

@@ -275,6 +275,19 @@ TEST_F(QydTestSez, GroupsWithOneSoundCorrectionAreCorrected) {
     znovu.TestVazeb();
     ASSERT_EQ(znovu.mErr.Count(), 1) << "only the vertex without number";
     EXPECT_FALSE(znovu.FJeOpakuj);
+
+    // Its row tells what it lacks, and "Do seznamu" adds its point under a new substitute number.
+    const std::vector<TWorkSourRec2> rows = znovu.RadkySkupiny(0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(PopisChyby(rows[0]), " Chybí vazba na seznam Bod není v seznamu souřadnic Chybí číslo bodu");
+    EXPECT_TRUE(DoSeznamuLze(rows));
+    const int32_t pred = R->XSezObj->GetCount();
+    ASSERT_TRUE(znovu.DoSeznamu(0));
+    ASSERT_EQ(R->XSezObj->GetCount(), pred + 1);
+    const TDSezRec_2 novy = R->XSezObj->XYZData()->ActBod->FBod();
+    EXPECT_TRUE(EqualDPoint(novy.XY, bezCisla));
+    EXPECT_EQ(novy.atrN & 0x0F, 7) << "a new substitute number";
+    EXPECT_EQ(TQydTestSez(*R, false).SezTest2(), 0);
 }
 
 namespace {
