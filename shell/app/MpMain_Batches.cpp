@@ -33,6 +33,7 @@ void TMainForm::BindDrawingBatches() {
          }},
         {TCmd::fnLyxTestKresbyMdb, [](TGdsPoly& q) { q.NyspaCompare(2); }},
         {TCmd::fnLyxTestCentrKul13, [](TGdsPoly& q) { q.TestCentrKul13(false); }},
+        {TCmd::fnLyxSezTest1, [](TGdsPoly& q) { q.SezTestExecute(); }},
         {TCmd::fnLyxPlochyGP, [](TGdsPoly& q) { q.PlochujGP(); }},
         {TCmd::fnLyxPopisGP, [](TGdsPoly& q) { q.PopiskaGP_ZPMZ(); }},
         {TCmd::fnLyxUzly, [](TGdsPoly& q) { q.LyxNajdiUzly(); }},

@@ -288,7 +288,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(81, fnImportLyx, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(82, fnLyxPack, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(83, fnLyxDeleteAll, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(84, fnLyxSezTest1, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(84, fnLyxSezTest1, LyxDavka, Main, Win(TFQydTestSez), NoStart, NoEnd) \
     X(85, fnLyxZnbVloz, LyxEdit, Drawing, Win(TFVlozZnb1), \
       S(FlagsL, 2, Kr, 0, NoIdent, NoFilter, wFeaPoint | wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(86, fnSezCtiLst, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \

@@ -135,7 +135,6 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
             {TCmd::fnRasPosun, true},     // and its local shift
             {TCmd::fnUserSel, true},      // the object selection over every source
-            {TCmd::fnLyxSezTest1, false}, // nobody takes its message
             {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
             {TCmd::fnLyxJoint1, true},    //
             {TCmd::fnLyxUnJoint, true},   //
@@ -153,6 +152,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnQydInQyd, true}, // the merge of other open drawings
             {TCmd::fnLyxDuplicity, true},
             {TCmd::fnLyxGenerSlucky, true},
+            {TCmd::fnLyxSezTest1, true}, // the point numbering test
             {TCmd::fnLyxArealToLine, true},
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
             {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings
@@ -192,7 +192,8 @@ TEST_F(ProgramCmdsTest, ClicksOnADgnDrawingFindNothingWithoutAnError) {
         EXPECT_EQ(MainPom().Cmd, CmdNo(TCmd::fnMereni1));
         click();
         CmdLst().StartFn(CmdNo(TCmd::fnMereni1));
-        Mouse(control, QEvent::MouseMove, Qt::AltModifier); // the hover that shows what lies under the pointer
+        Mouse(control, QEvent::MouseMove,
+              Qt::AltModifier); // the hover that shows what lies under the pointer
         EXPECT_THAT(Dialogs.Shown, ::testing::IsEmpty());
     });
 }
@@ -216,7 +217,8 @@ TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
         CmdLst().StartFn(CmdNo(TCmd::fnMerDelObj));
         press(QEvent::MouseButtonPress);
         press(QEvent::MouseButtonRelease);
-        EXPECT_EQ(MainPom().MujHint().rfind("smalltest.dgn : Hl=2 Délka=0.35m", 0), 0u) << MainPom().MujHint();
+        EXPECT_EQ(MainPom().MujHint().rfind("smalltest.dgn : Hl=2 Délka=0.35m", 0), 0u)
+            << MainPom().MujHint();
         const TBlizkeGds& found = *Disp().BlizkeGlob;
         ASSERT_GT(found.nBlizObj, 0);
         TGDSource* g = GdsFromHandle(found.BlizkeObj[0].o.Source);
@@ -240,7 +242,8 @@ TEST_F(ProgramCmdsTest, QtsOwnDialogsAndTheDatesReadCzech) {
         ShowAboutForm(1200); // shown for a while, as at the start
         QCoreApplication::processEvents();
         ASSERT_NE(AboutFormTarvo(), nullptr);
-        const QString release = QString("%1.%2.%3").arg(TarvoReleaseDay).arg(TarvoReleaseMonth).arg(TarvoReleaseYear);
+        const QString release =
+            QString("%1.%2.%3").arg(TarvoReleaseDay).arg(TarvoReleaseMonth).arg(TarvoReleaseYear);
         EXPECT_EQ(AboutFormTarvo()->RxLabel2->text(), release);
         MainPom().Koncim = true;
         CloseLater(main);

@@ -17,6 +17,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
+#include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/model/qt/OpenDGN.h"
 #include "display/DgContext.h"
@@ -1077,6 +1078,39 @@ TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(repairEnabled) << "the crossing repair beside it";
     EXPECT_TRUE(repairInMenu);
+}
+
+// The point numbering test of "&Poznámky" on a drawing whose line points have no numbers: the window shows
+// the first error group, describes its first row and goes when closed.
+TEST_F(StartupExportTest, ThePointNumberingTestShowsTheErrorGroupsFromTheNotesMenu) {
+    bool registered = false, inMenu = false, shown = false, gone = false;
+    QString pozice, popis;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFQydTestSez);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxSezTest1);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu =
+                menu->actions().contains(item) && item->text() == QString::fromUtf8("Test číslování bodů");
+        item->trigger();
+        if (auto* w = ShownWindow<TFQydTestSez>()) {
+            shown = w->windowTitle() == QString::fromUtf8("Test číslování bodů");
+            pozice = w->LabPoz->text();
+            popis = w->Label1->text();
+            w->close();
+            gone = WaitFor([] { return !ShellWindows().Find(TWinClass::TFQydTestSez); }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(pozice.startsWith("1 / ")) << pozice.toStdString();
+    EXPECT_TRUE(popis.contains(QString::fromUtf8("Chybí číslo bodu"))) << popis.toStdString();
+    EXPECT_TRUE(gone);
 }
 
 // "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, the owner registers and the parcel lists,
