@@ -246,9 +246,6 @@ void NormalizujSeznamKresby(TAbstractRepos& r) {
 
 namespace {
 
-// Work points per element (three 69-byte records) against the room the work list may take in memory.
-constexpr int64_t WorkBytesPerElem = 207;
-constexpr int64_t WorkInMemoryMax = 1900000000;
 constexpr int32_t CisloUplne = 7; // TestCisla: territory, sketch and point part
 
 constexpr uint8_t TypLinie = 's';
@@ -283,8 +280,7 @@ bool DefL(int32_t v) {
 
 TQydTestSez::TQydTestSez(TAbstractRepos& r, bool nemalNeprovGP)
     : R(r), FXYZ(r.XSezObj.get()), FJeXY2(r.RepXY_2()), FNemalNeprovGP(nemalNeprovGP) {
-    const bool vPameti = int64_t(r.Count()) * WorkBytesPerElem <= WorkInMemoryMax;
-    wsez = std::make_unique<TWorkSour>(&r, vPameti ? styMemory : styBuffered);
+    wsez = std::make_unique<TWorkSour>(&r, WorkSourTyp(r.Count()));
     wsezSez = std::make_unique<TWorkSour>(&r, styMemory);
     wrA.reserve(128);
 }

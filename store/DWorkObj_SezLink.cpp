@@ -29,9 +29,7 @@ namespace tarvo {
 
 namespace {
 
-// Bytes of work points per element (three 69-byte records) against the room kept in memory.
-constexpr int64_t WorkBytesPerElem = 207;
-constexpr int64_t CreateInMemoryMax = 1900000000;
+// The room a recount keeps its work points in memory.
 constexpr int64_t RecountInMemoryMax = 1000000000;
 // A drawing point links to a list point within half a millimetre.
 constexpr double LinkTol = 0.0005;
@@ -304,7 +302,7 @@ void TAbstractRepos::CreateWorkSez(const TDataLoadPar& par, bool recountFollows)
     ShowStatus("Wsez");
     std::unique_ptr<TWorkSour> ws;
     bool listPoints = false;
-    if (int64_t(FCount) * WorkBytesPerElem > CreateInMemoryMax) {
+    if (WorkSourTyp(FCount) == styBuffered) {
         ws = FillWorkSour(*this, styBuffered, false, &listPoints);
     } else {
         try {
@@ -709,7 +707,7 @@ void TAbstractRepos::TestBodySezN() {
     }
 
     ShowStatus("Připojuji seznam - body z kresby");
-    const uint8_t typ = int64_t(FCount) * WorkBytesPerElem > RecountInMemoryMax ? styBuffered : styMemory;
+    const uint8_t typ = WorkSourTyp(FCount, RecountInMemoryMax);
     std::unique_ptr<TWorkSour> ws = FillWorkSour(*this, typ, true);
     if (FBylTestMdbSez & 1)
         FBylTestMdbSez |= 2;

@@ -140,6 +140,11 @@ bool KeptTogetherByNumber(TSezTyp typ, const TCisloBoduKM& cb) {
     return k.Kat <= MinOrderedTerritory && k.c3.ku < 10000 && k.ver == 0;
 }
 
+uint8_t WorkSourTyp(int32_t count, int64_t limit) {
+    constexpr int64_t bytesPerElem = 3 * int64_t(sizeof(TWorkSourRec2));
+    return int64_t(count) * bytesPerElem > limit ? styBuffered : styMemory;
+}
+
 TWorkSour::TWorkSour(TAbstractRepos* aOwn, uint8_t aTyp)
     : Own(aOwn), FSezTyp(aOwn ? aOwn->FRepXY_2 : ss_qyd2) {
     if (aTyp == styMemory)

@@ -48,6 +48,12 @@ TDSezRec_2 ListPointOf(const TWorkSourRec2& r, const TDataTransfObj& tr);
 // five digits or a version, are not.
 bool KeptTogetherByNumber(TSezTyp typ, const TCisloBoduKM& cb);
 
+// Work lists of a whole drawing are kept in memory up to this many bytes, then in a temporary file.
+constexpr int64_t WorkInMemoryMax = 1900000000;
+// The kind of work list (styMemory or styBuffered) for the points of count elements, three records each,
+// kept in memory within limit bytes.
+uint8_t WorkSourTyp(int32_t count, int64_t limit = WorkInMemoryMax);
+
 class TWorkSour {
 public:
     using TComp = CompareType (TWorkSour::*)(const void*, const void*) const;

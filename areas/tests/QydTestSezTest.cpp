@@ -67,6 +67,7 @@ protected:
         TDPoint xy;
         uint16_t bo = 0; // 0: no number
         int32_t pid = 0;
+        TKK2Rec kk{8, 0};
     };
     // A line stored as it is, without touching the list.
     void Linie(const std::vector<TVrchol>& vs) {
@@ -81,7 +82,7 @@ protected:
             if (vs[k].bo)
                 el.SetVeCbN(int32_t(k), Cb(vs[k].bo));
             el.SetVePID(int32_t(k), vs[k].pid);
-            el.SetVeKKop(int32_t(k), {8, 0});
+            el.SetVeKKop(int32_t(k), vs[k].kk);
         }
         el.SetIdfEl(1);
         el.ComputeLimits();
@@ -327,4 +328,31 @@ TEST_F(QydTestSez, TheWholeTestCorrectsCodesAndLinks) {
     EXPECT_EQ(konce[0].kk, (TKK2Rec{8, -3}));
     EXPECT_TRUE(EqualDPoint(R->TrObj->LP_DP(konce[0].pol), polohaKK));
     EXPECT_EQ(Nacti(60).KK, (TKK2Rec{-8, 2})) << "an unused list point made consistent too";
+}
+
+// A list of image points only gets neither the normalisation nor the quality-code checks: an accurate
+// image code far from its position stays, and its group is no error.
+TEST_F(QydTestSez, AListOfImagePointsOnlyGetsNoQualityCodeChecks) {
+    G.reset();
+    TQydSample qyd;
+    qyd.TypRepository = 1;
+    G = Open(
+        WriteBytes("d/q.QYD", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 1)})}, qyd)),
+        otEdit);
+    ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
+    R = G->Repos();
+    ASSERT_EQ(R->RepXY_2(), ss_qyd);
+    const TDPoint a{100, 100}, b{110, 100};
+    Bod(5, a, {a.X + 20, a.Y}, {2, 0});
+    Linie({{a, 5, Index(5), {2, 0}}, {b, 6, BodSez(6, b), {2, 0}}});
+    const TDSezRec_2 pred = Nacti(5);
+    TQydTestSez kontrola(*R, false);
+    kontrola.TestVazeb(false);
+    EXPECT_EQ(kontrola.mErr.Count(), 0) << "no quality-code error";
+    TQydTestSez t(*R, false);
+    EXPECT_EQ(t.SezTest2(), 0);
+    const TDSezRec_2 po = Nacti(5);
+    EXPECT_EQ(po.KK, pred.KK);
+    EXPECT_TRUE(EqualDPoint(po.XYpol, pred.XYpol));
+    EXPECT_FALSE(std::filesystem::exists(Path("d/q_ErrObrPol.txt")));
 }
