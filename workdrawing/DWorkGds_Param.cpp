@@ -17,6 +17,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj_Hooks.h"
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
 #include <algorithm>
 #include <bit>
@@ -164,7 +165,8 @@ void TGdsPoly::ViewParamProc(TGdsVParam* Par, int32_t Typ) {
         if (TGdsPolyParLvl2* r = LvlOf(Par)) {
             r->MerKresby = FObj->DrawScale();
             try {
-                if (SetGdsParam(4, 0)) {
+                constexpr int32_t pageVzhled = 4;
+                if (WorkGdsPorts().NastaveniQyd && WorkGdsPorts().NastaveniQyd(*this, pageVzhled, Par)) {
                     ParLvlToDefPar(*r);
                     Par->Stat |= GdsvLevelsChanged;
                 }

@@ -31,6 +31,7 @@ class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
+class TGdsVParam;
 class TGpHdrPort;
 class TIntersectObj;
 class TXlsFiller;
@@ -325,6 +326,9 @@ struct TMapSheets {
 
 struct TWorkGdsPorts {
     TWorkGdsDialogs* Dialogs = nullptr;
+    // The drawing's properties dialog on a page, for the view parameters of the view asking; true after OK.
+    // Unbound the drawing has no properties.
+    std::function<bool(TGdsPoly& drawing, int32_t page, TGdsVParam* par)> NastaveniQyd;
     // The application's windows by class (DWorkGds_Windows.h says what the drawing asks of them).
     TAppWindows* Windows = nullptr;
     // TDmLyx.TYPPPD_LIST: the land-use codes of the cadastral code list ("404 SPI", "301", ...).

@@ -25,6 +25,7 @@
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/ColKat.h"   // BarvyVrstev
+#include "appearance/qt/QydNast.h"  // NastaveniQyd
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
@@ -622,6 +623,7 @@ void TProgramBindings::Bind() {
     BindAppearanceWindows();
     MapWinDialogs().NastavVFlag = NastavVFlag;
     GrePorts().EditLevelColors = BarvyVrstev;
+    WorkGdsPorts().NastaveniQyd = NastaveniQyd;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;

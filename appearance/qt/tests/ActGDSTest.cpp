@@ -40,8 +40,10 @@ protected:
         ToolTest::SetUp();
         MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
         Start();
-        for (const auto& [type, name, writable] : {std::tuple{"Shp", "sa", false}, {"Shp", "sb", true},
-                                                  {"Dxf", "sc", false}, {"Shp Edit", "se", true}}) {
+        for (const auto& [type, name, writable] : {std::tuple{"Shp", "sa", false},
+                                                   {"Shp", "sb", true},
+                                                   {"Dxf", "sc", false},
+                                                   {"Shp Edit", "se", true}}) {
             Sources.push_back(std::make_unique<TTypedSource>(type, name, writable));
             Broker().AddGDS(Sources.back().get());
         }
@@ -92,8 +94,8 @@ TEST_F(ActGdsTest, TheRowsLeaveEditSourcesOut) {
         Broker().GDS_L[i]->DSFlag = flags[i];
 }
 
-// The third row dragged to the top and OK: its source draws first (the view sorts its sources anew); a row hidden by
-// its type item (the whole type text: " Shp" hides "sa" only) is hidden in the view.
+// The third row dragged to the top and OK: its source draws first (the view sorts its sources anew); a row
+// hidden by its type item (the whole type text: " Shp" hides "sa" only) is hidden in the view.
 TEST_F(ActGdsTest, OkGivesTheViewTheRowsOrderAndVisibility) {
     ZobrazZdrojeOkna(View());
     TFActGds* w = ActGdsOkno();
@@ -113,7 +115,8 @@ TEST_F(ActGdsTest, OkGivesTheViewTheRowsOrderAndVisibility) {
     EXPECT_FALSE(Par(Sources[1].get()).Stat & GdsvHidden) << "sb, +Shp";
 }
 
-// A repaint sorts the view's list anew: after "Překresli" each row's settings still reach its own source on OK.
+// A repaint sorts the view's list anew: after "Překresli" each row's settings still reach its own source on
+// OK.
 TEST_F(ActGdsTest, RowsKeepTheirSourcesWhenTheViewSortsAnew) {
     ZobrazZdrojeOkna(View());
     TFActGds* w = ActGdsOkno();
@@ -162,7 +165,11 @@ TEST_F(ActGdsTest, ASourceClosedUnderItsPropertiesDialogClosesTheWindowAfter) {
     QPointer<TFActGds> w = ActGdsOkno();
     ASSERT_NE(w, nullptr);
     bool aliveInside = false;
-    w->Radky[0].Gds->SetGdsPar = [&](TGDSource*, int32_t, int32_t) {
+    // A source of its own properties (the work drawing asks its view parameters instead).
+    int row = 0;
+    while (!dynamic_cast<TTypedSource*>(w->Radky[size_t(row)].Gds))
+        ++row;
+    w->Radky[size_t(row)].Gds->SetGdsPar = [&](TGDSource*, int32_t, int32_t) {
         // The dialog's own loop, in which the source closes.
         QEventLoop loop;
         QTimer::singleShot(0, [&] {
@@ -173,8 +180,8 @@ TEST_F(ActGdsTest, ASourceClosedUnderItsPropertiesDialogClosesTheWindowAfter) {
         aliveInside = w && ActGdsOkno() == w && w->isVisible();
         return true;
     };
-    TGDSource* g = w->Radky[0].Gds;
-    w->Grid->setCurrentCell(0, 1);
+    TGDSource* g = w->Radky[size_t(row)].Gds;
+    w->Grid->setCurrentCell(row, 1);
     w->Vlastnosti();
     g->SetGdsPar = nullptr;
     EXPECT_TRUE(aliveInside);

@@ -7,6 +7,7 @@
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/ColKat.h"   // BarvyVrstev
+#include "appearance/qt/QydNast.h"  // NastaveniQyd
 #include "formats/gre/GreGds.h"     // GrePorts
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
@@ -333,6 +334,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TBarvy = bool (*)(TKatCol&, const std::string&);
         const auto* barvy = GrePorts().EditLevelColors.target<TBarvy>();
         check(barvy && *barvy == &BarvyVrstev, "GrePorts.EditLevelColors");
+        using TNastaveni = bool (*)(TGdsPoly&, int32_t, TGdsVParam*);
+        const auto* nastaveni = WorkGdsPorts().NastaveniQyd.target<TNastaveni>();
+        check(nastaveni && *nastaveni == &NastaveniQyd, "WorkGdsPorts.NastaveniQyd");
         using THesla = int32_t (*)(const THesloVyk&, const THesloVyk&, bool);
         const auto* hesla = ReposPorts().TestujHesla.target<THesla>();
         check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");

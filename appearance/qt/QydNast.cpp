@@ -1,0 +1,526 @@
+#include "appearance/qt/QydNast.h"
+
+#include "appearance/pickers/Jxbutt.h" // TColButton
+#include "appearance/qt/ColKat.h"      // BarvyVrstev
+#include "appearance/qt/UVidetObj.h"
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h" // GDM_ROTATION
+#include "display/DgData_Dgx.h"
+#include "foundation/DClasses.h" // TEBits
+#include "foundation/DMath.h"    // RoundTypeTexts
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtLoops.h" // ExecDialog
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"      // SameTextUtf8
+#include "pointlists/SezObj0.h" // GDM_SEZDIGIT
+#include "pointlists/qt/BarvyDleKK.h"
+#include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h" // ShellPump, ShellWaitUntil
+#include "shell/UActLst.h"   // TCmdStateGuard
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+QString Cz(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A group box of radio buttons, one after the other, numbered as their items.
+QGroupBox* Volby(QWidget* parent, const char* title, std::initializer_list<const char*> items,
+                 QButtonGroup*& group) {
+    auto* box = new QGroupBox(Cz(title), parent);
+    auto* l = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    int i = 0;
+    for (const char* item : items) {
+        auto* b = new QRadioButton(Cz(item), box);
+        group->addButton(b, i++);
+        l->addWidget(b);
+    }
+    return box;
+}
+
+QCheckBox* Box(QWidget* parent, const char* caption, const char* name) {
+    auto* c = new QCheckBox(Cz(caption), parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QSpinBox* Cislo(QWidget* parent, int lo, int hi) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    return s;
+}
+
+QDoubleSpinBox* Mm(QWidget* parent, double lo, double hi) {
+    auto* s = new QDoubleSpinBox(parent);
+    s->setRange(lo, hi);
+    s->setDecimals(1);
+    s->setSingleStep(0.1);
+    return s;
+}
+
+// The stored form of the record, which every field passes and the visibility set does not.
+void KopirujZaznam(const TGdsPolyParLvl2& from, TGdsPolyParLvl2& to) {
+    uint8_t b[TGdsPolyParLvl2::Len];
+    from.Write(b);
+    to.Read(b);
+    to.JeTopoF = from.JeTopoF;
+}
+
+} // namespace
+
+TFQydNast::TFQydNast(int32_t* Stat) : QDialog(nullptr), FStat(Stat) {
+    setObjectName("FQydNast");
+    setAttribute(Qt::WA_DeleteOnClose);
+    wPar = std::make_unique<TGdsPolyParLvl2>();
+    auto* top = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    top->addWidget(Pages);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BtnOK = new QPushButton("OK", this);
+    BtnStorno = new QPushButton("Storno", this);
+    buttons->addWidget(BtnOK);
+    buttons->addWidget(BtnStorno);
+    top->addLayout(buttons);
+    Pages->addTab(StranaInfo(), "Info");
+    Pages->addTab(StranaVzhled(), Cz("V&zhled"));
+    connect(BtnOK, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(BtnStorno, &QPushButton::clicked, this, [this] { Storno(); });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == QNM_VZHLED || m.Msg == QNM_DGX)
+            HandleMessage(m.Msg, m.WParam);
+    });
+    // Only the commands the command table keeps usable work while the dialog is open.
+    OldECmd = std::make_unique<TCmdStateGuard>(std::vector<uint16_t>{}, true);
+}
+
+TFQydNast::~TFQydNast() {
+    MessageBus().Unregister(FReceiver);
+    OldECmd.reset();
+    if (FStat)
+        ++*FStat;
+}
+
+QWidget* TFQydNast::StranaInfo() {
+    auto* w = new QWidget(Pages);
+    auto* l = new QVBoxLayout(w);
+    LbInfo = new QListWidget(w);
+    l->addWidget(LbInfo);
+    auto* f = new QFormLayout;
+    EdAutor = new QLineEdit(w);
+    EdAutor->setReadOnly(true);
+    EdPozn = new QLineEdit(w);
+    EdPozn->setReadOnly(true);
+    f->addRow(Cz("©"), EdAutor);
+    f->addRow("Pozn:", EdPozn);
+    l->addLayout(f);
+    return w;
+}
+
+QWidget* TFQydNast::StranaVzhled() {
+    auto* w = new QWidget(Pages);
+    auto* g = new QGridLayout(w);
+    // Points.
+    QGroupBox* body = Volby(w, "Obrazu bodů", {"&Nezobrazuj", "&Body bez kresby", "&Všechny body "}, RgBody);
+    auto* bodyL = static_cast<QVBoxLayout*>(body->layout());
+    auto* mer = new QHBoxLayout;
+    mer->addWidget(new QLabel(Cz("Od měřítka 1:"), body));
+    EdMerBody = Cislo(body, 1, 1000000);
+    mer->addWidget(EdMerBody);
+    bodyL->addLayout(mer);
+    auto* barva = new QHBoxLayout;
+    RgBarvaBodu = new QButtonGroup(body);
+    for (const char* c : {"1 barva", "barva dle KK"}) {
+        auto* b = new QRadioButton(Cz(c), body);
+        RgBarvaBodu->addButton(b, RgBarvaBodu->buttons().size());
+        barva->addWidget(b);
+    }
+    ColBody = new TColButton(body);
+    ColBody->setFixedSize(40, 20);
+    BtnBarvyKK = new QPushButton(Cz("barvy dle KK"), body);
+    barva->addWidget(ColBody);
+    barva->addWidget(BtnBarvyKK);
+    bodyL->addLayout(barva);
+    auto* popis = new QHBoxLayout;
+    CbPopis = Box(body, "&Popis čísel bodů", "cbPopis");
+    ColPopis = new TColButton(body);
+    ColPopis->setFixedSize(40, 20);
+    EdMerCisla = Cislo(body, 1, 1000000);
+    popis->addWidget(CbPopis);
+    popis->addWidget(ColPopis);
+    popis->addWidget(new QLabel(Cz("&Od měřítka 1 :"), body));
+    popis->addWidget(EdMerCisla);
+    bodyL->addLayout(popis);
+    CbxBoduPCB = Box(body, "Obraz bodu u PČB bez kresby", "CbxBoduPCB");
+    bodyL->addWidget(CbxBoduPCB);
+    g->addWidget(body, 0, 0, 1, 2);
+
+    // Objects.
+    QGroupBox* obj =
+        Volby(w, "Vzhled objektů", {"Barva z &elementu", "Barva dle &hladiny", "Jedna &barva"}, RgFeatMode);
+    BtnBarvy = new QPushButton(Cz("B&arvy"), obj);
+    ColOne = new TColButton(obj);
+    ColOne->setFixedSize(40, 20);
+    obj->layout()->addWidget(BtnBarvy);
+    obj->layout()->addWidget(ColOne);
+    g->addWidget(obj, 1, 0);
+    QGroupBox* obsah =
+        Volby(w, "Obsah kresby pro", {"Mapu", "Geometr. plán", "ZPMZ", "ZPMZ + oměrky"}, RgVzhled);
+    CBxGp2014 = Box(obsah, "GP 2014", "CBxGp2014");
+    obsah->layout()->addWidget(CBxGp2014);
+    g->addWidget(obsah, 1, 1);
+
+    // Switches.
+    auto* sw = new QGroupBox(w);
+    auto* swL = new QGridLayout(sw);
+    CbxNemalBremena = Box(sw, "Nezobraz věcná břemena", "cbxNemalBremena");
+    CBxPopisyNakonec = Box(sw, "Popisy zobrazovat nakonec", "CBxPopisyNakonec");
+    CbxAlterBlackWhite = Box(sw, "Alternativní černobílá kresba", "CbxAlterBlackWhite");
+    CbxAlterBlackWhite->setToolTip(Cz("Soubor NastavCernou.TXT"));
+    CBxPotvrzGP = Box(sw, "GP potvrz.", "CBxPotvrzGP");
+    CBxPotvrzGP->setToolTip(Cz("Potvrzené geometrické plány"));
+    CbxOrMapa = Box(sw, "Orient.mapa", "CbxOrMapa");
+    CbxOrMapa->setToolTip(Cz("Prvky orientační mapy"));
+    swL->addWidget(CbxNemalBremena, 0, 0);
+    swL->addWidget(CBxPopisyNakonec, 1, 0);
+    swL->addWidget(CbxAlterBlackWhite, 2, 0);
+    swL->addWidget(CBxPotvrzGP, 0, 1);
+    swL->addWidget(CbxOrMapa, 1, 1);
+    auto* merK = new QHBoxLayout;
+    merK->addWidget(new QLabel(Cz("Měřítko &kresby 1:"), sw));
+    EdMerKresby = Cislo(sw, 1, 10000000);
+    merK->addWidget(EdMerKresby);
+    swL->addLayout(merK, 3, 0);
+    CBxLomBod = Box(sw, "&Lomové body", "CBxLomBod");
+    EdRameno = Mm(sw, 0.1, 10.0);
+    EdRadOkoli = Mm(sw, 0.1, 99.9);
+    auto* lom = new QHBoxLayout;
+    lom->addWidget(CBxLomBod);
+    lom->addWidget(new QLabel(Cz("&Velikost "), sw));
+    lom->addWidget(EdRameno);
+    lom->addWidget(new QLabel("mm", sw));
+    lom->addWidget(new QLabel(Cz("Polomě&r okolí"), sw));
+    lom->addWidget(EdRadOkoli);
+    lom->addWidget(new QLabel("mm", sw));
+    swL->addLayout(lom, 4, 0, 1, 2);
+    auto* topo = new QHBoxLayout;
+    CBxJeTopoF = Box(sw, "", "CBxJeTopoF");
+    BtnJeTopoF = new QPushButton(Cz("Nastavení viditelnosti objektů"), sw);
+    topo->addWidget(CBxJeTopoF);
+    topo->addWidget(BtnJeTopoF);
+    topo->addStretch();
+    swL->addLayout(topo, 5, 0, 1, 2);
+    g->addWidget(sw, 2, 0, 1, 2);
+
+    connect(RgBody, &QButtonGroup::idClicked, this, [this](int i) {
+        wPar->ParN.BodyZobraz = uint8_t(i);
+        PisVzhled();
+    });
+    connect(EdMerBody, &QSpinBox::valueChanged, this, [this](int v) {
+        if (wPar->ParN.BodyZobraz == 1)
+            wPar->ParN.BodyMerSolo = v;
+        else if (wPar->ParN.BodyZobraz == 2)
+            wPar->ParN.BodyMerVse = v;
+    });
+    connect(RgBarvaBodu, &QButtonGroup::idClicked, this, [this](int i) {
+        wPar->ParN.BodyDleKK = i == 1;
+        PovolVzhled();
+    });
+    ColBody->OnChange = [this] { wPar->ParN.ObrColorGpu = ColBody->ColorIndex(); };
+    ColPopis->OnChange = [this] { wPar->ParN.PopisColor = ColPopis->ColorIndex(); };
+    connect(BtnBarvyKK, &QPushButton::clicked, this, [this] {
+        EditBarvyDleKK(BtnBarvyKK->mapToGlobal(QPoint(0, BtnBarvyKK->height())), wPar->ParN.BarvyDleKK);
+    });
+    connect(CbPopis, &QCheckBox::toggled, this, [this](bool on) {
+        wPar->ParN.PopisZobraz = uint8_t(on ? wPar->ParN.PopisZobraz | 1 : wPar->ParN.PopisZobraz & ~1);
+        PovolVzhled();
+    });
+    connect(EdMerCisla, &QSpinBox::valueChanged, this, [this](int v) { wPar->ParN.BodyMerCisla = v; });
+    connect(CbxBoduPCB, &QCheckBox::toggled, this, [this](bool on) { wPar->Bod_u_PCB = on; });
+    connect(RgFeatMode, &QButtonGroup::idClicked, this, [this](int i) {
+        wPar->FeatMode = uint16_t(i);
+        PovolVzhled();
+    });
+    connect(BtnBarvy, &QPushButton::clicked, this, [this] { BarvyVrstev(wPar->Col, {}); });
+    connect(RgVzhled, &QButtonGroup::idClicked, this, [this](int i) { ObsahKresby(i); });
+    connect(CBxGp2014, &QCheckBox::clicked, this,
+            [this] { MessageBus().Post(FReceiver, QNM_VZHLED, wPar->QydVzhled == 0 ? 1 : 0); });
+    connect(EdMerKresby, &QSpinBox::valueChanged, this, [this](int v) { wPar->MerKresby = v; });
+    connect(CBxLomBod, &QCheckBox::toggled, this, [this](bool on) {
+        wPar->LomBody = on;
+        PovolVzhled();
+    });
+    connect(EdRameno, &QDoubleSpinBox::valueChanged, this, [this](double v) { wPar->VelKriz = float(v); });
+    connect(EdRadOkoli, &QDoubleSpinBox::valueChanged, this, [this](double v) { wPar->RadOkoli = float(v); });
+    connect(CBxJeTopoF, &QCheckBox::toggled, this, [this](bool on) {
+        wPar->JeTopoF = on;
+        if (on && !wPar->wBits && FGds && FGds->Repos() && FGds->Repos()->LFeaM) {
+            wPar->wBits = FGds->Repos()->LFeaM->CreateFBits();
+            wPar->wBits->SelectAll();
+        }
+        PovolVzhled();
+    });
+    connect(BtnJeTopoF, &QPushButton::clicked, this, [this] { Viditelnost(); });
+    return w;
+}
+
+void TFQydNast::SetGds(TGdsPoly* Gds) {
+    FGds = Gds;
+}
+
+void TFQydNast::SetStranka(int32_t page) {
+    Pages->setCurrentIndex(page == stVzhled ? 1 : 0);
+}
+
+int32_t TFQydNast::Stranka() const {
+    return Pages->currentIndex() == 1 ? stVzhled : stInfo;
+}
+
+void TFQydNast::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!FUkazano) {
+        FUkazano = true;
+        Ukaz();
+    }
+}
+
+void TFQydNast::Ukaz() {
+    if (!FGds || !FGds->Repos())
+        return;
+    TAbstractRepos& r = *FGds->Repos();
+    setWindowTitle(QString::fromStdString(platform::ExtractFileName(FGds->SourceName())));
+    const TGdsPolyParLvl2* view = FGds->LvlOf(VParam);
+    if (view) {
+        wPar = view->Copy();
+    }
+    const bool jeVzhled = view != nullptr;
+    for (QAbstractButton* b : RgFeatMode->buttons() + RgVzhled->buttons() + RgBody->buttons())
+        b->parentWidget()->setEnabled(jeVzhled);
+    OldJeTopoF = wPar->JeTopoF;
+    CBxGp2014->setChecked(r.Hdr0.GpVzhled2014 != 0);
+    // Drawing content is chosen only by the program this dialog was made for.
+    const std::string exe = platform::ExtractFileName(StartupCtx().ProgramFileName);
+    RgVzhled->buttons().front()->parentWidget()->setEnabled(jeVzhled &&
+                                                            platform::SameTextUtf8(exe, "LYX.EXE"));
+    FDgx = FGds->DgxLoaded();
+
+    LbInfo->clear();
+    LbInfo->addItem(QString::fromStdString(FGds->SourceName()));
+    if (r.LFeaM)
+        LbInfo->addItem(QString::fromStdString("Verze dat      : " + std::to_string(r.LFeaM->Verze())));
+    LbInfo->addItem(QString::fromStdString("Lokalita       : " + r.Lokalita()));
+    LbInfo->addItem(QString::fromStdString(platform::Format("Čísla bodů     : %d míst", {r.DelkaCB()})));
+    if (r.RoundType() > rt_none && r.RoundType() <= rt_m)
+        LbInfo->addItem(
+            QString::fromStdString(std::string("Zaokrouhlování : ") + RoundTypeTexts[r.RoundType()]));
+    LbInfo->addItem(QString::fromStdString(platform::Format("%s %d", {"Měříko       1 :", r.MapScale()})));
+    const TDRect e = FGds->GetExtents();
+    LbInfo->addItem(QString::fromStdString(platform::Format("Ymin=%0.3f  Xmin=%0.3f", {e.X1, e.Y1})));
+    LbInfo->addItem(QString::fromStdString(platform::Format("Ymax=%0.3f  Xmax=%0.3f", {e.X2, e.Y2})));
+    EdPozn->setText(QString::fromStdString(r.Hint()));
+    EdMerKresby->setValue(wPar->MerKresby);
+    PisVzhled();
+}
+
+void TFQydNast::PisVzhled() {
+    const TGdsSezParamN& n = wPar->ParN;
+    const QSignalBlocker b1(EdMerBody), b2(EdMerCisla), b3(CbPopis), b4(CBxLomBod), b5(CBxJeTopoF);
+    if (QAbstractButton* b = RgBody->button(n.BodyZobraz))
+        b->setChecked(true);
+    EdMerBody->setValue(n.BodyZobraz == 1 ? n.BodyMerSolo : n.BodyZobraz == 2 ? n.BodyMerVse : 1);
+    RgBarvaBodu->button(n.BodyDleKK ? 1 : 0)->setChecked(true);
+    ColBody->SetColorIndex(n.ObrColorGpu);
+    CbPopis->setChecked(n.PopisZobraz & 1);
+    ColPopis->SetColorIndex(n.PopisColor);
+    EdMerCisla->setValue(n.BodyMerCisla);
+    CbxBoduPCB->setChecked(wPar->Bod_u_PCB);
+    if (QAbstractButton* b = RgFeatMode->button(wPar->FeatMode))
+        b->setChecked(true);
+    ColOne->SetColorIndex(wPar->OneColor);
+    if (QAbstractButton* b = RgVzhled->button(wPar->QydVzhled))
+        b->setChecked(true);
+    CbxNemalBremena->setChecked(wPar->NemalujBremena);
+    CBxPopisyNakonec->setChecked(wPar->TextyNakonec);
+    CbxAlterBlackWhite->setChecked(wPar->AlterBlackWhite);
+    CBxPotvrzGP->setChecked(!wPar->NemalNeprovGP);
+    CbxOrMapa->setChecked(!wPar->NemalOrMapa);
+    CBxLomBod->setChecked(wPar->LomBody);
+    EdRameno->setValue(wPar->VelKriz);
+    EdRadOkoli->setValue(wPar->RadOkoli);
+    CBxJeTopoF->setChecked(wPar->JeTopoF);
+    PovolVzhled();
+}
+
+void TFQydNast::PovolVzhled() {
+    const TGdsSezParamN& n = wPar->ParN;
+    EdMerBody->setEnabled(n.BodyZobraz != 0);
+    ColBody->setVisible(!n.BodyDleKK);
+    BtnBarvyKK->setVisible(n.BodyDleKK);
+    ColPopis->setEnabled(n.PopisZobraz & 1);
+    EdMerCisla->setEnabled(n.PopisZobraz & 1);
+    BtnBarvy->setEnabled(wPar->FeatMode == 1);
+    ColOne->setEnabled(wPar->FeatMode == 2);
+    EdRameno->setEnabled(wPar->LomBody);
+    EdRadOkoli->setEnabled(wPar->LomBody);
+    BtnJeTopoF->setEnabled(wPar->JeTopoF && wPar->wBits);
+}
+
+void TFQydNast::ObsahKresby(int item) {
+    wPar->QydVzhled = uint16_t(item);
+    MessageBus().Post(FReceiver, QNM_VZHLED, item == 0 ? 1 : 0);
+}
+
+void TFQydNast::Vzhled(int body) {
+    const bool zpmz = CBxGp2014->isChecked() && wPar->QydVzhled != 0;
+    CbxAlterBlackWhite->setText(Cz(zpmz ? "ZPMZ nad rámec" : "Alternativní černobílá kresba"));
+    CbxAlterBlackWhite->setToolTip(Cz(zpmz ? "Soubor ZpmzNadRamec.TXT" : "Soubor NastavCernou.TXT"));
+    wPar->ParN.BodyZobraz = uint8_t(body);
+    PisVzhled();
+}
+
+void TFQydNast::HandleMessage(uint32_t msg, int64_t lParam) {
+    if (msg == QNM_VZHLED)
+        Vzhled(int(lParam));
+    else if (msg == QNM_DGX)
+        ZapisDgx();
+}
+
+void TFQydNast::Viditelnost() {
+    if (!wPar->wBits || !FGds)
+        return;
+    TFVidetObj d(this);
+    d.Gds = FGds;
+    d.SetF_Bits(*wPar->wBits);
+    if (ExecDialog(d) == QDialog::Accepted)
+        *wPar->wBits = d.F_Bits();
+    LezlJeTopoF = true;
+}
+
+void TFQydNast::Pouzij() {
+    wPar->OneColor = ColOne->ColorIndex();
+    wPar->ParN.BodyDleKK = RgBarvaBodu->checkedId() == 1;
+    wPar->NemalujBremena = CbxNemalBremena->isChecked();
+    wPar->TextyNakonec = CBxPopisyNakonec->isChecked();
+    wPar->AlterBlackWhite = CbxAlterBlackWhite->isChecked();
+    wPar->NemalNeprovGP = !CBxPotvrzGP->isChecked();
+    wPar->NemalOrMapa = !CbxOrMapa->isChecked();
+    if (PredUlozenim)
+        PredUlozenim();
+    TAbstractRepos& r = *FGds->Repos();
+    bool dgx = false;
+    if (TGdsPolyParLvl2* view = FGds->LvlOf(VParam)) {
+        // A filter that hides nothing is none.
+        if (wPar->JeTopoF && (!wPar->wBits || wPar->wBits->OpenBit() >= wPar->wBits->Size()))
+            wPar->JeTopoF = false;
+        dgx = view->NemalNeprovGP != wPar->NemalNeprovGP || view->NemalOrMapa != wPar->NemalOrMapa ||
+              view->TextyNakonec != wPar->TextyNakonec || view->AlterBlackWhite != wPar->AlterBlackWhite ||
+              view->NemalujBremena != wPar->NemalujBremena;
+        const bool was = view->JeTopoF;
+        KopirujZaznam(*wPar, *view);
+        if (wPar->wBits) {
+            if (!view->wBits && r.LFeaM)
+                view->wBits = r.LFeaM->CreateFBits();
+            if (view->wBits)
+                view->wBits->AssignFrom(wPar->wBits.get());
+        }
+        if (was != view->JeTopoF)
+            r.nTopF = std::max(0, r.nTopF + (view->JeTopoF ? 1 : -1));
+    }
+    r.Hdr0.GpVzhled2014 = CBxGp2014->isChecked() ? 1 : 0;
+    *FStat = 1;
+    hide();
+    const bool filtr = OldJeTopoF != wPar->JeTopoF;
+    if (dgx || LezlJeTopoF || filtr) {
+        ZapisDgx();
+        if (TGDBroker* bro = FGds->BRO(); bro && bro->GDVA())
+            MessageBus().PostToAllForms(GDM_ROTATION, 0, bro->GDVA());
+    }
+}
+
+void TFQydNast::Ok() {
+    // A failure shows its error and leaves the drawing as it was: the caller sees no OK.
+    try {
+        Pouzij();
+    } catch (const std::exception& e) {
+        *FStat = 0;
+        ShellDialogs().ShowError(e.what());
+    }
+    close();
+}
+
+void TFQydNast::Storno() {
+    *FStat = 0;
+    close();
+}
+
+void TFQydNast::ZapisDgx() {
+    if (!FGds)
+        return;
+    FGds->DgxLoaded();
+    TDgxObject* d = FGds->DgxObj();
+    if (!d)
+        return;
+    d->SetNemalNeprovGP(!CBxPotvrzGP->isChecked());
+    d->SetNemalOrMapa(!CbxOrMapa->isChecked());
+    d->SetAlterBlackWhite(CbxAlterBlackWhite->isChecked());
+    d->SetNemalBremena(CbxNemalBremena->isChecked());
+    d->SetTextyNakonec(CBxPopisyNakonec->isChecked());
+    d->SetOVK("$(APP)\\Default.ovk");
+    if (d->SaveToFile() && FGds->Repos())
+        FGds->Repos()->CreateCentrIdx();
+}
+
+bool NastaveniQyd(TGdsPoly& Gds, int32_t Page, TGdsVParam* VParam) {
+    try {
+        ShellPump();
+    } catch (const std::exception&) {
+    }
+    int32_t stat = 0;
+    QPointer<TFQydNast> d = new TFQydNast(&stat);
+    d->VParam = VParam;
+    d->SetGds(&Gds);
+    d->SetStranka(Page);
+    try {
+        d->show();
+    } catch (const std::exception&) {
+    }
+    // OK raises the status to 1 and the dialog's end to 2.
+    ShellWaitUntil([&] { return !d; });
+    if (stat != 2)
+        return false;
+    MessageBus().PostToAllForms(GDM_SEZDIGIT, 0, static_cast<TGDSource*>(&Gds));
+    return true;
+}
+
+} // namespace tarvo

@@ -1,0 +1,103 @@
+// The properties of a work drawing: what is known about it (Info) and how a view draws it (V&zhled): point
+// images and labels, the colours of objects, the drawing switches, the vertex dots and the visibility of
+// feature types. Opened by the drawing's parameter callback for the view asking; the view takes the
+// values on OK.
+#pragma once
+
+#include "workdrawing/DWorkGds_Param.h" // TGdsPolyParLvl2
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace tarvo {
+
+class TCmdStateGuard;
+class TColButton;
+class TGdsPoly;
+class TGdsVParam;
+
+// The dialog's own messages.
+constexpr uint32_t QNM_DGX = 3026;
+constexpr uint32_t QNM_VZHLED = 3027;
+
+class TFQydNast : public QDialog {
+public:
+    // The pages by their index (the computations page is never shown).
+    enum TStranka : int32_t { stInfo, stVstup, stVypocty, stKolize, stVzhled, stKN };
+
+    // Stat: the caller's status, raised by one when the dialog goes. While the dialog lives only the
+    // commands the command table keeps usable are enabled.
+    explicit TFQydNast(int32_t* Stat);
+    ~TFQydNast() override;
+
+    void SetGds(TGdsPoly* Gds);
+    TGdsVParam* VParam = nullptr;
+    void SetStranka(int32_t page);
+    int32_t Stranka() const;
+    const TGdsPolyParLvl2* Par() const { return wPar.get(); }
+
+    // "Obsah kresby pro" chosen, and QNM_VZHLED with the point-image item.
+    void ObsahKresby(int item);
+    void Vzhled(int body);
+    // "Nastavení viditelnosti objektů".
+    void Viditelnost();
+    // OK: the view takes the values; Storno: nothing changes.
+    void Ok();
+    void Storno();
+    // QNM_DGX: the drawing's switches into its parameter file.
+    void ZapisDgx();
+
+    // Runs before OK stores anything (tests make it fail).
+    std::function<void()> PredUlozenim;
+
+    QTabWidget* Pages = nullptr;
+    QListWidget* LbInfo = nullptr;
+    QLineEdit *EdAutor = nullptr, *EdPozn = nullptr;
+    QButtonGroup *RgBody = nullptr, *RgBarvaBodu = nullptr, *RgFeatMode = nullptr, *RgVzhled = nullptr;
+    QSpinBox *EdMerBody = nullptr, *EdMerCisla = nullptr, *EdMerKresby = nullptr;
+    TColButton *ColBody = nullptr, *ColPopis = nullptr, *ColOne = nullptr;
+    QPushButton *BtnBarvyKK = nullptr, *BtnBarvy = nullptr, *BtnJeTopoF = nullptr, *BtnOK = nullptr,
+                *BtnStorno = nullptr;
+    QCheckBox *CbPopis = nullptr, *CbxBoduPCB = nullptr, *CBxGp2014 = nullptr, *CbxNemalBremena = nullptr,
+              *CBxPopisyNakonec = nullptr, *CBxLomBod = nullptr, *CbxAlterBlackWhite = nullptr,
+              *CBxPotvrzGP = nullptr, *CbxOrMapa = nullptr, *CBxJeTopoF = nullptr;
+    QDoubleSpinBox *EdRameno = nullptr, *EdRadOkoli = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QWidget* StranaInfo();
+    QWidget* StranaVzhled();
+    void Ukaz();
+    void PisVzhled();
+    void PovolVzhled();
+    void HandleMessage(uint32_t msg, int64_t lParam);
+    void Pouzij();
+
+    int32_t* FStat;
+    std::unique_ptr<TCmdStateGuard> OldECmd;
+    TGdsPoly* FGds = nullptr;
+    std::unique_ptr<TGdsPolyParLvl2> wPar;
+    bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
+    bool FUkazano = false;
+    uint32_t FReceiver = 0;
+};
+
+// The properties of the drawing opened on the page for the view's parameters (none: the appearance
+// groups disabled), waited for; true after OK.
+bool NastaveniQyd(TGdsPoly& Gds, int32_t Page, TGdsVParam* VParam);
+
+} // namespace tarvo

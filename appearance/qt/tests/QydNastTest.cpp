@@ -1,0 +1,162 @@
+// The properties of a work drawing through the real request of its layer in a map window's view: the page
+// it opens on, the appearance written to the view and the drawing's defaults on OK only, the point images
+// that the drawing content chooses, the visibility filter and its count, the commands while it is open, and
+// a failure inside OK, which leaves everything as it was.
+#include "appearance/qt/QydNast.h"
+
+#include "appearance/qt/UVidetObj.h"
+#include "display/DGBroker_View.h" // EditViewParams
+#include "foundation/DClasses.h"   // TEBits
+#include "platform/Exception.h"
+#include "store/tests/CatalogueBuilder.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvo::test {
+namespace {
+
+class QydNastTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        Start(true, {Described(1, Fea_Line, "Pa", 1), Described(2, Fea_Line, "Pb", 2)});
+        WorkGdsPorts().NastaveniQyd = NastaveniQyd;
+    }
+    TGdsPolyParLvl2& Record() {
+        for (const auto& p : View().ParView()->GDSV)
+            if (p->GDS == Q)
+                return *Q->LvlOf(p.get());
+        throw platform::Exception("no record");
+    }
+    static TFQydNast* Open() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TFQydNast*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
+    // The layer's properties asked for by the view, the dialog handled by act; the request's answer.
+    bool Request(const std::function<void(TFQydNast&)>& act) {
+        // The request pumps once before the dialog shows: the test waits for it to appear.
+        QTimer poll;
+        bool done = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TFQydNast* d = Open();
+            if (!d || done)
+                return;
+            done = true;
+            poll.stop();
+            act(*d);
+        });
+        poll.start(5);
+        return EditViewParams(View(), *Q);
+    }
+};
+
+TEST_F(QydNastTest, TheViewsRequestOpensTheAppearanceAndOkStoresIt) {
+    const int32_t scale = Record().MerKresby;
+    const bool lockedBefore = CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled();
+    const bool f11Before = CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled();
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        EXPECT_EQ(d.Stranka(), TFQydNast::stVzhled);
+        EXPECT_EQ(d.Pages->count(), 2) << "Info and the appearance";
+        EXPECT_FALSE(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled()) << "commands locked";
+        EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled(), f11Before) << "F11 kept";
+        d.RgBody->button(2)->click();
+        d.EdMerBody->setValue(2500);
+        d.EdMerKresby->setValue(scale + 500);
+        d.CbxOrMapa->setChecked(!d.CbxOrMapa->isChecked());
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(Record().ParN.BodyZobraz, 2);
+    EXPECT_EQ(Record().ParN.BodyMerVse, 2500);
+    EXPECT_EQ(Q->Repos()->DrawScale(), scale + 500) << "the drawing's defaults";
+    EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled(), lockedBefore) << "commands back";
+    EXPECT_NE(TTestDir::Read(platform::SideFileName(File, ".dgx")).find("OVK=$(APP)\\Default.ovk"),
+              std::string::npos)
+        << "a drawing switch rewrote the parameter file";
+
+    // Storno: nothing.
+    EXPECT_FALSE(Request([](TFQydNast& d) {
+        d.RgBody->button(0)->click();
+        d.BtnStorno->click();
+    }));
+    EXPECT_EQ(Record().ParN.BodyZobraz, 2);
+}
+
+TEST_F(QydNastTest, TheDrawingContentChoosesThePointImages) {
+    Request([](TFQydNast& d) {
+        d.ObsahKresby(0);
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(d.RgBody->checkedId(), 1) << "Mapu: points without drawing";
+        d.CBxGp2014->setChecked(true);
+        d.ObsahKresby(2);
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(d.RgBody->checkedId(), 0) << "ZPMZ: none";
+        EXPECT_EQ(d.CbxAlterBlackWhite->text(), QString::fromUtf8("ZPMZ nad rámec"));
+        EXPECT_EQ(d.CbxAlterBlackWhite->toolTip(), "Soubor ZpmzNadRamec.TXT");
+        d.BtnStorno->click();
+    });
+}
+
+TEST_F(QydNastTest, AFilterThatHidesNothingIsNone) {
+    TAbstractRepos& r = *Q->Repos();
+    const int32_t n = r.nTopF;
+    EXPECT_TRUE(Request([](TFQydNast& d) {
+        d.CBxJeTopoF->setChecked(true);
+        EXPECT_TRUE(d.BtnJeTopoF->isEnabled());
+        d.BtnOK->click();
+    }));
+    EXPECT_FALSE(Record().JeTopoF);
+    EXPECT_EQ(r.nTopF, n);
+
+    // One type hidden in the visibility window: the filter holds, and is counted once.
+    EXPECT_TRUE(Request([](TFQydNast& d) {
+        d.CBxJeTopoF->setChecked(true);
+        QTimer::singleShot(0, [] {
+            auto* v = dynamic_cast<TFVidetObj*>(QApplication::activeModalWidget());
+            ASSERT_NE(v, nullptr);
+            v->SetZap(0, false);
+            v->accept();
+        });
+        d.BtnJeTopoF->click();
+        d.BtnOK->click();
+    }));
+    EXPECT_TRUE(Record().JeTopoF);
+    ASSERT_TRUE(Record().wBits);
+    EXPECT_FALSE(Record().wBits->GetBit(1));
+    EXPECT_EQ(r.nTopF, n + 1);
+    EXPECT_TRUE(Request([](TFQydNast& d) {
+        d.CBxJeTopoF->setChecked(false);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(r.nTopF, n);
+}
+
+// A failure inside OK: its message, the request false, the view and the drawing's defaults as they were.
+TEST_F(QydNastTest, AFailureInsideOkChangesNothing) {
+    const int32_t scale = Q->Repos()->DrawScale();
+    const uint8_t body = Record().ParN.BodyZobraz;
+    EXPECT_FALSE(Request([body](TFQydNast& d) {
+        d.PredUlozenim = [] { throw platform::Exception("porucha"); };
+        d.RgBody->button(body == 2 ? 1 : 2)->click();
+        d.EdMerKresby->setValue(d.EdMerKresby->value() + 100);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(Dialogs.Shown.back(), "porucha");
+    EXPECT_EQ(Record().ParN.BodyZobraz, body);
+    EXPECT_EQ(Q->Repos()->DrawScale(), scale);
+}
+
+} // namespace
+} // namespace tarvo::test
