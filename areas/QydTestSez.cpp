@@ -262,7 +262,8 @@ constexpr uint32_t PutBodOprava = 0x1020;
 // Closer than this a list point lies at the place of a new one.
 constexpr double NaMiste = 0.0005;
 
-// The group values (test bits without the extraction marks) that have one sound correction.
+} // namespace
+
 bool Opravitelna(uint16_t w1) {
     static constexpr uint16_t hodnoty[] = {0x0800, 0x0880, 0x0980, 0x2000, 0x2080, 0x2180,
                                            0x4000, 0x4080, 0x4100, 0x4200, 0x4300, 0x6000,
@@ -270,6 +271,8 @@ bool Opravitelna(uint16_t w1) {
     const uint16_t v = w1 & uint16_t(~0x7F);
     return std::find(std::begin(hodnoty), std::end(hodnoty), v) != std::end(hodnoty);
 }
+
+namespace {
 constexpr uint16_t efBodPole = 0x0800;
 
 bool DefL(int32_t v) {

@@ -68,6 +68,10 @@ private:
     std::vector<TCbTestErr> FErr;
 };
 
+// Whether a group of these combined test bits has one sound correction (the extraction marks, the low seven
+// bits, aside).
+bool Opravitelna(uint16_t w1);
+
 // A list point at the position of a group: its identification with number and points (image, position),
 // the group's drawing points that carry its number, its kind of number (GseTypb), whether it has a position.
 struct TCbCisTestErr {

@@ -1,0 +1,89 @@
+// "Test číslování bodů" over a drawing of its own: the error groups shown one at a time, and a point the
+// list lacks added to it.
+#include "areas/qt/QydTestSez.h"
+
+#include "areas/tests/AreaDrawing.h" // TwoSquaresDrawing
+#include "foundation/qt/tests/QtTestApp.h"
+#include "pointlists/SezObj0.h"
+#include "shell/ShellContext.h" // ResetShell
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tarvo::test {
+namespace {
+
+class QydTestSezWindow : public WorkGdsTest {
+protected:
+    void TearDown() override {
+        W.reset();
+        G.reset();
+        ResetShell();
+        WorkGdsTest::TearDown();
+    }
+    void Otevri(const TBuf& drawing) {
+        G = Open(WriteBytes("p.QYD2", drawing), otEdit);
+        ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
+        W = std::make_unique<TFQydTestSez>();
+        W->SetGDS(G.get());
+    }
+    // A line of unnumbered vertices stored as it is, without touching the list.
+    void BezCisel(const std::vector<std::pair<int32_t, int32_t>>& pts) {
+        TAbstractRepos& r = *G->Repos();
+        const TStatBits noSez(r.FStat, rsNoSez);
+        TElemObj el(&r, Full(115));
+        el.LoadFromPel(BoundaryLine(pts));
+        ASSERT_GT(r.AddObj(el), 0);
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TFQydTestSez> W;
+};
+
+// Nothing to show: the window closes itself.
+TEST_F(QydTestSezWindow, WithoutErrorsTheWindowCloses) {
+    Otevri(DrawingOf({CatalogueRecord()}));
+    W->SezTest2(true);
+    EXPECT_FALSE(W->Showing());
+}
+
+// The six places of unnumbered vertices are six groups, walked by "Další chyba"; "Do seznamu" adds a group's
+// point to the list and goes on, and after the last group the window closes.
+TEST_F(QydTestSezWindow, TheGroupsAreWalkedAndTheirPointsAddedToTheList) {
+    Otevri(TwoSquaresDrawing());
+    BezCisel({{1000, 0}, {2000, 0}});
+    BezCisel({{3000, 0}, {4000, 0}});
+    BezCisel({{5000, 0}, {6000, 0}});
+    W->SezTest2(true);
+    ASSERT_TRUE(W->Showing());
+    EXPECT_EQ(W->LabPoz->text(), "1 / 6");
+    EXPECT_EQ(W->LstH->horizontalHeaderItem(4)->text(), QString::fromUtf8("Číslo bodu"));
+    EXPECT_GE(W->LstH->rowCount(), 1);
+    EXPECT_EQ(W->Label1->text(),
+              QString::fromUtf8(" Chybí vazba na seznam Bod není v seznamu souřadnic Chybí číslo bodu"));
+    EXPECT_TRUE(W->BtnDoSeznamu->isVisibleTo(W.get()));
+    EXPECT_FALSE(W->LabXY->isVisibleTo(W.get()));
+    W->Button1->click();
+    EXPECT_EQ(W->LabPoz->text(), "2 / 6");
+
+    TXyzObj0& list = *G->Repos()->XSezObj;
+    const int32_t pred = list.GetCount();
+    W->BtnDoSeznamu->click();
+    EXPECT_EQ(list.GetCount(), pred + 1);
+    EXPECT_EQ(W->LabPoz->text(), "3 / 6");
+    for (int k = 0; k < 3; ++k)
+        W->Button1->click();
+    EXPECT_EQ(W->LabPoz->text(), "6 / 6");
+    EXPECT_FALSE(W->Button1->isEnabled());
+    W->BtnDoSeznamu->click();
+    EXPECT_FALSE(W->Showing());
+    EXPECT_EQ(list.GetCount(), pred + 2);
+}
+
+} // namespace
+} // namespace tarvo::test
