@@ -10,12 +10,14 @@
 #include "foundation/DMath.h"    // RoundTypeTexts
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtForms.h" // WriteWindowPlacement
 #include "foundation/qt/QtLoops.h" // ExecDialog
+#include "platform/IniFile.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"      // SameTextUtf8
-#include "pointlists/SezObj0.h" // GDM_SEZDIGIT
+#include "pointlists/SezObj0.h" // GDM_SEZDIGIT, TXyzObj0
 #include "pointlists/qt/BarvyDleKK.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellPump, ShellWaitUntil
@@ -25,6 +27,7 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -41,6 +44,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -113,8 +117,12 @@ TFQydNast::TFQydNast(int32_t* Stat) : QDialog(nullptr), FStat(Stat) {
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnStorno);
     top->addLayout(buttons);
-    Pages->addTab(StranaInfo(), "Info");
-    Pages->addTab(StranaVzhled(), Cz("V&zhled"));
+    FInfo = StranaInfo();
+    FVzhled = StranaVzhled();
+    Pages->addTab(FInfo, "Info");
+    Pages->addTab(FVzhled, Cz("V&zhled"));
+    FVstup = StranaVstup();
+    FKolize = StranaKolize();
     connect(BtnOK, &QPushButton::clicked, this, [this] { Ok(); });
     connect(BtnStorno, &QPushButton::clicked, this, [this] { Storno(); });
     FReceiver = MessageBus().Register([this](platform::TMessage& m) {
@@ -295,16 +303,263 @@ QWidget* TFQydNast::StranaVzhled() {
     return w;
 }
 
+QWidget* TFQydNast::StranaVstup() {
+    auto* w = new QWidget(Pages);
+    auto* g = new QGridLayout(w);
+    auto* f = new QFormLayout;
+    CbxTP = new QComboBox(w);
+    for (int i = 1; i <= 8; ++i)
+        CbxTP->addItem(QString::number(i));
+    CbxKKdigit = new QComboBox(w);
+    for (int i = 6; i <= 8; ++i)
+        CbxKKdigit->addItem(QString::number(i));
+    OeKod = Cislo(w, 0, 255);
+    OeAtr = Cislo(w, 0, 15);
+    f->addRow(Cz("Přesnost"), CbxTP);
+    f->addRow(Cz("Kód "), OeKod);
+    f->addRow(Cz("Atribut"), OeAtr);
+    f->addRow(Cz("KK vektorizace"), CbxKKdigit);
+    g->addLayout(f, 0, 0);
+    auto* v = new QVBoxLayout;
+    CbDigit = Box(w, "Vektorizace", "cbDigit");
+    CbDigit->setToolTip(Cz("Povoluje vkládání bodů myší"));
+    CbAutoInkrement = Box(w, "&Automaticky zvětšuj číslo bodu", "cbAutoInkrement");
+    CbPotvrdBod = Box(w, "Potvrzuj bod (pouze seznam)", "CbPotvrdBod");
+    for (QWidget* c : {CbDigit, CbAutoInkrement, CbPotvrdBod})
+        v->addWidget(c);
+    g->addLayout(v, 0, 1);
+    g->addWidget(Volby(w, "Naznačuj směr kolmý k právě vkládanému bodu linie",
+                       {"Nikdy", "Vektorizace", "Vždy"}, RgNaznacKolmo),
+                 1, 0);
+    auto* ortog = new QGridLayout;
+    CbAutoClose1 = Box(w, "2 automaticky pro 1_3 <", "CbAutoClose1");
+    CbVyberClose = Box(w, "výběr 1 až 4 pro 1_3 <", "CbVyberClose");
+    EdAutoClose1 = Mm(w, 0.01, 10.0);
+    EdVyberClose = Mm(w, 0.01, 99.99);
+    for (QDoubleSpinBox* e : {EdAutoClose1, EdVyberClose})
+        e->setDecimals(2);
+    ortog->addWidget(CbAutoClose1, 0, 0);
+    ortog->addWidget(EdAutoClose1, 0, 1);
+    ortog->addWidget(CbVyberClose, 1, 0);
+    ortog->addWidget(EdVyberClose, 1, 1);
+    g->addLayout(ortog, 1, 1);
+    connect(CbDigit, &QCheckBox::toggled, CbPotvrdBod, &QWidget::setEnabled);
+    return w;
+}
+
+QWidget* TFQydNast::StranaKolize() {
+    auto* w = new QWidget(Pages);
+    auto* g = new QGridLayout(w);
+    CbPrepisovat = Box(w, "Přepisovat zadane body", "CbPrepisovat");
+    CbProtokol = Box(w, "Kolize do protokolu", "CbProtokol");
+    g->addWidget(CbPrepisovat, 0, 0);
+    g->addWidget(CbProtokol, 0, 1);
+    auto* cislo = new QGroupBox(Cz("Čísla bodu"), w);
+    auto* cL = new QVBoxLayout(cislo);
+    CbKontrolaCisla = Box(cislo, "&Kontrola zapnuta", "CbKontrolaCisla");
+    cL->addWidget(CbKontrolaCisla);
+    GbKolize1 = Volby(cislo, " Při kolizi ", {"Ponechat starý bod", "Uložit nový bod", "Vyvolat dialog"},
+                      RgAkceCisla);
+    cL->addWidget(GbKolize1);
+    GbKolize2 = new QGroupBox(Cz(" Při kolizi - dvojí souřadnice"), cislo);
+    auto* dL = new QGridLayout(GbKolize2);
+    CbStaryObraz = Box(GbKolize2, "Starý obraz", "CbStaryObraz");
+    CbNovyObraz = Box(GbKolize2, "Nový obraz", "CbNovyObraz");
+    CbStaraPoloha = Box(GbKolize2, "Stará poloha", "CbStaraPoloha");
+    CbNovaPoloha = Box(GbKolize2, "Nová poloha", "CbNovaPoloha");
+    CbDialog2 = Box(GbKolize2, "Vyvolat dilalog", "CbDialog2");
+    dL->addWidget(CbStaryObraz, 0, 0);
+    dL->addWidget(CbNovyObraz, 0, 1);
+    dL->addWidget(CbStaraPoloha, 1, 0);
+    dL->addWidget(CbNovaPoloha, 1, 1);
+    dL->addWidget(CbDialog2, 2, 0);
+    cL->addWidget(GbKolize2);
+    auto* prumer = new QHBoxLayout;
+    CbPrumer = Box(cislo, "Uložit průměr do", "CbPrumer");
+    EdKoefPrum = Mm(cislo, 0.2, 10.0);
+    prumer->addWidget(CbPrumer);
+    prumer->addWidget(EdKoefPrum);
+    prumer->addWidget(new QLabel(Cz("násobku střední chyby"), cislo));
+    cL->addLayout(prumer);
+    g->addWidget(cislo, 1, 0);
+    auto* poloha = new QGroupBox(Cz("Polohy bodu"), w);
+    auto* pL = new QVBoxLayout(poloha);
+    CbKontrolaPolohy = Box(poloha, "&Kontrola zapnuta", "CbKontrolaPolohy");
+    pL->addWidget(CbKontrolaPolohy);
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(new QLabel(Cz("Poloměr kolize"), poloha));
+    EdTestBliz = Mm(poloha, 0, 10000);
+    EdTestBliz->setDecimals(2);
+    rad->addWidget(EdTestBliz);
+    pL->addLayout(rad);
+    pL->addWidget(Volby(poloha, " Při kolizi ", {"Vyvolat dialog", "Neuložit nový bod"}, RgAkcePolohy));
+    g->addWidget(poloha, 1, 1);
+    g->addWidget(Volby(w, "Uložení poznámky při kolizi", {"Starou", "Novou", "Žádnou", "Obě"}, RgPoznamka), 2,
+                 0);
+
+    for (QCheckBox* c : {CbKontrolaCisla, CbKontrolaPolohy, CbPrumer})
+        connect(c, &QCheckBox::toggled, this, [this] { PovolKolize(); });
+    connect(RgAkceCisla, &QButtonGroup::idClicked, this, [this](int i) {
+        if (i < 3)
+            RgPoznamka->button(i)->setChecked(true);
+        PovolKolize();
+    });
+    // Of each pair one box, and the dialog instead of both.
+    const auto par = [this](QCheckBox* a, QCheckBox* b, QCheckBox* jinyA, QCheckBox* jinyB,
+                            QCheckBox* vychozi) {
+        connect(a, &QCheckBox::clicked, this, [=, this](bool on) {
+            const QSignalBlocker q1(b), q2(CbDialog2);
+            b->setChecked(!on);
+            CbDialog2->setChecked(false);
+            if (!jinyA->isChecked() && !jinyB->isChecked())
+                vychozi->setChecked(true);
+            PovolKolize();
+        });
+    };
+    par(CbStaryObraz, CbNovyObraz, CbStaraPoloha, CbNovaPoloha, CbNovaPoloha);
+    par(CbNovyObraz, CbStaryObraz, CbStaraPoloha, CbNovaPoloha, CbNovaPoloha);
+    par(CbStaraPoloha, CbNovaPoloha, CbStaryObraz, CbNovyObraz, CbStaryObraz);
+    par(CbNovaPoloha, CbStaraPoloha, CbStaryObraz, CbNovyObraz, CbStaryObraz);
+    connect(CbDialog2, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            for (QCheckBox* c : {CbStaryObraz, CbNovyObraz, CbStaraPoloha, CbNovaPoloha})
+                c->setChecked(false);
+        PovolKolize();
+    });
+    return w;
+}
+
+void TFQydNast::PisSeznam() {
+    TXyzObj0& z = *FSezObj;
+    CbxTP->setCurrentIndex(std::clamp<int>(z.iTpPol() - 1, 0, 7));
+    if (z.iTpObr() < 6 || z.iTpObr() > 8)
+        z.SetiTpObr(8);
+    CbxKKdigit->setCurrentIndex(z.iTpObr() - 6);
+    OeKod->setValue(z.iKod);
+    OeAtr->setValue(z.iAtr());
+    CbDigit->setChecked(z.Digitalizace());
+    CbAutoInkrement->setChecked(z.AutoInkrement());
+    CbPotvrdBod->setChecked(z.Potvrd_Bod);
+    CbPotvrdBod->setEnabled(z.Digitalizace());
+    if (QAbstractButton* b = RgNaznacKolmo->button(FGds->NaznacujKolmySmer))
+        b->setChecked(true);
+    CbAutoClose1->setChecked(FGds->Ortog_AutoClose1);
+    EdAutoClose1->setValue(FGds->Ortog_maxAutoClose1);
+    CbVyberClose->setChecked(FGds->Ortog_VyberClose);
+    EdVyberClose->setValue(FGds->Ortog_maxedVyberClose);
+    EdKoefPrum->setValue(z.KoefPrum);
+    EdTestBliz->setValue(z.TestBliz);
+    const bool vfk = FGds->Repos()->ModEditVFK();
+    CbPrepisovat->setVisible(!vfk);
+    PisKolize(KolizeVolby(z.StatKolize, z.JeXY_2()));
+    if (vfk)
+        CbPrepisovat->setChecked(false);
+}
+
+void TFQydNast::PisKolize(const TKolizeVolby& v) {
+    const bool xyz2 = FSezObj && FSezObj->JeXY_2();
+    GbKolize1->setVisible(!xyz2);
+    GbKolize2->setVisible(xyz2);
+    CbPrepisovat->setChecked(v.Prepisovat);
+    CbProtokol->setChecked(v.Protokol);
+    CbKontrolaCisla->setChecked(v.KontrolaCisla);
+    CbPrumer->setChecked(v.Prumer);
+    CbKontrolaPolohy->setChecked(v.KontrolaPolohy);
+    RgAkceCisla->button(v.AkceCisla)->setChecked(true);
+    CbDialog2->setChecked(v.Dialog2);
+    CbStaryObraz->setChecked(!v.Dialog2 && v.StaryObraz);
+    CbNovyObraz->setChecked(!v.Dialog2 && v.NovyObraz);
+    CbStaraPoloha->setChecked(!v.Dialog2 && v.StaraPoloha);
+    CbNovaPoloha->setChecked(!v.Dialog2 && v.NovaPoloha);
+    RgAkcePolohy->button(v.AkcePolohy)->setChecked(true);
+    RgPoznamka->button(v.Poznamka)->setChecked(true);
+    PovolKolize();
+}
+
+void TFQydNast::PovolKolize() {
+    const bool cislo = CbKontrolaCisla->isChecked(), poloha = CbKontrolaPolohy->isChecked();
+    CbKontrolaCisla->setText(Cz(cislo ? "&Kontrola zapnuta" : "&Kontrola vypnuta (Přepíše stávající body)"));
+    CbKontrolaPolohy->setText(Cz(poloha ? "&Kontrola zapnuta" : "&Kontrola vypnuta"));
+    GbKolize1->setEnabled(cislo);
+    GbKolize2->setEnabled(cislo);
+    const bool dialog =
+        FSezObj && FSezObj->JeXY_2() ? CbDialog2->isChecked() : RgAkceCisla->checkedId() == AkceDialog;
+    CbPrumer->setEnabled(cislo && !dialog);
+    EdKoefPrum->setEnabled(cislo && !dialog);
+    EdTestBliz->setEnabled(poloha);
+    RgAkcePolohy->buttons().front()->parentWidget()->setEnabled(poloha);
+}
+
+TKolizeVolby TFQydNast::Kolize() const {
+    TKolizeVolby v;
+    v.Prepisovat = CbPrepisovat->isChecked();
+    v.Protokol = CbProtokol->isChecked();
+    v.Prumer = CbPrumer->isChecked();
+    v.KontrolaCisla = CbKontrolaCisla->isChecked();
+    v.KontrolaPolohy = CbKontrolaPolohy->isChecked();
+    v.AkceCisla = RgAkceCisla->checkedId();
+    v.Dialog2 = CbDialog2->isChecked();
+    v.StaryObraz = CbStaryObraz->isChecked();
+    v.NovyObraz = CbNovyObraz->isChecked();
+    v.StaraPoloha = CbStaraPoloha->isChecked();
+    v.NovaPoloha = CbNovaPoloha->isChecked();
+    v.AkcePolohy = RgAkcePolohy->checkedId();
+    v.Poznamka = RgPoznamka->checkedId();
+    return v;
+}
+
+void TFQydNast::UlozSeznam() {
+    if (!FSezObj)
+        return;
+    // The drawing's digitising settings, kept for the next drawings in the settings' section too.
+    FGds->NaznacujKolmySmer = uint16_t(std::max(0, RgNaznacKolmo->checkedId()));
+    FGds->Ortog_AutoClose1 = CbAutoClose1->isChecked();
+    FGds->Ortog_maxAutoClose1 = EdAutoClose1->value();
+    FGds->Ortog_VyberClose = CbVyberClose->isChecked();
+    FGds->Ortog_maxedVyberClose = EdVyberClose->value();
+    WriteWindowPlacement(*this, "QydNast", [this](platform::TMemIniFile& ini) {
+        ini.WriteInteger("QydNast", "NaznacKolmo", FGds->NaznacujKolmySmer);
+        ini.WriteBool("QydNast", "xAutoClose1", FGds->Ortog_AutoClose1);
+        ini.WriteInteger("QydNast", "eAutoClose1", int32_t(std::lround(EdAutoClose1->value() * 1000)));
+        ini.WriteBool("QydNast", "xVyberClose", FGds->Ortog_VyberClose);
+        ini.WriteInteger("QydNast", "eVyberClose", int32_t(std::lround(EdVyberClose->value() * 1000)));
+    });
+    TXyzObj0& z = *FSezObj;
+    z.KoefPrum = EdKoefPrum->value();
+    z.TestBliz = EdTestBliz->value();
+    z.StatKolize = KolizeFlags(Kolize(), z.JeXY_2(), FGds->Repos()->ModEditVFK());
+    z.SetiTpPol(uint8_t(CbxTP->currentIndex() + 1));
+    z.SetiTpObr(uint8_t(CbxKKdigit->currentIndex() + 6));
+    z.iKod = uint8_t(OeKod->value());
+    z.SetiAtr(uint8_t(OeAtr->value()));
+    z.SetDigitalizace(CbDigit->isChecked());
+    z.SetAutoInkrement(CbAutoInkrement->isChecked());
+    z.Potvrd_Bod = CbPotvrdBod->isChecked();
+}
+
 void TFQydNast::SetGds(TGdsPoly* Gds) {
     FGds = Gds;
 }
 
+int TFQydNast::Tab(int32_t page) const {
+    QWidget* w = page == stInfo     ? FInfo
+                 : page == stVzhled ? FVzhled
+                 : page == stVstup  ? FVstup
+                 : page == stKolize ? FKolize
+                                    : nullptr;
+    return w ? Pages->indexOf(w) : -1;
+}
+
 void TFQydNast::SetStranka(int32_t page) {
-    Pages->setCurrentIndex(page == stVzhled ? 1 : 0);
+    if (const int i = Tab(page); i >= 0)
+        Pages->setCurrentIndex(i);
 }
 
 int32_t TFQydNast::Stranka() const {
-    return Pages->currentIndex() == 1 ? stVzhled : stInfo;
+    for (int32_t page : {stInfo, stVstup, stKolize, stVzhled})
+        if (Tab(page) == Pages->currentIndex())
+            return page;
+    return stInfo;
 }
 
 void TFQydNast::showEvent(QShowEvent* e) {
@@ -351,6 +606,16 @@ void TFQydNast::Ukaz() {
     EdPozn->setText(QString::fromStdString(r.Hint()));
     EdMerKresby->setValue(wPar->MerKresby);
     PisVzhled();
+    // The list's pages for a list of a writable drawing.
+    FSezObj = FGds->Gds_RO() ? nullptr : r.XSezObj.get();
+    if (FSezObj) {
+        const int32_t page = Stranka();
+        Pages->insertTab(1, FVstup, Cz("&Vstup"));
+        Pages->insertTab(2, FKolize, Cz("&Kolize"));
+        SetStranka(page);
+        LbInfo->addItem(QString::fromStdString(platform::Format("Počet bodů     : %d", {FSezObj->Count()})));
+        PisSeznam();
+    }
 }
 
 void TFQydNast::PisVzhled() {
@@ -458,6 +723,7 @@ void TFQydNast::Pouzij() {
             r.nTopF = std::max(0, r.nTopF + (view->JeTopoF ? 1 : -1));
     }
     r.Hdr0.GpVzhled2014 = CBxGp2014->isChecked() ? 1 : 0;
+    UlozSeznam();
     *FStat = 1;
     hide();
     const bool filtr = OldJeTopoF != wPar->JeTopoF;

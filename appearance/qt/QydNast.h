@@ -4,6 +4,7 @@
 // values on OK.
 #pragma once
 
+#include "appearance/QydNast.h"         // TKolizeVolby
 #include "workdrawing/DWorkGds_Param.h" // TGdsPolyParLvl2
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QListWidget;
@@ -27,6 +29,7 @@ class TCmdStateGuard;
 class TColButton;
 class TGdsPoly;
 class TGdsVParam;
+class TXyzObj0;
 
 // The dialog's own messages.
 constexpr uint32_t QNM_DGX = 3026;
@@ -75,12 +78,37 @@ public:
               *CBxPotvrzGP = nullptr, *CbxOrMapa = nullptr, *CBxJeTopoF = nullptr;
     QDoubleSpinBox *EdRameno = nullptr, *EdRadOkoli = nullptr;
 
+    // "&Vstup".
+    QComboBox *CbxTP = nullptr, *CbxKKdigit = nullptr;
+    QSpinBox *OeKod = nullptr, *OeAtr = nullptr;
+    QCheckBox *CbDigit = nullptr, *CbAutoInkrement = nullptr, *CbPotvrdBod = nullptr, *CbAutoClose1 = nullptr,
+              *CbVyberClose = nullptr;
+    QButtonGroup* RgNaznacKolmo = nullptr;
+    QDoubleSpinBox *EdAutoClose1 = nullptr, *EdVyberClose = nullptr;
+    // "&Kolize".
+    QCheckBox *CbPrepisovat = nullptr, *CbProtokol = nullptr, *CbKontrolaCisla = nullptr, *CbPrumer = nullptr,
+              *CbKontrolaPolohy = nullptr, *CbDialog2 = nullptr, *CbStaryObraz = nullptr,
+              *CbNovyObraz = nullptr, *CbStaraPoloha = nullptr, *CbNovaPoloha = nullptr;
+    QButtonGroup *RgAkceCisla = nullptr, *RgAkcePolohy = nullptr, *RgPoznamka = nullptr;
+    QDoubleSpinBox *EdKoefPrum = nullptr, *EdTestBliz = nullptr;
+    QWidget *GbKolize1 = nullptr, *GbKolize2 = nullptr;
+    // The collision choices the page shows.
+    TKolizeVolby Kolize() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     QWidget* StranaInfo();
     QWidget* StranaVzhled();
+    QWidget* StranaVstup();
+    QWidget* StranaKolize();
+    void PisSeznam();
+    void PisKolize(const TKolizeVolby& v);
+    void PovolKolize();
+    void UlozSeznam();
+    // The page's index in the tabs, -1 when it is not shown.
+    int Tab(int32_t page) const;
     void Ukaz();
     void PisVzhled();
     void PovolVzhled();
@@ -90,6 +118,8 @@ private:
     int32_t* FStat;
     std::unique_ptr<TCmdStateGuard> OldECmd;
     TGdsPoly* FGds = nullptr;
+    TXyzObj0* FSezObj = nullptr; // the drawing's list, none for a read-only drawing
+    QWidget *FInfo = nullptr, *FVzhled = nullptr, *FVstup = nullptr, *FKolize = nullptr;
     std::unique_ptr<TGdsPolyParLvl2> wPar;
     bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
     bool FUkazano = false;

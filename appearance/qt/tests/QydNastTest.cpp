@@ -5,8 +5,11 @@
 #include "appearance/qt/QydNast.h"
 
 #include "appearance/qt/UVidetObj.h"
-#include "display/DGBroker_View.h" // EditViewParams
-#include "foundation/DClasses.h"   // TEBits
+#include "display/DGBroker_View.h"     // EditViewParams
+#include "foundation/DClasses.h"       // TEBits
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "platform/IniFile.h"
+#include "pointlists/SezObj0.h"
 #include "platform/Exception.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
@@ -69,7 +72,7 @@ TEST_F(QydNastTest, TheViewsRequestOpensTheAppearanceAndOkStoresIt) {
     const bool f11Before = CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled();
     EXPECT_TRUE(Request([&](TFQydNast& d) {
         EXPECT_EQ(d.Stranka(), TFQydNast::stVzhled);
-        EXPECT_EQ(d.Pages->count(), 2) << "Info and the appearance";
+        EXPECT_EQ(d.Pages->count(), 4) << "Info, the list's two and the appearance";
         EXPECT_FALSE(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled()) << "commands locked";
         EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled(), f11Before) << "F11 kept";
         d.RgBody->button(2)->click();
@@ -86,11 +89,14 @@ TEST_F(QydNastTest, TheViewsRequestOpensTheAppearanceAndOkStoresIt) {
               std::string::npos)
         << "a drawing switch rewrote the parameter file";
 
-    // Storno: nothing.
+    // Storno: nothing. A read-only drawing shows Info and the appearance only.
+    Q->SetGds_RO(true);
     EXPECT_FALSE(Request([](TFQydNast& d) {
+        EXPECT_EQ(d.Pages->count(), 2);
         d.RgBody->button(0)->click();
         d.BtnStorno->click();
     }));
+    Q->SetGds_RO(false);
     EXPECT_EQ(Record().ParN.BodyZobraz, 2);
 }
 
@@ -156,6 +162,32 @@ TEST_F(QydNastTest, AFailureInsideOkChangesNothing) {
     EXPECT_EQ(Dialogs.Shown.back(), "porucha");
     EXPECT_EQ(Record().ParN.BodyZobraz, body);
     EXPECT_EQ(Q->Repos()->DrawScale(), scale);
+}
+
+// A drawing with its list: the list's pages, its collision word read and made anew (an older position action
+// saved as not storing the new point), its input settings, and the digitising settings kept in thousandths.
+TEST_F(QydNastTest, TheListsPagesReadAndWriteTheList) {
+    TXyzObj0* z = Q->Repos()->XSezObj.get();
+    ASSERT_NE(z, nullptr);
+    z->StatKolize = 0x80 | 0x2 | 0x100;
+    z->SetiTpObr(3);
+    z->SetiTpPol(5);
+    EXPECT_TRUE(Request([](TFQydNast& d) {
+        EXPECT_EQ(d.Pages->count(), 4);
+        EXPECT_EQ(d.Stranka(), TFQydNast::stVzhled);
+        EXPECT_EQ(d.RgAkcePolohy->checkedId(), 1) << "Neuložit nový bod";
+        EXPECT_EQ(d.CbxKKdigit->currentText(), "8") << "forced into 6 to 8";
+        EXPECT_EQ(d.CbxTP->currentText(), "5");
+        d.CbxTP->setCurrentIndex(1);
+        d.CbAutoClose1->setChecked(true);
+        d.EdAutoClose1->setValue(0.14);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(z->StatKolize, 0x80u | 0x2u | 0x800u);
+    EXPECT_EQ(z->iTpPol(), 2);
+    EXPECT_EQ(z->iTpObr(), 8);
+    EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("QydNast", "eAutoClose1", ""), "140");
+    EXPECT_DOUBLE_EQ(Q->Ortog_maxAutoClose1, 0.14);
 }
 
 } // namespace
