@@ -1,11 +1,11 @@
 #include "appearance/UVidetObj.h"
 
 #include "foundation/DClasses.h"        // TEBits
-#include "foundation/DIniFile.h"        // TIniPlus
+#include "display/DgData.h"             // TGDSource
 #include "foundation/DStream_TxFile.h"  // TxFile, WriteTextFile
 #include "foundation/DSysUtil_Files.h"  // RelativeFolderStored
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
-#include "platform/Files.h"             // FindFileNoCase
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -185,13 +185,17 @@ void UlozOvk(const std::string& fileName, const std::vector<TVidetRow>& rows) {
 }
 
 void NactiOvk(const std::string& fileName, std::vector<TVidetRow>& rows) {
+    // A line longer than any feature name names none; the rest of it is not kept.
+    constexpr size_t maxLine = 256;
+    const std::unique_ptr<TxFile> in = TxFile::openR(fileName);
     for (TVidetRow& row : rows)
         row.Zap = true;
-    const std::unique_ptr<TxFile> in = TxFile::openR(fileName);
     while (!in->eof()) {
-        const std::string line = in->Readln();
-        if (line.empty() || line[0] == '[')
+        bool cut = false;
+        const std::string raw = in->ReadlnA(maxLine, cut);
+        if (cut || raw.empty() || raw[0] == '[')
             continue;
+        const std::string line = AnsiToUtf8(raw);
         const auto hit =
             std::find_if(rows.begin(), rows.end(), [&](const TVidetRow& r) { return r.Name == line; });
         if (hit != rows.end())
@@ -199,15 +203,14 @@ void NactiOvk(const std::string& fileName, std::vector<TVidetRow>& rows) {
     }
 }
 
-void ZapisOvk(const std::string& dgx, const std::string& ovk) {
-    std::string stored;
-    if (!ovk.empty())
-        stored = RelativeFolderStored(platform::ExtractFilePath(dgx), platform::ExtractFilePath(ovk)) +
-                 platform::ExtractFileName(ovk);
-    TIniPlus ini(dgx);
-    if (platform::FindFileNoCase(dgx).empty())
-        ini.SetCrLf(true); // as the parameter files the drawings write
-    ini.WriteString("Start", "OVK", stored);
+std::string CestaVDgx(const TGDSource& g, const std::string& file) {
+    return RelativeFolderStored(platform::ExtractFilePath(g.SourceName()), platform::ExtractFilePath(file)) +
+           platform::ExtractFileName(file);
+}
+
+void ZapisOvk(TGDSource& g, const std::string& ovk) {
+    const std::string stored = ovk.empty() ? std::string() : CestaVDgx(g, ovk);
+    g.ZapisDoDgx([&](platform::TMemIniFile& ini) { ini.WriteString("Start", "OVK", stored); });
 }
 
 } // namespace tarvo

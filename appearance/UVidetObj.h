@@ -10,6 +10,7 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TEBits;
+class TGDSource;
 struct TFeatureRec;
 
 // One feature type the drawing uses.
@@ -37,10 +38,13 @@ void VidetBity(const std::vector<TVidetRow>& rows, TEBits& bits);
 // "[Not_Visible]" and the names of the hidden rows in their order, in the ANSI code page with CR LF.
 void UlozOvk(const std::string& fileName, const std::vector<TVidetRow>& rows);
 // Every row visible, then each line neither empty nor starting with "[" hides the first row of that
-// name. A file that cannot be read raises the text file's error; the rows changed so far stay.
+// name. A file that cannot be opened raises the text file's error and changes nothing; one that fails
+// while read raises it with the rows changed so far.
 void NactiOvk(const std::string& fileName, std::vector<TVidetRow>& rows);
-// The key OVK of section Start in the parameter file dgx set to the visibility file's path relative to
-// the parameter file's folder (empty for none), written straight into that file.
-void ZapisOvk(const std::string& dgx, const std::string& ovk);
+// The path of a file as a drawing's parameter file keeps it: relative to the drawing's folder.
+std::string CestaVDgx(const TGDSource& g, const std::string& file);
+// The key OVK of section Start in the drawing's parameter file set to the visibility file (empty for none),
+// written straight into that file.
+void ZapisOvk(TGDSource& g, const std::string& ovk);
 
 } // namespace tarvo

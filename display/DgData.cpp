@@ -7,6 +7,8 @@
 #include "display/DgData_SelDef.h"
 #include "foundation/DSysUtil_Forms.h" // SendToAllForms, MainFormDestroying
 #include "platform/Exception.h"
+#include "platform/Files.h"   // SideFileName
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -241,6 +243,19 @@ void TGDSource::ReloadDgx() {
     FDgxLoaded = false;
     FDgx = std::make_unique<TDgxObject>(this);
     FDgxLoaded = FDgx->LoadFromFile();
+}
+
+void TGDSource::ZapisDoDgx(const std::function<void(platform::TMemIniFile&)>& Write) {
+    if (SourceName().empty())
+        return;
+    ReloadDgx();
+    {
+        platform::TMemIniFile ini(platform::SideFileName(SourceName(), ".dgx"));
+        ini.SetCrLf(true);
+        Write(ini);
+        ini.UpdateFile();
+    }
+    ReloadDgx();
 }
 
 // Base answers of the virtual operations

@@ -30,6 +30,10 @@
 #include <utility>
 #include <vector>
 
+namespace tarvo::platform {
+class TMemIniFile;
+}
+
 namespace tarvo {
 
 namespace platform {
@@ -276,6 +280,10 @@ public:
     TDgxObject* DgxObj() const { return FDgx.get(); }
     // Frees the object, makes a new one and loads it.
     void ReloadDgx();
+    // Writes into the parameter file itself what Write puts there ("" when the source has no file): the
+    // object's own changes are saved first and the file is read afresh afterwards, so that the object
+    // neither keeps nor writes back the values it had.
+    void ZapisDoDgx(const std::function<void(platform::TMemIniFile&)>& Write);
 
     // View binding: called by a view before every drawing pass; the view-dependent state holds until
     // the next SetView.

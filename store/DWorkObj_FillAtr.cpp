@@ -128,6 +128,14 @@ void TFillAtrObj::CopyFrom(TFillAtrObj* Source) {
     FPopLists = Source->FPopLists;
 }
 
+void TFillAtrObj::RestoreFrom(TFillAtrObj& Source) {
+    FFillAtr.assign(size_t(std::max(FOwn.Count(), 0)), TFillAtrRec{});
+    std::copy_n(Source.FFillAtr.begin(), std::min(FFillAtr.size(), Source.FFillAtr.size()), FFillAtr.begin());
+    FFName = Source.FFName;
+    TakeLegend(Source.FPopFill);
+    FPopLists = Source.FPopLists;
+}
+
 void TFillAtrObj::ClearPopFill() {
     FPopFill.Clear();
     FPopLists.clear();
@@ -201,14 +209,20 @@ bool TFillAtrObj::LoadFromFile(const std::string& Value) {
     TEFileStream file(Value, fmOpenRead | fmShareDenyNone);
     TFillFileHdr hdr;
     file.ReadBuffer(&hdr, sizeof hdr);
-    if (hdr.Sign != Signature || hdr.AtrCount == 0 || hdr.AtrCount != FOwn.Count())
+    if (hdr.Sign != Signature || hdr.AtrCount == 0 || hdr.AtrCount != FOwn.Count() || hdr.PopCount < 0)
         return false;
     // Everything is read before anything changes, so that a short file leaves the attributes as they were.
     std::vector<TFillAtrRec> atr(size_t(hdr.AtrCount));
     file.ReadBuffer(atr.data(), int32_t(atr.size() * sizeof(TFillAtrRec)));
     TPopFillTable legend;
-    if (hdr.PopCount != 0)
+    if (hdr.PopCount != 0) {
+        // The legend the header counts, in full.
+        if (file.Position() >= file.Size())
+            return false;
         legend.LoadFromStream(file);
+        if (legend.Count() != hdr.PopCount)
+            return false;
+    }
 
     FFillAtr = std::move(atr);
     TakeLegend(legend);

@@ -55,13 +55,17 @@ public:
     // A zeroed array of the owner's size; with a source of that size its file name and records, and with
     // any source copies of its legend groups.
     void CopyFrom(TFillAtrObj* Source);
+    // A table taken earlier of the store back: the records both hold, elements added since unfilled, its
+    // legend and file name.
+    void RestoreFrom(TFillAtrObj& Source);
 
     void ClearPopFill();
     // Rebuilds the legend from the records, keeping the names of the groups the old legend knew.
     void CreatePopFill();
 
-    // The fill file. Loading answers False, changing nothing, for another kind of file or a file of
-    // another element count; both raise the stream's error when the file cannot be read or written.
+    // The fill file. Loading answers False, changing nothing, for another kind of file, a file of another
+    // element count, or one whose legend is not the one its header counts; both raise the stream's error when
+    // the file cannot be read or written.
     void SaveToFile(const std::string& Value);
     bool LoadFromFile(const std::string& Value);
 

@@ -207,7 +207,7 @@ void TFVidetObj::ImplicitniViditelnost() {
     if (name)
         NactiSoubor(*name);
     try {
-        ZapisOvk(platform::SideFileName(Gds->SourceName(), ".DGX"), name.value_or(""));
+        ZapisOvk(*Gds, name.value_or(""));
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }

@@ -2,8 +2,9 @@
 
 #include "appearance/UVyplneObj.h"
 #include "appearance/pickers/Jxbutt.h" // TFillButton
-#include "display/DgData_Dgx.h"        // TDgxObject
-#include "display/SezElem.h"           // UkazSezElem, SezElemRadius
+#include "appearance/UVidetObj.h"      // CestaVDgx
+#include "platform/IniFile.h"
+#include "display/SezElem.h" // UkazSezElem, SezElemRadius
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Canvas_Qt.h" // QtBrushStyle, ToQColor
 #include "platform/Format.h"
@@ -386,24 +387,27 @@ void TFVyplnObj::ZmenitVypln() {
     StornoZmeny();
 }
 
-void TFVyplnObj::NactiSoubor(const std::string& fileName) {
+bool TFVyplnObj::NactiSoubor(const std::string& fileName) {
     TFillAtrObj* t = Tabulka();
     if (!t)
-        return;
+        return false;
     bool read = false;
     try {
         read = t->LoadFromFile(fileName);
+        if (!read)
+            ShellDialogs().ShowError("Soubor výplní neodpovídá výkresu: " + fileName);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
     if (!read)
-        return;
+        return false;
     FSelAreal.clear();
     PisVybrane();
     Zmeneno();
     UkazRadky();
     VyberRadek(0);
     MessageBus().Post(MessageBus().MainWindow(), GDM_REDRAWALL);
+    return true;
 }
 
 namespace {
@@ -444,23 +448,23 @@ void TFVyplnObj::ImplicitniVypln() {
         return;
     const auto name = ShellDialogs().OpenFileName(
         FioSpec("Implicitní soubor výplní - Storno potlačí stávající", Slozka(), FExt));
-    FGds()->DgxLoaded();
-    TDgxObject* dgx = FGds()->DgxObj();
+    // Only a file the drawing takes becomes its default.
+    if (name && !NactiSoubor(*name))
+        return;
     try {
-        if (name)
-            dgx->SetJmFioX(*name);
-        else
-            dgx->ClearDgxk(dgxJmFio);
-        dgx->SaveToFile();
+        FGds()->ZapisDoDgx([&](platform::TMemIniFile& ini) {
+            if (name)
+                ini.WriteString("START", "FIO", CestaVDgx(*FGds(), *name));
+            else
+                ini.DeleteKey("START", "FIO");
+        });
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
-    if (name) {
-        NactiSoubor(*name);
-        return;
+    if (!name) {
+        t->Clear();
+        Zmeneno();
     }
-    t->Clear();
-    Zmeneno();
 }
 
 void TFVyplnObj::ZrusVyber() {
@@ -480,7 +484,7 @@ void TFVyplnObj::done(int r) {
     if (r == Accepted)
         ZrusVyber();
     else if (TFillAtrObj* t = Tabulka(); t && wFillAtrObj)
-        t->CopyFrom(wFillAtrObj.get());
+        t->RestoreFrom(*wFillAtrObj);
     const bool modal = isModal();
     QDialog::done(r);
     if (!modal && FOwner)

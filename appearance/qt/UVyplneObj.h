@@ -92,7 +92,8 @@ private:
     void UkazRadky();
     void PisVybrane();
     void Zmeneno();
-    void NactiSoubor(const std::string& fileName);
+    // The file read into the table; a refused one is told.
+    bool NactiSoubor(const std::string& fileName);
     void ZrusVyber();
     std::string Slozka() const;
 

@@ -84,7 +84,8 @@ TEST_F(FillAtrTest, TheFillFileHasItsHeaderRecordsAndLegendBlock) {
     EXPECT_EQ(TBuf(b.begin() + 512, b.begin() + 524), (TBuf{1, 5, 2, 1, 0, 6, 0, 0, 1, 5, 2, 1}));
     EXPECT_EQ(TBuf(b.begin() + 524, b.begin() + 540),
               (TBuf{0x1A, 0xBC, 0x00, 0x03, 0x28, 0, 0, 0, 0x00, 0x20, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(TBuf(b.begin() + 540, b.begin() + 548), (TBuf{1, 5, 2, 1, 0, 0, 0, 0})) << "no address in the file";
+    EXPECT_EQ(TBuf(b.begin() + 540, b.begin() + 548), (TBuf{1, 5, 2, 1, 0, 0, 0, 0}))
+        << "no address in the file";
     EXPECT_EQ(b[548], 11) << "the name's length";
     EXPECT_EQ(std::string(b.begin() + 549, b.begin() + 560), "Nepopsan\xFD_1");
 
@@ -99,7 +100,8 @@ TEST_F(FillAtrTest, TheFillFileHasItsHeaderRecordsAndLegendBlock) {
     old[548 + 1 + 9] = 'X';
     WriteAllBytes(Path("old.fio"), old);
     ASSERT_TRUE(f->LoadFromFile(Path("old.fio")));
-    EXPECT_EQ(Names(*f), std::vector<std::string>{"Nepopsan\xFD" "X1"});
+    EXPECT_EQ(Names(*f), std::vector<std::string>{"Nepopsan\xFD"
+                                                  "X1"});
     EXPECT_EQ(f->FName(), Path("old.fio"));
 
     // Without an array only the header is written, its legend count as it is.
@@ -152,6 +154,30 @@ TEST_F(FillAtrTest, AFileOfAnotherKindOrSizeIsRefusedAndChangesNothing) {
     WriteAllBytes(Path("count0.fio"), b);
     EXPECT_FALSE(f->LoadFromFile(Path("count0.fio")));
     EXPECT_EQ(f->GetFillAtrRec(1).fCol, 8) << "a count of 0";
+
+    // The legend the header counts: not below 0, there, and of that many records.
+    big->CreatePopFill();
+    big->SaveToFile(Path("leg.fio"));
+    const TBuf legend = ReadAllBytes(Path("leg.fio"));
+    struct Case {
+        const char* what;
+        int32_t count;
+        size_t cut; // the file's length, 0: whole
+    };
+    const Case refused[] = {
+        {"a count below 0", -1, 0}, {"a count over the block's", 2, 0}, {"the block missing", 1, 512 + 4000}};
+    for (const Case& c : refused) {
+        b = legend;
+        PutI32(b, 20, c.count);
+        if (c.cut)
+            b.resize(c.cut);
+        WriteAllBytes(Path("m.fio"), b);
+        EXPECT_FALSE(f->LoadFromFile(Path("m.fio"))) << c.what;
+        EXPECT_EQ(f->GetFillAtrRec(1).fCol, 8) << c.what;
+        EXPECT_EQ(f->GetFillStat(1000), 0) << c.what;
+    }
+    ASSERT_TRUE(f->LoadFromFile(Path("leg.fio")));
+    EXPECT_EQ(f->PopFill().Count(), 1);
 
     ASSERT_TRUE(f->LoadFromFile(Path("k.fio")));
     EXPECT_EQ(f->GetFillStat(1000), 0x01);

@@ -149,12 +149,17 @@ TEST_F(UVidetObjTest, AVisibilityFileKeepsTheHiddenTypesByName) {
     EXPECT_EQ(Idfs(*d, true), (std::vector<uint16_t>{6, 2, 4}));
     EXPECT_TRUE(d->Grid->isEnabled());
 
-    // A file that cannot be read: its error shown, the rows as they were made (all visible), the grid usable.
+    // A file that cannot be opened: its error shown, the rows as they were, the grid usable.
     Dialogs.OpenNames.push_back(Root.Path + "/chybi.ovk");
     d->Nacti();
     EXPECT_FALSE(Dialogs.Shown.empty());
-    EXPECT_EQ(Idfs(*d, true), (std::vector<uint16_t>{1, 6, 2, 3, 4}));
+    EXPECT_EQ(Idfs(*d, true), (std::vector<uint16_t>{6, 2, 4}));
     EXPECT_TRUE(d->Grid->isEnabled());
+    // A line longer than any name names none.
+    Dialogs.OpenNames.push_back(
+        Root.Write("dlouhy.ovk", "[Not_Visible]\r\n" + std::string(300, 'P') + "\r\nPa\r\n"));
+    d->Nacti();
+    EXPECT_EQ(Idfs(*d, true), (std::vector<uint16_t>{6, 2, 3, 4}));
 }
 
 TEST_F(UVidetObjTest, TheDefaultFileIsNamedInTheParameterFile) {

@@ -3,6 +3,7 @@
 // filled area in the view, and the way in from "Datové zdroje v okně".
 #include "appearance/qt/UVyplneObj.h"
 
+#include "appearance/UVidetObj.h" // ZapisOvk
 #include "appearance/UVyplneObj.h"
 #include "appearance/pickers/Jxbutt.h"      // TFillButton
 #include "appearance/pickers/PickerRules.h" // PaletteCtx
@@ -131,10 +132,15 @@ TEST_F(UVyplneObjTest, SettingsOverviewAndStorno) {
     EXPECT_EQ(Fill(Area5).fStat, 0);
     EXPECT_EQ(Fill(Area5).fCol, 10) << "colours stay";
     EXPECT_EQ(w->Grid->rowCount(), 1);
+    // An element drawn meanwhile: the fills of the others come back, the new one has none.
+    const int32_t added = AddParcelCentroid(*Q->Repos(), 9, {40, 5});
+    Fills().SetSize();
     w->BtnStorno->click();
+    EXPECT_EQ(Fills().AtrCount(), Q->Repos()->Count());
     EXPECT_EQ(Fill(Area5).fStat, 0x01);
     EXPECT_EQ(Fill(Area8).fStat, 0x01);
     EXPECT_EQ(Fill(Area8).fCol, 10);
+    EXPECT_EQ(Fill(added).fStat, 0);
 }
 
 TEST_F(UVyplneObjTest, TheOverviewsPopUpRemovesAndChangesAFill) {
@@ -189,8 +195,16 @@ TEST_F(UVyplneObjTest, FillFilesAreReadOnlyForTheDrawingTheyFit) {
     EXPECT_EQ(Fill(Area8).fStat, 0x01);
     EXPECT_EQ(Fill(Area5).fStat, 0);
 
-    // The default fill file: named in the parameter file and read; cancelled, the key goes and no area is
-    // filled.
+    // A refused file is told and does not become the default.
+    const std::string dgx = platform::SideFileName(File, ".dgx");
+    Dialogs.OpenNames.push_back(fio);
+    w->ImplicitniVypln();
+    EXPECT_NE(Dialogs.Shown.back().find("neodpovídá výkresu"), std::string::npos);
+    EXPECT_EQ(TTestDir::Read(dgx).find("FIO="), std::string::npos);
+
+    // The default fill file: named in the parameter file and read; the visibility default named there before
+    // stays. Cancelled, the key goes and no area is filled.
+    ZapisOvk(*Q, Root.Write("vid/sada.ovk", "[Not_Visible]\r\n"));
     Fills().SetSize();
     Fills().SetFillAtrRec(Area8, {0x01, 4, 0});
     Fills().SaveToFile(fio);
@@ -199,7 +213,9 @@ TEST_F(UVyplneObjTest, FillFilesAreReadOnlyForTheDrawingTheyFit) {
     w->ImplicitniVypln();
     EXPECT_EQ(Dialogs.Shown.back(), "Implicitní soubor výplní - Storno potlačí stávající");
     EXPECT_EQ(Fill(Area8).fStat, 0x01);
-    EXPECT_NE(TTestDir::Read(platform::SideFileName(File, ".dgx")).find("FIO=a.Fio2"), std::string::npos);
+    EXPECT_NE(TTestDir::Read(dgx).find("FIO=a.Fio2"), std::string::npos);
+    EXPECT_NE(TTestDir::Read(dgx).find("OVK=vid\\sada.ovk"), std::string::npos);
+    EXPECT_EQ(Q->DgxObj()->OVK(), "vid\\sada.ovk") << "the loaded parameters know it";
     Dialogs.OpenNames.push_back(std::nullopt);
     w->ImplicitniVypln();
     EXPECT_EQ(Fill(Area8).fStat, 0);
