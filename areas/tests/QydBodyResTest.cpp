@@ -1,0 +1,133 @@
+#include "areas/QydBodyRes.h"
+#include "areas/tests/AreaDrawing.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+class QydBodyRes : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+        Catalogue(fea);
+        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+        Res = Open(WriteBytes("d/res.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+        ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj && Res && Res->Repos() && Res->Repos()->XSezObj);
+    }
+    void TearDown() override {
+        G.reset();
+        Res.reset();
+        WorkGdsTest::TearDown();
+    }
+    static TCisloBoduK Cb(uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 5, bo, 0); }
+    static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) {
+        TAbstractRepos& r = *g.Repos();
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = r.ToCislo(Cb(bo));
+        b.XY = xy;
+        b.XYpol = UndefDPoint;
+        b.Zpol = UndefCoord;
+        b.KK = {8, 0};
+        b.BStatS = 6;
+        ASSERT_GE(r.XSezObj->PutBod(b), 0);
+    }
+    // A vertex of number bo at xy, linked to the list point of that number, which the list gets too.
+    void Vrchol(uint16_t bo, TDPoint xy) {
+        TAbstractRepos& r = *G->Repos();
+        TElemObj el(&r, ToTypElem(2, 115));
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetnVertex(0);
+        el.SetBezCisel(false);
+        el.AddDPoint(xy, 1);
+        el.AddDPoint(TDPoint{xy.X + 50, xy.Y + 50}, 1);
+        el.SetVeCbN(0, Cb(bo));
+        el.SetVeCbN(1, Cb(uint16_t(bo + 500)));
+        el.SetIdfEl(1);
+        el.ComputeLimits();
+        ASSERT_GT(r.AddObj(el), 0);
+    }
+    bool Ma(TGdsPoly& g, uint16_t bo, TDPoint* xy = nullptr) {
+        TAbstractRepos& r = *g.Repos();
+        if (!r.XSezObj->GetBod(r.ToCislo(Cb(bo))))
+            return false;
+        if (xy)
+            *xy = r.XSezObj->XYZData()->ActBod->FBod().XY;
+        return true;
+    }
+    std::unique_ptr<TGdsPoly> G, Res;
+};
+
+} // namespace
+
+// With "Auto záměna" and 0 m only a point of another list exactly at the place replaces it; one 0.1 m away,
+// two finds and a point equal to the list's own are left alone, the first two for the user.
+TEST_F(QydBodyRes, OnlyAnExactSingleFindIsReplacedAutomatically) {
+    const TDPoint a{100, 100}, b{200, 100}, c{300, 100}, d{400, 100};
+    Vrchol(1, a);
+    Bod(*Res, 101, a);
+    Vrchol(2, b);
+    Bod(*Res, 102, {b.X + 0.1, b.Y});
+    Bod(*G, 3, c); // a list point no element uses, and its equal in the other list
+    Bod(*Res, 3, c);
+    Vrchol(4, d);
+    Bod(*Res, 104, {d.X + 0.1, d.Y});
+    Bod(*Res, 105, {d.X, d.Y + 0.2});
+    TQydBodyRes t(*G, {Res->Repos()->XSezObj.get()});
+    ASSERT_EQ(t.nResXyzA(), 2);
+    t.Start(0.3, 0, true);
+    EXPECT_EQ(t.nn1, 1);
+    EXPECT_EQ(t.nn2, 2);
+    EXPECT_EQ(t.nn3, 1);
+    EXPECT_EQ(t.Caption(), "7  1 - 1/2") << "the other vertex of each line is a place of its own";
+    TDPoint at;
+    EXPECT_FALSE(Ma(*G, 1));
+    ASSERT_TRUE(Ma(*G, 101, &at));
+    EXPECT_TRUE(EqualDPoint(at, a));
+    ASSERT_EQ(t.mErr.size(), 2u);
+    const int32_t jeden = t.MistoB(0).size() == 1 ? 0 : 1;
+    EXPECT_EQ(t.MistoB(jeden).size(), 1u);
+    EXPECT_EQ(t.MistoB(1 - jeden).size(), 2u) << "two finds";
+
+    // The user takes the find of the place 0.1 m away.
+    EXPECT_TRUE(t.Zamen(jeden, 0));
+    EXPECT_FALSE(Ma(*G, 2));
+    ASSERT_TRUE(Ma(*G, 102, &at));
+    EXPECT_LT(DistDP(at, {b.X + 0.1, b.Y}), 1e-6);
+    EXPECT_EQ(t.nZmen, 4) << "each place's list point and vertex";
+}
+
+// The protocol beside the drawing is appended to: two runs leave both runs' lines in order.
+TEST_F(QydBodyRes, TheProtocolKeepsEveryRun) {
+    Vrchol(1, {100, 100});
+    Bod(*Res, 101, {100, 100});
+    {
+        TQydBodyRes t(*G, {Res->Repos()->XSezObj.get()});
+        t.Start(0.3, 0, true);
+    }
+    {
+        TQydBodyRes t(*G, {Res->Repos()->XSezObj.get()});
+        t.Start(0.3, 0, false);
+    }
+    const std::string prn = CodePageToUtf8(TCodePage::Cp1250, TTestDir::Read(Path("d/p_RES.PRN")));
+    const size_t prvni = prn.find("Vyhledat do 0.300m, automaticky zaměnit do 0.000");
+    const size_t druhy = prn.find("Vyhledat do 0.300m, automaticky neměnit");
+    ASSERT_NE(prvni, std::string::npos) << prn;
+    ASSERT_NE(druhy, std::string::npos) << prn;
+    EXPECT_LT(prvni, druhy);
+    EXPECT_NE(prn.find("Automaticky zaměněno 1 bodů."), std::string::npos);
+    EXPECT_EQ(prn.find("Import bodu z RESu: "), 0u);
+    EXPECT_NE(prn.find("Import bodu z RESu: ", 1), std::string::npos);
+    EXPECT_NE(prn.find("1 - " + Res->Repos()->XSezObj->FileName()), std::string::npos);
+}
