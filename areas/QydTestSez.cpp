@@ -69,6 +69,12 @@ int32_t TTestMemSez::AddBod(const TDSezRec_2& value, int32_t& IndDat) {
     return 0;
 }
 
+void TTestMemSez::Clear() {
+    FSez.clear();
+    FIndXY.clear();
+    FIndCB.clear();
+}
+
 int32_t TTestMemSez::GetBodD(TDSezRec_2& Value, int32_t IndDat) const {
     if (IndDat < 0 || size_t(IndDat) >= FSez.size())
         return -1;
@@ -496,6 +502,7 @@ void TQydTestSez::TestSkupiny() {
 }
 
 void TQydTestSez::TestVazeb(bool autokorekce) {
+    FMemSez.Clear();
     mErr.Clear();
     wsez->Clear();
     wsezSez->Clear();
@@ -553,7 +560,8 @@ TDSezRec_2 TQydTestSez::NovyBod(const TWorkSourRec2& w, bool& noveCislo) {
 }
 
 // A new point to be added, reconciled with the points of this run and of the list: one at its place is
-// taken over whole, its number taken elsewhere gives way to a further substitute number.
+// taken over whole, its number taken elsewhere gives way to a further substitute number. The run records
+// it once the list took it.
 void TQydTestSez::UkladanyBod(TDSezRec_2& bod) {
     for (;;) {
         int32_t i = -1;
@@ -573,7 +581,6 @@ void TQydTestSez::UkladanyBod(TDSezRec_2& bod) {
             bod.CbN = R.NewNahCb();
             continue;
         }
-        FMemSez.AddBod(bod, i);
         return;
     }
 }
@@ -646,15 +653,26 @@ int32_t TQydTestSez::Rozhodni(const TCbTestErr& e, std::vector<TWorkSourRec2>& r
     return 0;
 }
 
+// The element of a work point in the main cursor, when it still has the point: a symbol, or a vertex of its
+// index.
+TElemObj* TQydTestSez::PrvekBodu(const TWorkSourRec2& w) {
+    TElemObj& el = *R.St.ActObj;
+    if (el.ElInd != w.OID && !R.GotoObj_(R.St, w.OID))
+        return nullptr;
+    const uint8_t typ = TypeCode(el.TypEl());
+    if (typ == TypZnacka || typ == TypZnackaX)
+        return &el;
+    return w.Idv >= 0 && w.Idv < el.nVertex() ? &el : nullptr;
+}
+
 // A line vertex of the group takes the number, codes and status of the corrected point, its link and the
 // coordinates of the chosen drawing point; other elements keep theirs.
 void TQydTestSez::ZapisBod(const TWorkSourRec2& w, const TWorkSourRec2& vybrany, const TDSezRec_2& bod,
                            int32_t cil) {
-    if (!R.GotoObj_(R.St, w.OID))
+    TElemObj* prvek = PrvekBodu(w);
+    if (!prvek || TypeCode(prvek->TypEl()) != TypLinie)
         return;
-    TElemObj& el = *R.St.ActObj;
-    if (TypeCode(el.TypEl()) != TypLinie || w.Idv < 0 || w.Idv >= el.nVertex())
-        return;
+    TElemObj& el = *prvek;
     const int32_t i = w.Idv;
     el.SetVeCbN(i, R.ToCisloK(bod.CbN));
     el.SetVeKKop(i, bod.KK);
@@ -677,9 +695,16 @@ bool TQydTestSez::Oprav(TCbTestErr& e, const std::vector<TWorkSourRec2>& rows, i
     if (rozhodnuti == 1) {
         if (FXYZ->PutBod1(bod, PutBodOprava, "") < 0 || !FXYZ->GetBod(bod.CbN))
             return false;
-    } else if (!FXYZ->RewriteBod(bod, rozhodnuti == 3 ? &cbSez : nullptr) ||
-               (rozhodnuti == 3 && !FXYZ->GetBod(bod.CbN))) {
-        return false;
+        int32_t i = -1;
+        FMemSez.AddBod(bod, i);
+    } else {
+        // The list point first takes the new number through the list's renumbering, which keeps its number
+        // index, then the record.
+        TCisloBoduKM stare = cbSez, nove = bod.CbN;
+        if (rozhodnuti == 3 && (FXYZ->ZmenaCislaBKM(stare, nove, TKK2Rec{}) != 0 || !FXYZ->GetBod(bod.CbN)))
+            return false;
+        if (!FXYZ->RewriteBod(bod, nullptr))
+            return false;
     }
     const int32_t cil = FXYZ->XYZData()->ActBod->FDIndex;
     const TWorkSourRec2 vybrany = rows[size_t(iwra)];
@@ -792,9 +817,10 @@ void TQydTestSez::AutokorekceVazeb() {
             const int32_t cil = a.FDIndex;
             for (int32_t k = e.Zac; k <= e.Kon; ++k) {
                 wsez->GetWr(w, k);
-                TElemObj& el = *R.St.ActObj;
-                if (el.ElInd != w.OID && !R.GotoObj_(R.St, w.OID))
+                TElemObj* prvek = PrvekBodu(w);
+                if (!prvek)
                     continue;
+                TElemObj& el = *prvek;
                 if (TypeCode(el.TypEl()) == TypZnacka || TypeCode(el.TypEl()) == TypZnackaX) {
                     el.SetSymbPID(cil);
                     el.SetSymbCBNK(R.ToCisloK(w.exN.cbN));

@@ -20,6 +20,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TElemObj;
 class TWorkSour;
 class TXyzObj0;
 
@@ -91,6 +92,7 @@ public:
     int32_t AddBod(const TDSezRec_2& value, int32_t& IndDat);
     // -1 when IndDat is out of range.
     int32_t GetBodD(TDSezRec_2& Value, int32_t IndDat) const;
+    void Clear();
 
 private:
     using TKlicXY = std::pair<double, double>;
@@ -148,6 +150,7 @@ private:
                      TCisloBoduKM& cbSez);
     TDSezRec_2 NovyBod(const TWorkSourRec2& w, bool& noveCislo);
     void UkladanyBod(TDSezRec_2& bod);
+    TElemObj* PrvekBodu(const TWorkSourRec2& w);
     void ZapisBod(const TWorkSourRec2& w, const TWorkSourRec2& vybrany, const TDSezRec_2& bod, int32_t cil);
 
     TAbstractRepos& R;

@@ -356,3 +356,62 @@ TEST_F(QydTestSez, AListOfImagePointsOnlyGetsNoQualityCodeChecks) {
     EXPECT_TRUE(EqualDPoint(po.XYpol, pred.XYpol));
     EXPECT_FALSE(std::filesystem::exists(Path("d/q_ErrObrPol.txt")));
 }
+
+// An incomplete number on a list point of another number: the list point is rewritten under a new substitute
+// number and the vertex takes it (the third way of correcting). A second whole test changes nothing more.
+TEST_F(QydTestSez, AListPointTakesANewNumberAndASecondTestChangesNothing) {
+    const TDPoint a{100, 100}, b{110, 100}, c{300, 100};
+    const int32_t p1 = BodSez(1, a);
+    BodSez(7, c);
+    TElemObj el(R, ToTypElem(2, 115));
+    {
+        const TStatBits noSez(R->FStat, rsNoSez);
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetnVertex(0);
+        el.SetBezCisel(false);
+        el.AddDPoint(a, 1);
+        el.AddDPoint(c, 1);
+        el.SetVeCbN(0, Cb(1));
+        el.SetVePID(0, p1);
+        el.SetVeCbN(1, MakeCisloBoduM2(-1, 0, 5, 60, 0)); // no territory part
+        el.SetVeKKop(0, {8, 0});
+        el.SetVeKKop(1, {8, 0});
+        el.SetIdfEl(1);
+        el.ComputeLimits();
+        ASSERT_GT(R->AddObj(el), 0);
+    }
+    Linie({{b, 2, BodSez(2, b)}, {a, 1, p1}});
+    TQydTestSez kontrola(*R, false);
+    kontrola.TestVazeb(false);
+    ASSERT_EQ(kontrola.mErr.Count(), 1);
+    EXPECT_EQ(kontrola.mErr.ReadFErrI(0).stat4 & 0xFF80, tbJineCislo | tbBezVazby | tbNeuplne);
+
+    EXPECT_EQ(TQydTestSez(*R, false).SezTest2(), 0);
+    EXPECT_FALSE(R->XSezObj->GetBod(R->ToCislo(Cb(7)))) << "7 took the new number";
+    const auto snimek = [&] {
+        std::vector<std::string> s;
+        R->StartAll(R->x_St);
+        while (R->NextObjektSeq(R->x_St)) {
+            const TElemObj& e = *R->x_St.ActObj;
+            if (e.TypEl() == 115)
+                for (int32_t i = 0; i < e.nVertex(); ++i)
+                    s.push_back(R->XSezObj->TiskCisBod(R->ToCislo(e.GetVeCbN(i))) + "/" +
+                                std::to_string(e.GetVePID(i)));
+        }
+        s.push_back(std::to_string(R->XSezObj->GetCount()));
+        return s;
+    };
+    const std::vector<std::string> po = snimek();
+    // The vertex carries the new number and is linked to the list point of it, which lies where 7 lay.
+    R->StartAll(R->x_St);
+    while (R->NextObjektSeq(R->x_St) && R->x_St.ActObj->nVertex() < 2) {
+    }
+    const TElemObj& e = *R->x_St.ActObj;
+    ASSERT_TRUE(R->XSezObj->GetBod(R->ToCislo(e.GetVeCbN(1))));
+    const TXyzActPoint& novy = *R->XSezObj->XYZData()->ActBod;
+    EXPECT_EQ(novy.FDIndex, e.GetVePID(1));
+    EXPECT_TRUE(EqualDPoint(novy.FBod().XY, c));
+    EXPECT_EQ(novy.FBod().atrN & 0x0F, 7) << "a substitute number";
+    EXPECT_EQ(TQydTestSez(*R, false).SezTest2(), 0);
+    EXPECT_EQ(snimek(), po);
+}
