@@ -86,7 +86,9 @@ bool Cislo(std::string_view t, int32_t lo, int32_t hi, int32_t& v) {
 
 } // namespace
 
-void NactiMapovani(const std::string& fileName, TMapovani& m) {
+void NactiMapovani(const std::string& fileName, TMapovani& mapping) {
+    // Taken only when the whole file was read.
+    TMapovani m = mapping;
     const auto in = TxFile::openR(fileName);
     while (!in->eof()) {
         const std::string line = in->ReadlnA();
@@ -98,6 +100,7 @@ void NactiMapovani(const std::string& fileName, TMapovani& m) {
             Cislo(std::string_view(line).substr(eq + 1), 0, 255, v))
             m[size_t(c)] = uint8_t(v);
     }
+    mapping = m;
 }
 
 std::vector<std::string> PopisVrstev(const std::string& fileName) {

@@ -1,4 +1,6 @@
 #include "display/DGBroker_View.h"
+
+#include "display/DGBroker.h" // TPassHold
 #include "display/DgContext.h"
 
 #include "display/DGBroker_ViewUtil.h"
@@ -702,7 +704,7 @@ std::unique_ptr<TGdViewPomCur1> TGDView::NewPomSipka(const std::string& jm) {
     return TGdViewPomCur1::CreateJmRes(this, jm);
 }
 
-bool EditViewParams(TGDView& View, const TGDSource& Gds) {
+bool EditViewParams(TGDView& View, TGDSource& Gds) {
     const auto paramOf = [&View, &Gds]() -> TGdsVParam* {
         for (const auto& p : View.ParView()->GDSV)
             if (p->GDS == &Gds)
@@ -714,6 +716,8 @@ bool EditViewParams(TGDView& View, const TGDSource& Gds) {
         return false;
     par->Stat &= static_cast<uint16_t>(~GdsvLevelsChanged);
     const TFeatProc edit = Gds.FeatProc1(); // a copy: the editor's loop may change the source's
+    const TPassHold<TGDView> viewHold(View);
+    const TPassHold<TGDSource> gdsHold(Gds);
     edit(par, FeatParEdit);
     return paramOf() == par && (par->Stat & GdsvLevelsChanged);
 }

@@ -624,7 +624,8 @@ private:
 
 // The source's own editor of its parameters in the view (FeatParEdit of its parameter callback), which runs
 // a loop of its own; true when it changed its level table for the view. False for a source without one or
-// not in the view; the parameter is looked up again afterwards, as the source may have gone meanwhile.
-bool EditViewParams(TGDView& View, const TGDSource& Gds);
+// not in the view. The view and the source are freed only afterwards when they close meanwhile, and the
+// parameter is looked up again.
+bool EditViewParams(TGDView& View, TGDSource& Gds);
 
 } // namespace tarvo

@@ -313,8 +313,9 @@ void TColKatBase::Nacist() {
         return;
     if (fill)
         NactiBarvyLvlEx(*name, Stav.WorkKat);
-    else
-        NactiBarvyLvl(*name, Stav.WorkKat, true);
+    // Black and white change places when the window's background is not black.
+    else if (NactiBarvyLvl(*name, Stav.WorkKat, false) > 0 && !Cerne())
+        ZamenBarvyLvl(Stav.WorkKat, 0, 15);
     Stav.Obnovit = true;
     Prekresli();
 }

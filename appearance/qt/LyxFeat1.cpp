@@ -1,5 +1,10 @@
 #include "appearance/qt/LyxFeat1.h"
 
+#include "appearance/qt/ColKat.h"       // BarvyVrstev
+#include "appearance/qt/QydNast.h"      // NastaveniQyd
+#include "formats/gre/GreGds.h"         // GrePorts
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+
 #include "appearance/qt/EditLine.h"
 #include "appearance/qt/MapKeys.h"
 #include "appearance/qt/SelLyxFe.h"
@@ -225,6 +230,8 @@ void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFQydHesla, [] { return std::make_unique<TFQydHesla>(); });
     BindUserSelWindow();
     BindQydAnalWindow();
+    GrePorts().EditLevelColors = BarvyVrstev;
+    WorkGdsPorts().NastaveniQyd = NastaveniQyd;
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                                         std::function<void(uint16_t)> chosen) {
         if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)

@@ -68,8 +68,8 @@ private:
     std::array<QListWidget*, LyxFeatPageCount> FLists{};
 };
 
-// Registers the appearance editors' windows with the shell and the feature chooser as the shapefile
-// import's.
+// Registers the appearance editors' windows with the shell, the feature chooser as the shapefile import's,
+// and the layer-colour and drawing-properties dialogs as the layers' editors.
 void BindAppearanceWindows();
 
 } // namespace tarvo

@@ -189,9 +189,17 @@ void SetGreSwitches(TGDSourceV& G, TGDView& v, const TKatCol* Levels, uint8_t& S
 void ServeGreLevels(TViewParBlocks<TKatCol>& Blocks, TGdsVParam* Par, int32_t Typ, const std::string& Drawing) {
     if (!Par || Blocks.Serve(*Par, Typ, [&](TKatCol& t) { t = GreLevelColors(Drawing); }))
         return;
-    TKatCol* t = Blocks.Of(Par);
-    if (Typ == 1 && t && GrePorts().EditLevelColors && GrePorts().EditLevelColors(*t, platform::ExtractFileName(Drawing)))
+    const TKatCol* t = Blocks.Of(Par);
+    if (Typ != 1 || !t || !GrePorts().EditLevelColors)
+        return;
+    // The editor runs a loop of its own: the view's table is looked up again afterwards.
+    TKatCol edited = *t;
+    if (!GrePorts().EditLevelColors(edited, platform::ExtractFileName(Drawing)))
+        return;
+    if (TKatCol* again = Blocks.Of(Par)) {
+        *again = edited;
         Par->Stat |= 2;
+    }
 }
 
 void TGreGds::SetDrawParam(int32_t) {

@@ -24,8 +24,6 @@
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
-#include "appearance/qt/ColKat.h"   // BarvyVrstev
-#include "appearance/qt/QydNast.h"  // NastaveniQyd
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
@@ -93,7 +91,6 @@
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
 #include "formats/gre/FytObj.h"     // GsezPort
-#include "formats/gre/GreGds.h"     // GrePorts
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
 #include "formats/hpgl/HpglObj.h"   // HpglPorts
 #include "formats/rgt/RgtPorts.h"   // ResetRgtPorts
@@ -622,8 +619,6 @@ void TProgramBindings::Bind() {
     BindVybActFeat();
     BindAppearanceWindows();
     MapWinDialogs().NastavVFlag = NastavVFlag;
-    GrePorts().EditLevelColors = BarvyVrstev;
-    WorkGdsPorts().NastaveniQyd = NastaveniQyd;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;

@@ -162,7 +162,7 @@ public:
     void UchytGrid(const TDPoint& p, double radius) override;
     // The settings window of a DXF drawing or a text point list of the view, for this view; the view
     // redraws when the settings changed.
-    void EditLayerSettings(const TGDSource& dxf);
+    void EditLayerSettings(TGDSource& dxf);
 
 protected:
     void HandleMessage(platform::TMessage& m) override;

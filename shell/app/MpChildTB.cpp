@@ -306,14 +306,14 @@ void TMpChildF::FillLayers(QMenu& menu, TGdsType type, const char* none) {
     menu.clear();
     if (TGDView* v = GDV())
         for (const auto& p : v->ParView()->GDSV)
-            if (const TGDSource* g = p->GDS; g && g->GdsType() == type)
+            if (TGDSource* g = p->GDS; g && g->GdsType() == type)
                 connect(menu.addAction(QString::fromStdString(platform::ExtractFileName(g->SourceName()))),
                         &QAction::triggered, this, [this, g] { EditLayerSettings(*g); });
     if (menu.isEmpty())
         menu.addAction(QString::fromUtf8(none))->setEnabled(false);
 }
 
-void TMpChildF::EditLayerSettings(const TGDSource& dxf) {
+void TMpChildF::EditLayerSettings(TGDSource& dxf) {
     if (TGDView* v = GDV(); v && EditViewParams(*v, dxf))
         v->Invalidate();
 }

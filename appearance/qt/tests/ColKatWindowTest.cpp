@@ -8,6 +8,7 @@
 
 #include "appearance/pickers/PickGrid.h"    // ToQt
 #include "appearance/pickers/PickerRules.h" // PaletteCtx
+#include "display/DgLvlColor.h"             // LvlColorGlob
 #include "foundation/DLibType_Colors.h"     // ColorsCtx
 #include "formats/gre/GreGds.h"
 #include "formats/gre/tests/GreWriter.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,37 @@ protected:
             (ok ? w->TlaUloz : w->TlaStorno)->click();
         });
         return call();
+    }
+    // A GRE drawing of one line of level 2 across the map, its colour 2 from its ".COL".
+    TGDSource* Gre() {
+        const std::string name = Root.Path + "/VYKRES.GRN";
+        Root.Write("VYKRES.COL", "-2 2\r\n");
+        {
+            TGre_Obj g(name, GreZapis, true, false, false);
+            g.ge0.v.mapmer = 1000;
+            TGreWriter w(g);
+            GtPolyl pl{};
+            pl.vrch = 2;
+            const TDPoint ends[] = {{2, 15}, {28, 15}};
+            for (int i = 0; i < 2; ++i) {
+                pl.v[i].yx = {int32_t(std::lround(ends[i].Y * 1000)), int32_t(std::lround(ends[i].X * 1000))};
+                pl.v[i].AtrS = {0, 0, 1, 0};
+            }
+            w.Add(-2, epline, &pl, 2 + 2 * 22);
+        }
+        TGDSource* gre = Broker().InsertComponent(TGreGds::CreateObj(&Broker(), name, 0));
+        Drain();
+        return gre;
+    }
+    // The data-sources window with the row of the source chosen.
+    TFActGds* Sources(TGDSource* g) {
+        ZobrazZdrojeOkna(View());
+        TFActGds* s = ActGdsOkno();
+        EXPECT_NE(s, nullptr);
+        for (int i = 0; s && i < int(s->Radky.size()); ++i)
+            if (s->Radky[size_t(i)].Gds == g)
+                s->Grid->setCurrentCell(i, 1);
+        return s;
     }
     TColorsContext Colors;
 };
@@ -156,38 +189,48 @@ TEST_F(ColKatWindowTest, TheMappedWindowShowsAndKeepsItsMapping) {
     EXPECT_EQ(t[0], 0x2C) << "stored unchanged";
 }
 
-// The layer's properties request opens the window through the start-up's binding; the level painted shows.
+// Under a program of black windows the mapped window's own white background exchanges black and white as
+// a table is read; a pattern above 11 draws as 11.
+TEST_F(ColKatWindowTest, TheMappedWindowReadsByItsOwnBackground) {
+    ColorsCtx().CernaOkna = true;
+    LvlColorGlob().CernePozadiOken = true;
+    const std::string col = Root.Write("c.COL", "-1 0\r\n-2 15\r\n-3 4\r\n");
+    TKatCol t{};
+    Dialogs.OpenNames.push_back(col);
+    Run<TFColFil>([&] { return BarvyVrstevCol(t, "", false); },
+                  [](TFColFil& w) {
+                      w.Nacist();
+                      EXPECT_EQ(w.Stav.WorkKat[126], 15);
+                      EXPECT_EQ(w.Stav.WorkKat[125], 0);
+                      EXPECT_EQ(w.Stav.WorkKat[124], 4);
+                  },
+                  false);
+
+    TKatCol f{};
+    f[126] = 0x9C; // level 1: colour 9, pattern 12
+    Run<TFColFil>([&] { return BarvyVrstevFil(f, "", true); },
+                  [](TFColFil& w) {
+                      const QRect a = w.vrstvy->CellRect(0);
+                      const QImage twelve = w.vrstvy->grab(a).toImage();
+                      w.Stav.WorkKat[126] = 0x9B; // pattern 11
+                      const QImage eleven = w.vrstvy->grab(a).toImage();
+                      w.Stav.WorkKat[126] = 0x90; // pattern 0
+                      EXPECT_EQ(twelve, eleven) << "12 draws as 11";
+                      EXPECT_NE(twelve, w.vrstvy->grab(a).toImage());
+                  },
+                  false);
+    EXPECT_EQ(f[126], 0x9C);
+}
+
+// The layer's properties request opens the window through the program's binding; the level painted shows.
 TEST_F(ColKatWindowTest, AGreDrawingsLevelColoursChangeInTheMap) {
-    const std::string name = Root.Path + "/VYKRES.GRN";
-    Root.Write("VYKRES.COL", "-2 2\r\n");
-    {
-        TGre_Obj g(name, GreZapis, true, false, false);
-        g.ge0.v.mapmer = 1000;
-        TGreWriter w(g);
-        GtPolyl pl{};
-        pl.vrch = 2;
-        const TDPoint ends[] = {{2, 15}, {28, 15}};
-        for (int i = 0; i < 2; ++i) {
-            pl.v[i].yx = {int32_t(std::lround(ends[i].Y * 1000)), int32_t(std::lround(ends[i].X * 1000))};
-            pl.v[i].AtrS = {0, 0, 1, 0};
-        }
-        w.Add(-2, epline, &pl, 2 + 2 * 22);
-    }
-    TGDSource* gre = Broker().InsertComponent(TGreGds::CreateObj(&Broker(), name, 0));
-    Drain();
+    TGDSource* gre = Gre();
     const auto red = [&](const QImage& shot) {
         const QColor c = shot.pixelColor(Canvas({15, 15}).X, Canvas({15, 15}).Y);
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
     };
     ASSERT_FALSE(red(Painted()));
-    const auto bound = GrePorts().EditLevelColors;
-    GrePorts().EditLevelColors = BarvyVrstev;
-    ZobrazZdrojeOkna(View());
-    TFActGds* s = ActGdsOkno();
-    ASSERT_NE(s, nullptr);
-    for (int i = 0; i < int(s->Radky.size()); ++i)
-        if (s->Radky[size_t(i)].Gds == gre)
-            s->Grid->setCurrentCell(i, 1);
+    TFActGds* s = Sources(gre);
     ASSERT_TRUE(s->BtnVlastnosti->isEnabled());
     QTimer::singleShot(0, [] {
         auto* w = dynamic_cast<TfColKat*>(QApplication::activeModalWidget());
@@ -198,11 +241,32 @@ TEST_F(ColKatWindowTest, AGreDrawingsLevelColoursChangeInTheMap) {
         w->TlaUloz->click();
     });
     s->BtnVlastnosti->click();
-    GrePorts().EditLevelColors = bound;
     EXPECT_TRUE(s->BtnPrekresli->isEnabled());
     s->BtnOK->click();
     Drain();
     EXPECT_TRUE(red(Painted()));
+}
+
+// The layer closed while its window is open: freed once the window returns, its table never written.
+TEST_F(ColKatWindowTest, AGreDrawingClosedUnderItsWindow) {
+    TGDSource* gre = Gre();
+    TFActGds* s = Sources(gre);
+    QPointer<TFActGds> alive(s);
+    QTimer::singleShot(0, [this, gre] {
+        auto* w = dynamic_cast<TfColKat*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->Barvy->SetCurrent(12);
+        w->vrstvy->SetCurrent(1);
+        Broker().DelGDS(gre, true);
+        w->TlaUloz->click();
+    });
+    s->BtnVlastnosti->click();
+    Drain();
+    EXPECT_EQ(Broker().IndexOf(gre), -1);
+    EXPECT_TRUE(Painted().width() > 0);
+    if (alive)
+        alive->close();
+    Drain();
 }
 
 } // namespace

@@ -34,7 +34,6 @@ protected:
     void SetUp() override {
         ToolTest::SetUp();
         Start(true, {Described(1, Fea_Line, "Pa", 1), Described(2, Fea_Line, "Pb", 2)});
-        WorkGdsPorts().NastaveniQyd = NastaveniQyd;
     }
     TGdsPolyParLvl2& Record() {
         for (const auto& p : View().ParView()->GDSV)
