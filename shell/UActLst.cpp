@@ -256,6 +256,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxTestKresbyMdb, "Porovnání s databází", "Porovnání parcel výkresu s databází katastru"},
     {TCmd::fnLyxTestCentrKul13, "Kontrola kresby stavebních parcel", "Kontrola kresby stavebních parcel"},
     {TCmd::fnLyxSezTest1, "Test číslování bodů", "Test číslování bodů"},
+    {TCmd::fnLyxBodyRES, "Import bodů RESu", "Záměna bodů výkresu body dalších seznamů souřadnic"},
     {TCmd::fnLyxPlochyGP, "Plochy GP", "Výkaz výměr geometrického plánu"},
     {TCmd::fnLyxPopisGP, "Popiska GP", "Nastavení pro GP a ZPMZ"},
     {TCmd::fnLyxUzly, "Uzlové body", "Uzly kresby"},

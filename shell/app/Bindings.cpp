@@ -30,6 +30,7 @@
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
+#include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/TestKN1Qt.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
@@ -795,6 +796,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });
+    ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis,
                             [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });

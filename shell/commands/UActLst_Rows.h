@@ -457,7 +457,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(212, fnSezSezOut, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(213, fnGPSNavig, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(214, fnSezPoznHromadne, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(215, fnLyxBodyRES, LyxEdit, Drawing, Planned(TFQydBodyRes), \
+    X(215, fnLyxBodyRES, LyxEdit, Drawing, Win(TFQydBodyRes), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
     X(216, fnPrehledKU, Soubory, Main, Win(TFPrehledKU), NoStart, NoEnd) \
     X(217, fnSezInpCSV, SezDavka, Main, NoWin, NoStart, NoEnd) \

@@ -17,6 +17,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
+#include "areas/qt/QydBodyRes.h"
 #include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/model/qt/OpenDGN.h"
@@ -1111,6 +1112,47 @@ TEST_F(StartupExportTest, ThePointNumberingTestShowsTheErrorGroupsFromTheNotesMe
     EXPECT_TRUE(pozice.startsWith("1 / ")) << pozice.toStdString();
     EXPECT_TRUE(popis.contains(QString::fromUtf8("Chybí číslo bodu"))) << popis.toStdString();
     EXPECT_TRUE(gone);
+}
+
+// "Import bodů RESu" of "&Poznámky" with a second drawing open: its list's point near a corner of the drawing
+// under edit is found by "Start hledání", and ending the command closes the window.
+TEST_F(StartupExportTest, ThePointImportFromOtherListsRunsAsACommand) {
+    bool inMenu = false, shown = false, found = false, closed = false;
+    const int rc = Run([&](TMainForm& main) {
+        QAction* item = main.Actions().Fn(TCmd::fnLyxBodyRES);
+        TGdsPoly& g = PlanUnderEdit();
+        TDataLoadPar dlp;
+        auto druhy = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES.QYD",
+                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
+        ASSERT_TRUE(druhy && druhy->Repos() && druhy->Repos()->XSezObj && g.Repos()->XSezObj);
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = druhy->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
+        b.XY = {1000.1, 2000};
+        b.XYpol = UndefDPoint;
+        b.KK = {8, 0};
+        b.BStatS = 6;
+        druhy->Repos()->XSezObj->PutBod(b);
+        MainPom().GDB->InsertComponent(std::move(druhy));
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item) && item->text() == QString::fromUtf8("Import bodů RESu");
+        item->trigger();
+        if (auto* w = ShownWindow<TFQydBodyRes>()) {
+            shown = w->windowTitle() == QString::fromUtf8("Import bodů RESu");
+            w->Button1->click();
+            found = w->LstH->rowCount() == 1;
+            item->trigger();
+            closed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFQydBodyRes); }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(closed);
 }
 
 // "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, the owner registers and the parcel lists,
