@@ -348,21 +348,11 @@ bool TQydBodyRes::Nahrad(const std::vector<TWorkSourRec2>& misto, TWorkSourRec2 
 }
 
 std::vector<TWorkSourRec2> TQydBodyRes::MistoA(int32_t i) {
-    std::vector<TWorkSourRec2> rows;
-    TWorkSourRec2 w;
-    for (int32_t k = mErr[size_t(i)].zA; k <= mErr[size_t(i)].kA; ++k)
-        if (wsez->GetWr(w, k))
-            rows.push_back(w);
-    return rows;
+    return wsez->GetWrs(mErr[size_t(i)].zA, mErr[size_t(i)].kA);
 }
 
 std::vector<TWorkSourRec2> TQydBodyRes::MistoB(int32_t i) {
-    std::vector<TWorkSourRec2> rows;
-    TWorkSourRec2 w;
-    for (int32_t k = mErr[size_t(i)].zB; k <= mErr[size_t(i)].kB; ++k)
-        if (wsez->GetWr(w, k))
-            rows.push_back(w);
-    return rows;
+    return wsez->GetWrs(mErr[size_t(i)].zB, mErr[size_t(i)].kB);
 }
 
 bool TQydBodyRes::Zamen(int32_t i, int32_t k) {

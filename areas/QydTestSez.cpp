@@ -860,14 +860,12 @@ int32_t TQydTestSez::SezTest2() {
 
 std::vector<TWorkSourRec2> TQydTestSez::RadkySkupiny(int32_t i) {
     const TCbTestErr& e = mErr.ReadFErrI(i);
-    std::vector<TWorkSourRec2> rows;
-    TWorkSourRec2 w;
-    for (int32_t k = e.Zac; k > 0 && k <= e.Kon; ++k)
-        if (wsez->GetWr(w, k))
-            rows.push_back(w);
-    for (int32_t k = e.ZacSez; k > 0 && k <= e.KonSez; ++k)
-        if (wsezSez->GetWr(w, k))
-            rows.push_back(w);
+    // A corrected group (Zac -1) has no drawing points left to show.
+    std::vector<TWorkSourRec2> rows = e.Zac > 0 ? wsez->GetWrs(e.Zac, e.Kon) : std::vector<TWorkSourRec2>{};
+    if (e.ZacSez > 0) {
+        const std::vector<TWorkSourRec2> sez = wsezSez->GetWrs(e.ZacSez, e.KonSez);
+        rows.insert(rows.end(), sez.begin(), sez.end());
+    }
     return rows;
 }
 

@@ -140,6 +140,15 @@ bool KeptTogetherByNumber(TSezTyp typ, const TCisloBoduKM& cb) {
     return k.Kat <= MinOrderedTerritory && k.c3.ku < 10000 && k.ver == 0;
 }
 
+std::vector<TWorkSourRec2> TWorkSour::GetWrs(int32_t od, int32_t po) {
+    std::vector<TWorkSourRec2> rows;
+    TWorkSourRec2 w;
+    for (int32_t k = od; k <= po; ++k)
+        if (GetWr(w, k))
+            rows.push_back(w);
+    return rows;
+}
+
 uint8_t WorkSourTyp(int32_t count, int64_t limit) {
     constexpr int64_t bytesPerElem = 3 * int64_t(sizeof(TWorkSourRec2));
     return int64_t(count) * bytesPerElem > limit ? styBuffered : styMemory;

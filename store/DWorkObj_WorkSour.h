@@ -71,6 +71,8 @@ public:
     // Records count from 1; outside the file r is zeroed and false answered.
     bool GetWr(TWorkSourRec2& r, int32_t i);
     void PutWr(const TWorkSourRec2& r, int32_t i);
+    // The records od..po that lie in the file.
+    std::vector<TWorkSourRec2> GetWrs(int32_t od, int32_t po);
     void Sort(TComp Value);
     // The record numbers in the order Sort(Value) would give them, the records left where they are,
     // for a file held in memory (false for another file or comparator). inElementOrder tells whether

@@ -1,5 +1,6 @@
 #include "areas/QydBodyRes.h"
 #include "areas/tests/AreaDrawing.h"
+#include "areas/tests/SezBody.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
@@ -30,19 +31,8 @@ protected:
         Res.reset();
         WorkGdsTest::TearDown();
     }
-    static TCisloBoduK Cb(uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 5, bo, 0); }
-    static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) {
-        TAbstractRepos& r = *g.Repos();
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN = r.ToCislo(Cb(bo));
-        b.XY = xy;
-        b.XYpol = UndefDPoint;
-        b.Zpol = UndefCoord;
-        b.KK = {8, 0};
-        b.BStatS = 6;
-        ASSERT_GE(r.XSezObj->PutBod(b), 0);
-    }
+    static TCisloBoduK Cb(uint16_t bo) { return CisloBodu(bo); }
+    static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) { PridejBod(*g.Repos(), bo, xy); }
     // A vertex of number bo at xy, linked to the list point of that number, which the list gets too.
     void Vrchol(uint16_t bo, TDPoint xy) {
         TAbstractRepos& r = *G->Repos();

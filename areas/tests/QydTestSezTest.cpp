@@ -1,5 +1,6 @@
 #include "areas/QydTestSez.h"
 #include "areas/tests/AreaDrawing.h"
+#include "areas/tests/SezBody.h"
 #include "foundation/DStream_TxFile.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
@@ -38,20 +39,10 @@ protected:
         G.reset();
         WorkGdsTest::TearDown();
     }
-    static TCisloBoduK Cb(uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 5, bo, 0); }
+    static TCisloBoduK Cb(uint16_t bo) { return CisloBodu(bo); }
     void Bod(uint16_t bo, TDPoint xy, TDPoint pol, TKK2Rec kk, double z = 0, double zpol = U,
              uint16_t s1 = 0) {
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN = R->ToCislo(Cb(bo));
-        b.XY = xy;
-        b.Z = z;
-        b.XYpol = pol;
-        b.Zpol = zpol;
-        b.KK = kk;
-        b.BStatS = 6;
-        b.BStatS1 = s1;
-        ASSERT_GE(R->XSezObj->PutBod(b), 0);
+        PridejBod(*R, bo, xy, pol, kk, z, zpol, s1);
     }
     // The point's record index in the list.
     int32_t Index(uint16_t bo) {

@@ -2,6 +2,7 @@
 #include "areas/qt/QydBodyRes.h"
 
 #include "areas/tests/AreaDrawing.h"
+#include "areas/tests/SezBody.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
@@ -40,18 +41,7 @@ protected:
         ResetShell();
         WorkGdsTest::TearDown();
     }
-    static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) {
-        TAbstractRepos& r = *g.Repos();
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN = r.ToCislo(MakeCisloBoduM2(-1, 1230, 5, bo, 0));
-        b.XY = xy;
-        b.XYpol = UndefDPoint;
-        b.Zpol = UndefCoord;
-        b.KK = {8, 0};
-        b.BStatS = 6;
-        ASSERT_GE(r.XSezObj->PutBod(b), 0);
-    }
+    static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) { PridejBod(*g.Repos(), bo, xy); }
     std::unique_ptr<TGdsPoly> G, Res;
     std::unique_ptr<TFQydBodyRes> W;
 };
