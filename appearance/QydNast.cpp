@@ -1,5 +1,7 @@
 #include "appearance/QydNast.h"
 
+#include "platform/Format.h"
+
 namespace tarvo {
 
 namespace {
@@ -81,6 +83,10 @@ uint32_t KolizeFlags(const TKolizeVolby& v, bool xyz2, bool vfkEdit) {
     if (v.Poznamka >= 0 && v.Poznamka <= 3)
         f |= pozn[v.Poznamka];
     return f;
+}
+
+std::string NyspaJmeno(int32_t porCis) {
+    return platform::Format("nyspa%-3.3d.dbf", {porCis});
 }
 
 } // namespace tarvo

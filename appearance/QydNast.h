@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tarvo {
 
@@ -25,5 +26,8 @@ constexpr int32_t AkceDialog = 2, PoznamkaZadna = 2;
 TKolizeVolby KolizeVolby(uint32_t flags, bool xyz2);
 // The flag word made anew from the choices; in the store's VFK edit mode stored points are never overwritten.
 uint32_t KolizeFlags(const TKolizeVolby& v, bool xyz2, bool vfkEdit);
+
+// The parcel table of the area of that order number in the cadastral register: "nyspa007.dbf".
+std::string NyspaJmeno(int32_t porCis);
 
 } // namespace tarvo

@@ -6,9 +6,12 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_ROTATION
 #include "display/DgData_Dgx.h"
-#include "foundation/DClasses.h" // TEBits
-#include "foundation/DMath.h"    // RoundTypeTexts
+#include "foundation/DClasses.h"       // TEBits
+#include "foundation/DMath.h"          // RoundTypeTexts
+#include "foundation/DSysUtil_Files.h" // AddPathDelim
 #include "foundation/DSysUtil_Startup.h"
+#include "foundation/PrehledKU.h"
+#include "platform/Files.h" // FindFileNoCase
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtForms.h" // WriteWindowPlacement
 #include "foundation/qt/QtLoops.h" // ExecDialog
@@ -34,7 +37,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -123,6 +128,7 @@ TFQydNast::TFQydNast(int32_t* Stat) : QDialog(nullptr), FStat(Stat) {
     Pages->addTab(FVzhled, Cz("V&zhled"));
     FVstup = StranaVstup();
     FKolize = StranaKolize();
+    FKN = StranaKN();
     connect(BtnOK, &QPushButton::clicked, this, [this] { Ok(); });
     connect(BtnStorno, &QPushButton::clicked, this, [this] { Storno(); });
     FReceiver = MessageBus().Register([this](platform::TMessage& m) {
@@ -429,6 +435,222 @@ QWidget* TFQydNast::StranaKolize() {
     return w;
 }
 
+QWidget* TFQydNast::StranaKN() {
+    auto* w = new QWidget(Pages);
+    auto* f = new QFormLayout(w);
+    auto* kod = new QHBoxLayout;
+    EdKATUZE_KOD = new QLineEdit(w);
+    EdKATUZE_KOD->setValidator(new QIntValidator(0, 999999, EdKATUZE_KOD));
+    BtnKatuze = new QPushButton("Vyber", w);
+    kod->addWidget(EdKATUZE_KOD);
+    kod->addWidget(BtnKatuze);
+    f->addRow(Cz("Kó&d kat.území"), kod);
+    OePorCis = Cislo(w, 1, 999);
+    OePorCis->setToolTip(Cz("Pořadové číslo KU v NYSKATAL"));
+    f->addRow(Cz("Pořadové číslo"), OePorCis);
+    OeKU = Cislo(w, 10, 9999);
+    f->addRow(Cz("&KU"), OeKU);
+    OeZPMZ = Cislo(w, 1, 9999);
+    f->addRow(Cz("&ZPMZ"), OeZPMZ);
+    auto* db = new QHBoxLayout;
+    EdDatabaze = new QLineEdit(w);
+    BtnDatabaze = new QPushButton("...", w);
+    db->addWidget(EdDatabaze);
+    db->addWidget(BtnDatabaze);
+    f->addRow(Cz("&Cesta k databázi KN"), db);
+    CbxVFK = Box(w, "Nový výměnný formát(VFK)", "CbxVFK");
+    CbxNyspa = Box(w, "&Připojit  tabulku parcel", "CbxNyspa");
+    DvojiCislo = Box(w, "Dvojí číslování", "DvojiCislo");
+    CbxPozemStavebni = Box(w, "POZEM stavební parcely  (SK=2 není modrá) ", "CbxPozemStavebni");
+    CbxPozemStavebni->setToolTip(Cz("Nesmí být zapnuto pro KATASTR, pouze pro POZEM"));
+    for (QCheckBox* c : {CbxVFK, CbxNyspa, DvojiCislo, CbxPozemStavebni})
+        f->addRow(c);
+    PanelGP = new QWidget(w);
+    auto* gp = new QHBoxLayout(PanelGP);
+    auto* gpTexty = new QVBoxLayout;
+    LbGP1 = new QLabel(PanelGP);
+    LbGP2 = new QLabel(PanelGP);
+    gpTexty->addWidget(LbGP1);
+    gpTexty->addWidget(LbGP2);
+    gp->addLayout(gpTexty);
+    BtnZrusitGP = new QPushButton(Cz("Zrušit"), PanelGP);
+    gp->addWidget(BtnZrusitGP);
+    f->addRow(PanelGP);
+    BtnISKN = new QPushButton(Cz("Vytvoř DGX"), w);
+    BtnISKN->setToolTip(Cz("Propojení se soubory ISKN"));
+    f->addRow(BtnISKN);
+    connect(EdKATUZE_KOD, &QLineEdit::editingFinished, this, [this] { ZmenaKATUZE(); });
+    connect(BtnKatuze, &QPushButton::clicked, this, [this] { VyberKATUZE(); });
+    connect(OePorCis, &QSpinBox::valueChanged, this, [this](int v) {
+        wKuPa = v;
+        if (FGds && FGds->Repos() && FGds->Repos()->DelkaCB() > 11) {
+            wKuP10 = v * 10;
+            OeKU->setValue(wKuP10);
+        }
+        Prepocet();
+    });
+    connect(OeZPMZ, &QSpinBox::valueChanged, this, [this](int v) { wZpmz = v; });
+    connect(EdDatabaze, &QLineEdit::editingFinished, this, [this] { Prepocet(); });
+    connect(BtnDatabaze, &QPushButton::clicked, this, [this] {
+        const std::string start = EdDatabaze->text().isEmpty() && FGds
+                                      ? platform::ExtractFilePath(FGds->SourceName())
+                                      : EdDatabaze->text().toStdString();
+        if (const auto dir = ShellDialogs().SelectFolder(Cz("&Cesta k databázi KN").toStdString(), start)) {
+            EdDatabaze->setText(QString::fromStdString(*dir));
+            Prepocet();
+        }
+    });
+    connect(CbxVFK, &QCheckBox::clicked, this, [this] {
+        PisGpVfk();
+        Prepocet();
+    });
+    connect(BtnZrusitGP, &QPushButton::clicked, this, [this] { ZrusitGP(); });
+    connect(BtnISKN, &QPushButton::clicked, this, [this] { ZapisDgx(); });
+    return w;
+}
+
+void TFQydNast::PisKN() {
+    const TAbstractRepos& r = *FGds->Repos();
+    wKUKod = r.Hdr0.KATUZE_KOD;
+    wKuPa = r.Hdr0.hdrM.En_KU;
+    wKuP10 = wKuPa * 10;
+    wZpmz = r.Hdr0.SkcM.Zpmz;
+    OeZPMZ->setMaximum(r.RepXY_2() == ss_qy15 ? 89999 : 9999);
+    const QSignalBlocker q1(OePorCis), q2(OeKU), q3(OeZPMZ);
+    EdKATUZE_KOD->setText(QString::number(wKUKod));
+    OePorCis->setValue(wKuPa);
+    OeKU->setValue(r.Hdr0.hdrM.ZpmzD.ku);
+    OeZPMZ->setValue(wZpmz);
+    // The KU number follows the order number unless point numbers have ten digits.
+    OeKU->setReadOnly(r.DelkaCB() != 10);
+    EdDatabaze->setText(QString::fromStdString(r.DbDir()));
+    CbxVFK->setChecked(r.Hdr0.JeToVFK != 0);
+    DvojiCislo->setChecked(r.Hdr0.hdrM.TypParCis == 2);
+    CbxPozemStavebni->setChecked(r.Hdr0.JePOZEM_2_13 != 0);
+    BtnISKN->setVisible(!FDgx);
+    PisGpVfk();
+    Prepocet();
+    CbxNyspa->setChecked(CbxNyspa->isEnabled() && FDgx && FGds->DgxObj() && FGds->DgxObj()->PorCis() != 0);
+}
+
+void TFQydNast::PisGpVfk() {
+    const bool vfk = CbxVFK->isChecked();
+    PanelGP->setVisible(vfk);
+    // A VFK drawing's parcels come from its work database, not from a parcel table.
+    if (vfk) {
+        CbxNyspa->setEnabled(false);
+        CbxNyspa->setChecked(false);
+    }
+    const bool gp = FGds && FGds->Repos() && FGds->Repos()->ModEditVFK();
+    LbGP1->setText(
+        Cz(gp ? "Výkres umožňuje tvorbu GP DKM/KMD map" : "Výkres neumožňuje tvorbu GP DKM/KMD map"));
+    LbGP1->setStyleSheet(gp ? "color: black" : "color: red");
+    LbGP2->setText(Cz(gp ? "(export změnových vět DKM kresby v NVF )"
+                         : "(povolen export nové kresby analogových map v NVF )"));
+    BtnZrusitGP->setVisible(gp);
+}
+
+void TFQydNast::ZrusitGP() {
+    QApplication::beep();
+    const std::string q =
+        "\"Výkres umožňuje tvorbu GP DKM map\"\n\nZrušení této vlastnosti výkresu je nevratné !\n"
+        "Chcete ji opravdu zrušit ?";
+    if (ShellDialogs().MessageDlg(this, "Varování", q, TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    FGds->Repos()->SetModEditVFK(false);
+    PisGpVfk();
+}
+
+void TFQydNast::ZmenaKATUZE() {
+    const int32_t kod = EdKATUZE_KOD->text().toInt();
+    const bool red = EdKATUZE_KOD->property("cervene").toBool();
+    if (kod == wKUKod && !red)
+        return;
+    const bool found = kod > 600007 && PrehledKU().SetKATUZE(kod);
+    EdKATUZE_KOD->setProperty("cervene", !found);
+    EdKATUZE_KOD->setStyleSheet(found ? "" : "background: red");
+    if (!found)
+        return;
+    wKUKod = PrehledKU().BlKOD();
+    wKuPa = PrehledKU().PorCis();
+    wKuP10 = wKuPa * 10;
+    const QSignalBlocker q(OePorCis);
+    OePorCis->setValue(wKuPa);
+    Prepocet();
+}
+
+void TFQydNast::VyberKATUZE() {
+    const int32_t kod = PrehledKU().VyberKATUZE();
+    if (kod <= 0)
+        return;
+    wKUKod = kod;
+    EdKATUZE_KOD->setText(QString::number(kod));
+    EdKATUZE_KOD->setProperty("cervene", false);
+    EdKATUZE_KOD->setStyleSheet("");
+    wKuPa = PrehledKU().PorCis();
+    const QSignalBlocker q(OePorCis);
+    OePorCis->setValue(wKuPa);
+    if (FGds->Repos()->DelkaCB() > 11) {
+        wKuP10 = wKuPa * 10;
+        OeKU->setValue(wKuP10);
+    }
+    DvojiCislo->setChecked(PrehledKU().DvojiCis());
+    Prepocet();
+}
+
+void TFQydNast::Prepocet() {
+    if (CbxVFK->isChecked())
+        return;
+    const std::string folder = EdDatabaze->text().toStdString();
+    const bool je = !folder.empty() &&
+                    !platform::FindFileNoCase(AddPathDelim(folder) + NyspaJmeno(OePorCis->value())).empty();
+    CbxNyspa->setEnabled(je);
+    CbxNyspa->setChecked(je);
+}
+
+void TFQydNast::UlozKN(bool& dgx) {
+    if (!FSezObj)
+        return;
+    TAbstractRepos& r = *FGds->Repos();
+    if (OePorCis->value() != r.Hdr0.hdrM.En_KU) {
+        r.Hdr0.hdrM.En_KU = uint16_t(OePorCis->value());
+        r.DbParc1R.jmtb = NyspaJmeno(r.Hdr0.hdrM.En_KU);
+        dgx = true;
+    }
+    if (EdKATUZE_KOD->text().toInt() != r.Hdr0.KATUZE_KOD && !EdKATUZE_KOD->property("cervene").toBool()) {
+        r.Hdr0.KATUZE_KOD = EdKATUZE_KOD->text().toInt();
+        r.Hdr0.SkcM.Zpmz = wZpmz;
+        FGds->SetAKatuze_Kod(r.Hdr0.KATUZE_KOD);
+        dgx = true;
+    }
+    const bool vfk = CbxVFK->isChecked();
+    if (vfk != (r.Hdr0.JeToVFK != 0)) {
+        r.Hdr0.JeToVFK = vfk ? 1 : 0;
+        dgx = true;
+    }
+    if (OeKU->value() != r.Hdr0.hdrM.ZpmzD.ku) {
+        r.Hdr0.hdrM.ZpmzD.ku = OeKU->value();
+        dgx = true;
+    }
+    const uint8_t typParCis = DvojiCislo->isChecked() ? 2 : 1;
+    if (typParCis != r.Hdr0.hdrM.TypParCis) {
+        r.Hdr0.hdrM.TypParCis = typParCis;
+        dgx = true;
+    }
+    if (CbxPozemStavebni->isChecked() != (r.Hdr0.JePOZEM_2_13 != 0)) {
+        r.Hdr0.JePOZEM_2_13 = CbxPozemStavebni->isChecked() ? 1 : 0;
+        dgx = true;
+    }
+    const std::string folder = EdDatabaze->text().toStdString();
+    if (folder != r.DbDir()) {
+        r.SetDbDir(folder);
+        r.DbParc1R.jmdb = folder;
+        dgx = true;
+    }
+    if (dgx)
+        r.FStat |= rsHdr; // the header is rewritten
+}
+
 void TFQydNast::PisSeznam() {
     TXyzObj0& z = *FSezObj;
     CbxTP->setCurrentIndex(std::clamp<int>(z.iTpPol() - 1, 0, 7));
@@ -546,6 +768,7 @@ int TFQydNast::Tab(int32_t page) const {
                  : page == stVzhled ? FVzhled
                  : page == stVstup  ? FVstup
                  : page == stKolize ? FKolize
+                 : page == stKN     ? FKN
                                     : nullptr;
     return w ? Pages->indexOf(w) : -1;
 }
@@ -556,7 +779,7 @@ void TFQydNast::SetStranka(int32_t page) {
 }
 
 int32_t TFQydNast::Stranka() const {
-    for (int32_t page : {stInfo, stVstup, stKolize, stVzhled})
+    for (int32_t page : {stInfo, stVstup, stKolize, stVzhled, stKN})
         if (Tab(page) == Pages->currentIndex())
             return page;
     return stInfo;
@@ -612,9 +835,11 @@ void TFQydNast::Ukaz() {
         const int32_t page = Stranka();
         Pages->insertTab(1, FVstup, Cz("&Vstup"));
         Pages->insertTab(2, FKolize, Cz("&Kolize"));
+        Pages->addTab(FKN, Cz("&KN"));
         SetStranka(page);
         LbInfo->addItem(QString::fromStdString(platform::Format("Počet bodů     : %d", {FSezObj->Count()})));
         PisSeznam();
+        PisKN();
     }
 }
 
@@ -722,8 +947,12 @@ void TFQydNast::Pouzij() {
         if (was != view->JeTopoF)
             r.nTopF = std::max(0, r.nTopF + (view->JeTopoF ? 1 : -1));
     }
-    r.Hdr0.GpVzhled2014 = CBxGp2014->isChecked() ? 1 : 0;
+    if (const uint8_t gp = CBxGp2014->isChecked() ? 1 : 0; gp != r.Hdr0.GpVzhled2014) {
+        r.Hdr0.GpVzhled2014 = gp;
+        r.FStat |= rsHdr; // the header is rewritten
+    }
     UlozSeznam();
+    UlozKN(dgx);
     *FStat = 1;
     hide();
     const bool filtr = OldJeTopoF != wPar->JeTopoF;

@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -92,6 +93,20 @@ public:
     QButtonGroup *RgAkceCisla = nullptr, *RgAkcePolohy = nullptr, *RgPoznamka = nullptr;
     QDoubleSpinBox *EdKoefPrum = nullptr, *EdTestBliz = nullptr;
     QWidget *GbKolize1 = nullptr, *GbKolize2 = nullptr;
+    // "&KN".
+    QLineEdit *EdKATUZE_KOD = nullptr, *EdDatabaze = nullptr;
+    QSpinBox *OePorCis = nullptr, *OeKU = nullptr, *OeZPMZ = nullptr;
+    QPushButton *BtnKatuze = nullptr, *BtnDatabaze = nullptr, *BtnISKN = nullptr, *BtnZrusitGP = nullptr;
+    QCheckBox *CbxVFK = nullptr, *CbxNyspa = nullptr, *DvojiCislo = nullptr, *CbxPozemStavebni = nullptr;
+    QWidget* PanelGP = nullptr;
+    QLabel *LbGP1 = nullptr, *LbGP2 = nullptr;
+    // The area code typed: looked up in the overview of areas; "Vyber": picked there.
+    void ZmenaKATUZE();
+    void VyberKATUZE();
+    // "Zrušit" of the geometric-plan panel: the VFK edit mode ends at once, when confirmed.
+    void ZrusitGP();
+    // The parcel table's availability for the order number in the folder.
+    void Prepocet();
     // The collision choices the page shows.
     TKolizeVolby Kolize() const;
 
@@ -103,6 +118,10 @@ private:
     QWidget* StranaVzhled();
     QWidget* StranaVstup();
     QWidget* StranaKolize();
+    QWidget* StranaKN();
+    void PisKN();
+    void PisGpVfk();
+    void UlozKN(bool& dgx);
     void PisSeznam();
     void PisKolize(const TKolizeVolby& v);
     void PovolKolize();
@@ -119,7 +138,8 @@ private:
     std::unique_ptr<TCmdStateGuard> OldECmd;
     TGdsPoly* FGds = nullptr;
     TXyzObj0* FSezObj = nullptr; // the drawing's list, none for a read-only drawing
-    QWidget *FInfo = nullptr, *FVzhled = nullptr, *FVstup = nullptr, *FKolize = nullptr;
+    QWidget *FInfo = nullptr, *FVzhled = nullptr, *FVstup = nullptr, *FKolize = nullptr, *FKN = nullptr;
+    int32_t wKUKod = 600008, wKuPa = 777, wKuP10 = 7770, wZpmz = 1;
     std::unique_ptr<TGdsPolyParLvl2> wPar;
     bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
     bool FUkazano = false;

@@ -5,6 +5,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h" // Full
 
 namespace tarvo::test {
 
@@ -35,6 +36,22 @@ inline int32_t AddVfkSymbol(TAbstractRepos& r, uint16_t idf, int64_t parId) {
     auto s = TElemObj::CreateFromPel(&r, b);
     s->AddElAtrI64(atParId, parId);
     return r.AddObj(*s);
+}
+
+// The area of a land parcel of the number in the area 700001: the square of side a at (x, y); its element
+// number.
+inline int32_t AddParcelArea(TAbstractRepos& r, int32_t pc, double x, double y, double a) {
+    TElemObj line(&r, Full(115));
+    line.LoadFromPel(Line115({{0, 0, 0, 0}}));
+    line.SetnVertex(0);
+    for (const TDPoint& p : {TDPoint{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}})
+        line.AddDPoint(p, 1);
+    TElemObj area(&r, Full(114));
+    area.SetLvlEl(40);
+    area.AreaAddPl(line);
+    area.SetNParCis(MakeNParCis(0, 700001, 0, 0, 0, 0, pc, 2));
+    area.ComputeLimits();
+    return r.AddObj(area);
 }
 
 inline bool ElementSelected(TAbstractRepos& r, int32_t n) {

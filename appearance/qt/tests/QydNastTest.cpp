@@ -71,7 +71,7 @@ TEST_F(QydNastTest, TheViewsRequestOpensTheAppearanceAndOkStoresIt) {
     const bool f11Before = CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled();
     EXPECT_TRUE(Request([&](TFQydNast& d) {
         EXPECT_EQ(d.Stranka(), TFQydNast::stVzhled);
-        EXPECT_EQ(d.Pages->count(), 4) << "Info, the list's two and the appearance";
+        EXPECT_EQ(d.Pages->count(), 5) << "Info, the list's three and the appearance";
         EXPECT_FALSE(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled()) << "commands locked";
         EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled(), f11Before) << "F11 kept";
         d.RgBody->button(2)->click();
@@ -172,7 +172,7 @@ TEST_F(QydNastTest, TheListsPagesReadAndWriteTheList) {
     z->SetiTpObr(3);
     z->SetiTpPol(5);
     EXPECT_TRUE(Request([](TFQydNast& d) {
-        EXPECT_EQ(d.Pages->count(), 4);
+        EXPECT_EQ(d.Pages->count(), 5);
         EXPECT_EQ(d.Stranka(), TFQydNast::stVzhled);
         EXPECT_EQ(d.RgAkcePolohy->checkedId(), 1) << "Neuložit nový bod";
         EXPECT_EQ(d.CbxKKdigit->currentText(), "8") << "forced into 6 to 8";
@@ -187,6 +187,49 @@ TEST_F(QydNastTest, TheListsPagesReadAndWriteTheList) {
     EXPECT_EQ(z->iTpObr(), 8);
     EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("QydNast", "eAutoClose1", ""), "140");
     EXPECT_DOUBLE_EQ(Q->Ortog_maxAutoClose1, 0.14);
+}
+
+// The cadastral page: the parcel table of the order number in the folder, an area code the overview does not
+// know marked and kept out, and the geometric-plan mode ended at once by its "Zrušit", also under Storno.
+TEST_F(QydNastTest, TheCadastralPage) {
+    const std::string db = Root.Dir("db");
+    Root.Write("db/NYSPA007.DBF", "");
+    TAbstractRepos& r = *Q->Repos();
+    r.Hdr0.JeToVFK = 0; // the parcel table of the cadastral files
+    const int32_t kod = r.Hdr0.KATUZE_KOD;
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
+        EXPECT_EQ(d.Stranka(), TFQydNast::stKN);
+        d.EdDatabaze->setText(QString::fromStdString(db));
+        d.OePorCis->setValue(8);
+        EXPECT_FALSE(d.CbxNyspa->isEnabled());
+        d.OePorCis->setValue(7);
+        EXPECT_TRUE(d.CbxNyspa->isEnabled());
+        EXPECT_TRUE(d.CbxNyspa->isChecked());
+        d.EdKATUZE_KOD->setText("700001");
+        d.ZmenaKATUZE();
+        EXPECT_TRUE(d.EdKATUZE_KOD->property("cervene").toBool()) << "no overview knows it";
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(r.Hdr0.hdrM.En_KU, 7);
+    EXPECT_EQ(r.DbParc1R.jmtb, "nyspa007.dbf");
+    EXPECT_EQ(r.DbDir(), db);
+    EXPECT_EQ(r.Hdr0.KATUZE_KOD, kod);
+
+    r.Hdr0.JeToVFK = 1;
+    r.Hdr0.hdrM.VFlagV &= uint16_t(~VFlagEditVfkOff);
+    r.SetModEditVFK(true);
+    ASSERT_TRUE(r.ModEditVFK());
+    Dialogs.Answers.push_back(mrYes);
+    EXPECT_FALSE(Request([](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
+        EXPECT_TRUE(d.BtnZrusitGP->isVisibleTo(&d));
+        d.BtnZrusitGP->click();
+        EXPECT_FALSE(d.BtnZrusitGP->isVisibleTo(&d));
+        d.BtnStorno->click();
+    }));
+    EXPECT_FALSE(r.ModEditVFK()) << "irreversible, at once";
+    EXPECT_EQ(Dialogs.Captions.back(), "Varování");
 }
 
 } // namespace

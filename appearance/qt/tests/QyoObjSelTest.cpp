@@ -38,20 +38,7 @@ protected:
         return AddParcelCentroid(*(g ? g : Q)->Repos(), pc, at);
     }
     // The area of the parcel: the square of side a at (x, y).
-    int32_t Area(int32_t pc, double x, double y, double a) {
-        TAbstractRepos& r = *Q->Repos();
-        TElemObj line(&r, Full(115));
-        line.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        line.SetnVertex(0);
-        for (const TDPoint& p : {TDPoint{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}})
-            line.AddDPoint(p, 1);
-        TElemObj area(&r, Full(114));
-        area.SetLvlEl(40);
-        area.AreaAddPl(line);
-        area.SetNParCis(MakeNParCis(0, 700001, 0, 0, 0, 0, pc, 2));
-        area.ComputeLimits();
-        return r.AddObj(area);
-    }
+    int32_t Area(int32_t pc, double x, double y, double a) { return AddParcelArea(*Q->Repos(), pc, x, y, a); }
     // The search found the element, and the window is told of the pick.
     void Pick(TFQyoObjSel& w, int32_t n) {
         TBlizkeGds& found = *Disp().BlizkeGlob;

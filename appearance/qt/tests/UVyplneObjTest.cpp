@@ -42,20 +42,7 @@ protected:
         Centr8 = AddParcelCentroid(*Q->Repos(), 8, {20, 5});
         Q->Repos()->CreateCentrIdx();
     }
-    int32_t Area(int32_t pc, double x, double y) {
-        TAbstractRepos& r = *Q->Repos();
-        TElemObj line(&r, Full(115));
-        line.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        line.SetnVertex(0);
-        for (const TDPoint& p : {TDPoint{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}})
-            line.AddDPoint(p, 1);
-        TElemObj area(&r, Full(114));
-        area.SetLvlEl(40);
-        area.AreaAddPl(line);
-        area.SetNParCis(MakeNParCis(0, 700001, 0, 0, 0, 0, pc, 2));
-        area.ComputeLimits();
-        return r.AddObj(area);
-    }
+    int32_t Area(int32_t pc, double x, double y) { return AddParcelArea(*Q->Repos(), pc, x, y, 10); }
     void Select(std::initializer_list<int32_t> elements) {
         Q->ClearSelection();
         for (int32_t n : elements)
