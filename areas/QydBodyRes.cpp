@@ -60,13 +60,17 @@ bool PredNalezeny(const TWorkSourRec2& a, const TWorkSourRec2& b) {
 
 TQydBodyRes::TQydBodyRes(TGdsPoly& g, const std::vector<TXyzObj0*>& jine)
     : FGds(g), wsez(std::make_unique<TWorkSour>(g.Repos(), styMemory)) {
-    TXyzObj0* vlastni = g.Repos()->XSezObj.get();
-    FResXyzA.push_back(vlastni);
+    SetJine(jine);
+    if (FResXyzA[0])
+        DesM = FResXyzA[0]->DesMist;
+}
+
+void TQydBodyRes::SetJine(const std::vector<TXyzObj0*>& jine) {
+    TXyzObj0* vlastni = FGds.Repos()->XSezObj.get();
+    FResXyzA.assign(1, vlastni);
     for (TXyzObj0* l : jine)
         if (l && l != vlastni && int32_t(FResXyzA.size()) < MaxResXyz)
             FResXyzA.push_back(l);
-    if (vlastni)
-        DesM = vlastni->DesMist;
 }
 
 TQydBodyRes::~TQydBodyRes() {
@@ -86,7 +90,8 @@ void TQydBodyRes::OtevriPrn() {
     FPrnL = TxFile::openA(jm);
     Prn("Import bodu z RESu: " + FormatDateTime("dd.mm.yyyy hh:nn:ss", LocalNow()));
     for (size_t i = 0; i < FResXyzA.size(); ++i)
-        Prn(platform::Format("%d - %s", {int32_t(i), FResXyzA[i]->FileName()}));
+        if (FResXyzA[i])
+            Prn(platform::Format("%d - %s", {int32_t(i), FResXyzA[i]->FileName()}));
     Prn("U bodů změněných RESem bude nastaveno Atr=8");
     Prn("");
 }
@@ -102,7 +107,7 @@ void TQydBodyRes::Index() {
     FBody.clear();
     std::vector<TBranch> entries;
     for (size_t s = 0; s < FResXyzA.size(); ++s) {
-        TXyzData0* data = FResXyzA[s]->XYZData();
+        TXyzData0* data = FResXyzA[s] ? FResXyzA[s]->XYZData() : nullptr;
         for (int32_t i = 1; data && i <= data->GetCount(); ++i) {
             TXyzActPoint& a = *data->ActBod;
             if (!data->ReadBodA(a, i) || JeSmazany(a.FBod().RTyp))

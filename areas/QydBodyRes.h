@@ -38,6 +38,8 @@ public:
     TQydBodyRes(const TQydBodyRes&) = delete;
     TQydBodyRes& operator=(const TQydBodyRes&) = delete;
 
+    // The other open lists as they are now (a list closed meanwhile is no longer searched).
+    void SetJine(const std::vector<TXyzObj0*>& jine);
     int32_t nResXyzA() const { return int32_t(FResXyzA.size()); }
     TXyzObj0* ResXyz(int32_t i) const { return FResXyzA[size_t(i)]; }
     // "Start hledání": every place searched within polomer1 (m); with jeAuto a place with exactly one point

@@ -138,14 +138,36 @@ void TFQydBodyRes::Show() {
     raise();
 }
 
+void TFQydBodyRes::Beh(const std::function<void()>& f) {
+    ++FBezi;
+    try {
+        f();
+    } catch (const std::exception& e) {
+        if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+            d->ShowMessage(e.what());
+    }
+    --FBezi;
+    if (FBezi == 0 && FZavrit) {
+        FZavrit = false;
+        close();
+    }
+}
+
 void TFQydBodyRes::StartHledani() {
+    if (!FRes || !FGds)
+        return;
+    FRes->SetJine(JineSeznamy(*FGds));
+    if (FRes->nResXyzA() < 2) {
+        Show(); // says so and closes
+        return;
+    }
+    iErr = -1;
+    Beh([this] { FRes->Start(edPolomer1->value(), edPolomer2->value(), ChBxAuto->isChecked()); });
     if (!FRes)
         return;
-    FRes->Start(edPolomer1->value(), edPolomer2->value(), ChBxAuto->isChecked());
     setWindowTitle(QString::fromStdString(FRes->Caption()));
     if (ChBxAuto->isChecked())
         LabAuto->setText(QString::fromStdString(platform::Format("%d zaměněno", {FRes->nn1})));
-    iErr = -1;
     DalsiMisto();
 }
 
@@ -209,11 +231,20 @@ void TFQydBodyRes::DalsiMisto() {
 void TFQydBodyRes::Zamen() {
     if (!FRes || iErr < 0 || iErr >= int32_t(FRes->mErr.size()))
         return;
-    FRes->Zamen(iErr, std::max(LstH->currentRow(), 0));
-    DalsiMisto();
+    if (FGds)
+        FRes->SetJine(JineSeznamy(*FGds));
+    const int32_t k = std::max(LstH->currentRow(), 0);
+    Beh([this, k] { FRes->Zamen(iErr, k); });
+    if (FRes)
+        DalsiMisto();
 }
 
 void TFQydBodyRes::closeEvent(QCloseEvent* e) {
+    if (FBezi > 0) {
+        FZavrit = true;
+        e->ignore();
+        return;
+    }
     if (const std::string ini = IniFileName(); !ini.empty()) {
         platform::TMemIniFile f(ini);
         TQtPlacementTarget target(this);

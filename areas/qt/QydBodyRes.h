@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,15 @@ protected:
 
 private:
     void Tlacitka();
+    // A search or a replacement of the engine, which pumps: a close meanwhile waits until it returns, and
+    // what it raises is shown.
+    void Beh(const std::function<void()>& f);
 
     TGdsPoly* FGds = nullptr;
     std::unique_ptr<TQydBodyRes> FRes;
     int32_t iErr = -1;
+    int32_t FBezi = 0;
+    bool FZavrit = false;
 };
 
 } // namespace tarvo

@@ -34,7 +34,8 @@ protected:
     static TCisloBoduK Cb(uint16_t bo) { return CisloBodu(bo); }
     static void Bod(TGdsPoly& g, uint16_t bo, TDPoint xy) { PridejBod(*g.Repos(), bo, xy); }
     // A vertex of number bo at xy, linked to the list point of that number, which the list gets too.
-    void Vrchol(uint16_t bo, TDPoint xy) {
+    void Vrchol(uint16_t bo, TDPoint xy) { Vrchol(Cb(bo), xy, Cb(uint16_t(bo + 500))); }
+    void Vrchol(const TCisloBoduK& cb, TDPoint xy, const TCisloBoduK& druhe) {
         TAbstractRepos& r = *G->Repos();
         TElemObj el(&r, ToTypElem(2, 115));
         el.LoadFromPel(Line115({{0, 0, 0, 0}}));
@@ -42,8 +43,8 @@ protected:
         el.SetBezCisel(false);
         el.AddDPoint(xy, 1);
         el.AddDPoint(TDPoint{xy.X + 50, xy.Y + 50}, 1);
-        el.SetVeCbN(0, Cb(bo));
-        el.SetVeCbN(1, Cb(uint16_t(bo + 500)));
+        el.SetVeCbN(0, cb);
+        el.SetVeCbN(1, druhe);
         el.SetIdfEl(1);
         el.ComputeLimits();
         ASSERT_GT(r.AddObj(el), 0);
@@ -120,4 +121,21 @@ TEST_F(QydBodyRes, TheProtocolKeepsEveryRun) {
     EXPECT_EQ(prn.find("Import bodu z RESu: "), 0u);
     EXPECT_NE(prn.find("Import bodu z RESu: ", 1), std::string::npos);
     EXPECT_NE(prn.find("1 - " + Res->Repos()->XSezObj->FileName()), std::string::npos);
+}
+
+// A control point at the place, or among the points found, is never replaced automatically.
+TEST_F(QydBodyRes, AControlPointPreventsTheAutomaticReplacement) {
+    const TDPoint a{100, 100}, b{200, 100};
+    const TCisloBoduK pole = MakeCisloBoduM2(-1, 1230, 0, 7, 0); // no sketch: a control-network number
+    ASSERT_TRUE(G->Repos()->XSezObj->JeBodPole(G->Repos()->ToCislo(pole)));
+    Vrchol(pole, a, Cb(501));
+    Bod(*Res, 101, a);
+    Vrchol(2, b);
+    PridejBod(*Res->Repos(), MakeCisloBoduM2(-1, 1230, 0, 8, 0), b);
+    TQydBodyRes t(*G, {Res->Repos()->XSezObj.get()});
+    t.Start(0.3, 0, true);
+    EXPECT_EQ(t.nn1, 0);
+    EXPECT_EQ(t.nn2, 2);
+    EXPECT_TRUE(Ma(*G, 2));
+    EXPECT_EQ(t.nZmen, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "areas/tests/AreaDrawing.h"
 #include "areas/tests/SezBody.h"
+#include "foundation/DPomUtil.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
@@ -19,6 +20,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -77,6 +82,68 @@ TEST_F(QydBodyResWindow, APlaceIsReplacedAndClosingRunsTheNumberingTest) {
     Windows.Log.clear();
     W->close();
     EXPECT_NE(WindowLog().find("TFQydTestSez Create"), std::string::npos) << WindowLog();
+}
+
+// A gauge that runs its action at the first progress it shows.
+class TGaugeAction : public TProgressGauge {
+public:
+    std::function<void()> Action;
+    int32_t Progress() const override { return 0; }
+    void SetProgress(int32_t) override {
+        if (auto f = std::exchange(Action, nullptr))
+            f();
+    }
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override {}
+};
+
+// A close during the search waits until the search returns; then the window goes.
+TEST_F(QydBodyResWindow, AClosingDuringTheSearchWaitsForIt) {
+    const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+    Res = Open(WriteBytes("res.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+    for (uint16_t k = 1; k <= 20; ++k) {
+        Bod(*G, k, {100.0 + k, 100});
+        Bod(*Res, uint16_t(100 + k), {100.1 + k, 100});
+    }
+    TGaugeAction gauge;
+    CreateProgressList(nullptr, &gauge);
+    W->Show();
+    bool closedDuring = true;
+    gauge.Action = [&] {
+        W->close();
+        closedDuring = !W->Showing();
+    };
+    W->Button1->click();
+    FreeProgressList();
+    EXPECT_FALSE(closedDuring) << "the window stays while the search runs";
+    EXPECT_FALSE(W->Showing());
+    EXPECT_EQ(W->Res(), nullptr);
+}
+
+// A list closed after the window opened is no longer searched: with no other list left the window says so.
+TEST_F(QydBodyResWindow, AClosedListIsNotSearched) {
+    const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+    Res = Open(WriteBytes("res.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+    Bod(*G, 1, {100, 100});
+    Bod(*Res, 101, {100.1, 100});
+    W->Show();
+    ASSERT_TRUE(W->Showing());
+    Res.reset();
+    W->Button1->click();
+    EXPECT_FALSE(W->Showing());
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Musí být otevřen další seznam souřadnic"});
+}
+
+// A protocol that cannot be opened is shown as an error and the window goes on.
+TEST_F(QydBodyResWindow, AProtocolThatCannotBeOpenedIsShown) {
+    const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+    Res = Open(WriteBytes("res.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+    std::filesystem::create_directory(Path("p_RES.PRN"));
+    W->Show();
+    W->Button1->click();
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(W->Showing());
+    EXPECT_EQ(W->LabPozice->text(), "0/0");
 }
 
 } // namespace
