@@ -608,46 +608,60 @@ void TFQydNast::Prepocet() {
     CbxNyspa->setChecked(je);
 }
 
-void TFQydNast::UlozKN(bool& dgx) {
+void TFQydNast::UlozKN(bool& dgx, bool apply) {
     if (!FSezObj)
         return;
     TAbstractRepos& r = *FGds->Repos();
     if (OePorCis->value() != r.Hdr0.hdrM.En_KU) {
-        r.Hdr0.hdrM.En_KU = uint16_t(OePorCis->value());
-        r.DbParc1R.jmtb = NyspaJmeno(r.Hdr0.hdrM.En_KU);
+        if (apply) {
+            r.Hdr0.hdrM.En_KU = uint16_t(OePorCis->value());
+            r.DbParc1R.jmtb = NyspaJmeno(r.Hdr0.hdrM.En_KU);
+        }
         dgx = true;
     }
     if (EdKATUZE_KOD->text().toInt() != r.Hdr0.KATUZE_KOD && !EdKATUZE_KOD->property("cervene").toBool()) {
-        r.Hdr0.KATUZE_KOD = EdKATUZE_KOD->text().toInt();
-        r.Hdr0.SkcM.Zpmz = wZpmz;
-        FGds->SetAKatuze_Kod(r.Hdr0.KATUZE_KOD);
+        if (apply) {
+            r.Hdr0.KATUZE_KOD = EdKATUZE_KOD->text().toInt();
+            r.Hdr0.SkcM.Zpmz = wZpmz;
+            FGds->SetAKatuze_Kod(r.Hdr0.KATUZE_KOD);
+        }
         dgx = true;
     }
     const bool vfk = CbxVFK->isChecked();
     if (vfk != (r.Hdr0.JeToVFK != 0)) {
-        r.Hdr0.JeToVFK = vfk ? 1 : 0;
+        if (apply) {
+            r.Hdr0.JeToVFK = vfk ? 1 : 0;
+        }
         dgx = true;
     }
     if (OeKU->value() != r.Hdr0.hdrM.ZpmzD.ku) {
-        r.Hdr0.hdrM.ZpmzD.ku = OeKU->value();
+        if (apply) {
+            r.Hdr0.hdrM.ZpmzD.ku = OeKU->value();
+        }
         dgx = true;
     }
     const uint8_t typParCis = DvojiCislo->isChecked() ? 2 : 1;
     if (typParCis != r.Hdr0.hdrM.TypParCis) {
-        r.Hdr0.hdrM.TypParCis = typParCis;
+        if (apply) {
+            r.Hdr0.hdrM.TypParCis = typParCis;
+        }
         dgx = true;
     }
     if (CbxPozemStavebni->isChecked() != (r.Hdr0.JePOZEM_2_13 != 0)) {
-        r.Hdr0.JePOZEM_2_13 = CbxPozemStavebni->isChecked() ? 1 : 0;
+        if (apply) {
+            r.Hdr0.JePOZEM_2_13 = CbxPozemStavebni->isChecked() ? 1 : 0;
+        }
         dgx = true;
     }
     const std::string folder = EdDatabaze->text().toStdString();
     if (folder != r.DbDir()) {
-        r.SetDbDir(folder);
-        r.DbParc1R.jmdb = folder;
+        if (apply) {
+            r.SetDbDir(folder);
+            r.DbParc1R.jmdb = folder;
+        }
         dgx = true;
     }
-    if (dgx)
+    if (dgx && apply)
         r.FStat |= rsHdr; // the header is rewritten
 }
 
@@ -739,13 +753,18 @@ void TFQydNast::UlozSeznam() {
     FGds->Ortog_maxAutoClose1 = EdAutoClose1->value();
     FGds->Ortog_VyberClose = CbVyberClose->isChecked();
     FGds->Ortog_maxedVyberClose = EdVyberClose->value();
-    WriteWindowPlacement(*this, "QydNast", [this](platform::TMemIniFile& ini) {
-        ini.WriteInteger("QydNast", "NaznacKolmo", FGds->NaznacujKolmySmer);
-        ini.WriteBool("QydNast", "xAutoClose1", FGds->Ortog_AutoClose1);
-        ini.WriteInteger("QydNast", "eAutoClose1", int32_t(std::lround(EdAutoClose1->value() * 1000)));
-        ini.WriteBool("QydNast", "xVyberClose", FGds->Ortog_VyberClose);
-        ini.WriteInteger("QydNast", "eVyberClose", int32_t(std::lround(EdVyberClose->value() * 1000)));
-    });
+    // The program's settings: a failure to write them is told, the drawing keeps what it took.
+    try {
+        WriteWindowPlacement(*this, "QydNast", [this](platform::TMemIniFile& ini) {
+            ini.WriteInteger("QydNast", "NaznacKolmo", FGds->NaznacujKolmySmer);
+            ini.WriteBool("QydNast", "xAutoClose1", FGds->Ortog_AutoClose1);
+            ini.WriteInteger("QydNast", "eAutoClose1", int32_t(std::lround(EdAutoClose1->value() * 1000)));
+            ini.WriteBool("QydNast", "xVyberClose", FGds->Ortog_VyberClose);
+            ini.WriteInteger("QydNast", "eVyberClose", int32_t(std::lround(EdVyberClose->value() * 1000)));
+        });
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
     TXyzObj0& z = *FSezObj;
     z.KoefPrum = EdKoefPrum->value();
     z.TestBliz = EdTestBliz->value();
@@ -787,9 +806,13 @@ int32_t TFQydNast::Stranka() const {
 
 void TFQydNast::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!FUkazano) {
-        FUkazano = true;
+    if (FUkazano)
+        return;
+    FUkazano = true;
+    try {
         Ukaz();
+    } catch (const std::exception& err) {
+        FChyba = err.what();
     }
 }
 
@@ -925,17 +948,26 @@ void TFQydNast::Pouzij() {
     wPar->AlterBlackWhite = CbxAlterBlackWhite->isChecked();
     wPar->NemalNeprovGP = !CBxPotvrzGP->isChecked();
     wPar->NemalOrMapa = !CbxOrMapa->isChecked();
+    // A filter that hides nothing is none.
+    if (wPar->JeTopoF && (!wPar->wBits || wPar->wBits->OpenBit() >= wPar->wBits->Size()))
+        wPar->JeTopoF = false;
     if (PredUlozenim)
         PredUlozenim();
+    // What rewrites the parameter file is decided first and the file written before anything else changes,
+    // so that a failure there leaves the view, the header and the list as they were.
+    TGdsPolyParLvl2* view = FGds->LvlOf(VParam);
+    bool dgx =
+        view && (view->NemalNeprovGP != wPar->NemalNeprovGP || view->NemalOrMapa != wPar->NemalOrMapa ||
+                 view->TextyNakonec != wPar->TextyNakonec || view->AlterBlackWhite != wPar->AlterBlackWhite ||
+                 view->NemalujBremena != wPar->NemalujBremena);
+    UlozKN(dgx, false);
+    const bool filtr = OldJeTopoF != wPar->JeTopoF;
+    const bool zapsat = dgx || LezlJeTopoF || filtr;
+    if (zapsat)
+        ZapisDgx();
+
     TAbstractRepos& r = *FGds->Repos();
-    bool dgx = false;
-    if (TGdsPolyParLvl2* view = FGds->LvlOf(VParam)) {
-        // A filter that hides nothing is none.
-        if (wPar->JeTopoF && (!wPar->wBits || wPar->wBits->OpenBit() >= wPar->wBits->Size()))
-            wPar->JeTopoF = false;
-        dgx = view->NemalNeprovGP != wPar->NemalNeprovGP || view->NemalOrMapa != wPar->NemalOrMapa ||
-              view->TextyNakonec != wPar->TextyNakonec || view->AlterBlackWhite != wPar->AlterBlackWhite ||
-              view->NemalujBremena != wPar->NemalujBremena;
+    if (view) {
         const bool was = view->JeTopoF;
         KopirujZaznam(*wPar, *view);
         if (wPar->wBits) {
@@ -951,16 +983,13 @@ void TFQydNast::Pouzij() {
         r.Hdr0.GpVzhled2014 = gp;
         r.FStat |= rsHdr; // the header is rewritten
     }
+    UlozKN(dgx, true);
     UlozSeznam();
-    UlozKN(dgx);
     *FStat = 1;
     hide();
-    const bool filtr = OldJeTopoF != wPar->JeTopoF;
-    if (dgx || LezlJeTopoF || filtr) {
-        ZapisDgx();
+    if (zapsat)
         if (TGDBroker* bro = FGds->BRO(); bro && bro->GDVA())
             MessageBus().PostToAllForms(GDM_ROTATION, 0, bro->GDVA());
-    }
 }
 
 void TFQydNast::Ok() {
@@ -999,16 +1028,21 @@ void TFQydNast::ZapisDgx() {
 bool NastaveniQyd(TGdsPoly& Gds, int32_t Page, TGdsVParam* VParam) {
     try {
         ShellPump();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+        return false;
     }
     int32_t stat = 0;
     QPointer<TFQydNast> d = new TFQydNast(&stat);
     d->VParam = VParam;
     d->SetGds(&Gds);
     d->SetStranka(Page);
-    try {
-        d->show();
-    } catch (const std::exception&) {
+    d->show();
+    if (!d->Chyba().empty()) {
+        // A dialog that cannot show the drawing goes at once, giving the commands back.
+        ShellDialogs().ShowError(d->Chyba());
+        delete d.data();
+        return false;
     }
     // OK raises the status to 1 and the dialog's end to 2.
     ShellWaitUntil([&] { return !d; });

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -63,6 +64,8 @@ public:
     // QNM_DGX: the drawing's switches into its parameter file.
     void ZapisDgx();
 
+    // What failed while the drawing was shown; empty when nothing did.
+    const std::string& Chyba() const { return FChyba; }
     // Runs before OK stores anything (tests make it fail).
     std::function<void()> PredUlozenim;
 
@@ -121,7 +124,8 @@ private:
     QWidget* StranaKN();
     void PisKN();
     void PisGpVfk();
-    void UlozKN(bool& dgx);
+    // Whether the cadastral values change what the parameter file holds; with apply they are stored.
+    void UlozKN(bool& dgx, bool apply);
     void PisSeznam();
     void PisKolize(const TKolizeVolby& v);
     void PovolKolize();
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<TGdsPolyParLvl2> wPar;
     bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
     bool FUkazano = false;
+    std::string FChyba;
     uint32_t FReceiver = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "display/DGBroker_View.h"     // EditViewParams
 #include "foundation/DClasses.h"       // TEBits
 #include "foundation/DSysUtil_Files.h" // IniFileName
+#include "platform/Files.h"            // SideFileName
 #include "platform/IniFile.h"
 #include "pointlists/SezObj0.h"
 #include "platform/Exception.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace tarvo::test {
@@ -230,6 +232,28 @@ TEST_F(QydNastTest, TheCadastralPage) {
     }));
     EXPECT_FALSE(r.ModEditVFK()) << "irreversible, at once";
     EXPECT_EQ(Dialogs.Captions.back(), "Varování");
+}
+
+// The parameter file cannot be written when OK rewrites it: the error, no OK, the view and the header as they
+// were.
+TEST_F(QydNastTest, AParameterFileThatFailsChangesNothing) {
+    TAbstractRepos& r = *Q->Repos();
+    const uint8_t body = Record().ParN.BodyZobraz;
+    const uint16_t enKu = r.Hdr0.hdrM.En_KU;
+    const std::string dgx = platform::SideFileName(File, ".dgx");
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
+        std::filesystem::remove(dgx);
+        std::filesystem::create_directory(dgx);
+        d.RgBody->button(body == 2 ? 1 : 2)->click();
+        d.CbxOrMapa->setChecked(!d.CbxOrMapa->isChecked());
+        d.OePorCis->setValue(enKu == 7 ? 8 : 7);
+        d.BtnOK->click();
+    }));
+    EXPECT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Record().ParN.BodyZobraz, body);
+    EXPECT_EQ(r.Hdr0.hdrM.En_KU, enKu);
+
+    std::filesystem::remove(dgx);
 }
 
 } // namespace
