@@ -56,6 +56,22 @@ bool PredNalezeny(const TWorkSourRec2& a, const TWorkSourRec2& b) {
     return klic(a) < klic(b);
 }
 
+// A list point as a work record of a list (TopN -1) in the drawing's stored units, under the number cb.
+TWorkSourRec2 ZaznamBodu(const TDSezRec_2& p, const TCisloBoduKM& cb, const TDataTransfObj& tr) {
+    TWorkSourRec2 w;
+    w.TopN = -1;
+    w.exN.cbN = cb;
+    w.XYL = tr.DP_LP(p.XY);
+    w.Z = tr.ToLong(p.Z);
+    w.exN.KK = p.KK;
+    w.exN.batr = p.atrN;
+    const bool pol = JeDefBod(p.XYpol);
+    w.XYpol = pol ? tr.DP_LP(p.XYpol) : UndefLPoint;
+    w.Zpol = pol ? tr.ToLong(p.Zpol) : UndefCoordL;
+    SetWsHigh(w, p.BStatS1);
+    return w;
+}
+
 } // namespace
 
 TQydBodyRes::TQydBodyRes(TGdsPoly& g, const std::vector<TXyzObj0*>& jine)
@@ -144,21 +160,9 @@ void TQydBodyRes::Vyber() {
         TXyzActPoint& a = *data->ActBod;
         if (!data->ReadBodA(a, i) || JeSmazany(a.FBod().RTyp))
             continue;
-        const TDSezRec_2& b = a.FBod();
-        TWorkSourRec2& w = wsez->Wr;
-        w = TWorkSourRec2{};
-        w.OID = i;
-        w.TopN = -1;
-        w.exN.cbN = b.CbN;
-        w.XYL = tr.DP_LP(b.XY);
-        w.Z = tr.ToLong(b.Z);
-        w.exN.KK = b.KK;
-        w.exN.batr = b.atrN;
-        const bool pol = JeDefBod(b.XYpol);
-        w.XYpol = pol ? tr.DP_LP(b.XYpol) : UndefLPoint;
-        w.Zpol = pol ? tr.ToLong(b.Zpol) : UndefCoordL;
-        SetWsLow(w, tbCislo);
-        SetWsHigh(w, b.BStatS1);
+        wsez->Wr = ZaznamBodu(a.FBod(), a.FBod().CbN, tr);
+        wsez->Wr.OID = i;
+        SetWsLow(wsez->Wr, tbCislo);
         wsez->AddWr(false);
     }
     wsez->Sort(&TWorkSour::CompXY);
@@ -174,20 +178,9 @@ bool TQydBodyRes::Nalezeny(const TBodRes& b, TWorkSourRec2& w) const {
     if (!data || !data->ReadBodA(*data->ActBod, b.Index))
         return false;
     const TDSezRec_2& p = data->ActBod->FBod();
-    const TDataTransfObj& tr = *FGds.Repos()->TrObj;
-    w = TWorkSourRec2{};
+    w = ZaznamBodu(p, FResXyzA[0] ? FResXyzA[0]->ToCislo(l.ToCisloK(p.CbN)) : p.CbN, *FGds.Repos()->TrObj);
     w.Pid = b.Seznam;
     w.OID = b.Index;
-    w.TopN = -1;
-    w.exN.cbN = FResXyzA[0] ? FResXyzA[0]->ToCislo(l.ToCisloK(p.CbN)) : p.CbN;
-    w.XYL = tr.DP_LP(p.XY);
-    w.Z = tr.ToLong(p.Z);
-    w.exN.KK = p.KK;
-    w.exN.batr = p.atrN;
-    const bool pol = JeDefBod(p.XYpol);
-    w.XYpol = pol ? tr.DP_LP(p.XYpol) : UndefLPoint;
-    w.Zpol = pol ? tr.ToLong(p.Zpol) : UndefCoordL;
-    SetWsHigh(w, p.BStatS1);
     return true;
 }
 
