@@ -10,6 +10,7 @@
 #include "appearance/qt/SelLyxFe.h"
 #include "appearance/qt/LstLyxEl.h"
 #include "appearance/qt/LyxAnal.h"
+#include "appearance/qt/LyxZaokr.h"
 #include "appearance/qt/QyoObjSel.h"
 #include "appearance/qt/QydHesla.h"
 #include "appearance/qt/SelVGds.h"
@@ -228,6 +229,7 @@ void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFQyoObjSel, [] { return std::make_unique<TFQyoObjSel>(); });
     ShellWindows().Register(TWinClass::TFLstLyxEl, [] { return std::make_unique<TFLstLyxEl>(); });
     ShellWindows().Register(TWinClass::TFQydHesla, [] { return std::make_unique<TFQydHesla>(); });
+    ShellWindows().Register(TWinClass::TFZmenZaokr, [] { return std::make_unique<TFZmenZaokr>(); });
     BindUserSelWindow();
     BindQydAnalWindow();
     GrePorts().EditLevelColors = BarvyVrstev;

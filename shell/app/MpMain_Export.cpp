@@ -193,7 +193,8 @@ void TMainForm::BuildPozUprMenu() {
 void TMainForm::BuildLandUseItems() {
     // No command starts them; usable while a drawing is under edit. The placing ones tell their count; the
     // check of the former land-register parcels against the cadastre tells the faulty pieces; the duplicate
-    // parcel numbers open their list; "Hesla" enters the drawing's passwords.
+    // parcel numbers open their list; "Hesla" enters the drawing's passwords; "Změna zaokrouhlování" prepares
+    // a copy of the drawing in another rounding unit.
     struct TItem {
         const char* Name;
         const char* Caption;
@@ -208,6 +209,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnTestKN", "Test parcel", [](TGdsPoly& q) { q.TestKN(); }},
         {"mnDuplParCis", "Duplicity parcelních čísel", [](TGdsPoly& q) { q.DuplParCis(); }},
         {"mnHesla", "Hesla", [](TGdsPoly& q) { q.ZadejHesla(); }},
+        {"mnZmenZaokr", "Změna zaokrouhlování", [](TGdsPoly& q) { q.ZmenaZaokrouhleni(); }},
     };
     QAction* before = mnPoznamky->actions().value(
         mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);

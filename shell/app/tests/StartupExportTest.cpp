@@ -4,6 +4,7 @@
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"
 #include "appearance/qt/QydHesla.h"
+#include "appearance/qt/LyxZaokr.h"
 #include "tools/VlozCent.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "export/qt/LyxAtlas.h"
@@ -28,6 +29,7 @@
 #include "platform/Messages.h"
 #include "platform/testsupport/DbRows.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h" // UpperCaseUtf8
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -904,6 +906,56 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
     EXPECT_TRUE(testKn);
     EXPECT_TRUE(kul13Built);
     EXPECT_TRUE(heslaShown);
+}
+
+// "Změna zaokrouhlování" of "&Poznámky" opens the rounding dialog over the drawing under edit: the drawing,
+// its unit, the units offered with the next one chosen, the copy's name beside the drawing; the save dialog
+// may not name the drawing itself. The copy is not written yet: "Start" is disabled.
+TEST_F(StartupExportTest, TheRoundingChangeOpensFromTheNotesMenu) {
+    bool enabled = false, startDisabled = false;
+    std::string drawing, proposed, unit, chosen, refused, taken;
+    std::vector<std::string> offered;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = PlanUnderEdit();
+        const std::string own = g.Repos()->GetFileName();
+        QAction* item = main.findChild<QAction*>("mnZmenZaokr");
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        enabled = item && item->isEnabled();
+        if (enabled) {
+            QTimer::singleShot(0, [&] {
+                auto* d = dynamic_cast<TFZmenZaokr*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                drawing = d->LabVykres->text().toStdString();
+                proposed = d->EdVystup->text().toStdString();
+                unit = d->LabZaokr->text().toStdString();
+                for (int i = 0; i < d->CbNa->count(); ++i)
+                    offered.push_back(d->CbNa->itemText(i).toStdString());
+                chosen = d->CbNa->currentText().toStdString();
+                startDisabled = !d->BtnStart->isEnabled();
+                Dialogs.SaveNames = {platform::UpperCaseUtf8(own), Home.Dir("plan") + "/jiny.QYD"};
+                d->BtnVystup->click();
+                refused = d->EdVystup->text().toStdString();
+                d->BtnVystup->click();
+                taken = d->EdVystup->text().toStdString();
+                d->reject();
+            });
+            item->trigger();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(drawing, Home.Dir("plan") + "/GP.QYD");
+    EXPECT_EQ(proposed, Home.Dir("plan") + "/GP_Z.QYD");
+    EXPECT_EQ(unit, "centimetry");
+    EXPECT_EQ(offered, (std::vector<std::string>{"milimetry", "decimetry", "metry"}));
+    EXPECT_EQ(chosen, "milimetry");
+    EXPECT_TRUE(startDisabled);
+    EXPECT_EQ(refused, proposed);
+    EXPECT_EQ(taken, Home.Dir("plan") + "/jiny.QYD");
 }
 
 // A free parcel number handed to the main window (1388, as the parcel check's grid hands it) starts the

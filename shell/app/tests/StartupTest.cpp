@@ -341,6 +341,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* hesla = ReposPorts().TestujHesla.target<THesla>();
         check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");
         check(ShellWindows().Registered(TWinClass::TFQydHesla), "TFQydHesla");
+        check(ShellWindows().Registered(TWinClass::TFZmenZaokr), "TFZmenZaokr");
         using TZdroje = bool (*)(TGDView&);
         const auto* zdroje = MapWinDialogs().ZobrazZdrojeOkna.target<TZdroje>();
         check(zdroje && *zdroje == &ZobrazZdrojeOkna, "MapWinDialogs.ZobrazZdrojeOkna");
