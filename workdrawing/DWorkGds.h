@@ -258,6 +258,9 @@ public:
     void ReleaseWindows();
 
     TGdsPolyParLvl2* Vlvl() const { return FVlvl; }
+    // The level record of the view parameter whose properties dialog is open; none once the view freed it
+    // while the dialog waited.
+    TGdsPolyParLvl2* LvlOfEdited(const TGdsVParam* p) const { return p && p == FEditedPar ? LvlOf(p) : nullptr; }
     TAbstractRepos* Repos() const { return FObj.get(); }
     TAppWindow* LyxFeat() const { return FLyxFeat.get(); }
     // The rounding and coordinate shift of a DGN file being imported into the header (millimetres and the
@@ -972,6 +975,7 @@ public:
 
     // Fields, in declaration order.
     TGdsPolyParLvl2* FVlvl = nullptr;
+    const TGdsVParam* FEditedPar = nullptr;
     double RK = 0;
     TDPoint SK;
     uint16_t LastEndCmd = 0;

@@ -162,19 +162,28 @@ void TGdsPoly::ViewParamProc(TGdsVParam* Par, int32_t Typ) {
         AttachLvl(*Par, NewLvlRecord());
         break;
     case FeatParEdit:
-        if (TGdsPolyParLvl2* r = LvlOf(Par)) {
+        if (TGdsPolyParLvl2* r = LvlOf(Par); r && !FEditedPar) {
             r->MerKresby = FObj->DrawScale();
+            // The dialog waits in the event loop, where the view may free Par: FeatParFreed then clears
+            // FEditedPar, and neither Par nor its record is touched afterwards.
+            FEditedPar = Par;
+            bool ok = false;
             try {
                 constexpr int32_t pageVzhled = 4;
-                if (WorkGdsPorts().NastaveniQyd && WorkGdsPorts().NastaveniQyd(*this, pageVzhled, Par)) {
-                    ParLvlToDefPar(*r);
-                    Par->Stat |= GdsvLevelsChanged;
-                }
+                ok = WorkGdsPorts().NastaveniQyd && WorkGdsPorts().NastaveniQyd(*this, pageVzhled, Par);
             } catch (const std::exception&) {
+            }
+            const bool alive = FEditedPar == Par;
+            FEditedPar = nullptr;
+            if (ok && alive) {
+                ParLvlToDefPar(*r);
+                Par->Stat |= GdsvLevelsChanged;
             }
         }
         break;
     case FeatParFreed:
+        if (Par == FEditedPar)
+            FEditedPar = nullptr;
         if (const auto it = Par->LvlD ? FLvlRecs.find(Par->LvlD) : FLvlRecs.end(); it != FLvlRecs.end()) {
             if (it->second->wBits)
                 FObj->TestFreeSEBits(it->second->wBits.get());

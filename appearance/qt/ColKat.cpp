@@ -311,11 +311,16 @@ void TColKatBase::Nacist() {
                                          : KatSpec("Barvy vrstev", "Barvy vrstev (*.COL)", "COL"));
     if (!name)
         return;
-    if (fill)
-        NactiBarvyLvlEx(*name, Stav.WorkKat);
+    // Read into a copy: a file without a single level line leaves the table as it was.
+    TKatCol t = Stav.WorkKat;
+    if ((fill ? NactiBarvyLvlEx(*name, t) : NactiBarvyLvl(*name, t, false)) <= 0) {
+        ShellDialogs().ShowError("Soubor neobsahuje žádnou vrstvu: " + *name);
+        return;
+    }
     // Black and white change places when the window's background is not black.
-    else if (NactiBarvyLvl(*name, Stav.WorkKat, false) > 0 && !Cerne())
-        ZamenBarvyLvl(Stav.WorkKat, 0, 15);
+    if (!fill && !Cerne())
+        ZamenBarvyLvl(t, 0, 15);
+    Stav.WorkKat = t;
     Stav.Obnovit = true;
     Prekresli();
 }

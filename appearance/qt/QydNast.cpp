@@ -821,7 +821,7 @@ void TFQydNast::Ukaz() {
         return;
     TAbstractRepos& r = *FGds->Repos();
     setWindowTitle(QString::fromStdString(platform::ExtractFileName(FGds->SourceName())));
-    const TGdsPolyParLvl2* view = FGds->LvlOf(VParam);
+    const TGdsPolyParLvl2* view = FGds->LvlOfEdited(VParam);
     if (view) {
         wPar = view->Copy();
     }
@@ -955,7 +955,7 @@ void TFQydNast::Pouzij() {
         PredUlozenim();
     // What rewrites the parameter file is decided first and the file written before anything else changes,
     // so that a failure there leaves the view, the header and the list as they were.
-    TGdsPolyParLvl2* view = FGds->LvlOf(VParam);
+    TGdsPolyParLvl2* view = FGds->LvlOfEdited(VParam);
     bool dgx =
         view && (view->NemalNeprovGP != wPar->NemalNeprovGP || view->NemalOrMapa != wPar->NemalOrMapa ||
                  view->TextyNakonec != wPar->TextyNakonec || view->AlterBlackWhite != wPar->AlterBlackWhite ||

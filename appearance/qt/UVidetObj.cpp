@@ -182,15 +182,18 @@ void TFVidetObj::Uloz() {
     }
 }
 
-void TFVidetObj::NactiSoubor(const std::string& fileName) {
+bool TFVidetObj::NactiSoubor(const std::string& fileName) {
     Grid->setEnabled(false);
+    bool ok = true;
     try {
         NactiOvk(fileName, FRadky);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
+        ok = false;
     }
     Grid->setEnabled(true);
     UkazRadky();
+    return ok;
 }
 
 void TFVidetObj::Nacti() {
@@ -204,8 +207,9 @@ void TFVidetObj::ImplicitniViditelnost() {
         return;
     const auto name =
         ShellDialogs().OpenFileName(OvkSpec("Implicitní nastavení viditelnosti objektů", Slozka()));
-    if (name)
-        NactiSoubor(*name);
+    // A file that cannot be read never becomes the drawing's default; no file chosen clears it.
+    if (name && !NactiSoubor(*name))
+        return;
     try {
         ZapisOvk(*Gds, name.value_or(""));
     } catch (const std::exception& e) {

@@ -53,7 +53,7 @@ private:
     void Vypis();
     void UkazRadky();
     void UkazSkupiny();
-    void NactiSoubor(const std::string& fileName);
+    bool NactiSoubor(const std::string& fileName);
     std::string Slozka() const;
 
     std::unique_ptr<TEBits> FBits;

@@ -156,6 +156,12 @@ TEST_F(ColKatWindowTest, ATableIsWrittenAndReadBack) {
     EXPECT_TRUE(Run<TfColKat>([&] { return BarvyVrstev(t); }, [](TfColKat& w) { w.Nacist(); }, true));
     EXPECT_EQ(t[126], 3);
     EXPECT_EQ(t[122], 7);
+
+    // A file without a single level line changes nothing.
+    Dialogs.OpenNames.push_back(Root.Write("cizi.COL", "barvy\r\n"));
+    EXPECT_FALSE(Run<TfColKat>([&] { return BarvyVrstev(t); }, [](TfColKat& w) { w.Nacist(); }, true));
+    EXPECT_EQ(t[126], 3);
+    EXPECT_EQ(t[122], 7);
 }
 
 TEST_F(ColKatWindowTest, TheMappedWindowShowsAndKeepsItsMapping) {

@@ -256,5 +256,16 @@ TEST_F(QydNastTest, AParameterFileThatFailsChangesNothing) {
     std::filesystem::remove(dgx);
 }
 
+// The view frees its parameter while the dialog waits: OK neither reads nor writes the freed record.
+TEST_F(QydNastTest, AViewLettingGoOfTheDrawingUnderTheDialogIsLeftAlone) {
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
+        View().ParView()->DelGDS(Q);
+        d.RgBody->button(2)->click();
+        d.BtnOK->click();
+    }));
+    for (const auto& p : View().ParView()->GDSV)
+        EXPECT_NE(p->GDS, Q);
+}
+
 } // namespace
 } // namespace tarvo::test

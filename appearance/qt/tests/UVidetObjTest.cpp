@@ -178,6 +178,11 @@ TEST_F(UVidetObjTest, TheDefaultFileIsNamedInTheParameterFile) {
     Dialogs.OpenNames.push_back(std::nullopt);
     d->ImplicitniViditelnost();
     EXPECT_EQ(TTestDir::Read(dgx), "[START]\r\nNeprovGP=0\r\nOVK=\r\n");
+
+    // A file that cannot be read never becomes the default.
+    Dialogs.OpenNames.push_back(Root.Path + "/vid/chybi.ovk");
+    d->ImplicitniViditelnost();
+    EXPECT_EQ(TTestDir::Read(dgx), "[START]\r\nNeprovGP=0\r\nOVK=\r\n");
 }
 
 } // namespace
