@@ -116,7 +116,10 @@ void OpenMissingAndForeignTwice(const std::string& foreign) {
     if (open("/nonexistent/lumora/image.sid") != nullptr)
         std::_Exit(1);
     std::fputs("--\n", stderr);
-    if (open(foreign.c_str()) != nullptr || open(foreign.c_str()) != nullptr)
+    const bool opened = open(foreign.c_str()) != nullptr || open(foreign.c_str()) != nullptr;
+    // The death test runs the whole test again in this process, which made its own file: it goes here.
+    std::remove(foreign.c_str());
+    if (opened)
         std::_Exit(2);
     std::exit(0);
 }
