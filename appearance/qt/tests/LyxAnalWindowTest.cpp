@@ -78,6 +78,18 @@ protected:
         EXPECT_TRUE(w && w->Showing());
         return *w;
     }
+    // The analysis of a drawing with a project file of the given lines, the project menu shown beside it.
+    TFQydAnal& ShownWithProject(TGdsPoly& q, const char* lines, TFMenuFastFn*& menu) {
+        const std::string file = Root.Path + "/p.krlU";
+        std::ofstream(file, std::ios::binary) << lines;
+        q.Repos()->SetProjKresName(file);
+        ReposPorts().InitMenuFastFn = InitMenuFastFn;
+        TFQydAnal& w = Shown();
+        menu = ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+        if (menu)
+            menu->Show();
+        return w;
+    }
     // The table row of the feature number.
     static int RowOf(const TFQydAnal& w, uint16_t idf) {
         for (size_t i = 0; i < w.Rows.size(); ++i)
@@ -773,14 +785,9 @@ TEST_F(LyxAnalWindowTest, TheDrawingClosedDuringTheSymbolChoice) {
 // Leaving project mode (the menu closed) offers the changes of the group again.
 TEST_F(LyxAnalWindowTest, LeavingProjectModeOffersTheChangesAgain) {
     TGdsPoly& q = Drawing();
-    const std::string file = Root.Path + "/p.krlU";
-    std::ofstream(file, std::ios::binary) << "#$Name=Obec\r\nHranice;Pa\r\n";
-    q.Repos()->SetProjKresName(file);
-    ReposPorts().InitMenuFastFn = InitMenuFastFn;
-    TFQydAnal& w = Shown();
-    auto* menu = ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+    TFMenuFastFn* menu = nullptr;
+    TFQydAnal& w = ShownWithProject(q, "#$Name=Obec\r\nHranice;Pa\r\n", menu);
     ASSERT_NE(menu, nullptr);
-    menu->Show();
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 5), 0));
     w.SelFromProjekt(q.Repos()->MProj().FindCaption("Hranice"));
     EXPECT_FALSE(w.fnZmenaFid->isEnabled());
@@ -936,14 +943,9 @@ TEST_F(LyxAnalWindowTest, ALineGroupTakesTheProjectEntry) {
     TFeatureRec pa = Feature(1, Fea_Line, "Pa");
     pa.dh = {3, 1, 0, 0, 0, 1};
     TGdsPoly& q = Start(true, {pa, Feature(7, Fea_Line, "Zd")});
-    const std::string file = Root.Path + "/p.krlU";
-    std::ofstream(file, std::ios::binary) << "#$Name=Obec\r\nHranice;Pa\r\nZed;Zd;1;6;2;4\r\n";
-    q.Repos()->SetProjKresName(file);
-    ReposPorts().InitMenuFastFn = InitMenuFastFn;
-    TFQydAnal& w = Shown();
-    auto* menu = ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+    TFMenuFastFn* menu = nullptr;
+    TFQydAnal& w = ShownWithProject(q, "#$Name=Obec\r\nHranice;Pa\r\nZed;Zd;1;6;2;4\r\n", menu);
     ASSERT_NE(menu, nullptr);
-    menu->Show();
     w.DBGrid1->setCurrentIndex(w.MemTable1->index(RowOf(w, 1), 0));
     EXPECT_FALSE(w.BtnMakej->isVisibleTo(&w)) << "no entry chosen yet";
     // The entry chosen in the menu's column of lines, which hands it to the analysis.
