@@ -5,7 +5,9 @@
 #include "appearance/qt/UVidetObj.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_ROTATION
+#include "display/DgData_DbList.h" // TGdsDbLink
 #include "display/DgData_Dgx.h"
+#include "platform/Exception.h"
 #include "foundation/DClasses.h"       // TEBits
 #include "foundation/DMath.h"          // RoundTypeTexts
 #include "foundation/DSysUtil_Files.h" // AddPathDelim
@@ -452,12 +454,26 @@ QWidget* TFQydNast::StranaKN() {
     f->addRow(Cz("&KU"), OeKU);
     OeZPMZ = Cislo(w, 1, 9999);
     f->addRow(Cz("&ZPMZ"), OeZPMZ);
-    auto* db = new QHBoxLayout;
-    EdDatabaze = new QLineEdit(w);
-    BtnDatabaze = new QPushButton("...", w);
+    // The cadastral files' folder, or for a VFK drawing its work database.
+    RadekDatabaze = new QWidget(w);
+    auto* db = new QHBoxLayout(RadekDatabaze);
+    db->setContentsMargins(0, 0, 0, 0);
+    db->addWidget(new QLabel(Cz("&Cesta k databázi KN"), RadekDatabaze));
+    EdDatabaze = new QLineEdit(RadekDatabaze);
+    BtnDatabaze = new QPushButton("...", RadekDatabaze);
     db->addWidget(EdDatabaze);
     db->addWidget(BtnDatabaze);
-    f->addRow(Cz("&Cesta k databázi KN"), db);
+    f->addRow(RadekDatabaze);
+    RadekMdb = new QWidget(w);
+    auto* mdb = new QHBoxLayout(RadekMdb);
+    mdb->setContentsMargins(0, 0, 0, 0);
+    mdb->addWidget(new QLabel(Cz("Databáze KN"), RadekMdb));
+    EdMdb = new QLineEdit(RadekMdb);
+    EdMdb->setObjectName("FilenameEdit1");
+    BtnMdb = new QPushButton("...", RadekMdb);
+    mdb->addWidget(EdMdb);
+    mdb->addWidget(BtnMdb);
+    f->addRow(RadekMdb);
     CbxVFK = Box(w, "Nový výměnný formát(VFK)", "CbxVFK");
     CbxNyspa = Box(w, "&Připojit  tabulku parcel", "CbxNyspa");
     DvojiCislo = Box(w, "Dvojí číslování", "DvojiCislo");
@@ -489,7 +505,10 @@ QWidget* TFQydNast::StranaKN() {
         }
         Prepocet();
     });
-    connect(OeZPMZ, &QSpinBox::valueChanged, this, [this](int v) { wZpmz = v; });
+    connect(OeZPMZ, &QSpinBox::valueChanged, this, [this](int v) {
+        wZpmz = v;
+        Prepocet();
+    });
     connect(EdDatabaze, &QLineEdit::editingFinished, this, [this] { Prepocet(); });
     connect(BtnDatabaze, &QPushButton::clicked, this, [this] {
         const std::string start = EdDatabaze->text().isEmpty() && FGds
@@ -500,12 +519,30 @@ QWidget* TFQydNast::StranaKN() {
             Prepocet();
         }
     });
+    connect(BtnMdb, &QPushButton::clicked, this, [this] {
+        TFileDialogSpec spec;
+        spec.Title = "Databáze KN";
+        spec.Filter = "Databáze Access (*.mdb)";
+        spec.FileName = EdMdb->text().toStdString();
+        if (spec.FileName.empty() && FGds)
+            spec.InitialDir = platform::ExtractFilePath(FGds->SourceName());
+        if (const auto file = ShellDialogs().OpenFileName(spec)) {
+            EdMdb->setText(QString::fromStdString(*file));
+            Prepocet();
+        }
+    });
     connect(CbxVFK, &QCheckBox::clicked, this, [this] {
         PisGpVfk();
         Prepocet();
     });
     connect(BtnZrusitGP, &QPushButton::clicked, this, [this] { ZrusitGP(); });
-    connect(BtnISKN, &QPushButton::clicked, this, [this] { ZapisDgx(); });
+    connect(BtnISKN, &QPushButton::clicked, this, [this] {
+        try {
+            ZapisDgx();
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowError(e.what());
+        }
+    });
     return w;
 }
 
@@ -524,18 +561,30 @@ void TFQydNast::PisKN() {
     // The KU number follows the order number unless point numbers have ten digits.
     OeKU->setReadOnly(r.DelkaCB() != 10);
     EdDatabaze->setText(QString::fromStdString(r.DbDir()));
+    // The parameter file names the cadastral files' folder or the VFK work database.
+    const TDgxObject* d = FDgx ? FGds->DgxObj() : nullptr;
+    if (d && d->iDbt() == 1)
+        EdDatabaze->setText(QString::fromStdString(d->Databaze()));
+    else if (d && d->iDbt() == 2)
+        EdMdb->setText(QString::fromStdString(d->Databaze()));
     CbxVFK->setChecked(r.Hdr0.JeToVFK != 0);
     DvojiCislo->setChecked(r.Hdr0.hdrM.TypParCis == 2);
     CbxPozemStavebni->setChecked(r.Hdr0.JePOZEM_2_13 != 0);
     BtnISKN->setVisible(!FDgx);
     PisGpVfk();
     Prepocet();
-    CbxNyspa->setChecked(CbxNyspa->isEnabled() && FDgx && FGds->DgxObj() && FGds->DgxObj()->PorCis() != 0);
+    CbxNyspa->setChecked(CbxNyspa->isEnabled() && d && d->PorCis() != 0);
+    // What the store holds, for OK to see what changed.
+    wPredcisliHdr = r.PredcisliHdr();
+    NewCbN = FSezObj->NovCb();
 }
 
 void TFQydNast::PisGpVfk() {
     const bool vfk = CbxVFK->isChecked();
     PanelGP->setVisible(vfk);
+    RadekDatabaze->setVisible(!vfk);
+    CbxNyspa->setVisible(!vfk);
+    RadekMdb->setVisible(vfk);
     // A VFK drawing's parcels come from its work database, not from a parcel table.
     if (vfk) {
         CbxNyspa->setEnabled(false);
@@ -599,6 +648,10 @@ void TFQydNast::VyberKATUZE() {
 }
 
 void TFQydNast::Prepocet() {
+    if (FGds && FGds->Repos()) {
+        const TAbstractRepos& r = *FGds->Repos();
+        wPredcisliHdr = r.Predcisli(r.ToCislo(wKUKod, uint16_t(wKuP10), 1, wZpmz));
+    }
     if (CbxVFK->isChecked())
         return;
     const std::string folder = EdDatabaze->text().toStdString();
@@ -612,6 +665,10 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
     if (!FSezObj)
         return;
     TAbstractRepos& r = *FGds->Repos();
+    const TDgxObject* d = FDgx ? FGds->DgxObj() : nullptr;
+    const std::string dgxDb = d ? d->Databaze() : std::string();
+    const bool vfk = CbxVFK->isChecked(), bylVfk = r.Hdr0.JeToVFK != 0;
+    bool ulozCb = false; // the proposed number goes to the list
     if (OePorCis->value() != r.Hdr0.hdrM.En_KU) {
         if (apply) {
             r.Hdr0.hdrM.En_KU = uint16_t(OePorCis->value());
@@ -619,38 +676,49 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
         }
         dgx = true;
     }
-    if (EdKATUZE_KOD->text().toInt() != r.Hdr0.KATUZE_KOD && !EdKATUZE_KOD->property("cervene").toBool()) {
+    // Another area or prefix: the header takes them and the next new number starts in the new group. An
+    // area the overview did not confirm (the edit in red) is none.
+    if (r.PredcisliHdr() != wPredcisliHdr || r.Hdr0.KATUZE_KOD != wKUKod) {
         if (apply) {
-            r.Hdr0.KATUZE_KOD = EdKATUZE_KOD->text().toInt();
+            r.Hdr0.KATUZE_KOD = wKUKod;
             r.Hdr0.SkcM.Zpmz = wZpmz;
-            FGds->SetAKatuze_Kod(r.Hdr0.KATUZE_KOD);
+            if (r.RepXY_2() != ss_qy15) {
+                r.Hdr0.hdrM.ZpmzD.ku = uint16_t(wKuP10);
+                r.Hdr0.hdrM.ZpmzD.nac = uint16_t(wZpmz);
+            }
+            FGds->SetAKatuze_Kod(wKUKod);
+            NewCbN = r.ToCislo(FGds->AKatuze_Kod(), uint16_t(wKuP10), 1, wZpmz);
+            JeNewCb = true;
         }
+        ulozCb = true;
         dgx = true;
     }
-    const bool vfk = CbxVFK->isChecked();
-    if (vfk != (r.Hdr0.JeToVFK != 0)) {
-        if (apply) {
-            r.Hdr0.JeToVFK = vfk ? 1 : 0;
-        }
+    if (apply)
+        r.Hdr0.JeToVFK = vfk ? 1 : 0;
+    // The link the parameter file names follows the kind of drawing and the file or folder chosen.
+    if (vfk ? !bylVfk || EdMdb->text().isEmpty() ||
+                  !platform::SameTextUtf8(EdMdb->text().toStdString(), dgxDb)
+            : bylVfk || !CbxNyspa->isChecked() ||
+                  AddPathDelim(EdDatabaze->text().toStdString()) != AddPathDelim(dgxDb))
         dgx = true;
-    }
     if (OeKU->value() != r.Hdr0.hdrM.ZpmzD.ku) {
-        if (apply) {
-            r.Hdr0.hdrM.ZpmzD.ku = OeKU->value();
-        }
+        if (apply)
+            r.Hdr0.hdrM.ZpmzD.ku = uint16_t(OeKU->value());
+        ulozCb = true;
+        dgx = true;
+    } else if (!(NewCbN == FSezObj->NovCb())) {
+        ulozCb = true;
         dgx = true;
     }
     const uint8_t typParCis = DvojiCislo->isChecked() ? 2 : 1;
     if (typParCis != r.Hdr0.hdrM.TypParCis) {
-        if (apply) {
+        if (apply)
             r.Hdr0.hdrM.TypParCis = typParCis;
-        }
         dgx = true;
     }
     if (CbxPozemStavebni->isChecked() != (r.Hdr0.JePOZEM_2_13 != 0)) {
-        if (apply) {
+        if (apply)
             r.Hdr0.JePOZEM_2_13 = CbxPozemStavebni->isChecked() ? 1 : 0;
-        }
         dgx = true;
     }
     const std::string folder = EdDatabaze->text().toStdString();
@@ -661,8 +729,12 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
         }
         dgx = true;
     }
-    if (dgx && apply)
+    if (dgx && apply) {
         r.FStat |= rsHdr; // the header is rewritten
+        FGds->GpSetKATUZE_KOD();
+        if (ulozCb)
+            FSezObj->SetNovCb(NewCbN);
+    }
 }
 
 void TFQydNast::PisSeznam() {
@@ -776,6 +848,12 @@ void TFQydNast::UlozSeznam() {
     z.SetDigitalizace(CbDigit->isChecked());
     z.SetAutoInkrement(CbAutoInkrement->isChecked());
     z.Potvrd_Bod = CbPotvrdBod->isChecked();
+    if (JeNewCb) {
+        // The number taken becomes the list's next free one from there, and its group the current one.
+        z.DalsiCislo(NewCbN);
+        z.SetCb4Skup(z.NovCbD);
+        FGds->Repos()->DefLyxParMX.NahCbD = z.NovCbD;
+    }
 }
 
 void TFQydNast::SetGds(TGdsPoly* Gds) {
@@ -926,7 +1004,11 @@ void TFQydNast::HandleMessage(uint32_t msg, int64_t lParam) {
     if (msg == QNM_VZHLED)
         Vzhled(int(lParam));
     else if (msg == QNM_DGX)
-        ZapisDgx();
+        try {
+            ZapisDgx();
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowError(e.what());
+        }
 }
 
 void TFQydNast::Viditelnost() {
@@ -1008,6 +1090,30 @@ void TFQydNast::Storno() {
     close();
 }
 
+void TFQydNast::ZapisDatabazi(TDgxObject& d) {
+    const TGdsDbLink* link = FGds->DbLink();
+    const int32_t typ = link ? link->IDbt() : -1;
+    const bool vfk = CbxVFK->isChecked();
+    // Other kinds of link are the business of whoever made them.
+    if (typ != -1 && typ != 1 && typ != 2 && !(typ == DbtMultiTable && vfk))
+        return;
+    const std::string jm = (vfk ? EdMdb : EdDatabaze)->text().trimmed().toStdString();
+    if (jm.empty()) {
+        for (int32_t k : {dgxiDbt, dgxDbt, dgxDatabaze, dgxEntNum})
+            d.ClearDgxk(k);
+        d.SetiDbt(0);
+        return;
+    }
+    d.SetDbt(vfk ? "EN_ADO" : "EN_CUZAK");
+    if (d.EntNum() < 1)
+        d.SetEntNum(1);
+    // Both are kept relative to the drawing's folder: the folder with its delimiter, the file by name.
+    const std::string db = vfk ? jm : AddPathDelim(jm);
+    if (vfk && d.RelativniFileName(db).empty())
+        throw platform::Exception("MDB name = ????");
+    d.SetDatabaze(db);
+}
+
 void TFQydNast::ZapisDgx() {
     if (!FGds)
         return;
@@ -1015,14 +1121,39 @@ void TFQydNast::ZapisDgx() {
     TDgxObject* d = FGds->DgxObj();
     if (!d)
         return;
+    TAbstractRepos* r = FGds->Repos();
+    // The cadastral keys come from the KN page, which only a drawing with its list shows.
+    if (FSezObj && r) {
+        if (EdKATUZE_KOD->text().toInt() < 1 && d->Ku_Cis() > 0)
+            EdKATUZE_KOD->setText(QString::number(d->Ku_Cis()));
+        d->SetKu_Cis(EdKATUZE_KOD->text().toInt());
+        const int32_t por = OePorCis->value();
+        if (por != 0 && (por != r->Hdr0.hdrM.En_KU || por != d->PorCis()))
+            d->SetPorCis(por);
+        ZapisDatabazi(*d);
+    }
     d->SetNemalNeprovGP(!CBxPotvrzGP->isChecked());
     d->SetNemalOrMapa(!CbxOrMapa->isChecked());
     d->SetAlterBlackWhite(CbxAlterBlackWhite->isChecked());
     d->SetNemalBremena(CbxNemalBremena->isChecked());
     d->SetTextyNakonec(CBxPopisyNakonec->isChecked());
     d->SetOVK("$(APP)\\Default.ovk");
-    if (d->SaveToFile() && FGds->Repos())
-        FGds->Repos()->CreateCentrIdx();
+    uint32_t modif = 0;
+    if (!d->SaveToFile(modif) || !r)
+        return;
+    MessageBus().processPendingMessages();
+    // A new database link is connected; the centroid index is rebuilt also when that fails.
+    constexpr uint32_t linkKeys = DgxBit(dgxDatabaze) | DgxBit(dgxDbt) | DgxBit(dgxiDbt) | DgxBit(dgxEntNum) |
+                                  DgxBit(dgxTableName) | DgxBit(dgxTables) | DgxBit(dgxMasky) |
+                                  DgxBit(dgxMasky2);
+    try {
+        if (modif & linkKeys)
+            FGds->TestDbf();
+    } catch (...) {
+        r->CreateCentrIdx();
+        throw;
+    }
+    r->CreateCentrIdx();
 }
 
 bool NastaveniQyd(TGdsPoly& Gds, int32_t Page, TGdsVParam* VParam) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "appearance/QydNast.h"         // TKolizeVolby
+#include "foundation/DCisBod.h"         // TCisloBoduKM
 #include "workdrawing/DWorkGds_Param.h" // TGdsPolyParLvl2
 
 #include <QDialog>
@@ -28,6 +29,7 @@ class QTabWidget;
 namespace tarvo {
 
 class TCmdStateGuard;
+class TDgxObject;
 class TColButton;
 class TGdsPoly;
 class TGdsVParam;
@@ -97,19 +99,22 @@ public:
     QDoubleSpinBox *EdKoefPrum = nullptr, *EdTestBliz = nullptr;
     QWidget *GbKolize1 = nullptr, *GbKolize2 = nullptr;
     // "&KN".
-    QLineEdit *EdKATUZE_KOD = nullptr, *EdDatabaze = nullptr;
+    QLineEdit *EdKATUZE_KOD = nullptr, *EdDatabaze = nullptr, *EdMdb = nullptr;
     QSpinBox *OePorCis = nullptr, *OeKU = nullptr, *OeZPMZ = nullptr;
-    QPushButton *BtnKatuze = nullptr, *BtnDatabaze = nullptr, *BtnISKN = nullptr, *BtnZrusitGP = nullptr;
+    QPushButton *BtnKatuze = nullptr, *BtnDatabaze = nullptr, *BtnMdb = nullptr, *BtnISKN = nullptr,
+                *BtnZrusitGP = nullptr;
     QCheckBox *CbxVFK = nullptr, *CbxNyspa = nullptr, *DvojiCislo = nullptr, *CbxPozemStavebni = nullptr;
-    QWidget* PanelGP = nullptr;
+    QWidget *PanelGP = nullptr, *RadekDatabaze = nullptr, *RadekMdb = nullptr;
     QLabel *LbGP1 = nullptr, *LbGP2 = nullptr;
     // The area code typed: looked up in the overview of areas; "Vyber": picked there.
     void ZmenaKATUZE();
     void VyberKATUZE();
     // "Zrušit" of the geometric-plan panel: the VFK edit mode ends at once, when confirmed.
     void ZrusitGP();
-    // The parcel table's availability for the order number in the folder.
+    // QNM_PREPOCET: the prefix the cadastral values give, and the parcel table's availability for the
+    // order number in the folder.
     void Prepocet();
+    int64_t PredcisliHdr() const { return wPredcisliHdr; }
     // The collision choices the page shows.
     TKolizeVolby Kolize() const;
 
@@ -144,6 +149,12 @@ private:
     TXyzObj0* FSezObj = nullptr; // the drawing's list, none for a read-only drawing
     QWidget *FInfo = nullptr, *FVzhled = nullptr, *FVstup = nullptr, *FKolize = nullptr, *FKN = nullptr;
     int32_t wKUKod = 600008, wKuPa = 777, wKuP10 = 7770, wZpmz = 1;
+    int64_t wPredcisliHdr = 0;
+    // The number proposed for the next new point; JeNewCb: the list takes it on OK.
+    TCisloBoduKM NewCbN;
+    bool JeNewCb = false;
+    // The database link of the parameter file as the KN page gives it.
+    void ZapisDatabazi(TDgxObject& d);
     std::unique_ptr<TGdsPolyParLvl2> wPar;
     bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
     bool FUkazano = false;

@@ -192,16 +192,20 @@ TEST_F(QydNastTest, TheListsPagesReadAndWriteTheList) {
 }
 
 // The cadastral page: the parcel table of the order number in the folder, an area code the overview does not
-// know marked and kept out, and the geometric-plan mode ended at once by its "Zrušit", also under Storno.
+// know marked and kept out, a new sketch number giving the next new point its group, and the geometric-plan
+// mode ended at once by its "Zrušit", also under Storno.
 TEST_F(QydNastTest, TheCadastralPage) {
     const std::string db = Root.Dir("db");
     Root.Write("db/NYSPA007.DBF", "");
     TAbstractRepos& r = *Q->Repos();
     r.Hdr0.JeToVFK = 0; // the parcel table of the cadastral files
     const int32_t kod = r.Hdr0.KATUZE_KOD;
+    const int32_t zpmz = r.Hdr0.SkcM.Zpmz == 5 ? 6 : 5;
+    int64_t prefix = 0;
     EXPECT_TRUE(Request([&](TFQydNast& d) {
         d.SetStranka(TFQydNast::stKN);
         EXPECT_EQ(d.Stranka(), TFQydNast::stKN);
+        d.OeZPMZ->setValue(zpmz);
         d.EdDatabaze->setText(QString::fromStdString(db));
         d.OePorCis->setValue(8);
         EXPECT_FALSE(d.CbxNyspa->isEnabled());
@@ -211,12 +215,15 @@ TEST_F(QydNastTest, TheCadastralPage) {
         d.EdKATUZE_KOD->setText("700001");
         d.ZmenaKATUZE();
         EXPECT_TRUE(d.EdKATUZE_KOD->property("cervene").toBool()) << "no overview knows it";
+        prefix = d.PredcisliHdr();
         d.BtnOK->click();
     }));
     EXPECT_EQ(r.Hdr0.hdrM.En_KU, 7);
     EXPECT_EQ(r.DbParc1R.jmtb, "nyspa007.dbf");
     EXPECT_EQ(r.DbDir(), db);
     EXPECT_EQ(r.Hdr0.KATUZE_KOD, kod);
+    EXPECT_EQ(+r.Hdr0.SkcM.Zpmz, zpmz);
+    EXPECT_EQ(r.Predcisli(r.XSezObj->NovCb()), prefix) << "the next new point in the new sketch";
 
     r.Hdr0.JeToVFK = 1;
     r.Hdr0.hdrM.VFlagV &= uint16_t(~VFlagEditVfkOff);
@@ -232,6 +239,56 @@ TEST_F(QydNastTest, TheCadastralPage) {
     }));
     EXPECT_FALSE(r.ModEditVFK()) << "irreversible, at once";
     EXPECT_EQ(Dialogs.Captions.back(), "Varování");
+}
+
+// "Vytvoř DGX" writes the link at once, so Storno keeps it: the cadastral files' folder relative to the
+// drawing. A VFK drawing links its work database by file, and a file name that is no file is refused.
+TEST_F(QydNastTest, TheParameterFileLinksTheCadastralDatabase) {
+    TAbstractRepos& r = *Q->Repos();
+    r.Hdr0.JeToVFK = 0;
+    const uint16_t enKu = r.Hdr0.hdrM.En_KU;
+    const std::string dgx = platform::SideFileName(File, ".dgx");
+    const std::string kn = Root.Dir("kn");
+    ASSERT_FALSE(std::filesystem::exists(dgx));
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
+        ASSERT_TRUE(d.BtnISKN->isVisibleTo(&d));
+        EXPECT_FALSE(d.EdMdb->isVisibleTo(&d)) << "the folder, not the VFK file";
+        d.EdDatabaze->setText(QString::fromStdString(kn));
+        d.OePorCis->setValue(enKu == 7 ? 8 : 7);
+        d.BtnISKN->click();
+        d.BtnStorno->click();
+    }));
+    std::string text = TTestDir::Read(dgx);
+    EXPECT_NE(text.find("Db_TYP=EN_CUZAK"), std::string::npos) << text;
+    EXPECT_NE(text.find("kn\\"), std::string::npos) << "relative: " << text;
+    EXPECT_EQ(text.find(Root.Path), std::string::npos) << text;
+    EXPECT_NE(text.find(enKu == 7 ? "KU_PorCis=8" : "KU_PorCis=7"), std::string::npos) << text;
+    EXPECT_EQ(r.Hdr0.hdrM.En_KU, enKu) << "Storno: the header as it was";
+
+    r.Hdr0.JeToVFK = 1;
+    const std::string mdb = Root.Write("kn/vfk.mdb", "");
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
+        EXPECT_EQ(d.EdDatabaze->text().toStdString(), kn + "/") << "read back from the file";
+        EXPECT_FALSE(d.BtnISKN->isVisibleTo(&d));
+        EXPECT_TRUE(d.EdMdb->isVisibleTo(&d));
+        d.EdMdb->setText(QString::fromStdString(mdb));
+        d.BtnOK->click();
+    }));
+    text = TTestDir::Read(dgx);
+    EXPECT_NE(text.find("Db_TYP=EN_ADO"), std::string::npos) << text;
+    EXPECT_NE(text.find("kn\\vfk.mdb"), std::string::npos) << text;
+
+    // The drawing's own folder names no file.
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
+        EXPECT_EQ(d.EdMdb->text().toStdString(), mdb);
+        d.EdMdb->setText(QString::fromStdString(Root.Path + "/"));
+        d.BtnISKN->click();
+        d.BtnStorno->click();
+    }));
+    EXPECT_EQ(Dialogs.Shown.back(), "MDB name = ????");
+    EXPECT_NE(TTestDir::Read(dgx).find("kn\\vfk.mdb"), std::string::npos);
 }
 
 // The parameter file cannot be written when OK rewrites it: the error, no OK, the view and the header as they
