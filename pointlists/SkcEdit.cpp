@@ -90,4 +90,12 @@ bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na) {
     return true;
 }
 
+TCisloBoduKM SkcPrvniVolne(TXyzObj0& List) {
+    TCisloBoduKM cb = List.Cb4SkupKM();
+    List.SetVcbKM_1(cb);
+    while (List.FindBod(cb) >= 0 && List.NextCBod(cb)) {
+    }
+    return cb;
+}
+
 } // namespace tarvo

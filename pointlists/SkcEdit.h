@@ -3,6 +3,8 @@
 // colour it answers.
 #pragma once
 
+#include "foundation/DCisBod.h" // TCisloBoduKM
+
 #include <cstdint>
 #include <string>
 
@@ -57,5 +59,7 @@ bool SkcPlatna(const TXyzObj0& List, const std::string& Text, int32_t FieldLengt
 // Makes the group (ku, na) the list's current one, and its first number the list does not hold yet the
 // next new number; false when the group's prefix is the current group's, which then stays as it was.
 bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na);
+// The first number of the list's current group that the list does not hold yet.
+TCisloBoduKM SkcPrvniVolne(TXyzObj0& List);
 
 } // namespace tarvo

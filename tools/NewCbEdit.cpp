@@ -100,16 +100,9 @@ void TFNewCbEdit::SetPos(const QPoint& at) {
     PlaceFormOnMonitor(target, {at.x(), at.y()});
 }
 
-// Red when the text is no number or the number's prefix is not the drawing's.
 void TFNewCbEdit::Colour() {
-    if (!FSezObj)
-        return;
-    TCisloBoduKM cb;
-    const bool ok = FSezObj->StrToCb(cb, oeCisBod->Text(), true) == 0;
-    const bool own = ok && (wPredcisliHdr == 0 || FSezObj->Predcisli(cb) == wPredcisliHdr);
-    QPalette p = oeCisBod->palette();
-    p.setColor(QPalette::Text, own ? Qt::black : Qt::red);
-    oeCisBod->setPalette(p);
+    if (FSezObj)
+        OznacCiziCislo(*FSezObj, *oeCisBod, wPredcisliHdr);
 }
 
 void TFNewCbEdit::ShowCb(const TCisloBoduKM& cb) {
@@ -182,13 +175,9 @@ void TFNewCbEdit::HandleMessage(platform::TMessage& m) {
         if (isVisible() && FSezObj) {
             TCisloBoduKM shown;
             const bool parsed = FSezObj->StrToCb(shown, oeCisBod->Text(), true) == 0;
-            TCisloBoduKM cb = FSezObj->Cb4SkupKM();
-            if (parsed && FSezObj->Predcisli(shown) == FSezObj->Predcisli(cb))
+            if (parsed && FSezObj->Predcisli(shown) == FSezObj->Predcisli(FSezObj->Cb4SkupKM()))
                 break;
-            FSezObj->SetVcbKM_1(cb);
-            while (FSezObj->FindBod(cb) >= 0 && FSezObj->GseIkl(cb, MaxNumbering)) {
-            }
-            ShowCb(cb);
+            ShowCb(SkcPrvniVolne(*FSezObj));
             OkClick();
         }
         break;

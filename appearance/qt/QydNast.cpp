@@ -24,6 +24,8 @@
 #include "platform/Utf8.h"      // SameTextUtf8
 #include "pointlists/SezObj0.h" // GDM_SEZDIGIT, TXyzObj0
 #include "pointlists/qt/BarvyDleKK.h"
+#include "pointlists/qt/SkcEdit.h"   // EditSkcSez
+#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellPump, ShellWaitUntil
 #include "shell/UActLst.h"   // TCmdStateGuard
@@ -136,6 +138,9 @@ TFQydNast::TFQydNast(int32_t* Stat) : QDialog(nullptr), FStat(Stat) {
     FReceiver = MessageBus().Register([this](platform::TMessage& m) {
         if (m.Msg == QNM_VZHLED || m.Msg == QNM_DGX)
             HandleMessage(m.Msg, m.WParam);
+        else if (const auto* z = std::any_cast<TXyzObj0*>(&m.LParam);
+                 m.Msg == GDM_SEZSKUPINA && z && FSezObj && *z == FSezObj)
+            ZmenaSkupiny();
     });
     // Only the commands the command table keeps usable work while the dialog is open.
     OldECmd = std::make_unique<TCmdStateGuard>(std::vector<uint16_t>{}, true);
@@ -351,7 +356,70 @@ QWidget* TFQydNast::StranaVstup() {
     ortog->addWidget(CbVyberClose, 1, 0);
     ortog->addWidget(EdVyberClose, 1, 1);
     g->addLayout(ortog, 1, 1);
+
+    auto* novy = new QGroupBox(Cz("Nový bod"), w);
+    auto* n = new QHBoxLayout(novy);
+    OeCisBod = new TCisBodEdit(novy);
+    OeCisBod->setObjectName("oeCisBod");
+    BtnPrehled = new QPushButton(Cz("&Přehled"), novy);
+    BtnPrehled->setToolTip(Cz("Přehled bodů"));
+    BtnSkupina = new QPushButton(Cz("S&kupina"), novy);
+    BtnSkupina->setToolTip(Cz("Nastavení skupinového čísla bodů"));
+    n->addWidget(OeCisBod, 1);
+    n->addWidget(BtnPrehled);
+    n->addWidget(BtnSkupina);
+    g->addWidget(novy, 2, 0);
+    auto* red = new QGroupBox(Cz("Redukce pro vstup souřadnic"), w);
+    auto* r = new QHBoxLayout(red);
+    CbRedVstup = Box(red, "", "cbRedVstup");
+    OeYR = new QDoubleSpinBox(red);
+    OeXR = new QDoubleSpinBox(red);
+    r->addWidget(CbRedVstup);
+    for (auto [label, e] : {std::pair{"Y", OeYR}, std::pair{"X", OeXR}}) {
+        e->setRange(-1e8, 1e8);
+        r->addWidget(new QLabel(label, red));
+        r->addWidget(e);
+    }
+    g->addWidget(red, 2, 1);
+    auto* projekt = new QHBoxLayout;
+    projekt->addWidget(new QLabel(Cz("&Projekt kreslení"), w));
+    FilenameEdKrlU = new QLineEdit(w);
+    BtnProjekt = new QPushButton("...", w);
+    projekt->addWidget(FilenameEdKrlU, 1);
+    projekt->addWidget(BtnProjekt);
+    g->addLayout(projekt, 3, 0, 1, 2);
+    g->addWidget(Volby(w, "Typ centroidů", {"Smíšený", "Kartol", "Dikat"}, RgCentrTyp), 4, 0);
+    g->addWidget(Volby(w, "Typ dopustných odchylek", {"Kat.vyhláška", "Návod pro obnovu"}, RgTypOdchylek), 4,
+                 1);
+    ChBxJinyOkres = Box(w, "Jiný okres", "ChBxJinyOkres");
+    ChBxJinyOkres->setToolTip(Cz("4 pozice čísla bodu nemusí být 0"));
+    CbBodyBudounost = Box(w, "Používat body z budoucnosti (nutno vždy zapnout)", "CbBodyBudounost");
+    g->addWidget(ChBxJinyOkres, 5, 0);
+    g->addWidget(CbBodyBudounost, 5, 1);
+
     connect(CbDigit, &QCheckBox::toggled, CbPotvrdBod, &QWidget::setEnabled);
+    connect(OeCisBod, &QLineEdit::editingFinished, this, [this] { NovyBodValid(); });
+    connect(OeCisBod, &QLineEdit::textEdited, this, [this] {
+        if (FSezObj)
+            OznacCiziCislo(*FSezObj, *OeCisBod, wPredcisliHdr);
+    });
+    OeCisBod->OnDrop = [this] { NovyBodValid(); };
+    connect(BtnPrehled, &QPushButton::clicked, this, [this] {
+        if (FSezObj)
+            FSezObj->ShowSezPreh(this, true, true);
+    });
+    connect(BtnSkupina, &QPushButton::clicked, this, [this] {
+        if (FSezObj)
+            EditSkcSez(FSezObj, BtnSkupina);
+    });
+    connect(BtnProjekt, &QPushButton::clicked, this, [this] {
+        TFileDialogSpec spec;
+        spec.Title = Cz("&Projekt kreslení").remove('&').toStdString();
+        spec.Filter = "Projekt kreslení (*.krlU)";
+        spec.FileName = FilenameEdKrlU->text().toStdString();
+        if (const auto file = ShellDialogs().OpenFileName(spec))
+            FilenameEdKrlU->setText(QString::fromStdString(*file));
+    });
     return w;
 }
 
@@ -576,7 +644,6 @@ void TFQydNast::PisKN() {
     CbxNyspa->setChecked(CbxNyspa->isEnabled() && d && d->PorCis() != 0);
     // What the store holds, for OK to see what changed.
     wPredcisliHdr = r.PredcisliHdr();
-    NewCbN = FSezObj->NovCb();
 }
 
 void TFQydNast::PisGpVfk() {
@@ -729,6 +796,8 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
         }
         dgx = true;
     }
+    if (ZmenaProjektu())
+        dgx = true;
     if (dgx && apply) {
         r.FStat |= rsHdr; // the header is rewritten
         FGds->GpSetKATUZE_KOD();
@@ -757,7 +826,26 @@ void TFQydNast::PisSeznam() {
     EdVyberClose->setValue(FGds->Ortog_maxedVyberClose);
     EdKoefPrum->setValue(z.KoefPrum);
     EdTestBliz->setValue(z.TestBliz);
-    const bool vfk = FGds->Repos()->ModEditVFK();
+    TAbstractRepos& r = *FGds->Repos();
+    NewCbN = z.NovCb();
+    InitCisBodEdit(z, *OeCisBod, 0, z.TiskCisBod(NewCbN));
+    OznacCiziCislo(z, *OeCisBod, wPredcisliHdr);
+    for (QDoubleSpinBox* e : {OeYR, OeXR})
+        e->setDecimals(z.DesMist);
+    OeYR->setValue(z.XYRedVstup.Y);
+    OeXR->setValue(z.XYRedVstup.X);
+    CbRedVstup->setChecked(z.RedVstup);
+    ChBxJinyOkres->setVisible(z.SezTyp() != ss_qy15);
+    ChBxJinyOkres->setChecked(z.XYZData() && z.XYZData()->CB_JinyOkres);
+    if (QAbstractButton* b = RgCentrTyp->button(r.Hdr0.TypCentr))
+        b->setChecked(true);
+    if (QAbstractButton* b = RgTypOdchylek->button(FGds->TypOdchylek()))
+        b->setChecked(true);
+    FProjekt0 = QString::fromStdString(r.ProjKresName());
+    if (const TDgxObject* d = FDgx ? FGds->DgxObj() : nullptr; d && !d->JmProj().empty())
+        FProjekt0 = QString::fromStdString(d->JmProj());
+    FilenameEdKrlU->setText(FProjekt0);
+    const bool vfk = r.ModEditVFK();
     CbPrepisovat->setVisible(!vfk);
     PisKolize(KolizeVolby(z.StatKolize, z.JeXY_2()));
     if (vfk)
@@ -848,12 +936,54 @@ void TFQydNast::UlozSeznam() {
     z.SetDigitalizace(CbDigit->isChecked());
     z.SetAutoInkrement(CbAutoInkrement->isChecked());
     z.Potvrd_Bod = CbPotvrdBod->isChecked();
+    if (!ChBxJinyOkres->isHidden() && z.XYZData())
+        z.XYZData()->CB_JinyOkres = ChBxJinyOkres->isChecked();
+    TAbstractRepos& r = *FGds->Repos();
     if (JeNewCb) {
         // The number taken becomes the list's next free one from there, and its group the current one.
         z.DalsiCislo(NewCbN);
         z.SetCb4Skup(z.NovCbD);
-        FGds->Repos()->DefLyxParMX.NahCbD = z.NovCbD;
+        r.DefLyxParMX.NahCbD = z.NovCbD;
     }
+    z.RedVstup = CbRedVstup->isChecked();
+    z.XYRedVstup = {OeXR->value(), OeYR->value()};
+    FGds->SetTypOdchylek(std::max(0, RgTypOdchylek->checkedId()));
+    if (const int typ = RgCentrTyp->checkedId(); typ >= 0 && typ != r.Hdr0.TypCentr) {
+        r.Hdr0.TypCentr = uint8_t(typ);
+        r.FStat |= rsHdr;
+    }
+    if (ZmenaProjektu())
+        r.SetProjKresName(FilenameEdKrlU->text().trimmed().toStdString());
+}
+
+bool TFQydNast::ZmenaProjektu() const {
+    return FSezObj &&
+           !platform::SameTextUtf8(FilenameEdKrlU->text().trimmed().toStdString(), FProjekt0.toStdString());
+}
+
+void TFQydNast::NovyBodValid() {
+    if (!FSezObj)
+        return;
+    TCisloBoduKM cb;
+    JeNewCb = tarvo::NovyBodValid(*FSezObj, *OeCisBod, cb) == 0;
+    if (JeNewCb)
+        NewCbN = cb;
+}
+
+void TFQydNast::PisNoveCislo(const std::string& cb) {
+    OeCisBod->setText(QString::fromStdString(cb));
+    if (FSezObj)
+        OznacCiziCislo(*FSezObj, *OeCisBod, wPredcisliHdr);
+}
+
+void TFQydNast::ZmenaSkupiny() {
+    // A group typed here is in the box already.
+    TCisloBoduKM shown;
+    if (FSezObj->StrToCb(shown, OeCisBod->Text(), true) == 0 &&
+        FSezObj->Predcisli(shown) == FSezObj->Predcisli(FSezObj->Cb4SkupKM()))
+        return;
+    NewCbN = SkcPrvniVolne(*FSezObj);
+    PisNoveCislo(FSezObj->TiskCisBod(NewCbN));
 }
 
 void TFQydNast::SetGds(TGdsPoly* Gds) {
@@ -908,6 +1038,7 @@ void TFQydNast::Ukaz() {
         b->parentWidget()->setEnabled(jeVzhled);
     OldJeTopoF = wPar->JeTopoF;
     CBxGp2014->setChecked(r.Hdr0.GpVzhled2014 != 0);
+    CbBodyBudounost->setChecked(r.FBodyBudoucnost);
     // Drawing content is chosen only by the program this dialog was made for.
     const std::string exe = platform::ExtractFileName(StartupCtx().ProgramFileName);
     RgVzhled->buttons().front()->parentWidget()->setEnabled(jeVzhled &&
@@ -939,8 +1070,8 @@ void TFQydNast::Ukaz() {
         Pages->addTab(FKN, Cz("&KN"));
         SetStranka(page);
         LbInfo->addItem(QString::fromStdString(platform::Format("Počet bodů     : %d", {FSezObj->Count()})));
-        PisSeznam();
         PisKN();
+        PisSeznam();
     }
 }
 
@@ -1061,6 +1192,7 @@ void TFQydNast::Pouzij() {
         if (was != view->JeTopoF)
             r.nTopF = std::max(0, r.nTopF + (view->JeTopoF ? 1 : -1));
     }
+    r.FBodyBudoucnost = CbBodyBudounost->isChecked();
     if (const uint8_t gp = CBxGp2014->isChecked() ? 1 : 0; gp != r.Hdr0.GpVzhled2014) {
         r.Hdr0.GpVzhled2014 = gp;
         r.FStat |= rsHdr; // the header is rewritten
@@ -1137,6 +1269,8 @@ void TFQydNast::ZapisDgx() {
     d->SetAlterBlackWhite(CbxAlterBlackWhite->isChecked());
     d->SetNemalBremena(CbxNemalBremena->isChecked());
     d->SetTextyNakonec(CBxPopisyNakonec->isChecked());
+    if (ZmenaProjektu())
+        d->SetJmProj(FilenameEdKrlU->text().trimmed().toStdString());
     d->SetOVK("$(APP)\\Default.ovk");
     uint32_t modif = 0;
     if (!d->SaveToFile(modif) || !r)

@@ -28,6 +28,7 @@ class QTabWidget;
 
 namespace tarvo {
 
+class TCisBodEdit;
 class TCmdStateGuard;
 class TDgxObject;
 class TColButton;
@@ -89,8 +90,23 @@ public:
     QSpinBox *OeKod = nullptr, *OeAtr = nullptr;
     QCheckBox *CbDigit = nullptr, *CbAutoInkrement = nullptr, *CbPotvrdBod = nullptr, *CbAutoClose1 = nullptr,
               *CbVyberClose = nullptr;
-    QButtonGroup* RgNaznacKolmo = nullptr;
+    QButtonGroup *RgNaznacKolmo = nullptr, *RgCentrTyp = nullptr, *RgTypOdchylek = nullptr;
     QDoubleSpinBox *EdAutoClose1 = nullptr, *EdVyberClose = nullptr;
+    TCisBodEdit* OeCisBod = nullptr;
+    QPushButton *BtnPrehled = nullptr, *BtnSkupina = nullptr, *BtnProjekt = nullptr;
+    QCheckBox *CbRedVstup = nullptr, *ChBxJinyOkres = nullptr, *CbBodyBudounost = nullptr;
+    QDoubleSpinBox *OeYR = nullptr, *OeXR = nullptr;
+    QLineEdit* FilenameEdKrlU = nullptr;
+    // Leaving the new-point number: checked by the list, taken when valid.
+    void NovyBodValid();
+    // The number shown in the new-point edit, red when it is not one of this drawing's group.
+    void PisNoveCislo(const std::string& cb);
+    // 1225: the list's current group changed; its first free number is proposed.
+    void ZmenaSkupiny();
+    bool NoveCislo(TCisloBoduKM& cb) const {
+        cb = NewCbN;
+        return JeNewCb;
+    }
     // "&Kolize".
     QCheckBox *CbPrepisovat = nullptr, *CbProtokol = nullptr, *CbKontrolaCisla = nullptr, *CbPrumer = nullptr,
               *CbKontrolaPolohy = nullptr, *CbDialog2 = nullptr, *CbStaryObraz = nullptr,
@@ -153,6 +169,9 @@ private:
     // The number proposed for the next new point; JeNewCb: the list takes it on OK.
     TCisloBoduKM NewCbN;
     bool JeNewCb = false;
+    // The drawing project as shown at opening; a changed one goes to the store and the parameter file.
+    QString FProjekt0;
+    bool ZmenaProjektu() const;
     // The database link of the parameter file as the KN page gives it.
     void ZapisDatabazi(TDgxObject& d);
     std::unique_ptr<TGdsPolyParLvl2> wPar;

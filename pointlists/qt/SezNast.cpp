@@ -1,19 +1,19 @@
 #include "pointlists/qt/SezNast.h"
 
-#include "appearance/pickers/Jxbutt.h"  // TColButton
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker_View.h"     // TGdsVParam
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
-#include "pointlists/SezNast.h"        // TSezNastKolize
+#include "pointlists/SezNast.h" // TSezNastKolize
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/BarvyDleKK.h" // OkStorno, EditBarvyDleKK
 #include "pointlists/qt/HledCb4.h"
 #include "pointlists/qt/SezKolize.h"
-#include "pointlists/qt/SezLst.h"      // SezLstPorts
-#include "pointlists/qt/SkcEdit.h"     // EditSkcSez
-#include "pointlists/qt/SkcEditQt.h"   // TCisBodEdit
+#include "pointlists/qt/SezLst.h"    // SezLstPorts
+#include "pointlists/qt/SkcEdit.h"   // EditSkcSez
+#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -297,9 +297,8 @@ QWidget* TFSezNast::StranaVzhled() {
         if (ok && v >= 1)
             FwPar.BodyMerCisla = v;
     });
-    connect(BtnBarvyKK, &QPushButton::clicked, this, [this] {
-        EditBarvyDleKK(BtnBarvyKK->mapToGlobal(QPoint(0, 0)), FwPar.BarvyDleKK);
-    });
+    connect(BtnBarvyKK, &QPushButton::clicked, this,
+            [this] { EditBarvyDleKK(BtnBarvyKK->mapToGlobal(QPoint(0, 0)), FwPar.BarvyDleKK); });
     return w;
 }
 
@@ -315,8 +314,8 @@ void TFSezNast::KontrolaCiselZmena() {
 
 void TFSezNast::VolbaZmena() {
     const bool prumer = CbKontrolaCisel->isChecked() && VolbaCisel->checkedId() != 0;
-    for (QWidget* c : {static_cast<QWidget*>(CbPrumer), static_cast<QWidget*>(SpPrumer),
-                       static_cast<QWidget*>(LbPrumer)})
+    for (QWidget* c :
+         {static_cast<QWidget*>(CbPrumer), static_cast<QWidget*>(SpPrumer), static_cast<QWidget*>(LbPrumer)})
         c->setEnabled(prumer);
 }
 
@@ -344,22 +343,9 @@ void TFSezNast::BarvaBoduZmena() {
 
 void TFSezNast::NovyBodValid() {
     TCisloBoduKM cb;
-    int32_t r = FSezObj.CisBodValid(EdNovyBod, cb);
-    if (r == -1) {
-        FSezObj.SetVcbKM_1(cb);
-        EdNovyBod->setText(NastQ(FSezObj.TiskCisBod(cb)));
-        r = FSezObj.CisBodValid(EdNovyBod, cb);
-        platform::MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, &FSezObj);
-        EdNovyBod->setFocus();
-    }
-    if (r != 0) {
-        FJeNewCb = false;
-        EdNovyBod->setFocus();
-        return;
-    }
-    EdNovyBod->setText(NastQ(FSezObj.TiskCisBod(cb)));
-    NewCb = cb;
-    FJeNewCb = true;
+    FJeNewCb = tarvo::NovyBodValid(FSezObj, *EdNovyBod, cb) == 0;
+    if (FJeNewCb)
+        NewCb = cb;
 }
 
 // Opening
@@ -493,7 +479,8 @@ void TFSezNast::Ok() {
             Dsez.CreateGridObj();
     } else if (auto* w = dynamic_cast<QWidget*>(Dsez.GridObj())) {
         // Posted: the list window goes once this window has closed.
-        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            w, [w] { w->close(); }, Qt::QueuedConnection);
     }
 }
 

@@ -105,9 +105,12 @@ void TCisBodEdit::dropEvent(QDropEvent* event) {
     if (auto* w = qobject_cast<QWidget*>(event->source()))
         if (auto* p = dynamic_cast<TFSezPreh*>(w->window()))
             p->hide();
+    if (OnDrop)
+        OnDrop();
 }
 
-void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd, const std::string& cb) {
+void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd,
+                    const std::string& cb) {
     Sender.SetSeznam(&List);
     Sender.setMaxLength(List.CbMaxLength());
     Sender.SetKeyCheck(nullptr);
@@ -115,6 +118,32 @@ void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId O
     Sender.SetKeyCheck(std::make_unique<TCisBodKeyCheck>(List, false, List.CbMaxLength()));
     if (OwnHwnd != 0)
         Sender.Tag = OwnHwnd;
+}
+
+int32_t NovyBodValid(TXyzObj0& List, TCisBodEdit& Edit, TCisloBoduKM& cb) {
+    int32_t r = List.CisBodValid(&Edit, cb);
+    if (r == -1) {
+        List.SetVcbKM_1(cb);
+        Edit.setText(QString::fromStdString(List.TiskCisBod(cb)));
+        r = List.CisBodValid(&Edit, cb);
+        platform::MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, &List);
+        Edit.setFocus();
+    }
+    if (r != 0) {
+        Edit.setFocus();
+        return r;
+    }
+    Edit.setText(QString::fromStdString(List.TiskCisBod(cb)));
+    return 0;
+}
+
+void OznacCiziCislo(TXyzObj0& List, TCisBodEdit& Edit, int64_t Prefix) {
+    TCisloBoduKM cb;
+    const bool ok = List.StrToCb(cb, Edit.Text(), true) == 0;
+    const bool own = ok && (Prefix == 0 || List.Predcisli(cb) == Prefix);
+    QPalette p = Edit.palette();
+    p.setColor(QPalette::Text, own ? Qt::black : Qt::red);
+    Edit.setPalette(p);
 }
 
 void InitSkcEdit(TXyzObj0& List, TCisBodEdit& Sender, const std::string& skc) {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"            // SideFileName
 #include "platform/IniFile.h"
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "platform/Exception.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
@@ -189,6 +190,57 @@ TEST_F(QydNastTest, TheListsPagesReadAndWriteTheList) {
     EXPECT_EQ(z->iTpObr(), 8);
     EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("QydNast", "eAutoClose1", ""), "140");
     EXPECT_DOUBLE_EQ(Q->Ortog_maxAutoClose1, 0.14);
+}
+
+// The input page: a typed new-point number taken (the list proposes it after OK), a group set elsewhere
+// proposing its first free number, the input reduction, the centroid and deviation kinds, future points and
+// the drawing project, which goes into the parameter file.
+TEST_F(QydNastTest, TheInputPageSetsTheListAndTheDrawing) {
+    TAbstractRepos& r = *Q->Repos();
+    TXyzObj0& z = *r.XSezObj;
+    TCisloBoduKM typed = z.NovCb();
+    for (int i = 0; i < 5; ++i)
+        z.NextCBod(typed);
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stVstup);
+        EXPECT_EQ(d.OeCisBod->text().toStdString(), z.TiskCisBod(z.NovCb()));
+        EXPECT_EQ(d.ChBxJinyOkres->isVisibleTo(&d), z.SezTyp() != ss_qy15);
+        d.OeCisBod->setText(QString::fromStdString(z.TiskCisBod(typed)));
+        d.NovyBodValid();
+        TCisloBoduKM cb;
+        EXPECT_TRUE(d.NoveCislo(cb));
+        EXPECT_EQ(z.TiskCisBod(cb), z.TiskCisBod(typed));
+        d.CbRedVstup->setChecked(true);
+        d.OeYR->setValue(-745000.5);
+        d.OeXR->setValue(-1045000.25);
+        d.RgCentrTyp->button(2)->click();
+        d.RgTypOdchylek->button(1)->click();
+        d.CbBodyBudounost->setChecked(!r.FBodyBudoucnost);
+        d.FilenameEdKrlU->setText(QString::fromStdString(Root.Path + "/proj/Kresba.krlU"));
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(z.TiskCisBod(z.NovCb()), z.TiskCisBod(typed));
+    EXPECT_TRUE(z.RedVstup);
+    EXPECT_DOUBLE_EQ(z.XYRedVstup.Y, -745000.5);
+    EXPECT_DOUBLE_EQ(z.XYRedVstup.X, -1045000.25);
+    EXPECT_EQ(+r.Hdr0.TypCentr, 2);
+    EXPECT_EQ(Q->TypOdchylek(), 1);
+    const bool budoucnost = r.FBodyBudoucnost;
+    const std::string dgx = TTestDir::Read(platform::SideFileName(File, ".dgx"));
+    EXPECT_NE(dgx.find("Kresleni=proj\\Kresba.krlU"), std::string::npos) << dgx;
+
+    // The group editor's notice: the new group's first number, taken on OK; Storno keeps the switches.
+    TCisloBoduKM group =
+        r.ToCislo(r.Hdr0.KATUZE_KOD, uint16_t(r.Hdr0.hdrM.ZpmzD.ku), 1, r.Hdr0.SkcM.Zpmz + 7);
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        z.SetCb4Skup(z.ToCisloK(group));
+        platform::MessageBus().PostToAllForms(GDM_SEZSKUPINA, 0, &z);
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(d.OeCisBod->text().toStdString(), z.TiskCisBod(group));
+        EXPECT_EQ(d.CbBodyBudounost->isChecked(), budoucnost);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(z.TiskCisBod(z.NovCb()), z.TiskCisBod(group));
 }
 
 // The cadastral page: the parcel table of the order number in the folder, an area code the overview does not
