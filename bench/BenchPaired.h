@@ -34,16 +34,24 @@ inline double ProcessMs() {
 class TPairedRuns {
 public:
     // Runs every work once an iteration, in turn, and reports each one's median as ms_<name> and the
-    // ratio of the last to the first as ratio_<last>_<first>; timed by the clock given.
+    // ratio of the last to the first as ratio_<last>_<first>; timed by the clock given. Before, untimed,
+    // each iteration runs prepare when given (work that changes its input starts again from a copy).
     static void Run(benchmark::State& state, const std::vector<std::string>& names,
-                    const std::vector<std::function<void()>>& works, double (*clock)() = ThreadMs) {
+                    const std::vector<std::function<void()>>& works, double (*clock)() = ThreadMs,
+                    const std::function<void()>& prepare = {}) {
         std::vector<std::vector<double>> ms(works.size());
-        for (auto _ : state)
+        for (auto _ : state) {
+            if (prepare) {
+                state.PauseTiming();
+                prepare();
+                state.ResumeTiming();
+            }
             for (size_t i = 0; i < works.size(); ++i) {
                 const double t0 = clock();
                 works[i]();
                 ms[i].push_back(clock() - t0);
             }
+        }
         Report(state, names, ms);
     }
 

@@ -1,12 +1,20 @@
 // The point numbering test over a generated drawing of parcel boundaries opened for editing, which numbers
-// its points into a new list; 2 % of the lines lose the link of their first vertex. Beside its floor in the
-// same run: the drawing's points extracted into a work list and sorted once by position. Reported: both
-// times, the memory the test adds and the groups it leaves.
+// its points into a new list: on a grid of nodes, each boundary between two neighbours is a line from its
+// node over its midpoint to the next node and on to the next boundary's midpoint (about 4 vertices a line,
+// 1.5 list points a line). 2 % of the lines are disturbed, the kinds in turn: a vertex without link, one
+// without number, a second number at a place, a quality code of its own, a linked number without list
+// point, a number without link or list point. The test corrects the drawing and its list, so every
+// iteration opens a copy of the disturbed files, outside the timing. Beside its floor in the same run: the
+// drawing's points extracted into a work list and sorted once by position. Reported: both times, the
+// memory the test adds, the list points and the groups it leaves.
 #include "areas/QydTestSez.h"
+#include "areas/tests/SezBody.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
+#include "foundation/DCisBod.h"
 #include "foundation/DStream.h" // styMemory
 #include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_WorkSour.h"
@@ -16,32 +24,73 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace tarvo;
+using namespace tarvo::test;
 
 namespace {
 
 constexpr int32_t DisturbEvery = 50;
+constexpr int32_t DisturbKinds = 6;
+
+// n x n parcels of 10 m; the midpoints lie 1 m off the straight boundary, so that they are points of their own.
+test::TBuf BoundaryDrawing(int32_t n) {
+    test::TBuf b = test::BuildHeader({});
+    Append(b, test::CatalogueRecordOf({test::Feature(1, Fea_Line, "Hranice", 1, 0x0001)}));
+    int32_t oid = 0;
+    const auto node = [](int32_t a) { return a * test::ParcelSide; };
+    constexpr int32_t off = test::ParcelSide / 10;
+    // Boundary k of row a: along x when alongX, else along y.
+    const auto line = [&](int32_t a, int32_t k, bool alongX) {
+        std::vector<test::TV> vs;
+        const auto put = [&](int32_t s, int32_t t) {
+            vs.push_back(alongX ? test::TV{s, t, 0, uint8_t(vs.empty() ? 0 : 1)}
+                                : test::TV{t, s, 0, uint8_t(vs.empty() ? 0 : 1)});
+        };
+        put(node(k), node(a));
+        put(node(k) + test::ParcelSide / 2, node(a) + off);
+        put(node(k + 1), node(a));
+        if (k + 1 < n)
+            put(node(k + 1) + test::ParcelSide / 2, node(a) + off);
+        test::TBuf r = test::Line115(vs, ++oid);
+        PutU16(r, 2, 1);
+        int32_t lim[4] = {vs[0].x, vs[0].y, vs[0].x, vs[0].y};
+        for (const test::TV& v : vs) {
+            lim[0] = std::min(lim[0], v.x);
+            lim[1] = std::min(lim[1], v.y);
+            lim[2] = std::max(lim[2], v.x);
+            lim[3] = std::max(lim[3], v.y);
+        }
+        for (size_t i = 0; i < 4; ++i)
+            PutI32(r, 8 + 4 * i, lim[i]);
+        Append(b, r);
+    };
+    for (int32_t a = 0; a <= n; ++a)
+        for (int32_t k = 0; k < n; ++k) {
+            line(a, k, true);
+            line(a, k, false);
+        }
+    Append(b, test::EndMark());
+    const int32_t lim[4] = {node(0), node(0), node(n) + off, node(n) + off};
+    for (size_t i = 0; i < 4; ++i)
+        PutI32(b, 8 + 4 * i, lim[i]);
+    PutI32(b, 32, oid); // MaxOID
+    return b;
+}
 
 class TCislovanaKresba : public test::WorkGdsTest {
 public:
     explicit TCislovanaKresba(int64_t lines) {
         SetUp();
-        G = Open(WriteBytes("net.QYD2", test::ParcelMapDrawing(test::ParcelMapSide(lines), true)), otEdit);
+        const std::string file =
+            WriteBytes("orig/net.QYD2", BoundaryDrawing(test::ParcelMapSide(lines)));
+        G = Open(file, otEdit);
         if (!G || !G->Repos() || !G->Repos()->XSezObj)
             return;
-        TAbstractRepos& r = *G->Repos();
-        const TStatBits noSez(r.FStat, rsNoSez);
-        int32_t k = 0;
-        r.StartAll(r.St);
-        while (r.NextObjektSeq(r.St)) {
-            TElemObj& el = *r.St.ActObj;
-            if (el.TypEl() != 115 || ++k % DisturbEvery != 0)
-                continue;
-            el.SetVePID(0, 0);
-            r.ReWriteElement_1(el, false);
-        }
+        Disturb(*G->Repos());
+        G.reset();
         Ok = true;
     }
     ~TCislovanaKresba() override {
@@ -49,6 +98,15 @@ public:
         TearDown();
     }
     void TestBody() override {}
+    // A fresh copy of the disturbed drawing and its list, opened.
+    bool Reopen() {
+        G.reset();
+        namespace fs = std::filesystem;
+        fs::remove_all(Path("run"));
+        fs::copy(Path("orig"), Path("run"));
+        G = Open(Path("run/net.QYD2"), otEdit);
+        return G && G->Repos() && G->Repos()->XSezObj;
+    }
     // The floor: every point into a work list, sorted by position once.
     int32_t Floor() {
         TAbstractRepos& r = *G->Repos();
@@ -60,8 +118,58 @@ public:
         return ws.NumRec();
     }
     int32_t Test() { return TQydTestSez(*G->Repos(), false).SezTest2(); }
+    int32_t ListPoints() const { return G ? G->Repos()->XSezObj->GetCount() : 0; }
+
     std::unique_ptr<TGdsPoly> G;
     bool Ok = false;
+
+private:
+    // A number of the disturbances' own sketch, apart from those the opening gave.
+    static TCisloBoduK Novy(uint16_t& bo) { return MakeCisloBoduM2(-1, 4321, 7, ++bo, 0); }
+    static void Disturb(TAbstractRepos& r) {
+        const TStatBits noSez(r.FStat, rsNoSez);
+        int32_t k = 0;
+        uint16_t bo = 0;
+        std::vector<int32_t> lines;
+        r.StartAll(r.St);
+        while (r.NextObjektSeq(r.St))
+            if (r.St.ActObj->TypEl() == 115 && ++k % DisturbEvery == 0)
+                lines.push_back(int32_t(r.St.ActObj->ElInd));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!r.GotoObj_(r.St, lines[i]))
+                continue;
+            TElemObj& el = *r.St.ActObj;
+            constexpr int32_t v = 1; // the midpoint, a place of its own line only
+            switch (int32_t(i) % DisturbKinds) {
+            case 0:
+                el.SetVePID(v, 0);
+                break;
+            case 1:
+                el.SetVeCbN(v, TCisloBoduK{-1, {}, 0});
+                el.SetVePID(v, 0);
+                break;
+            case 2: {
+                const TCisloBoduK cb = Novy(bo);
+                el.SetVeCbN(v, cb);
+                PridejBod(r, cb, el.GetXY(v));
+                el.SetVePID(v, r.XSezObj->XYZData()->ActBod->FDIndex);
+                break;
+            }
+            case 3:
+                el.SetVeKKop(v, {3, 0});
+                break;
+            case 4:
+                el.SetVeCbN(v, Novy(bo));
+                el.SetVePID(v, r.XSezObj->GetCount() + 100000);
+                break;
+            default:
+                el.SetVeCbN(v, Novy(bo));
+                el.SetVePID(v, 0);
+                break;
+            }
+            r.ReWriteElement_1(el, false);
+        }
+    }
 };
 
 void BM_SezTest(benchmark::State& state) {
@@ -71,20 +179,31 @@ void BM_SezTest(benchmark::State& state) {
         state.SkipWithError("the drawing did not open");
         return;
     }
-    int32_t points = 0, groups = 0;
+    int32_t points = 0, groups = 0, listPoints = 0;
     double peak = -1;
-    bench::TPairedRuns::Run(state, {"floor", "ours"},
-                            {[&] { points = d.Floor(); },
-                             [&] {
-                                 const bench::TPeakMemory m;
-                                 groups = d.Test();
-                                 peak = m.AddedMegabytes();
-                             }});
+    bool open = true;
+    bench::TPairedRuns::Run(
+        state, {"floor", "ours"},
+        {[&] { points = d.Floor(); },
+         [&] {
+             const bench::TPeakMemory m;
+             groups = d.Test();
+             peak = m.AddedMegabytes();
+         }},
+        bench::ThreadMs, [&] {
+            open = d.Reopen() && open;
+            listPoints = d.ListPoints();
+        });
+    if (!open)
+        state.SkipWithError("a copy of the drawing did not open");
+    state.counters["list_points"] = listPoints;
     state.counters["points"] = points;
     state.counters["groups"] = groups;
     if (peak >= 0)
         state.counters["peak_MB_added"] = peak;
 }
-BENCHMARK(BM_SezTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One million lines is the growth run, heavy for the Debug tree of the tests: filtered by name when wanted.
+BENCHMARK(BM_SezTest)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SezTest)->Name("BM_SezTestGrowth")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
