@@ -15,8 +15,9 @@
 #include "foundation/PrehledKU.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "foundation/SIGLIB_CodePage.h"
-#include "foundation/qt/QtForms.h" // WriteWindowPlacement
-#include "foundation/qt/QtLoops.h" // ExecDialog
+#include "foundation/qt/QtForms.h"  // WriteWindowPlacement
+#include "foundation/qt/QtLocale.h" // DesetinnyOddelovac
+#include "foundation/qt/QtLoops.h"  // ExecDialog
 #include "platform/IniFile.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -24,6 +25,7 @@
 #include "platform/Utf8.h"      // SameTextUtf8
 #include "pointlists/SezObj0.h" // GDM_SEZDIGIT, TXyzObj0
 #include "pointlists/qt/BarvyDleKK.h"
+#include "pointlists/qt/SezNast.h"   // ZobrazTextoveOkno
 #include "pointlists/qt/SkcEdit.h"   // EditSkcSez
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
 #include "shell/ShellDialogs.h"
@@ -34,6 +36,9 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -158,6 +163,11 @@ QWidget* TFQydNast::StranaInfo() {
     auto* l = new QVBoxLayout(w);
     LbInfo = new QListWidget(w);
     l->addWidget(LbInfo);
+    auto* kopie = new QShortcut(QKeySequence::Copy, LbInfo, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(kopie, &QShortcut::activated, this, [this] {
+        if (const QListWidgetItem* i = LbInfo->currentItem())
+            QGuiApplication::clipboard()->setText(i->text());
+    });
     auto* f = new QFormLayout;
     EdAutor = new QLineEdit(w);
     EdAutor->setReadOnly(true);
@@ -205,7 +215,9 @@ QWidget* TFQydNast::StranaVzhled() {
     bodyL->addLayout(popis);
     CbxBoduPCB = Box(body, "Obraz bodu u PČB bez kresby", "CbxBoduPCB");
     bodyL->addWidget(CbxBoduPCB);
-    g->addWidget(body, 0, 0, 1, 2);
+    CbTextOkno = Box(body, "&Zobrazuj textové okno bodů", "CbTextOkno");
+    bodyL->addWidget(CbTextOkno);
+    g->addWidget(body, 0, 0, 1, 3);
 
     // Objects.
     QGroupBox* obj =
@@ -221,6 +233,17 @@ QWidget* TFQydNast::StranaVzhled() {
     CBxGp2014 = Box(obsah, "GP 2014", "CBxGp2014");
     obsah->layout()->addWidget(CBxGp2014);
     g->addWidget(obsah, 1, 1);
+    // The positions of a list of images and positions.
+    QGroupBox* poloha = Volby(w, "Poloha bodů (XYZ2)", {"Ne", "Pol<>Obr", "Vždy"}, RgPoloha);
+    GbPoloha = poloha;
+    CbNeDleObrazu = Box(poloha, "Ne dle obrazu", "CbNeDleObrazu");
+    const TCmdAction* f11 = CmdLst().Fn(TCmd::fnLyxShowQyd2);
+    CbShowQyd2 = Box(poloha, "", "CbShowQyd2");
+    CbShowQyd2->setText(QString::fromStdString(f11->Caption));
+    CbShowQyd2->setToolTip(QString::fromStdString(f11->Hint));
+    poloha->layout()->addWidget(CbNeDleObrazu);
+    poloha->layout()->addWidget(CbShowQyd2);
+    g->addWidget(poloha, 1, 2);
 
     // Switches.
     auto* sw = new QGroupBox(w);
@@ -233,6 +256,8 @@ QWidget* TFQydNast::StranaVzhled() {
     CBxPotvrzGP->setToolTip(Cz("Potvrzené geometrické plány"));
     CbxOrMapa = Box(sw, "Orient.mapa", "CbxOrMapa");
     CbxOrMapa->setToolTip(Cz("Prvky orientační mapy"));
+    CbxBodyNaPrimce = Box(sw, "Vyluč body v přímé", "cbxBodyNaPrimce");
+    swL->addWidget(CbxBodyNaPrimce, 2, 1);
     swL->addWidget(CbxNemalBremena, 0, 0);
     swL->addWidget(CBxPopisyNakonec, 1, 0);
     swL->addWidget(CbxAlterBlackWhite, 2, 0);
@@ -262,7 +287,7 @@ QWidget* TFQydNast::StranaVzhled() {
     topo->addWidget(BtnJeTopoF);
     topo->addStretch();
     swL->addLayout(topo, 5, 0, 1, 2);
-    g->addWidget(sw, 2, 0, 1, 2);
+    g->addWidget(sw, 2, 0, 1, 3);
 
     connect(RgBody, &QButtonGroup::idClicked, this, [this](int i) {
         wPar->ParN.BodyZobraz = uint8_t(i);
@@ -313,6 +338,12 @@ QWidget* TFQydNast::StranaVzhled() {
         PovolVzhled();
     });
     connect(BtnJeTopoF, &QPushButton::clicked, this, [this] { Viditelnost(); });
+    connect(RgPoloha, &QButtonGroup::idClicked, this,
+            [this](int i) { wPar->ParN.ZobrazPolohu = uint8_t((wPar->ParN.ZobrazPolohu & 16) | i); });
+    connect(CbNeDleObrazu, &QCheckBox::toggled, this, [this](bool on) {
+        wPar->ParN.ZobrazPolohu = uint8_t((wPar->ParN.ZobrazPolohu & 15) | (on ? 16 : 0));
+    });
+    connect(CbShowQyd2, &QCheckBox::toggled, this, [this](bool on) { wPar->MalujPolohu = on; });
     return w;
 }
 
@@ -453,6 +484,7 @@ QWidget* TFQydNast::StranaKolize() {
     auto* prumer = new QHBoxLayout;
     CbPrumer = Box(cislo, "Uložit průměr do", "CbPrumer");
     EdKoefPrum = Mm(cislo, 0.2, 10.0);
+    DesetinnyOddelovac(*EdKoefPrum);
     prumer->addWidget(CbPrumer);
     prumer->addWidget(EdKoefPrum);
     prumer->addWidget(new QLabel(Cz("násobku střední chyby"), cislo));
@@ -466,6 +498,7 @@ QWidget* TFQydNast::StranaKolize() {
     rad->addWidget(new QLabel(Cz("Poloměr kolize"), poloha));
     EdTestBliz = Mm(poloha, 0, 10000);
     EdTestBliz->setDecimals(2);
+    DesetinnyOddelovac(*EdTestBliz);
     rad->addWidget(EdTestBliz);
     pL->addLayout(rad);
     pL->addWidget(Volby(poloha, " Při kolizi ", {"Vyvolat dialog", "Neuložit nový bod"}, RgAkcePolohy));
@@ -954,6 +987,8 @@ void TFQydNast::UlozSeznam() {
     }
     if (ZmenaProjektu())
         r.SetProjKresName(FilenameEdKrlU->text().trimmed().toStdString());
+    if (TGDSourceS* g = z.SezGds())
+        ZobrazTextoveOkno(*g, CbTextOkno->isChecked());
 }
 
 bool TFQydNast::ZmenaProjektu() const {
@@ -1039,6 +1074,12 @@ void TFQydNast::Ukaz() {
     OldJeTopoF = wPar->JeTopoF;
     CBxGp2014->setChecked(r.Hdr0.GpVzhled2014 != 0);
     CbBodyBudounost->setChecked(r.FBodyBudoucnost);
+    CbxBodyNaPrimce->setChecked(FGds->BodyNaPrimce());
+    // Positions only for a list of images and positions.
+    const bool xyz2 = r.XSezObj && r.XSezObj->JeXY_2();
+    GbPoloha->setVisible(xyz2);
+    GbPoloha->setEnabled(xyz2 && jeVzhled);
+    CbShowQyd2->setEnabled(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled());
     // Drawing content is chosen only by the program this dialog was made for.
     const std::string exe = platform::ExtractFileName(StartupCtx().ProgramFileName);
     RgVzhled->buttons().front()->parentWidget()->setEnabled(jeVzhled &&
@@ -1060,9 +1101,11 @@ void TFQydNast::Ukaz() {
     LbInfo->addItem(QString::fromStdString(platform::Format("Ymax=%0.3f  Xmax=%0.3f", {e.X2, e.Y2})));
     EdPozn->setText(QString::fromStdString(r.Hint()));
     EdMerKresby->setValue(wPar->MerKresby);
-    PisVzhled();
     // The list's pages for a list of a writable drawing.
     FSezObj = FGds->Gds_RO() ? nullptr : r.XSezObj.get();
+    CbTextOkno->setEnabled(FSezObj && FSezObj->SezGds());
+    CbTextOkno->setChecked(false);
+    PisVzhled();
     if (FSezObj) {
         const int32_t page = Stranka();
         Pages->insertTab(1, FVstup, Cz("&Vstup"));
@@ -1070,6 +1113,7 @@ void TFQydNast::Ukaz() {
         Pages->addTab(FKN, Cz("&KN"));
         SetStranka(page);
         LbInfo->addItem(QString::fromStdString(platform::Format("Počet bodů     : %d", {FSezObj->Count()})));
+        CbTextOkno->setChecked(FSezObj->SezGds() && FSezObj->SezGds()->GridObj());
         PisKN();
         PisSeznam();
     }
@@ -1101,6 +1145,10 @@ void TFQydNast::PisVzhled() {
     EdRameno->setValue(wPar->VelKriz);
     EdRadOkoli->setValue(wPar->RadOkoli);
     CBxJeTopoF->setChecked(wPar->JeTopoF);
+    if (QAbstractButton* b = RgPoloha->button(std::min(n.ZobrazPolohu & 15, 2)))
+        b->setChecked(true);
+    CbNeDleObrazu->setChecked(n.ZobrazPolohu & 16);
+    CbShowQyd2->setChecked(wPar->MalujPolohu);
     PovolVzhled();
 }
 
@@ -1173,6 +1221,9 @@ void TFQydNast::Pouzij() {
         view && (view->NemalNeprovGP != wPar->NemalNeprovGP || view->NemalOrMapa != wPar->NemalOrMapa ||
                  view->TextyNakonec != wPar->TextyNakonec || view->AlterBlackWhite != wPar->AlterBlackWhite ||
                  view->NemalujBremena != wPar->NemalujBremena);
+    // The drawing's switch is kept in the parameter file too.
+    if (CbxBodyNaPrimce->isChecked() != FGds->BodyNaPrimce())
+        dgx = true;
     UlozKN(dgx, false);
     const bool filtr = OldJeTopoF != wPar->JeTopoF;
     const bool zapsat = dgx || LezlJeTopoF || filtr;
@@ -1193,6 +1244,7 @@ void TFQydNast::Pouzij() {
             r.nTopF = std::max(0, r.nTopF + (view->JeTopoF ? 1 : -1));
     }
     r.FBodyBudoucnost = CbBodyBudounost->isChecked();
+    FGds->SetBodyNaPrimce(CbxBodyNaPrimce->isChecked());
     if (const uint8_t gp = CBxGp2014->isChecked() ? 1 : 0; gp != r.Hdr0.GpVzhled2014) {
         r.Hdr0.GpVzhled2014 = gp;
         r.FStat |= rsHdr; // the header is rewritten
@@ -1269,6 +1321,7 @@ void TFQydNast::ZapisDgx() {
     d->SetAlterBlackWhite(CbxAlterBlackWhite->isChecked());
     d->SetNemalBremena(CbxNemalBremena->isChecked());
     d->SetTextyNakonec(CBxPopisyNakonec->isChecked());
+    d->SetBodyNaPrimce(CbxBodyNaPrimce->isChecked());
     if (ZmenaProjektu())
         d->SetJmProj(FilenameEdKrlU->text().trimmed().toStdString());
     d->SetOVK("$(APP)\\Default.ovk");

@@ -84,6 +84,11 @@ public:
               *CBxPopisyNakonec = nullptr, *CBxLomBod = nullptr, *CbxAlterBlackWhite = nullptr,
               *CBxPotvrzGP = nullptr, *CbxOrMapa = nullptr, *CBxJeTopoF = nullptr;
     QDoubleSpinBox *EdRameno = nullptr, *EdRadOkoli = nullptr;
+    QCheckBox *CbxBodyNaPrimce = nullptr, *CbTextOkno = nullptr, *CbNeDleObrazu = nullptr,
+              *CbShowQyd2 = nullptr;
+    // "Poloha bodů (XYZ2)": "Ne", "Pol<>Obr", "Vždy".
+    QWidget* GbPoloha = nullptr;
+    QButtonGroup* RgPoloha = nullptr;
 
     // "&Vstup".
     QComboBox *CbxTP = nullptr, *CbxKKdigit = nullptr;

@@ -1,6 +1,9 @@
 #include "foundation/qt/QtLocale.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QWidget>
 
 namespace tarvo {
 
@@ -16,7 +19,26 @@ char16_t DateSeparatorOf(const QString& pattern) {
             return static_cast<char16_t>(c.unicode());
     return u'/';
 }
+class TDesetinnyOddelovac final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString own = static_cast<QWidget*>(o)->locale().decimalPoint();
+        if ((k->text() != "." && k->text() != ",") || k->text() == own)
+            return false;
+        QKeyEvent swapped(QEvent::KeyPress, own == "," ? Qt::Key_Comma : Qt::Key_Period, k->modifiers(), own);
+        QCoreApplication::sendEvent(o, &swapped);
+        return true;
+    }
+};
 } // namespace
+
+void DesetinnyOddelovac(QWidget& Edit) {
+    Edit.installEventFilter(new TDesetinnyOddelovac(&Edit));
+}
 
 TFormatSettings TQtLocaleProvider::UserFormatSettings() const {
     const QLocale l = QLocale::system();

@@ -1,19 +1,19 @@
 #include "pointlists/qt/SezNast.h"
 
-#include "appearance/pickers/Jxbutt.h" // TColButton
+#include "appearance/pickers/Jxbutt.h"  // TColButton
 #include "display/DGBroker_View.h"     // TGdsVParam
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "pointlists/DGdsSez1.h"
-#include "pointlists/SezNast.h" // TSezNastKolize
+#include "pointlists/SezNast.h"        // TSezNastKolize
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/BarvyDleKK.h" // OkStorno, EditBarvyDleKK
 #include "pointlists/qt/HledCb4.h"
 #include "pointlists/qt/SezKolize.h"
-#include "pointlists/qt/SezLst.h"    // SezLstPorts
-#include "pointlists/qt/SkcEdit.h"   // EditSkcSez
-#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
+#include "pointlists/qt/SezLst.h"      // SezLstPorts
+#include "pointlists/qt/SkcEdit.h"     // EditSkcSez
+#include "pointlists/qt/SkcEditQt.h"   // TCisBodEdit
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -297,8 +297,9 @@ QWidget* TFSezNast::StranaVzhled() {
         if (ok && v >= 1)
             FwPar.BodyMerCisla = v;
     });
-    connect(BtnBarvyKK, &QPushButton::clicked, this,
-            [this] { EditBarvyDleKK(BtnBarvyKK->mapToGlobal(QPoint(0, 0)), FwPar.BarvyDleKK); });
+    connect(BtnBarvyKK, &QPushButton::clicked, this, [this] {
+        EditBarvyDleKK(BtnBarvyKK->mapToGlobal(QPoint(0, 0)), FwPar.BarvyDleKK);
+    });
     return w;
 }
 
@@ -314,8 +315,8 @@ void TFSezNast::KontrolaCiselZmena() {
 
 void TFSezNast::VolbaZmena() {
     const bool prumer = CbKontrolaCisel->isChecked() && VolbaCisel->checkedId() != 0;
-    for (QWidget* c :
-         {static_cast<QWidget*>(CbPrumer), static_cast<QWidget*>(SpPrumer), static_cast<QWidget*>(LbPrumer)})
+    for (QWidget* c : {static_cast<QWidget*>(CbPrumer), static_cast<QWidget*>(SpPrumer),
+                       static_cast<QWidget*>(LbPrumer)})
         c->setEnabled(prumer);
 }
 
@@ -474,13 +475,16 @@ void TFSezNast::Ok() {
     l.Potvrd_Bod = CbPotvrd->isChecked();
     if (!CbJinyOkres->isHidden() && l.XYZData())
         l.XYZData()->CB_JinyOkres = CbJinyOkres->isChecked();
-    if (CbTextOkno->isChecked()) {
-        if (!Dsez.GridObj())
-            Dsez.CreateGridObj();
-    } else if (auto* w = dynamic_cast<QWidget*>(Dsez.GridObj())) {
-        // Posted: the list window goes once this window has closed.
-        QMetaObject::invokeMethod(
-            w, [w] { w->close(); }, Qt::QueuedConnection);
+    ZobrazTextoveOkno(Dsez, CbTextOkno->isChecked());
+}
+
+void ZobrazTextoveOkno(TGDSource& Gds, bool Zobraz) {
+    if (Zobraz) {
+        if (!Gds.GridObj())
+            Gds.CreateGridObj();
+    } else if (auto* w = dynamic_cast<QWidget*>(Gds.GridObj())) {
+        // Posted: the list window goes once the caller's window has closed.
+        QMetaObject::invokeMethod(w, [w] { w->close(); }, Qt::QueuedConnection);
     }
 }
 

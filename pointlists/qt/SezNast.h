@@ -28,6 +28,7 @@ namespace tarvo {
 
 class TCisBodEdit;
 class TColButton;
+class TGDSource;
 class TGdsSez0;
 class TGdsVParam;
 class TXyzObj0;
@@ -117,6 +118,9 @@ private:
 // parameters (none from the list window); placed 20 pixels right of and below the main window's corner.
 // True when it closed with OK, and then every form learns of it (1355).
 bool SezNastGdsPar(TGdsSez0& Layer, int32_t Page, TGdsVParam* VParam);
+
+// The source's table window of points shown (made when missing) or closed once the caller's window has.
+void ZobrazTextoveOkno(TGDSource& Gds, bool Zobraz);
 
 // Binds the settings operation of list layers, the collision dialog of saving a point, and the list
 // window's commands "&Vlastnosti" and "&Hledej bod".

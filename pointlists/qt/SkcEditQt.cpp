@@ -109,8 +109,7 @@ void TCisBodEdit::dropEvent(QDropEvent* event) {
         OnDrop();
 }
 
-void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd,
-                    const std::string& cb) {
+void InitCisBodEdit(TXyzObj0& List, TCisBodEdit& Sender, platform::TReceiverId OwnHwnd, const std::string& cb) {
     Sender.SetSeznam(&List);
     Sender.setMaxLength(List.CbMaxLength());
     Sender.SetKeyCheck(nullptr);

@@ -17,6 +17,12 @@
 #include "tools/tests/ToolFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QShortcut>
+#include <QTest>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
@@ -149,6 +155,42 @@ TEST_F(QydNastTest, AFilterThatHidesNothingIsNone) {
         d.BtnOK->click();
     }));
     EXPECT_EQ(r.nTopF, n);
+}
+
+// The appearance page of a list of images and positions: the positions and F11's switch kept while the page
+// redraws, the drawing's switch for points on a straight line kept in the parameter file too; Info's line
+// copied by Ctrl+C; a point typed into a decimal edit of a comma locale.
+TEST_F(QydNastTest, TheAppearanceOfPositionsAndTheDrawingsSwitches) {
+    TXyzObj0& z = *Q->Repos()->XSezObj;
+    ASSERT_TRUE(z.JeXY_2());
+    const bool primka = Q->BodyNaPrimce();
+    Record().ParN.ZobrazPolohu = 0;
+    Record().MalujPolohu = false;
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        ASSERT_TRUE(d.GbPoloha->isVisibleTo(&d));
+        EXPECT_EQ(d.CbShowQyd2->text(), "Zobrazuj polohu(QYD2)");
+        d.RgPoloha->button(1)->click();
+        d.CbNeDleObrazu->setChecked(true);
+        d.CbShowQyd2->setChecked(true);
+        d.RgBody->button(2)->click();
+        EXPECT_TRUE(d.CbNeDleObrazu->isChecked()) << "the page redrawn from the working record";
+        d.CbxBodyNaPrimce->setChecked(!primka);
+        d.LbInfo->setCurrentRow(0);
+        emit d.LbInfo->findChild<QShortcut*>()->activated();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), File);
+        d.EdKoefPrum->setLocale(QLocale(QLocale::Czech));
+        d.EdKoefPrum->selectAll();
+        QTest::keyClicks(d.EdKoefPrum, "2.5");
+        EXPECT_EQ(d.EdKoefPrum->text(), "2,5");
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(+Record().ParN.ZobrazPolohu, 17);
+    EXPECT_TRUE(Record().MalujPolohu);
+    EXPECT_EQ(Q->BodyNaPrimce(), !primka);
+    EXPECT_NE(TTestDir::Read(platform::SideFileName(File, ".dgx"))
+                  .find(primka ? "BodyNaPrimce=0" : "BodyNaPrimce=1"),
+              std::string::npos);
+    EXPECT_DOUBLE_EQ(z.KoefPrum, 2.5);
 }
 
 // A failure inside OK: its message, the request false, the view and the drawing's defaults as they were.
