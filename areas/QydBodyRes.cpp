@@ -104,7 +104,7 @@ void TQydBodyRes::OtevriPrn() {
         return;
     const std::string jm = platform::ChangeFileExt(FGds.SourceName(), "") + "_RES.PRN";
     FPrnL = TxFile::openA(jm);
-    Prn("Import bodu z RESu: " + FormatDateTime("dd.mm.yyyy hh:nn:ss", LocalNow()));
+    Prn("Import bodu z RESu: " + FormatDateTime("dd.MM.yyyy hh:mm:ss", LocalNow()));
     for (size_t i = 0; i < FResXyzA.size(); ++i)
         if (FResXyzA[i])
             Prn(platform::Format("%d - %s", {int32_t(i), FResXyzA[i]->FileName()}));
@@ -303,14 +303,16 @@ std::string TQydBodyRes::RadekPrn(const TWorkSourRec2& w, int32_t seznam, const 
                              DesM, tr.ToDouble(w.Z), int32_t(w.exN.KK.K_O), text});
 }
 
-// The records of a place take the found point b: the list's point through the list, the drawing's through
-// their elements.
+// The records of a place take the found point b, marked as a replacement so that a later run skips the place:
+// the list's point through the list, the drawing's through their elements. Whatever was replaced gets its two
+// protocol lines, a record refused by the list or its element the error line.
 bool TQydBodyRes::Nahrad(const std::vector<TWorkSourRec2>& misto, TWorkSourRec2 b) {
     OtevriPrn();
+    b.exN.batr |= AtrZamenen;
     const TDataTransfObj& tr = *FGds.Repos()->TrObj;
     TXyzObj0* own = FResXyzA[0];
-    bool vse = true;
-    int32_t chyba = 0;
+    int32_t zameneno = 0;
+    bool odmitnuto = false;
     for (const TWorkSourRec2& s : misto) {
         if (JeBodSeznamu(s)) {
             if (!own)
@@ -324,25 +326,30 @@ bool TQydBodyRes::Nahrad(const std::vector<TWorkSourRec2>& misto, TWorkSourRec2 
                 bs.XYpol = st.DP_LP(tr.LP_DP(b.XYpol));
                 bs.Zpol = st.ToLong(tr.ToDouble(b.Zpol));
             }
-            chyba = own->ZmenaResem(s, bs);
+            const int32_t chyba = own->ZmenaResem(s, bs);
             if (chyba != 0) {
-                vse = false;
+                odmitnuto = odmitnuto || chyba != 1;
                 break;
             }
         } else if (!FGds.ZmenaResem(s, b)) {
-            vse = false;
+            odmitnuto = true;
             continue;
+        } else {
+            // The element is left changed in the main cursor; it is written now, not at the cursor's next move.
+            FGds.Repos()->St.ActObj->Post();
         }
-        ++nZmen;
+        ++zameneno;
     }
-    if (chyba != 0 && chyba != 1) {
-        Prn("Chyba při vkládání bodu:");
-        Prn(RadekPrn(b, b.Pid, ""));
-    } else {
+    nZmen += zameneno;
+    if (zameneno > 0) {
         Prn(RadekPrn(misto[0], 0, ""));
         Prn(RadekPrn(b, b.Pid, platform::Format(" - %0.*f", {DesM, tr.ToDouble(b.IndP)})));
     }
-    return vse;
+    if (odmitnuto) {
+        Prn("Chyba při vkládání bodu:");
+        Prn(RadekPrn(b, b.Pid, ""));
+    }
+    return zameneno == int32_t(misto.size());
 }
 
 std::vector<TWorkSourRec2> TQydBodyRes::MistoA(int32_t i) {
@@ -362,7 +369,7 @@ bool TQydBodyRes::Zamen(int32_t i, int32_t k) {
     TWorkSourRec2 bod = b[size_t(k)];
     bod.exN.batr |= AtrZamenen;
     wsez->PutWr(bod, mErr[size_t(i)].zB + k);
-    return Nahrad(MistoA(i), b[size_t(k)]);
+    return Nahrad(MistoA(i), bod);
 }
 
 std::string TQydBodyRes::Caption() const {

@@ -749,6 +749,7 @@ bool TQydTestSez::AutokorekceKK() {
         return false;
     const TProgressRun progress("Autokorekce KK", mErr.Count());
     R.Post();
+    R.InvalidateMainCursor();
     const TDataTransfObj& tr = *R.TrObj;
     int32_t opraveno = 0;
     for (int32_t g = 0; g < mErr.Count(); ++g) {
@@ -802,6 +803,7 @@ void TQydTestSez::AutokorekceVazeb() {
     if (JenNePID > 0) {
         const TProgressRun progress("Autokorekce vazeb", mErr.Count());
         R.Post();
+        R.InvalidateMainCursor();
         for (int32_t g = 0; g < mErr.Count(); ++g) {
             progress.Step();
             TCbTestErr& e = mErr.FErrI(g);

@@ -32,6 +32,14 @@ void TAbstractRepos::Post() {
         St.ActObj->Post();
 }
 
+void TAbstractRepos::InvalidateMainCursor() {
+    TElemObj& el = *St.ActObj;
+    if (el.ElIdx.eStat & eStatEdit)
+        return;
+    el.Post();
+    el.ElInd = 0;
+}
+
 bool TAbstractRepos::EndEditElem() {
     TElemObj& el = *St.ActObj;
     el.Post();

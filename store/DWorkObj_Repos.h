@@ -527,6 +527,9 @@ public:
 
     // Element changes. Post writes the main cursor's element while an edit runs.
     void Post();
+    // Outside an element edit the main cursor's element is written when changed and forgotten, so that the
+    // next positioning reads it from the store, whatever another cursor or the list wrote meanwhile.
+    void InvalidateMainCursor();
     bool EndEditElem();
     bool DelObj(TRepStatRec& c, int64_t n);
     // Elements that must not be deleted: "ID PÚ" outside VFK edit mode; in it VFK elements of a

@@ -98,6 +98,9 @@ void TGdsPoly::SezTestMdb() {
 }
 
 void TGdsPoly::SezTestExecute() {
+    // The test rewrites list points and vertices by the thousand; the list's window shows them afterwards.
+    if (GridObj() && GridObj()->HandleAllocated())
+        GridObj()->Close();
     if (auto* t = FreshWindow<TSezTestWindow>(TWinClass::TFQydTestSez, this))
         t->SezTest2(true);
 }

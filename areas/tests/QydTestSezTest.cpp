@@ -239,6 +239,29 @@ TEST_F(QydTestSez, AGroupMissingOnlyItsLinksIsCounted) {
     }
 }
 
+// The relinking reads each element again: what another cursor wrote since the main cursor read it stays.
+TEST_F(QydTestSez, TheRelinkingKeepsWhatAnotherCursorWroteMeanwhile) {
+    const TDPoint a{100, 100}, b{110, 100}, c{110, 110};
+    BodSez(1, a);
+    Linie({{a, 1}, {b, 2, BodSez(2, b)}, {c, 3, BodSez(3, c)}, {a, 1}});
+    TQydTestSez t(*R, false);
+    t.TestVazeb(false);
+    ASSERT_EQ(t.JenNePID, 1);
+    R->StartAll(R->x_St);
+    while (R->NextObjektSeq(R->x_St) && R->x_St.ActObj->TypEl() != 115) {
+    }
+    const int32_t line = int32_t(R->x_St.ActObj->ElInd);
+    ASSERT_TRUE(R->GotoObj_(R->St, line));
+    ASSERT_TRUE(R->GotoObj_(R->x_St, line));
+    R->x_St.ActObj->SetVeKKop(1, {5, 0});
+    R->ReWriteElement_1(*R->x_St.ActObj, false);
+
+    t.AutokorekceVazeb();
+    ASSERT_TRUE(R->GotoObj_(R->x_St, line));
+    EXPECT_EQ(R->x_St.ActObj->GetVePID(0), Index(1)) << "linked";
+    EXPECT_EQ(R->x_St.ActObj->GetVeKKop(1), (TKK2Rec{5, 0})) << "the other cursor's change kept";
+}
+
 // Groups with one sound correction are corrected in the run: a linked vertex without its list point gets
 // one, an unlinked vertex on its list point is linked; what has no such correction stays listed.
 TEST_F(QydTestSez, GroupsWithOneSoundCorrectionAreCorrected) {

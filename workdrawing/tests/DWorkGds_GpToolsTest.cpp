@@ -1,3 +1,4 @@
+#include "display/tests/DisplayFakes.h" // TFakeWindow
 #include "workdrawing/tests/GpToolsFakes.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -132,6 +133,15 @@ TEST_F(WorkGdsGpToolsTest, SoilQualityPartsAreRefusedForASpecialPlanWithoutParce
     G->LyxBonityGP();
     G->LyxBonityGP();
     EXPECT_EQ(Joined(), "TFBonityGP Create; TFBonityGP SetGds; TFBonityGP Show") << "an existing window stays";
+}
+
+// The point numbering test closes the window of the drawing's list before it runs.
+TEST_F(WorkGdsGpToolsTest, ThePointNumberingTestClosesTheListWindow) {
+    TFakeWindow grid;
+    G->SetGridObj(&grid);
+    G->SezTestExecute();
+    EXPECT_EQ(grid.Closed, 1);
+    G->SetGridObj(nullptr);
 }
 
 TEST_F(WorkGdsGpToolsTest, TheLaunchersBindTheirWindowsAsTheirCallersNeed) {
