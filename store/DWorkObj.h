@@ -667,6 +667,9 @@ public:
     // of a generation-2 copy (territory parts through the table when given). False for what such a copy
     // leaves out.
     bool TrElem(bool ToCb12, TMemKatuzeKu12* territories);
+    // The record's coordinates and lengths from the store's unit into to's, the header taking the unit and
+    // the reduction origin. False for a kind without a rule (areas among them), which such a copy leaves out.
+    bool TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint& origin);
 
     // Geometry. Limits by type; false when they did not change, and for the types that keep them as
     // stored (ellipses and arcs).

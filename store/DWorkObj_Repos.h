@@ -318,6 +318,11 @@ public:
     // selected, converted for the target generation (TrElem); no end mark.
     virtual void CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemKatuzeKu12* territories,
                                 int32_t targetForm);
+    // The copy in another rounding unit: every live record in file order converted by TrZaokr into target;
+    // one without a rule goes to skipped (type code, element number) and is left out. written counts the
+    // records written, also when the walk fails.
+    void CopyJineZaokr(platform::TStream& target, const TDataTransfObj& to, TRoundType unit, const TDPoint& origin,
+                       const std::function<void(uint8_t, int32_t)>& skipped, int32_t& written);
     virtual bool ReadElemHdr(TElemObj& el);
     virtual int32_t AddObj(TElemObj& el);
     virtual bool DeleteElement(TRepStatRec& cursor);

@@ -1,6 +1,11 @@
 #include "appearance/qt/LyxZaokr.h"
 
+#include "foundation/DStream.h" // WriteFileByStream
+#include "foundation/SIGLIB_Transf.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "pointlists/SezObj0.h"
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -14,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace tarvo {
 
@@ -49,10 +56,12 @@ TFZmenZaokr::TFZmenZaokr() {
     Zpravy = new QListWidget(this);
     layout->addWidget(Zpravy);
     BtnStart = new QPushButton("Start", this);
-    BtnStart->setEnabled(false); // writing the copy is not available yet
     layout->addWidget(BtnStart, 0, Qt::AlignRight);
     connect(BtnVystup, &QPushButton::clicked, this, [this] { VyberVystup(); });
+    connect(BtnStart, &QPushButton::clicked, this, [this] { Start(); });
 }
+
+TFZmenZaokr::~TFZmenZaokr() = default;
 
 void TFZmenZaokr::SetGDS(TGdsPoly* drawing) {
     FGds = drawing;
@@ -102,6 +111,47 @@ void TFZmenZaokr::VyberVystup() {
     const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
     if (name && ZaokrVystupPovolen(VykresFile(), *name))
         EdVystup->setText(QString::fromStdString(*name));
+}
+
+void TFZmenZaokr::Start() {
+    if (FHotovo) {
+        accept();
+        return;
+    }
+    TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
+    const TRoundType n = Zvoleno();
+    if (!r || n == rt_none)
+        return;
+    BtnStart->setEnabled(false);
+    const std::string out = EdVystup->text().toStdString(), base = platform::ChangeFileExt(out, "");
+    for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
+        std::error_code ec;
+        std::filesystem::remove(base + ext, ec);
+    }
+    RXY0 = ZaokrPocatek(r->Hdr0.hdrM.LimD, n);
+    WTrObj = std::make_unique<TDataTransfObj>(RXY0, n, (r->Hdr0.hdrM.VFlagV & VFlagOrient) != 0);
+    int32_t written = 0;
+    try {
+        if (r->XSezObj)
+            r->XSezObj->SaveAsJineZaokr(base + Ext.Xyz, n);
+        WriteFileByStream(out, [&](platform::TStream& s) {
+            r->CopyJineZaokr(
+                s, *WTrObj, n, RXY0,
+                [this](uint8_t typ, int32_t ind) {
+                    Zpravy->addItem(
+                        QString::fromStdString(platform::Format("Neznamý element %d ind:%d", {typ, ind})));
+                },
+                written);
+        });
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
+    // Also after a failure: what was written, and the window to be closed.
+    Zpravy->addItem(QString::fromStdString(platform::Format("Zapsáno %d elementů", {written})));
+    WTrObj.reset();
+    FHotovo = true;
+    BtnStart->setText("Close");
+    BtnStart->setEnabled(true);
 }
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 // "Změna zaokrouhlování": the copy of the work drawing and its coordinate list in another rounding unit.
 // The window shows the drawing and its unit, offers the units its extents allow and takes the copy's name;
-// the copy itself is not written yet, so "Start" stays disabled.
+// "Start" writes the copy, telling what it left out and how much it wrote, and then reads "Close".
 #pragma once
 
 #include "appearance/LyxZaokr.h"
@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -20,11 +21,13 @@ class QPushButton;
 
 namespace tarvo {
 
+class TDataTransfObj;
 class TGdsPoly;
 
 class TFZmenZaokr : public QDialog, public TShellWindow, public TGdsBoundWindow, public TModalWindow {
 public:
     TFZmenZaokr();
+    ~TFZmenZaokr() override;
 
     void SetGDS(TGdsPoly* drawing) override;
     bool ShowModal() override;
@@ -37,9 +40,13 @@ public:
     void VyberVystup();
     // The unit chosen in "změnit na"; rt_none when none.
     TRoundType Zvoleno() const;
+    // "Start": the list and the drawing written in the chosen unit; pressed again it closes the window.
+    void Start();
 
     TGdsPoly* FGds = nullptr;
-    TDRect Lim0; // the drawing's extents when shown
+    TDRect Lim0;                            // the drawing's extents when shown
+    TDPoint RXY0;                           // the copy's reduction origin
+    std::unique_ptr<TDataTransfObj> WTrObj; // the copy's converter while it is written
     TZaokrExt Ext = ZaokrExtensions(ss_qyd);
     QLabel *LabVykres = nullptr, *LabZaokr = nullptr;
     QComboBox* CbNa = nullptr;
@@ -49,6 +56,7 @@ public:
 
 private:
     void Priprav();
+    bool FHotovo = false;
     std::string VykresFile() const;
 };
 

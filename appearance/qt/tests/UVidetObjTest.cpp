@@ -5,6 +5,7 @@
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/tests/TestFolders.h"
+#include "platform/Path.h" // ExtractFilePath, ChangeFileExt
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/TestRepos.h" // Full
 #include "tools/tests/ToolFixture.h"

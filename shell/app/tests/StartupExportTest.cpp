@@ -910,10 +910,11 @@ TEST_F(StartupExportTest, TheDuplicateParcelNumbersAreListedFromTheNotesMenu) {
 
 // "Změna zaokrouhlování" of "&Poznámky" opens the rounding dialog over the drawing under edit: the drawing,
 // its unit, the units offered with the next one chosen, the copy's name beside the drawing; the save dialog
-// may not name the drawing itself. The copy is not written yet: "Start" is disabled.
+// may not name the drawing itself. "Start" writes the copy, tells how many records it wrote and then closes
+// the window.
 TEST_F(StartupExportTest, TheRoundingChangeOpensFromTheNotesMenu) {
-    bool enabled = false, startDisabled = false;
-    std::string drawing, proposed, unit, chosen, refused, taken;
+    bool enabled = false, startEnabled = false, closes = false;
+    std::string drawing, proposed, unit, chosen, refused, taken, last;
     std::vector<std::string> offered;
     const int rc = Run([&](TMainForm& main) {
         TGdsPoly& g = PlanUnderEdit();
@@ -933,13 +934,17 @@ TEST_F(StartupExportTest, TheRoundingChangeOpensFromTheNotesMenu) {
                 for (int i = 0; i < d->CbNa->count(); ++i)
                     offered.push_back(d->CbNa->itemText(i).toStdString());
                 chosen = d->CbNa->currentText().toStdString();
-                startDisabled = !d->BtnStart->isEnabled();
+                startEnabled = d->BtnStart->isEnabled();
                 Dialogs.SaveNames = {platform::UpperCaseUtf8(own), Home.Dir("plan") + "/jiny.QYD"};
                 d->BtnVystup->click();
                 refused = d->EdVystup->text().toStdString();
                 d->BtnVystup->click();
                 taken = d->EdVystup->text().toStdString();
-                d->reject();
+                d->BtnStart->click();
+                if (d->Zpravy->count() > 0)
+                    last = d->Zpravy->item(d->Zpravy->count() - 1)->text().toStdString();
+                closes = d->BtnStart->text() == "Close";
+                d->BtnStart->click();
             });
             item->trigger();
         }
@@ -953,9 +958,12 @@ TEST_F(StartupExportTest, TheRoundingChangeOpensFromTheNotesMenu) {
     EXPECT_EQ(unit, "centimetry");
     EXPECT_EQ(offered, (std::vector<std::string>{"milimetry", "decimetry", "metry"}));
     EXPECT_EQ(chosen, "milimetry");
-    EXPECT_TRUE(startDisabled);
+    EXPECT_TRUE(startEnabled);
     EXPECT_EQ(refused, proposed);
     EXPECT_EQ(taken, Home.Dir("plan") + "/jiny.QYD");
+    EXPECT_EQ(last.rfind("Zapsáno ", 0), 0u) << last;
+    EXPECT_TRUE(closes);
+    EXPECT_TRUE(std::filesystem::exists(taken));
 }
 
 // A free parcel number handed to the main window (1388, as the parcel check's grid hands it) starts the

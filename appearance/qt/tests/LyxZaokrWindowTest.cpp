@@ -1,0 +1,56 @@
+// "Změna zaokrouhlování" over a work drawing of the second generation: the copy and its list written beside
+// it in the unit chosen, the count of records told, and "Start" closing the window once it has run.
+#include "appearance/qt/LyxZaokr.h"
+
+#include "store/DWorkLyx_Repos.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+class LyxZaokrWindowTest : public ToolTest {};
+
+TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
+    Start(true);
+    TFZmenZaokr d;
+    d.SetGDS(Q);
+    std::string proposed, last, caption;
+    QTimer::singleShot(0, [&] {
+        proposed = d.EdVystup->text().toStdString();
+        d.CbNa->setCurrentIndex(d.CbNa->findText("metry"));
+        d.BtnStart->click();
+        last = d.Zpravy->item(d.Zpravy->count() - 1)->text().toStdString();
+        caption = d.BtnStart->text().toStdString();
+        d.BtnStart->click();
+    });
+    EXPECT_TRUE(d.ShowModal());
+    EXPECT_EQ(proposed, Root.Path + "/a_Z.QYD2");
+    EXPECT_EQ(caption, "Close");
+    EXPECT_TRUE(std::filesystem::exists(Root.Path + "/a_Z.XYZ2")) << "the list beside the copy";
+    auto copy = TLyxRepos::Create(proposed, omRead);
+    EXPECT_EQ(copy->RoundType(), rt_m);
+    EXPECT_EQ(last, "Zapsáno " + std::to_string(copy->AdrF->NumRec()) + " elementů");
+    bool found = false;
+    for (int32_t n = 1; n <= copy->AdrF->NumRec(); ++n)
+        if (copy->ReadElInd(n, *copy->St.ActObj) && copy->St.ActObj->nVertex() == 2) {
+            TLyxVert_2 v;
+            copy->St.ActObj->GetVertN(v, 1);
+            EXPECT_EQ(+v.PL.XYL.X, 700030)
+                << "30 m from the reduction at 700000 m, now from (0, 0) in metres";
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace tarvo::test
