@@ -17,6 +17,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Rebuild.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr uint16_t dkSegment = 1, dkArc = 2, dkCircle = 4, dkPoint = 8, dkKindMask = 0xF;
 constexpr uint16_t dfText = 16, dfSymbol = 32, dfCentroid = 64, dfSwapped = 0x100, dfRemove = 0x200;
 constexpr int32_t MaxRun = 4095;
-constexpr int32_t HdrDLen = 2048;
-constexpr int32_t EndMark = -1;
 constexpr uint32_t GDM_SELECTIONDONE = 1345; // a batch change of the selection ended
 const char* const CutMessage = "Překročeno maximum duplicity(4096)\rOpakujte vyloučení duplicit!";
 
@@ -185,8 +184,7 @@ private:
     }
     template <class F> void ForEachRun(F&& f);
     void MergeByStyle(std::vector<TDuplElemRec>& run);
-    void WriteElement(platform::TStream& s, TElemObj& el);
-    void WriteSegment(platform::TStream& s, const TElemObj& el, const TDuplElemRec& rec);
+    void WriteSegment(TDatRebuild& s, const TElemObj& el, const TDuplElemRec& rec);
 
     TGdsPoly& G;
     TAbstractRepos& R;
@@ -194,7 +192,6 @@ private:
     TFile_Rec Recs;
     TMemPAnsiCharArray Texts;
     std::unordered_map<std::string, int32_t> TextIndex;
-    int32_t Oid = 0;
 };
 
 TDuplElemRec TDuplicity::Base(const TElemObj& el, int32_t n) const {
@@ -354,18 +351,8 @@ int32_t TDuplicity::Decide() {
     return duplicates;
 }
 
-void TDuplicity::WriteElement(platform::TStream& s, TElemObj& el) {
-    if (!(el.eh().EFlag & EFlagSystem))
-        el.eh().OID = ++Oid;
-    const auto body = el.PelSpan();
-    const auto atr = el.AtrSpan();
-    s.WriteBuffer(body.data(), int32_t(body.size()));
-    if (!atr.empty())
-        s.WriteBuffer(atr.data(), int32_t(atr.size()));
-}
-
 // A part of a line as an element of its own, in the line's direction, with the record's feature.
-void TDuplicity::WriteSegment(platform::TStream& s, const TElemObj& el, const TDuplElemRec& rec) {
+void TDuplicity::WriteSegment(TDatRebuild& s, const TElemObj& el, const TDuplElemRec& rec) {
     std::vector<TLyxVert_2> v = {rec.A, rec.B};
     if (rec.Kind() == dkArc)
         v.push_back(rec.C);
@@ -394,7 +381,7 @@ void TDuplicity::WriteSegment(platform::TStream& s, const TElemObj& el, const TD
     nw.ComputeLimits();
     nw.GetLengthL();
     nw.ComputeDataLen();
-    WriteElement(s, nw);
+    s.Write(nw);
 }
 
 void TDuplicity::Rewrite(bool bak, const TGdsPoly::TDuplStream& make) {
@@ -409,12 +396,9 @@ void TDuplicity::Rewrite(bool bak, const TGdsPoly::TDuplStream& make) {
             return c;
         return Cmp(firstVertex(a), firstVertex(b));
     }));
-    uint8_t hdr[HdrDLen] = {};
-    R.LoadHdrD(hdr);
     const std::string folder = platform::ExtractFilePath(R.GetFileName());
-    std::unique_ptr<platform::TStream> out =
-        make ? make(folder) : std::make_unique<TBufStream>(folder + "$.$", platform::fmCreate, 1 << 16);
-    out->WriteBuffer(hdr, HdrDLen);
+    TDatRebuild out(R, make ? make(folder)
+                            : std::make_unique<TBufStream>(folder + "$.$", platform::fmCreate, 1 << 16));
 
     TElemObj el(&R, ToTypElem(2, 115));
     std::vector<TDuplElemRec> mine;
@@ -433,22 +417,19 @@ void TDuplicity::Rewrite(bool bak, const TGdsPoly::TDuplStream& make) {
         }
         if (mine.empty() || !IsLine(TypeCode(el.eh().Typ)) || mine.front().Kind() == dkPoint) {
             if (mine.empty() || !(mine.front().Flags & dfRemove))
-                WriteElement(*out, el);
+                out.Write(el);
             continue;
         }
         for (const TDuplElemRec& r : mine) {
             if (r.Kind() == dkCircle) {
-                WriteElement(*out, el);
+                out.Write(el);
                 break;
             }
             if (!(r.Flags & dfRemove))
-                WriteSegment(*out, el, r);
+                WriteSegment(out, el, r);
         }
     }
-    out->WriteBuffer(&EndMark, 4);
-    if (auto* m = dynamic_cast<TMStream*>(out.get()))
-        m->Flush();
-    if (!R.ReCreate(*out, bak))
+    if (!out.Finish(bak))
         throw platform::Exception(platform::Format("Výkres %s nelze přepsat", {R.GetFileName()}));
 }
 

@@ -30,6 +30,7 @@
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
+#include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/TestKN1Qt.h"
@@ -797,6 +798,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });
     ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
+    ShellWindows().Register(TWinClass::TDulpDkmObj, [] { return std::make_unique<TDulpDkmObj>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis,
                             [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });

@@ -166,10 +166,15 @@ TEST_F(WorkGdsDuplTest, ARewriteLeavesReferencesByElementNumberOnTheOldNumbers) 
                                               el.GetElAtrI32(atAsoc, 0)};
     }
     ASSERT_EQ(now.size(), 6u) << "one of the duplicates gone, the boundary in three pieces";
+    int32_t headers = 0;
+    R().StartAll(R().x_St);
+    while (R().NextObjektSeq(R().x_St))
+        headers += R().x_St.ActObj->TypEl() == 127;
+    EXPECT_EQ(headers, 1) << "the header record once";
     const auto [ringNow, edge, ringAsoc] = now[{0, 30}];
     EXPECT_EQ(edge, boundary) << "the ring names the boundary by its old number";
-    EXPECT_EQ(std::get<0>(now[{0, 20}]), boundary) << "which is now the boundary's first piece only";
-    EXPECT_NE(std::get<0>(now[{10, 20}]), boundary);
+    EXPECT_EQ(std::get<0>(now[{10, 20}]), boundary) << "which is now the boundary's second piece, a duplicate less";
+    EXPECT_EQ(std::get<0>(now[{0, 20}]), boundary - 1);
     // The association keeps its number on the element, and the store's index, built from the numbers
     // when the drawing is opened again, names the line's new element number.
     const auto [linkedNow, linkedEdge, linkedAsoc] = now[{0, 40}];

@@ -157,7 +157,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
             {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings
             {TCmd::fnSelFastFn, true},     // the quick functions of the appearance editors
-            {TCmd::fnLyxDuplicityDKM, false},
+            {TCmd::fnLyxDuplicityDKM, true}, // the removal of duplicate VFK elements
             {TCmd::fnSelRect, true},
         };
         for (const TCase& c : cases)

@@ -1215,6 +1215,51 @@ TEST_F(StartupExportTest, ThePointImportFromOtherListsRunsAsACommand) {
     EXPECT_TRUE(closed);
 }
 
+// "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one
+// goes, after the data file was saved beside the drawing.
+TEST_F(StartupExportTest, TheDuplicateVfkLinesGoFromTheNotesMenu) {
+    bool inMenu = false;
+    int32_t pred = 0, po = 0;
+    std::string zaloha;
+    const int rc = Run([&](TMainForm& main) {
+        QAction* item = main.Actions().Fn(TCmd::fnLyxDuplicityDKM);
+        TGdsPoly& g = PlanUnderEdit();
+        TAbstractRepos& r = *g.Repos();
+        for (int k = 0; k < 2; ++k) {
+            TElemObj el(&r, Full(115));
+            MakeLine(el, {{1000, 2000}, {1010, 2000}});
+            el.SetIdfEl(1);
+            el.SetLvlEl(5);
+            el.eh().EFlag |= EFlagVfk;
+            el.AddElAtrI64(atVfkFirst + 1, 4711);
+            el.ComputeLimits();
+            r.AddObj(el);
+        }
+        const auto pocet = [&r] {
+            int32_t n = 0;
+            r.StartAll(r.x_St);
+            while (r.NextObjektSeq(r.x_St))
+                n += r.x_St.ActObj->TypEl() == 115;
+            return n;
+        };
+        pred = pocet();
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item) && item->isEnabled() &&
+                     item->text() == QString::fromUtf8("Duplicity DKM");
+        item->trigger();
+        WaitFor([&] { return pocet() < pred; }, 5000);
+        po = pocet();
+        zaloha = platform::ChangeFileExt(r.GetFileName(), ".DuplQYD");
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(inMenu);
+    EXPECT_EQ(po, pred - 1);
+    EXPECT_TRUE(std::filesystem::exists(zaloha));
+}
+
 // "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, the owner registers and the parcel lists,
 // usable over a drawing under edit; the register's window opens with the drawing's parcel selection, each
 // list's window with its caption.
