@@ -93,9 +93,13 @@ bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na) {
 TCisloBoduKM SkcPrvniVolne(TXyzObj0& List) {
     TCisloBoduKM cb = List.Cb4SkupKM();
     List.SetVcbKM_1(cb);
+    SkcDalsiVolne(List, cb);
+    return cb;
+}
+
+void SkcDalsiVolne(TXyzObj0& List, TCisloBoduKM& cb) {
     while (List.FindBod(cb) >= 0 && List.NextCBod(cb)) {
     }
-    return cb;
 }
 
 } // namespace tarvo

@@ -61,5 +61,7 @@ bool SkcPlatna(const TXyzObj0& List, const std::string& Text, int32_t FieldLengt
 bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na);
 // The first number of the list's current group that the list does not hold yet.
 TCisloBoduKM SkcPrvniVolne(TXyzObj0& List);
+// cb advanced past the numbers the list holds.
+void SkcDalsiVolne(TXyzObj0& List, TCisloBoduKM& cb);
 
 } // namespace tarvo

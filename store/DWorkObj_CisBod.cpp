@@ -1,5 +1,6 @@
 // Point numbers of the drawing: the elements keep the 12-digit form, the drawing's list works in its
 // own form (15 digits for the list kind ss_qy15).
+#include "store/DWorkLyx.h" // PredcisliHdr
 #include "store/DWorkObj_Repos.h"
 
 #include "platform/Format.h"
@@ -27,6 +28,10 @@ TCisloBoduKM TAbstractRepos::ToCislo(const TCisloBoduK& value) const {
 
 TCisloBoduKM TAbstractRepos::ToCislo(const TCisloBoduM& value) const {
     return CisloBoduToKM(FRepXY_2, value);
+}
+
+void TAbstractRepos::ObnovPredcisliHdr() {
+    FPredcisliHdr = tarvo::PredcisliHdr(Hdr0);
 }
 
 TCisloBoduKM TAbstractRepos::ToCislo(int32_t Kat, uint16_t aKu, uint16_t aCb, int32_t aZpmz) const {

@@ -417,6 +417,8 @@ public:
     uint8_t LineElTyp() const { return OldVertexKind() ? 121 : 115; }
     uint8_t AreaElTyp() const { return OldVertexKind() ? 6 : 111; }
     int64_t PredcisliHdr() const { return FPredcisliHdr; }
+    // The prefix taken again from the header once its area, territory part or sketch changed.
+    void ObnovPredcisliHdr();
     uint16_t aIDF() const { return FIDF; }
     const TFeatureRec& aFeat() const { return FAFeat; }
     const TColorTable256& MapColor() const { return FMapColor; }

@@ -25,8 +25,6 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr int32_t MaxNumbering = 4000; // how far a number is advanced past used ones
-
 // The coordinate list of a work drawing or of a list layer; null for other sources.
 TXyzObj0* SezObjOf(TGDSource* source) {
     if (auto* g = dynamic_cast<TGdsPoly*>(source); g && g->Repos() && g->Repos()->XSezObj)
@@ -137,8 +135,7 @@ void TFNewCbEdit::OkClick() {
 void TFNewCbEdit::done(int r) {
     if (JeNewCb && FSezObj) {
         r = Accepted;
-        while (FSezObj->FindBod(NewCb) >= 0 && FSezObj->GseIkl(NewCb, MaxNumbering)) {
-        }
+        SkcDalsiVolne(*FSezObj, NewCb);
         if (FSezObj->Predcisli(NewCb) != FSezObj->Predcisli(FSezObj->Cb4SkupKM())) {
             ZmenaSK = true;
             TCisloBoduKM group = NewCb;

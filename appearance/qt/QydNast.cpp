@@ -38,7 +38,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -163,11 +163,7 @@ QWidget* TFQydNast::StranaInfo() {
     auto* l = new QVBoxLayout(w);
     LbInfo = new QListWidget(w);
     l->addWidget(LbInfo);
-    auto* kopie = new QShortcut(QKeySequence::Copy, LbInfo, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(kopie, &QShortcut::activated, this, [this] {
-        if (const QListWidgetItem* i = LbInfo->currentItem())
-            QGuiApplication::clipboard()->setText(i->text());
-    });
+    LbInfo->installEventFilter(this);
     auto* f = new QFormLayout;
     EdAutor = new QLineEdit(w);
     EdAutor->setReadOnly(true);
@@ -271,6 +267,7 @@ QWidget* TFQydNast::StranaVzhled() {
     CBxLomBod = Box(sw, "&Lomové body", "CBxLomBod");
     EdRameno = Mm(sw, 0.1, 10.0);
     EdRadOkoli = Mm(sw, 0.1, 99.9);
+    DesetinnyOddelovac(*EdRadOkoli);
     auto* lom = new QHBoxLayout;
     lom->addWidget(CBxLomBod);
     lom->addWidget(new QLabel(Cz("&Velikost "), sw));
@@ -343,7 +340,11 @@ QWidget* TFQydNast::StranaVzhled() {
     connect(CbNeDleObrazu, &QCheckBox::toggled, this, [this](bool on) {
         wPar->ParN.ZobrazPolohu = uint8_t((wPar->ParN.ZobrazPolohu & 15) | (on ? 16 : 0));
     });
-    connect(CbShowQyd2, &QCheckBox::toggled, this, [this](bool on) { wPar->MalujPolohu = on; });
+    // The box is the command's: it switches the positions in the views at once, as F11 does.
+    connect(CbShowQyd2, &QCheckBox::clicked, this, [this] {
+        if (!CmdLst().Fn(TCmd::fnLyxShowQyd2)->Execute())
+            CbShowQyd2->setChecked(!CbShowQyd2->isChecked());
+    });
     return w;
 }
 
@@ -498,7 +499,6 @@ QWidget* TFQydNast::StranaKolize() {
     rad->addWidget(new QLabel(Cz("Poloměr kolize"), poloha));
     EdTestBliz = Mm(poloha, 0, 10000);
     EdTestBliz->setDecimals(2);
-    DesetinnyOddelovac(*EdTestBliz);
     rad->addWidget(EdTestBliz);
     pL->addLayout(rad);
     pL->addWidget(Volby(poloha, " Při kolizi ", {"Vyvolat dialog", "Neuložit nový bod"}, RgAkcePolohy));
@@ -677,6 +677,9 @@ void TFQydNast::PisKN() {
     CbxNyspa->setChecked(CbxNyspa->isEnabled() && d && d->PorCis() != 0);
     // What the store holds, for OK to see what changed.
     wPredcisliHdr = r.PredcisliHdr();
+    FDatabaze0 = EdDatabaze->text();
+    FMdb0 = EdMdb->text();
+    FVfk0 = CbxVFK->isChecked();
 }
 
 void TFQydNast::PisGpVfk() {
@@ -833,6 +836,7 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
         dgx = true;
     if (dgx && apply) {
         r.FStat |= rsHdr; // the header is rewritten
+        r.ObnovPredcisliHdr();
         FGds->GpSetKATUZE_KOD();
         if (ulozCb)
             FSezObj->SetNovCb(NewCbN);
@@ -1047,6 +1051,16 @@ int32_t TFQydNast::Stranka() const {
     return stInfo;
 }
 
+bool TFQydNast::eventFilter(QObject* o, QEvent* e) {
+    if (o == LbInfo && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+        if (const QListWidgetItem* i = LbInfo->currentItem())
+            QGuiApplication::clipboard()->setText(i->text());
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TFQydNast::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (FUkazano)
@@ -1148,7 +1162,8 @@ void TFQydNast::PisVzhled() {
     if (QAbstractButton* b = RgPoloha->button(std::min(n.ZobrazPolohu & 15, 2)))
         b->setChecked(true);
     CbNeDleObrazu->setChecked(n.ZobrazPolohu & 16);
-    CbShowQyd2->setChecked(wPar->MalujPolohu);
+    const TGdsPolyParLvl2* view = FGds ? FGds->LvlOfEdited(VParam) : nullptr;
+    CbShowQyd2->setChecked(view ? view->MalujPolohu : wPar->MalujPolohu);
     PovolVzhled();
 }
 
@@ -1229,6 +1244,11 @@ void TFQydNast::Pouzij() {
     const bool zapsat = dgx || LezlJeTopoF || filtr;
     if (zapsat)
         ZapisDgx();
+    // Writing the file lets messages through, in which the view may have let go of the drawing.
+    view = FGds->LvlOfEdited(VParam);
+    // The positions' switch is the command's, which may have changed the view meanwhile.
+    if (view)
+        wPar->MalujPolohu = view->MalujPolohu;
 
     TAbstractRepos& r = *FGds->Repos();
     if (view) {
@@ -1274,27 +1294,37 @@ void TFQydNast::Storno() {
     close();
 }
 
-void TFQydNast::ZapisDatabazi(TDgxObject& d) {
+std::optional<std::string> TFQydNast::NovaDatabaze(const TDgxObject& d) const {
     const TGdsDbLink* link = FGds->DbLink();
     const int32_t typ = link ? link->IDbt() : -1;
     const bool vfk = CbxVFK->isChecked();
     // Other kinds of link are the business of whoever made them.
     if (typ != -1 && typ != 1 && typ != 2 && !(typ == DbtMultiTable && vfk))
-        return;
-    const std::string jm = (vfk ? EdMdb : EdDatabaze)->text().trimmed().toStdString();
-    if (jm.empty()) {
+        return std::nullopt;
+    // A link the file names stays while its field is as it showed: a path the file may not name shows empty.
+    const QLineEdit* e = vfk ? EdMdb : EdDatabaze;
+    if (e->text() == (vfk ? FMdb0 : FDatabaze0) && vfk == FVfk0 && (d.DgxSet() & DgxBit(dgxDatabaze)))
+        return std::nullopt;
+    const std::string jm = e->text().trimmed().toStdString();
+    if (jm.empty())
+        return std::string();
+    // Both are kept relative to the drawing's folder: the folder with its delimiter, the file by name.
+    const std::string db = vfk ? jm : AddPathDelim(jm);
+    if (vfk && d.RelativniFileName(db).empty())
+        throw platform::Exception("MDB name = ????");
+    return db;
+}
+
+void TFQydNast::ZapisDatabazi(TDgxObject& d, const std::string& db) const {
+    if (db.empty()) {
         for (int32_t k : {dgxiDbt, dgxDbt, dgxDatabaze, dgxEntNum})
             d.ClearDgxk(k);
         d.SetiDbt(0);
         return;
     }
-    d.SetDbt(vfk ? "EN_ADO" : "EN_CUZAK");
+    d.SetDbt(CbxVFK->isChecked() ? "EN_ADO" : "EN_CUZAK");
     if (d.EntNum() < 1)
         d.SetEntNum(1);
-    // Both are kept relative to the drawing's folder: the folder with its delimiter, the file by name.
-    const std::string db = vfk ? jm : AddPathDelim(jm);
-    if (vfk && d.RelativniFileName(db).empty())
-        throw platform::Exception("MDB name = ????");
     d.SetDatabaze(db);
 }
 
@@ -1307,14 +1337,19 @@ void TFQydNast::ZapisDgx() {
         return;
     TAbstractRepos* r = FGds->Repos();
     // The cadastral keys come from the KN page, which only a drawing with its list shows.
+    // The area is the one the header keeps, never a code the overview refused.
     if (FSezObj && r) {
-        if (EdKATUZE_KOD->text().toInt() < 1 && d->Ku_Cis() > 0)
-            EdKATUZE_KOD->setText(QString::number(d->Ku_Cis()));
-        d->SetKu_Cis(EdKATUZE_KOD->text().toInt());
+        const std::optional<std::string> db = NovaDatabaze(*d);
+        if (wKUKod < 1 && d->Ku_Cis() > 0) {
+            wKUKod = d->Ku_Cis();
+            EdKATUZE_KOD->setText(QString::number(wKUKod));
+        }
+        d->SetKu_Cis(wKUKod);
         const int32_t por = OePorCis->value();
         if (por != 0 && (por != r->Hdr0.hdrM.En_KU || por != d->PorCis()))
             d->SetPorCis(por);
-        ZapisDatabazi(*d);
+        if (db)
+            ZapisDatabazi(*d, *db);
     }
     d->SetNemalNeprovGP(!CBxPotvrzGP->isChecked());
     d->SetNemalOrMapa(!CbxOrMapa->isChecked());

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -141,6 +142,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Ctrl+C in the information list copies its line.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* StranaInfo();
@@ -177,8 +180,13 @@ private:
     // The drawing project as shown at opening; a changed one goes to the store and the parameter file.
     QString FProjekt0;
     bool ZmenaProjektu() const;
-    // The database link of the parameter file as the KN page gives it.
-    void ZapisDatabazi(TDgxObject& d);
+    // The database link of the parameter file as the KN page gives it, formed and checked before anything of
+    // the file changes: none while the link stays as it is, an empty name when it goes.
+    std::optional<std::string> NovaDatabaze(const TDgxObject& d) const;
+    void ZapisDatabazi(TDgxObject& d, const std::string& db) const;
+    // The link's fields as the page showed them.
+    QString FDatabaze0, FMdb0;
+    bool FVfk0 = false;
     std::unique_ptr<TGdsPolyParLvl2> wPar;
     bool OldJeTopoF = false, LezlJeTopoF = false, FDgx = false;
     bool FUkazano = false;

@@ -21,7 +21,6 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QShortcut>
 #include <QTest>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -171,21 +170,38 @@ TEST_F(QydNastTest, TheAppearanceOfPositionsAndTheDrawingsSwitches) {
         EXPECT_EQ(d.CbShowQyd2->text(), "Zobrazuj polohu(QYD2)");
         d.RgPoloha->button(1)->click();
         d.CbNeDleObrazu->setChecked(true);
-        d.CbShowQyd2->setChecked(true);
+        d.CbShowQyd2->click();
+        platform::MessageBus().processPendingMessages();
+        EXPECT_TRUE(Record().MalujPolohu) << "the command's box switches the view at once";
         d.RgBody->button(2)->click();
         EXPECT_TRUE(d.CbNeDleObrazu->isChecked()) << "the page redrawn from the working record";
+        // F11 meanwhile: OK keeps what it made.
+        CmdLst().Fn(TCmd::fnLyxShowQyd2)->Execute();
+        platform::MessageBus().processPendingMessages();
         d.CbxBodyNaPrimce->setChecked(!primka);
         d.LbInfo->setCurrentRow(0);
-        emit d.LbInfo->findChild<QShortcut*>()->activated();
+        QTest::keySequence(d.LbInfo, QKeySequence::Copy);
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), File);
-        d.EdKoefPrum->setLocale(QLocale(QLocale::Czech));
-        d.EdKoefPrum->selectAll();
-        QTest::keyClicks(d.EdKoefPrum, "2.5");
-        EXPECT_EQ(d.EdKoefPrum->text(), "2,5");
+        // A typed point or comma becomes the edit's separator.
+        const struct {
+            QDoubleSpinBox* edit;
+            QLocale::Language language;
+            const char* typed;
+            const char* shown;
+        } keys[] = {{d.EdKoefPrum, QLocale::Czech, "2.5", "2,5"},
+                    {d.EdKoefPrum, QLocale::C, "2,5", "2.5"},
+                    {d.EdRadOkoli, QLocale::Czech, "1.5", "1,5"}};
+        for (const auto& k : keys) {
+            k.edit->setLocale(QLocale(k.language));
+            k.edit->setEnabled(true);
+            k.edit->selectAll();
+            QTest::keyClicks(k.edit, k.typed);
+            EXPECT_EQ(k.edit->text(), k.shown) << k.typed;
+        }
         d.BtnOK->click();
     }));
     EXPECT_EQ(+Record().ParN.ZobrazPolohu, 17);
-    EXPECT_TRUE(Record().MalujPolohu);
+    EXPECT_FALSE(Record().MalujPolohu) << "as F11 left it";
     EXPECT_EQ(Q->BodyNaPrimce(), !primka);
     EXPECT_NE(TTestDir::Read(platform::SideFileName(File, ".dgx"))
                   .find(primka ? "BodyNaPrimce=0" : "BodyNaPrimce=1"),
@@ -318,6 +334,15 @@ TEST_F(QydNastTest, TheCadastralPage) {
     EXPECT_EQ(r.Hdr0.KATUZE_KOD, kod);
     EXPECT_EQ(+r.Hdr0.SkcM.Zpmz, zpmz);
     EXPECT_EQ(r.Predcisli(r.XSezObj->NovCb()), prefix) << "the next new point in the new sketch";
+    EXPECT_EQ(r.PredcisliHdr(), prefix) << "the store's prefix follows the header";
+    const std::string dgx = TTestDir::Read(platform::SideFileName(File, ".dgx"));
+    EXPECT_NE(dgx.find("KU_Cis=" + std::to_string(kod)), std::string::npos) << dgx;
+    EXPECT_EQ(dgx.find("700001"), std::string::npos) << "the refused code is not written";
+    EXPECT_FALSE(Request([](TFQydNast& d) {
+        EXPECT_EQ(d.OeCisBod->palette().color(QPalette::Text), QColor(Qt::black))
+            << "a number of the drawing's group";
+        d.BtnStorno->click();
+    }));
 
     r.Hdr0.JeToVFK = 1;
     r.Hdr0.hdrM.VFlagV &= uint16_t(~VFlagEditVfkOff);
@@ -360,29 +385,55 @@ TEST_F(QydNastTest, TheParameterFileLinksTheCadastralDatabase) {
     EXPECT_NE(text.find(enKu == 7 ? "KU_PorCis=8" : "KU_PorCis=7"), std::string::npos) << text;
     EXPECT_EQ(r.Hdr0.hdrM.En_KU, enKu) << "Storno: the header as it was";
 
+    // A VFK drawing: its work database by file. The drawing's own folder names no file: OK is refused and
+    // neither the header nor the parameter file changes.
     r.Hdr0.JeToVFK = 1;
-    const std::string mdb = Root.Write("kn/vfk.mdb", "");
-    EXPECT_TRUE(Request([&](TFQydNast& d) {
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
         d.SetStranka(TFQydNast::stKN);
         EXPECT_EQ(d.EdDatabaze->text().toStdString(), kn + "/") << "read back from the file";
         EXPECT_FALSE(d.BtnISKN->isVisibleTo(&d));
         EXPECT_TRUE(d.EdMdb->isVisibleTo(&d));
+        d.EdMdb->setText(QString::fromStdString(Root.Path + "/"));
+        d.OePorCis->setValue(enKu == 9 ? 10 : 9);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(Dialogs.Shown.back(), "MDB name = ????");
+    EXPECT_EQ(TTestDir::Read(dgx), text);
+    EXPECT_EQ(Q->DgxObj()->Dbt(), "EN_CUZAK") << "the loaded block as it was";
+    EXPECT_EQ(Q->DgxObj()->iDbt(), 1);
+    EXPECT_EQ(r.Hdr0.hdrM.En_KU, enKu);
+
+    const std::string mdb = Root.Write("kn/vfk.mdb", "");
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
         d.EdMdb->setText(QString::fromStdString(mdb));
         d.BtnOK->click();
     }));
     text = TTestDir::Read(dgx);
     EXPECT_NE(text.find("Db_TYP=EN_ADO"), std::string::npos) << text;
     EXPECT_NE(text.find("kn\\vfk.mdb"), std::string::npos) << text;
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+                    EXPECT_EQ(d.EdMdb->text().toStdString(), mdb);
+                    d.BtnStorno->click();
+                }) == false);
+}
 
-    // The drawing's own folder names no file.
-    EXPECT_FALSE(Request([&](TFQydNast& d) {
-        EXPECT_EQ(d.EdMdb->text().toStdString(), mdb);
-        d.EdMdb->setText(QString::fromStdString(Root.Path + "/"));
-        d.BtnISKN->click();
-        d.BtnStorno->click();
+// A link the parameter file names outside the folders it may name shows an empty field; an OK that rewrites
+// the file for something else leaves that link in it.
+TEST_F(QydNastTest, ALinkThePageMayNotShowStays) {
+    const std::string dgx =
+        Root.Write("a.dgx", "[START]\nDb_TYP=EN_CUZAK\nDATABASE=/nikde-mimo/kn/\nDGN_Entity=3\n");
+    Q->Repos()->Hdr0.JeToVFK = 0;
+    EXPECT_TRUE(Request([&](TFQydNast& d) {
+        d.SetStranka(TFQydNast::stKN);
+        EXPECT_TRUE(d.EdDatabaze->text().isEmpty());
+        d.CbxOrMapa->setChecked(!d.CbxOrMapa->isChecked());
+        d.BtnOK->click();
     }));
-    EXPECT_EQ(Dialogs.Shown.back(), "MDB name = ????");
-    EXPECT_NE(TTestDir::Read(dgx).find("kn\\vfk.mdb"), std::string::npos);
+    const std::string text = TTestDir::Read(dgx);
+    EXPECT_NE(text.find("nikde-mimo"), std::string::npos) << text;
+    EXPECT_NE(text.find("Db_TYP=EN_CUZAK"), std::string::npos) << text;
+    EXPECT_NE(text.find("DGN_Entity=3"), std::string::npos) << text;
 }
 
 // The parameter file cannot be written when OK rewrites it: the error, no OK, the view and the header as they
