@@ -217,7 +217,8 @@ void TGDSKn::EditLevels(TGdsVParam& Par) {
     bool changed = false;
     if (TObrLvlBlock* b = FObrLvl.Of(&Par)) {
         if (RgtPorts().NastavBarvyAVyplne)
-            changed = RgtPorts().NastavBarvyAVyplne(*b, SourceName(), CurrentView && CurrentView->FCerneOkno);
+            changed =
+                RgtPorts().NastavBarvyAVyplne(*b, SourceName(), CurrentView && CurrentView->FCerneOkno, false);
     } else if (FDgnLvl.Of(&Par) && RgtPorts().EditDgnLvl) {
         double scale = GdsScale();
         changed = RgtPorts().EditDgnLvl(DgnLvl0, scale, "Parcely", LvlArr0, DgnMapCol);

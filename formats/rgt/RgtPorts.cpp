@@ -9,6 +9,12 @@ TRgtPorts& RgtPorts() {
 
 void ResetRgtPorts() {
     RgtPorts() = TRgtPorts{};
+    ObrGlobScales() = {};
+}
+
+TObrGlobScales& ObrGlobScales() {
+    static TObrGlobScales scales;
+    return scales;
 }
 
 } // namespace tarvo

@@ -78,8 +78,9 @@ struct TRgtPorts {
     std::function<TDRect(const std::string& FileName)> TbmExtent;
     // The link of a set; none for no link.
     std::function<std::unique_ptr<TVrgKnLinkPort>(TGDSource& Owner)> NewVrgKnLink;
-    // "Barvy a výplň" on the block; true when anything changed.
-    std::function<bool(TObrLvlBlock& Block, const std::string& Name, bool Black)> NastavBarvyAVyplne;
+    // "Barvy a výplň" on the block, with Scales also its local scales and the global ones (ObrGlobScales);
+    // true when anything changed.
+    std::function<bool(TObrLvlBlock& Block, const std::string& Name, bool Black, bool Scales)> NastavBarvyAVyplne;
     // "Vrstvy" on the level settings; true when anything changed (Scale then holds the dialog's scale).
     std::function<bool(TDgnParLvl& Par, double& Scale, const std::string& Name,
                        const std::array<int32_t, 64>& LvlArr, const TColorTable256& Colors)>
@@ -88,5 +89,13 @@ struct TRgtPorts {
 TRgtPorts& RgtPorts();
 // Every port unbound (tests).
 void ResetRgtPorts();
+
+// The global scales of the texts and symbols of older drawings, beside each view's local ones (the two
+// doubles in the 16 further bytes of TObrLvlBlock).
+struct TObrGlobScales {
+    float Text = 1.0f;
+    float Symb = 1.0f;
+};
+TObrGlobScales& ObrGlobScales();
 
 } // namespace tarvo

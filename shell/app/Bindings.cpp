@@ -26,6 +26,7 @@
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
+#include "appearance/qt/SetColFi.h" // NastavBarvyAVyplne
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/DuplParCis.h"
@@ -512,6 +513,24 @@ std::unique_ptr<IGsezPort> OpenFytSezList(const std::string& name, uint32_t mode
 } // namespace
 
 namespace {
+// "Barvy a výplň" over the older drawings' block: its two tables and, after them, its two local scales.
+bool NastavBarvyAVyplneBloku(TObrLvlBlock& b, const std::string& name, bool black, bool scales) {
+    TKt2ParLvl p;
+    p.ColKat = b.Col;
+    p.FilKat = b.Fill;
+    std::memcpy(&p.TextScale, b.Rest.data(), sizeof p.TextScale);
+    std::memcpy(&p.SymbScale, b.Rest.data() + sizeof p.TextScale, sizeof p.SymbScale);
+    if (!NastavBarvyAVyplne(p, name, black, scales, ObrGlobScales().Text, ObrGlobScales().Symb))
+        return false;
+    b.Col = p.ColKat;
+    b.Fill = p.FilKat;
+    std::memcpy(b.Rest.data(), &p.TextScale, sizeof p.TextScale);
+    std::memcpy(b.Rest.data() + sizeof p.TextScale, &p.SymbScale, sizeof p.SymbScale);
+    return true;
+}
+} // namespace
+
+namespace {
 // The file a print goes to on a machine without a printer. The dialog adds ".pdf" to a name without an
 // extension and asks before the file it returns is replaced.
 std::optional<std::string> PrintPdfFileName() {
@@ -770,6 +789,7 @@ void TProgramBindings::Bind() {
     BindEnHled1Window();
     EvidovanaVymeraHook() = EvidovanaVymera;
     RgtPorts().NewVrgKnLink = NewVrgKnLink;
+    RgtPorts().NastavBarvyAVyplne = NastavBarvyAVyplneBloku;
     EnLinkWindows().NewEnParc = [](TGdsDbLink*, TDmEn2& dm) -> TEnParcWindow* {
         auto* w = new TFEnParc(dm, TQtPlacementTarget::MainForm());
         w->InitDS();

@@ -83,10 +83,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) {
          RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; };
      }},
-    {"appearance and feature editors", "RgtPorts.NastavBarvyAVyplne",
-     [](TImpl&) {
-         RgtPorts().NastavBarvyAVyplne = [](TObrLvlBlock&, const std::string&, bool) { return false; };
-     }},
     {"appearance and feature editors", "RgtPorts.EditDgnLvl",
      [](TImpl&) {
          RgtPorts().EditDgnLvl = [](TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,

@@ -631,7 +631,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: WorkGdsPorts.LinkTables",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "database layers and registers: RgtPorts.Open.OBR",
-        "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
         "appearance and feature editors: RgtPorts.EditDgnLvl",
     };
     std::vector<std::string> actual;
