@@ -224,34 +224,42 @@ void TElemObj::HeaderTo12() {
     SetBodyAt<uint8_t>(offsetof(TReposHdrD, TypRepository) - HdrBody, 2);
 }
 
-// The filtered copy walks the entries in number order with the work cursor's buffer, so that the header
-// and the data records are written whatever their level.
-void TAbstractRepos::CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemKatuzeKu12* territories,
-                                    int32_t targetForm) {
+// The copies walk the entries in number order with the work cursor's buffer, so that the header and the
+// data records are written whatever their level.
+void TAbstractRepos::WriteRecords(
+    platform::TStream& target, const std::function<bool(int32_t n, const TObjIndex& e, TElemObj& el)>& keep) {
     if (!AdrF)
         return;
     if (!wSt.ActObj)
         wSt.ActObj = std::make_unique<TElemObj>(this, ToTypElem(TypVykr(), 121));
     TElemObj& el = *wSt.ActObj;
     el.Post();
-    const bool to12 = FRepXY_2 == ss_qy15 && targetForm == 2;
-    const bool onlySelected = SelObjCount() > 0;
     for (int32_t n = 1; n <= AdrF->NumRec(); ++n) {
         TObjIndex e;
         if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !ReadElInd(n, el))
             continue;
-        const bool system = el.eh().EFlag & EFlagSystem;
-        if (!system && (systemOnly || (el.eh().Lvl & 0x7F) == 0 || (onlySelected && !(e.eStat & eStatSelected))))
-            continue;
-        const bool keep = el.TrElem(to12, territories);
+        const bool kept = keep(n, e, el);
         el.ElStat = 0; // the converted copy is never posted back
-        if (!keep)
+        if (!kept)
             continue;
         const std::span<const uint8_t> pel = el.PelSpan(), atr = el.AtrSpan();
         target.WriteBuffer(pel.data(), int32_t(pel.size()));
         if (!atr.empty())
             target.WriteBuffer(atr.data(), int32_t(atr.size()));
     }
+}
+
+void TAbstractRepos::CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemKatuzeKu12* territories,
+                                    int32_t targetForm) {
+    const bool to12 = FRepXY_2 == ss_qy15 && targetForm == 2;
+    const bool onlySelected = SelObjCount() > 0;
+    WriteRecords(target, [&](int32_t, const TObjIndex& e, TElemObj& el) {
+        const bool system = el.eh().EFlag & EFlagSystem;
+        if (!system &&
+            (systemOnly || (el.eh().Lvl & 0x7F) == 0 || (onlySelected && !(e.eStat & eStatSelected))))
+            return false;
+        return el.TrElem(to12, territories);
+    });
 }
 
 } // namespace tarvo

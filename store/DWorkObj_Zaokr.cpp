@@ -140,29 +140,15 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
 void TAbstractRepos::CopyJineZaokr(platform::TStream& target, const TDataTransfObj& to, TRoundType unit,
                                    const TDPoint& origin,
                                    const std::function<void(uint8_t, int32_t)>& skipped, int32_t& written) {
-    if (!AdrF)
-        return;
-    if (!wSt.ActObj)
-        wSt.ActObj = std::make_unique<TElemObj>(this, ToTypElem(TypVykr(), 121));
-    TElemObj& el = *wSt.ActObj;
-    el.Post();
-    for (int32_t n = 1; n <= AdrF->NumRec(); ++n) {
-        TObjIndex e;
-        if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !ReadElInd(n, el))
-            continue;
-        const bool keep = el.TrZaokr(to, unit, origin);
-        el.ElStat = 0; // the converted copy is never posted back
-        if (!keep) {
-            if (skipped)
-                skipped(TypeCode(el.TypEl()), n);
-            continue;
+    WriteRecords(target, [&](int32_t n, const TObjIndex&, TElemObj& el) {
+        if (el.TrZaokr(to, unit, origin)) {
+            ++written;
+            return true;
         }
-        const std::span<const uint8_t> pel = el.PelSpan(), atr = el.AtrSpan();
-        target.WriteBuffer(pel.data(), int32_t(pel.size()));
-        if (!atr.empty())
-            target.WriteBuffer(atr.data(), int32_t(atr.size()));
-        ++written;
-    }
+        if (skipped)
+            skipped(TypeCode(el.TypEl()), n);
+        return false;
+    });
 }
 
 } // namespace tarvo
