@@ -350,9 +350,14 @@ void TQydTestSez::BodySeznamu(const TDPoint& p) {
             continue;
         Cb_A.push_back({d, 0, FXYZ->GseTypb(cb), d.P[1].X != UndefCoord});
         const int32_t tc = TestCisla(cb);
-        if (!FXYZ->GetBod(cb) || FXYZ->XYZData()->ActBod->FDIndex != d.IDO4)
+        // The find's record read by its index: the list's point of the number when it carries it (a list
+        // holds a number once), without a look-up by number.
+        TXyzData0& data = *FXYZ->XYZData();
+        TXyzActPoint& a = *data.ActBod;
+        if (!data.ReadBodA(a, int32_t(d.IDO4)) || JeSmazany(a.FBod().RTyp) || FXYZ->CbCompare(&a.FBod().CbN, &cb) != 0)
             continue;
-        const TDSezRec_2& b = FXYZ->XYZData()->ActBod->FBod();
+        a.FDIndex = int32_t(d.IDO4);
+        const TDSezRec_2& b = a.FBod();
         TWorkSourRec2& w = wsezSez->Wr;
         w = TWorkSourRec2{};
         w.OID = -int32_t(d.IDO4);

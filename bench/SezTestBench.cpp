@@ -1,10 +1,11 @@
 // The point numbering test over a generated drawing of parcel boundaries opened for editing, which numbers
 // its points into a new list: on a grid of nodes, each boundary between two neighbours is a line from its
 // node over its midpoint to the next node and on to the next boundary's midpoint (about 4 vertices a line,
-// 1.5 list points a line). 2 % of the lines are disturbed, the kinds in turn: a vertex without link, one
-// without number, a second number at a place, a quality code of its own, a linked number without list
-// point, a number without link or list point. The test corrects the drawing and its list, so every
-// iteration opens a copy of the disturbed files, outside the timing. Beside its floor in the same run: the
+// 1.5 list points a line). The midpoints of 2 % of the lines are disturbed at every vertex on them, the
+// kinds in turn: no link, neither number, link nor list point, a second number and list point, a quality
+// code of its own, a linked number without list point, a number without link or list point. The test
+// corrects the drawing and its list, so every iteration opens a copy of the disturbed files, outside the
+// timing; once before, the groups it leaves are checked. Beside its floor in the same run: the
 // drawing's points extracted into a work list and sorted once by position. Reported: both times, the
 // memory the test adds, the list points and the groups it leaves.
 #include "areas/QydTestSez.h"
@@ -25,6 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 
 using namespace tarvo;
@@ -89,7 +93,7 @@ public:
         G = Open(file, otEdit);
         if (!G || !G->Repos() || !G->Repos()->XSezObj)
             return;
-        Disturb(*G->Repos());
+        Groups = Disturb(*G->Repos());
         G.reset();
         Ok = true;
     }
@@ -109,6 +113,8 @@ public:
     }
     // The floor: every point into a work list, sorted by position once.
     int32_t Floor() {
+        if (!G)
+            return 0;
         TAbstractRepos& r = *G->Repos();
         TWorkSour ws(&r, styMemory);
         r.StartAll(r.x_St);
@@ -117,58 +123,85 @@ public:
         ws.Sort(&TWorkSour::CompXY);
         return ws.NumRec();
     }
-    int32_t Test() { return TQydTestSez(*G->Repos(), false).SezTest2(); }
+    int32_t Test() { return G ? TQydTestSez(*G->Repos(), false).SezTest2() : -1; }
     int32_t ListPoints() const { return G ? G->Repos()->XSezObj->GetCount() : 0; }
 
     std::unique_ptr<TGdsPoly> G;
     bool Ok = false;
+    int32_t Groups = 0; // the groups the test leaves
 
 private:
     // A number of the disturbances' own sketch, apart from those the opening gave.
     static TCisloBoduK Novy(uint16_t& bo) { return MakeCisloBoduM2(-1, 4321, 7, ++bo, 0); }
-    static void Disturb(TAbstractRepos& r) {
+    // The midpoint of every 50th line is disturbed at every vertex on it (the row's next line starts over
+    // it too), the kinds in turn; the groups the test leaves: the points without number, link or list point,
+    // and the numbers without link or list point.
+    static int32_t Disturb(TAbstractRepos& r) {
         const TStatBits noSez(r.FStat, rsNoSez);
+        const TBezZmen bezZmen(*r.XSezObj);
+        std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> mista;
         int32_t k = 0;
-        uint16_t bo = 0;
-        std::vector<int32_t> lines;
         r.StartAll(r.St);
         while (r.NextObjektSeq(r.St))
-            if (r.St.ActObj->TypEl() == 115 && ++k % DisturbEvery == 0)
-                lines.push_back(int32_t(r.St.ActObj->ElInd));
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!r.GotoObj_(r.St, lines[i]))
-                continue;
-            TElemObj& el = *r.St.ActObj;
-            constexpr int32_t v = 1; // the midpoint, a place of its own line only
-            switch (int32_t(i) % DisturbKinds) {
-            case 0:
-                el.SetVePID(v, 0);
-                break;
-            case 1:
-                el.SetVeCbN(v, TCisloBoduK{-1, {}, 0});
-                el.SetVePID(v, 0);
-                break;
-            case 2: {
-                const TCisloBoduK cb = Novy(bo);
-                el.SetVeCbN(v, cb);
-                PridejBod(r, cb, el.GetXY(v));
-                el.SetVePID(v, r.XSezObj->XYZData()->ActBod->FDIndex);
-                break;
+            if (r.St.ActObj->TypEl() == 115 && ++k % DisturbEvery == 0) {
+                const TLPoint p = r.St.ActObj->GetLXY(1);
+                mista[{p.X, p.Y}];
             }
-            case 3:
-                el.SetVeKKop(v, {3, 0});
-                break;
-            case 4:
-                el.SetVeCbN(v, Novy(bo));
-                el.SetVePID(v, r.XSezObj->GetCount() + 100000);
-                break;
-            default:
-                el.SetVeCbN(v, Novy(bo));
-                el.SetVePID(v, 0);
-                break;
-            }
-            r.ReWriteElement_1(el, false);
+        r.StartAll(r.St);
+        while (r.NextObjektSeq(r.St)) {
+            const TElemObj& el = *r.St.ActObj;
+            for (int32_t v = 1; el.TypEl() == 115 && v < el.nVertex(); v += 2) // the midpoints
+                if (const auto m = mista.find({el.GetLXY(v).X, el.GetLXY(v).Y}); m != mista.end())
+                    m->second.push_back({int32_t(el.ElInd), v});
         }
+        uint16_t bo = 0;
+        int32_t i = 0, skupiny = 0;
+        for (const auto& [misto, vrcholy] : mista) {
+            const int32_t druh = i++ % DisturbKinds;
+            if (vrcholy.empty() || !r.GotoObj_(r.St, vrcholy[0].first))
+                continue;
+            const TCisloBoduK cislo = r.St.ActObj->GetVeCbN(vrcholy[0].second);
+            const TCisloBoduK novy = Novy(bo);
+            int32_t novyPid = 0;
+            if (druh == 1 || druh == 4 || druh == 5) // no list point at the place
+                r.XSezObj->DelBod(cislo);
+            if (druh == 2) {
+                PridejBod(r, novy, r.St.ActObj->GetXY(vrcholy[0].second));
+                novyPid = r.XSezObj->XYZData()->ActBod->FDIndex;
+            }
+            skupiny += druh == 1 || druh == 5;
+            for (size_t n = 0; n < vrcholy.size(); ++n) {
+                const auto [prvek, v] = vrcholy[n];
+                if (!r.GotoObj_(r.St, prvek))
+                    continue;
+                TElemObj& el = *r.St.ActObj;
+                switch (druh) {
+                case 0: // a number on its list point without link: relinked
+                    el.SetVePID(v, 0);
+                    break;
+                case 1: // neither number, link nor list point: for the user
+                    el.SetVeCbN(v, TCisloBoduK{-1, {}, 0});
+                    el.SetVePID(v, 0);
+                    break;
+                case 2: // a second number and list point at the place, used by one vertex: one taken by the scores
+                    if (n == 0) {
+                        el.SetVeCbN(v, novy);
+                        el.SetVePID(v, novyPid);
+                    }
+                    break;
+                case 3: // a quality code of its own: the list's taken
+                    el.SetVeKKop(v, {3, 0});
+                    break;
+                case 4: // a linked number without list point: the point added
+                    break;
+                default: // a number without link or list point: for the user
+                    el.SetVePID(v, 0);
+                    break;
+                }
+                r.ReWriteElement_1(el, false);
+            }
+        }
+        return skupiny;
     }
 };
 
@@ -177,6 +210,11 @@ void BM_SezTest(benchmark::State& state) {
     TCislovanaKresba d(state.range(0));
     if (!d.Ok) {
         state.SkipWithError("the drawing did not open");
+        return;
+    }
+    // Once, outside the timing: the test leaves exactly the groups the disturbances cannot correct.
+    if (!d.Reopen() || d.Test() != d.Groups) {
+        state.SkipWithError("the test did not leave the expected groups");
         return;
     }
     int32_t points = 0, groups = 0, listPoints = 0;
