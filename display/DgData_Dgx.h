@@ -204,6 +204,8 @@ public:
     void SetJmUseFeat(const std::string& Value);
     // Empty when not present; the drawing's folder when present without a path.
     std::string Databaze() const;
+    // The key as stored, for links whose database is no path (an outside viewer's "program;caption").
+    const std::string& DatabazeUlozena() const { return FDatabaze; }
     void SetDatabaze(const std::string& Value);
 
     // Texts

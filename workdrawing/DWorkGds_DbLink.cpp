@@ -217,6 +217,7 @@ void TGdsPoly::TestDbf() {
             break;
         case 3:
             s.DbID = DbIdExtView;
+            s.Database = d.DatabazeUlozena();
             DbList->Clear();
             make();
             break;

@@ -26,6 +26,7 @@
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
+#include "appearance/qt/ExtEnLnk.h" // TExtEnLink
 #include "appearance/qt/SetColFi.h" // NastavBarvyAVyplne
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
@@ -768,14 +769,19 @@ void TProgramBindings::Bind() {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };
     ShellWindows().Register(TWinClass::TFKn, [] { return std::make_unique<TFKnImport>(); });
-    // A drawing's link to a VFK work database, or to the dBASE tables its link file names (the kinds that
-    // are not parcel tables, viewers or table layers); the other link families are not in the program.
+    // A drawing's link to a VFK work database, to its parcel tables, to an outside register viewer, or to the
+    // dBASE tables its link file names (the DGN kinds); table layers are not in the program.
     WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
         if (s.Kind == 2)
             return NewAdoEnLink(&g, s);
         if (s.Kind == 1)
             return NewEnLink(&g, s.NysKatal, s.Database, s.DbID, s.PorCis);
-        if (s.Kind == 3 || s.Kind == 5)
+        if (s.Kind == 3) {
+            auto link = std::make_shared<TExtEnLink>(&g, uint16_t(0), uint16_t(s.Kind));
+            link->SetDbPath(s.Database);
+            return link;
+        }
+        if (s.Kind == 5)
             return nullptr;
         auto link = NewDgnDbLink(&g, 0, uint16_t(s.Kind), s.SubTyp, s.Database, s.LinkColumn);
         link->SetPriID(s.DbID);
