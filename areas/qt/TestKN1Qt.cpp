@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 #include "platform/Path.h" // ChangeFileExt
 #include "platform/Format.h"
+#include "shell/ShellContext.h" // ShellWindows
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"

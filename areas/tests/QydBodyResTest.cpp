@@ -17,14 +17,12 @@ using namespace tarvo::test;
 
 namespace {
 
-class QydBodyRes : public WorkGdsTest {
+class QydBodyRes : public ListDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
-        Catalogue(fea);
-        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
-        Res = Open(WriteBytes("d/res.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+        ListDrawingTest::SetUp();
+        G = OpenListDrawing("d/p.QYD2");
+        Res = OpenListDrawing("d/res.QYD2");
         ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj && Res && Res->Repos() && Res->Repos()->XSezObj);
     }
     void TearDown() override {

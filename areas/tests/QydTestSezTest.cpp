@@ -24,13 +24,11 @@ namespace {
 
 constexpr double U = UndefCoord;
 
-class QydTestSez : public WorkGdsTest {
+class QydTestSez : public ListDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
-        Catalogue(fea);
-        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+        ListDrawingTest::SetUp();
+        G = OpenListDrawing("d/p.QYD2");
         ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
         R = G->Repos();
         ASSERT_GT(R->RepXY_2(), ss_qyd);

@@ -1,10 +1,13 @@
-// Points of a drawing's coordinate list for the point tests: numbers 1230-5-bo of the 12-digit form.
+// Points of a drawing's coordinate list for the point tests: numbers 1230-5-bo of the 12-digit form, and the
+// drawings that hold them.
 #pragma once
 
 #include "foundation/DCisBod.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +36,17 @@ inline void PridejBod(TAbstractRepos& r, uint16_t bo, TDPoint xy, TDPoint pol = 
                       TKK2Rec kk = {8, 0}, double z = 0, double zpol = UndefCoord, uint16_t s1 = 0) {
     PridejBod(r, CisloBodu(bo), xy, pol, kk, z, zpol, s1);
 }
+
+// New drawings of the boundary feature under edit, each with its coordinate list of both image and position.
+class ListDrawingTest : public WorkGdsTest {
+protected:
+    std::unique_ptr<TGdsPoly> OpenListDrawing(const std::string& rel) {
+        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+        Catalogue(fea);
+        std::unique_ptr<TGdsPoly> g = Open(WriteBytes(rel, DrawingOf({CatalogueRecordOf(fea)})), otEdit);
+        EXPECT_TRUE(g && g->Repos() && g->Repos()->XSezObj) << rel;
+        return g;
+    }
+};
 
 } // namespace tarvo::test

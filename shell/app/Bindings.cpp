@@ -35,6 +35,7 @@
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
+#include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
 #include "areas/qt/TestKN1Qt.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
@@ -823,6 +824,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });
+    ShellWindows().Register(TWinClass::TFQydTestSezMdb, [] { return std::make_unique<TFQydTestSezMdb>(); });
     ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
     ShellWindows().Register(TWinClass::TDulpDkmObj, [] { return std::make_unique<TDulpDkmObj>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });

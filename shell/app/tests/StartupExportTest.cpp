@@ -1215,6 +1215,36 @@ TEST_F(StartupExportTest, ThePointImportFromOtherListsRunsAsACommand) {
     EXPECT_TRUE(closed);
 }
 
+// "Test bodů s databází" of "&Poznámky" over a drawing without its work database says so and shows no
+// window.
+TEST_F(StartupExportTest, ThePointComparisonWithTheDatabaseNeedsTheDatabase) {
+    bool registered = false, inMenu = false, told = false, noWindow = false;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFQydTestSezMdb);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxSezTestMdb);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item) && item->isEnabled() &&
+                     item->text() == QString::fromUtf8("Test bodů s databází");
+        item->trigger();
+        told = WaitFor(
+            [this] {
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Není připojena databáze MDB") == 1;
+            },
+            5000);
+        const TShellWindow* w = ShellWindows().Find(TWinClass::TFQydTestSezMdb);
+        noWindow = !w || !w->Showing();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(told) << ::testing::PrintToString(Dialogs.Shown);
+    EXPECT_TRUE(noWindow);
+}
+
 // "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one
 // goes, after the data file was saved beside the drawing.
 TEST_F(StartupExportTest, TheDuplicateVfkLinesGoFromTheNotesMenu) {
