@@ -4,10 +4,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace tarvo {
 
 class TGDView;
+
+// What the S-JTSK sheet window asks of a map window: its caption and view, and its sheet grid and crosses.
+class TMapWinKlad {
+public:
+    virtual ~TMapWinKlad() = default;
+    virtual std::string KladCaption() const = 0;
+    virtual TGDView* KladView() const = 0;
+    // The scale of the sheet grid and of the crosses shown; 0 for none.
+    virtual int32_t MerKladu() const = 0;
+    virtual int32_t MerKrizku() const = 0;
+    // The sheet grid of the scale (0 removes it); the crosses by their code 1 to 4 (0 removes them).
+    virtual void SetKrovKlad(int32_t scale) = 0;
+    virtual void SetKrovKriz(int32_t code) = 0;
+};
 
 struct TMapWinDialogs {
     // "Vlastnosti kresby": the view's flags word edited; true when it changed.
@@ -16,6 +31,8 @@ struct TMapWinDialogs {
     std::function<bool(TGDView& view)> ZobrazZdrojeOkna;
     // The data-sources window closed, as when a source goes.
     std::function<void()> ZavriZdrojeOkna;
+    // "Klad SJTSK": the S-JTSK sheet grid and crosses of the map window.
+    std::function<void(TMapWinKlad& window)> OtevriMalJTSK;
 };
 
 TMapWinDialogs& MapWinDialogs();

@@ -28,6 +28,7 @@
 #include "pointlists/qt/SezNast.h"   // ZobrazTextoveOkno
 #include "pointlists/qt/SkcEdit.h"   // EditSkcSez
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
+#include "shell/ShellContext.h" // CmdLst
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellPump, ShellWaitUntil
 #include "shell/UActLst.h"   // TCmdStateGuard

@@ -8,6 +8,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"     // Disp
 #include "display/DgData.h"        // GdsFromHandle, SourceTypeHas
+#include "pointlists/SezObj0.h"    // GDM_SEZSELCOUNT
 #include "display/DgData_SelDef.h" // SharedDefD, SharedDefM
 #include "display/DgElem.h"        // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"     // GDM_SHOWELEMLIST
@@ -64,7 +65,6 @@ constexpr const char* UserSelStorage = "GDSVyber";
 constexpr uint16_t CmdUserSel = 127, CmdVybObj = 117;
 constexpr uint32_t GDM_CAPTIONREFRESH = 1259;
 constexpr uint32_t GDM_CLOSELATER = 3024; // to the window itself: close once the start is done
-constexpr uint32_t GDM_SEZSELCOUNT = 1227; // a point list's selected count changed
 
 // The fence of the main window; none without one.
 TGdsComplexElem* Fence() {

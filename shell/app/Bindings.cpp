@@ -27,6 +27,7 @@
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/ExtEnLnk.h" // TExtEnLink
+#include "appearance/qt/MalujKlad.h" // OtevriMalJTSK
 #include "appearance/qt/SetColFi.h" // NastavBarvyAVyplne
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
@@ -643,6 +644,7 @@ void TProgramBindings::Bind() {
     BindAppearanceWindows();
     MapWinDialogs().NastavVFlag = NastavVFlag;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
+    MapWinDialogs().OtevriMalJTSK = OtevriMalJTSK;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;
     r.TestujHesla = TestujHeslaDialogem;

@@ -8,6 +8,7 @@
 #include "foundation/qt/QtViewControl.h" // TQtViewControl
 #include "foundation/SIGLIB.h"          // TDPoint
 #include "platform/Messages.h"
+#include "shell/MapWinDialogs.h" // TMapWinKlad
 
 #include <QMdiSubWindow>
 
@@ -39,7 +40,7 @@ constexpr int64_t MapWindowFreed = -21;
 // The helper's view commands (1271) on the active view, after pumping messages for one to come up.
 void ViewCommand(uint16_t cmd);
 
-class TMpChildF_ : public QMdiSubWindow {
+class TMpChildF_ : public QMdiSubWindow, public TMapWinKlad {
 public:
     // Made inside the area, named name and captioned with it, without a view yet.
     TMpChildF_(QMdiArea& area, const std::string& name);
@@ -64,9 +65,13 @@ public:
 
     // The S-JTSK sheet grid of the scale 500, 1000, 2000, 5000 or 50000 from 0,0 in this view, kept
     // while its sheet size stays; any other scale removes it.
-    void SetKrovKlad(int32_t scale);
+    void SetKrovKlad(int32_t scale) override;
     // Grid crosses every 500, 200, 100 or 50 m for the codes 1 to 4; other codes remove them.
-    void SetKrovKriz(int32_t code);
+    void SetKrovKriz(int32_t code) override;
+    std::string KladCaption() const override { return windowTitle().toStdString(); }
+    TGDView* KladView() const override { return GDV(); }
+    int32_t MerKladu() const override { return FJeKrovKlad ? FMerKlad : 0; }
+    int32_t MerKrizku() const override { return FJeKrovKriz ? FMerKriz : 0; }
     // The view centred on the point of the coordinate-entry dialog.
     void StredClick();
     // The view at 1 : DoMeritkoSc about a picked centre.

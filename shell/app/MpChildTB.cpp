@@ -259,7 +259,10 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     Add(m, "TbMalujtecky", "Lomové body", [this] { MalujtectkyClick(); })->setCheckable(true);
     Add(m, "mnCerneOkno", "Černé pozadí", [this] { CerneOknoClick(); })->setCheckable(true);
     Add(m, "TbBlackAndWhite", "Černobílá kresba", [this] { BlackAndWhiteClick(); })->setCheckable(true);
-    windowItem({"mnKladJTSK", "Klad SJTSK", TWinClass::TFMalJTSK});
+    Add(m, "mnKladJTSK", "Klad SJTSK", [this] {
+        if (MapWinDialogs().OtevriMalJTSK)
+            MapWinDialogs().OtevriMalJTSK(*this);
+    });
     windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
     Add(m, "mnVykresy", "Výkresy", [this] { VykresyClick(); });
     QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy &DXF"));
@@ -359,6 +362,8 @@ void TMpChildF::WindowItemStates() {
     if (QAction* a = Item("mnVlastnostiKresby"))
         a->setEnabled(bool(MapWinDialogs().NastavVFlag));
     ForEachItem("mnVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
+    if (QAction* a = Item("mnKladJTSK"))
+        a->setEnabled(bool(MapWinDialogs().OtevriMalJTSK));
     ForEachItem("pmVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
 }
 

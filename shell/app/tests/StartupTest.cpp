@@ -4,6 +4,7 @@
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/MalujKlad.h" // OtevriMalJTSK
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/ColKat.h"   // BarvyVrstev
@@ -348,6 +349,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TZavri = void (*)();
         const auto* zavri = MapWinDialogs().ZavriZdrojeOkna.target<TZavri>();
         check(zavri && *zavri == &ZavriZdrojeOkna, "MapWinDialogs.ZavriZdrojeOkna");
+        using TKlad = void (*)(TMapWinKlad&);
+        const auto* klad = MapWinDialogs().OtevriMalJTSK.target<TKlad>();
+        check(klad && *klad == &OtevriMalJTSK, "MapWinDialogs.OtevriMalJTSK");
         {
             const TOpenDgnPorts& o = OpenDgnPorts();
             using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,
