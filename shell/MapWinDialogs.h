@@ -8,6 +8,7 @@
 
 namespace tarvo {
 
+class TGDSpomEl;
 class TGDView;
 
 // What the S-JTSK sheet window asks of a map window: its caption and view, and its sheet grid and crosses.
@@ -22,6 +23,10 @@ public:
     // The sheet grid of the scale (0 removes it); the crosses by their code 1 to 4 (0 removes them).
     virtual void SetKrovKlad(int32_t scale) = 0;
     virtual void SetKrovKriz(int32_t code) = 0;
+    // The 1:2880 sheet's frame and crosses the window keeps in the auxiliary source, and its snapping to them.
+    virtual TGDSpomEl*& Ram2880El() = 0;
+    virtual TGDSpomEl*& Kriz2880El() = 0;
+    virtual void SetNajezd2880(bool on) = 0;
 };
 
 struct TMapWinDialogs {
@@ -33,6 +38,9 @@ struct TMapWinDialogs {
     std::function<void()> ZavriZdrojeOkna;
     // "Klad SJTSK": the S-JTSK sheet grid and crosses of the map window.
     std::function<void(TMapWinKlad& window)> OtevriMalJTSK;
+    // "Klad 2880": the 1:2880 sheet corners over the map window; a map window going closes the one it owns.
+    std::function<void(TMapWinKlad& window)> OtevriRohy2880;
+    std::function<void(TMapWinKlad& window)> ZavriRohy2880;
 };
 
 TMapWinDialogs& MapWinDialogs();

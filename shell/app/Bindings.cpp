@@ -27,6 +27,7 @@
 #include "appearance/qt/NovyPog.h"  // ZalozPoznamky
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/ExtEnLnk.h" // TExtEnLink
+#include "appearance/qt/Klad2880.h" // OtevriRohy2880
 #include "appearance/qt/MalujKlad.h" // OtevriMalJTSK
 #include "appearance/qt/SetColFi.h" // NastavBarvyAVyplne
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
@@ -645,6 +646,8 @@ void TProgramBindings::Bind() {
     MapWinDialogs().NastavVFlag = NastavVFlag;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().OtevriMalJTSK = OtevriMalJTSK;
+    MapWinDialogs().OtevriRohy2880 = OtevriRohy2880;
+    MapWinDialogs().ZavriRohy2880 = ZavriRohy2880;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;
     r.InitMenuFastFn = InitMenuFastFn;
     r.TestujHesla = TestujHeslaDialogem;

@@ -1,5 +1,7 @@
 #include "shell/app/MpChild.h"
 
+#include "shell/MapWinDialogs.h"
+
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
@@ -60,6 +62,8 @@ TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
 TMpChildF_::~TMpChildF_() {
     MessageBus().Unregister(FReceiver);
     delete std::exchange(FExpEmf, nullptr);
+    if (MapWinDialogs().ZavriRohy2880)
+        MapWinDialogs().ZavriRohy2880(*this);
     DeleteGridElements();
     if (TFLupa* lupa = TheLupa(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
         if (TMainPom* pom = MainPomPtr())

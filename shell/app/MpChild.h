@@ -72,6 +72,9 @@ public:
     TGDView* KladView() const override { return GDV(); }
     int32_t MerKladu() const override { return FJeKrovKlad ? FMerKlad : 0; }
     int32_t MerKrizku() const override { return FJeKrovKriz ? FMerKriz : 0; }
+    TGDSpomEl*& Ram2880El() override { return Ram2880; }
+    TGDSpomEl*& Kriz2880El() override { return Kriz2880; }
+    void SetNajezd2880(bool on) override { Najezd2880 = on; }
     // The view centred on the point of the coordinate-entry dialog.
     void StredClick();
     // The view at 1 : DoMeritkoSc about a picked centre.

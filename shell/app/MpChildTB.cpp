@@ -63,11 +63,6 @@ QAction* FixAction(TCmdQActions& actions, const char* name) {
 // can make the window.
 constexpr const char* WindowClass = "WindowClass";
 
-void ShowRegistryWindow(TWinClass c) {
-    if (TShellWindow* w = ShellWindows().Get(c))
-        w->Show();
-}
-
 struct TEnglishCaption {
     const char* Name;
     const char* Caption;
@@ -246,15 +241,6 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
                            {TViewCmd::fnOknoStred, "mnOknoStred"},
                            {TViewCmd::fnOknoPrekresli, "mnOknoPrekresli"}})
         Link(zmena, ViewAction(actions, c), name);
-    struct TWindowItem {
-        const char* Name;
-        const char* Caption;
-        TWinClass Class;
-    };
-    auto windowItem = [&](const TWindowItem& w) {
-        QAction* a = Add(m, w.Name, w.Caption, [cls = w.Class] { ShowRegistryWindow(cls); });
-        a->setProperty(WindowClass, static_cast<int>(w.Class));
-    };
     Add(m, "mnVlastnostiKresby", "Vlastnosti kresby", [this] { VlastnostiKresbyClick(); });
     Add(m, "TbMalujtecky", "Lomové body", [this] { MalujtectkyClick(); })->setCheckable(true);
     Add(m, "mnCerneOkno", "Černé pozadí", [this] { CerneOknoClick(); })->setCheckable(true);
@@ -263,7 +249,10 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
         if (MapWinDialogs().OtevriMalJTSK)
             MapWinDialogs().OtevriMalJTSK(*this);
     });
-    windowItem({"mnKlad2880", "Klad 2880", TWinClass::TFKlad2880});
+    Add(m, "mnKlad2880", "Klad 2880", [this] {
+        if (MapWinDialogs().OtevriRohy2880)
+            MapWinDialogs().OtevriRohy2880(*this);
+    });
     Add(m, "mnVykresy", "Výkresy", [this] { VykresyClick(); });
     QMenu* dxf = m->addMenu(QString::fromUtf8("Vrstvy &DXF"));
     dxf->menuAction()->setObjectName("mnVrstvyDxf");
@@ -364,6 +353,8 @@ void TMpChildF::WindowItemStates() {
     ForEachItem("mnVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
     if (QAction* a = Item("mnKladJTSK"))
         a->setEnabled(bool(MapWinDialogs().OtevriMalJTSK));
+    if (QAction* a = Item("mnKlad2880"))
+        a->setEnabled(bool(MapWinDialogs().OtevriRohy2880));
     ForEachItem("pmVykresy", [](QAction& a) { a.setEnabled(bool(MapWinDialogs().ZobrazZdrojeOkna)); });
 }
 

@@ -4,6 +4,7 @@
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
 #include "appearance/qt/ActGDS.h"   // ZobrazZdrojeOkna, ZavriZdrojeOkna
+#include "appearance/qt/Klad2880.h"  // OtevriRohy2880
 #include "appearance/qt/MalujKlad.h" // OtevriMalJTSK
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
@@ -352,6 +353,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TKlad = void (*)(TMapWinKlad&);
         const auto* klad = MapWinDialogs().OtevriMalJTSK.target<TKlad>();
         check(klad && *klad == &OtevriMalJTSK, "MapWinDialogs.OtevriMalJTSK");
+        const auto* rohy = MapWinDialogs().OtevriRohy2880.target<TKlad>();
+        const auto* zavriRohy = MapWinDialogs().ZavriRohy2880.target<TKlad>();
+        check(rohy && *rohy == &OtevriRohy2880 && zavriRohy && *zavriRohy == &ZavriRohy2880,
+              "MapWinDialogs.OtevriRohy2880");
         {
             const TOpenDgnPorts& o = OpenDgnPorts();
             using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,

@@ -1,0 +1,100 @@
+// "Klad 2880" of a map window over the program's corner files: one window however many map windows ask, a
+// sheet found by a press in a view with its corners and frame, crosses only while the sheet is locked and
+// gone with the lock, a press while locked keeping the sheet, and everything removed with the window.
+#include "appearance/qt/Klad2880.h"
+
+#include "display/DGBroker.h" // TEventRec
+#include "foundation/DSysUtil_Startup.h"
+#include "shell/MapWinDialogs.h"
+#include "shell/app/MpChild.h"
+#include "tools/tests/ToolFixture.h"
+#include "transform/Klad2880.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+class Klad2880WindowTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        Saved = StartupCtx().ProgramFileName;
+        StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/tarvo";
+        Start();
+        MapWinDialogs().OtevriRohy2880 = OtevriRohy2880;
+        MapWinDialogs().ZavriRohy2880 = ZavriRohy2880;
+    }
+    void TearDown() override {
+        delete Rohy2880();
+        MapWinDialogs().OtevriRohy2880 = nullptr;
+        MapWinDialogs().ZavriRohy2880 = nullptr;
+        StartupCtx().ProgramFileName = Saved;
+        ToolTest::TearDown();
+    }
+    static void Press(const TDPoint& p) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evShift = platform::TShiftState{platform::ssLeft};
+        e.evP = p;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    }
+    std::string Saved;
+};
+
+TEST_F(Klad2880WindowTest, ASheetItsFrameAndItsCrosses) {
+    Map->Activated();
+    QAction* item = Map->findChild<QAction*>("mnKlad2880");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    TFKlad2880* w = Rohy2880();
+    ASSERT_NE(w, nullptr);
+    NewWindow().findChild<QAction*>("mnKlad2880")->trigger();
+    EXPECT_EQ(Rohy2880(), w) << "one window for all map windows";
+    EXPECT_EQ(w->windowTitle().toStdString(), "Rohy map 1:2880 - " + Map->windowTitle().toStdString());
+
+    w->ComboBox1->setCurrentIndex(0);
+    ASSERT_GT(w->Lbx->count(), 10000);
+    Press({1045000, 740000});
+    ASSERT_GT(w->Fkl->ActList, 0);
+    const int32_t sheet = w->Fkl->ActList;
+    EXPECT_EQ(w->ListBox1->count(), 4);
+    EXPECT_EQ(w->Lbx->currentRow(), sheet - 1);
+    EXPECT_EQ(w->OvcPictureField1->text().toStdString(), TKlad2880::UpPackListSah(w->Fkl->ls));
+    EXPECT_NE(Map->Ram2880, nullptr) << "the frame";
+    EXPECT_EQ(Map->Kriz2880, nullptr);
+    EXPECT_FALSE(w->CheckBox2->isEnabled()) << "crosses only for a locked sheet";
+
+    w->CheckBox1->setChecked(true);
+    w->CheckBox2->setChecked(true);
+    w->CheckBox3->setChecked(true);
+    EXPECT_NE(Map->Kriz2880, nullptr);
+    EXPECT_TRUE(Map->Najezd2880);
+    Press({1160765, 598163});
+    EXPECT_EQ(w->Fkl->ActList, sheet) << "locked";
+    EXPECT_FALSE(w->Lbx->isEnabled());
+    w->CheckBox1->setChecked(false);
+    EXPECT_FALSE(w->CheckBox2->isChecked());
+    EXPECT_FALSE(w->CheckBox2->isEnabled());
+    EXPECT_EQ(Map->Kriz2880, nullptr);
+    EXPECT_FALSE(Map->Najezd2880);
+
+    // A designation that reads finds its sheet; the window's end takes the frame with it.
+    w->OvcPictureField1->setText(QString::fromStdString(TKlad2880::UpPackListSah(w->Fkl->ls)));
+    w->NajdiList();
+    EXPECT_EQ(w->Fkl->ActList, sheet);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Rohy2880(), nullptr);
+    EXPECT_EQ(Map->Ram2880, nullptr);
+}
+
+} // namespace
+} // namespace tarvo::test
