@@ -257,6 +257,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxTestCentrKul13, "Kontrola kresby stavebních parcel", "Kontrola kresby stavebních parcel"},
     {TCmd::fnLyxSezTest1, "Test číslování bodů", "Test číslování bodů"},
     {TCmd::fnLyxBodyRES, "Import bodů RESu", "Záměna bodů výkresu body dalších seznamů souřadnic"},
+    {TCmd::fnLyxNahradBl, "Náhrada blízkých bodů", "Posun vrcholů a značek na blízké body druhého seznamu souřadnic"},
     {TCmd::fnLyxPlochyGP, "Plochy GP", "Výkaz výměr geometrického plánu"},
     {TCmd::fnLyxPopisGP, "Popiska GP", "Nastavení pro GP a ZPMZ"},
     {TCmd::fnLyxUzly, "Uzlové body", "Uzly kresby"},

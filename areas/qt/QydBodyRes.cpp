@@ -1,5 +1,7 @@
 #include "areas/qt/QydBodyRes.h"
 
+#include "areas/qt/Vyb2Sez.h" // JineSeznamy
+
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -7,7 +9,6 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -26,8 +27,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tarvo {
 
 namespace {
@@ -35,20 +34,10 @@ namespace {
 constexpr const char* BodyResStorage = "BodyRes\\";
 constexpr int64_t CmdBodyRes = 215;
 
-// The other open coordinate lists: those of list layers and of work drawings, the drawing's own left out.
-std::vector<TXyzObj0*> JineSeznamy(const TGdsPoly& g) {
+std::vector<TXyzObj0*> Seznamy(const TGdsPoly& g) {
     std::vector<TXyzObj0*> l;
-    const TXyzObj0* own = g.Repos() ? g.Repos()->XSezObj.get() : nullptr;
-    const TGDBroker* b = g.BRO();
-    for (size_t i = 0; b && i < b->GDS_L.size(); ++i) {
-        TXyzObj0* s = nullptr;
-        if (auto* q = dynamic_cast<TGdsPoly*>(b->GDS_L[i]); q && q->Repos())
-            s = q->Repos()->XSezObj.get();
-        else if (auto* z = dynamic_cast<TGdsSez0*>(b->GDS_L[i]))
-            s = z->XSezObj();
-        if (s && s != own && std::find(l.begin(), l.end(), s) == l.end())
-            l.push_back(s);
-    }
+    for (const TJinySeznam& s : JineSeznamy(g))
+        l.push_back(s.List);
     return l;
 }
 
@@ -127,7 +116,7 @@ void TFQydBodyRes::ReleaseGds(TGdsPoly* drawing) {
 
 void TFQydBodyRes::Show() {
     if (FGds && FGds->Repos() && FGds->Repos()->XSezObj && !FRes)
-        FRes = std::make_unique<TQydBodyRes>(*FGds, JineSeznamy(*FGds));
+        FRes = std::make_unique<TQydBodyRes>(*FGds, Seznamy(*FGds));
     if (!FRes || FRes->nResXyzA() < 2) {
         if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
             d->ShowMessage("Musí být otevřen další seznam souřadnic");
@@ -156,7 +145,7 @@ void TFQydBodyRes::Beh(const std::function<void()>& f) {
 void TFQydBodyRes::StartHledani() {
     if (!FRes || !FGds)
         return;
-    FRes->SetJine(JineSeznamy(*FGds));
+    FRes->SetJine(Seznamy(*FGds));
     if (FRes->nResXyzA() < 2) {
         Show(); // says so and closes
         return;
@@ -232,7 +221,7 @@ void TFQydBodyRes::Zamen() {
     if (!FRes || iErr < 0 || iErr >= int32_t(FRes->mErr.size()))
         return;
     if (FGds)
-        FRes->SetJine(JineSeznamy(*FGds));
+        FRes->SetJine(Seznamy(*FGds));
     const int32_t k = std::max(LstH->currentRow(), 0);
     Beh([this, k] { FRes->Zamen(iErr, k); });
     if (FRes)

@@ -40,8 +40,9 @@ inline void PridejBod(TAbstractRepos& r, uint16_t bo, TDPoint xy, TDPoint pol = 
 // New drawings of the boundary feature under edit, each with its coordinate list of both image and position.
 class ListDrawingTest : public WorkGdsTest {
 protected:
-    std::unique_ptr<TGdsPoly> OpenListDrawing(const std::string& rel) {
-        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+    std::unique_ptr<TGdsPoly> OpenListDrawing(const std::string& rel,
+                                              const std::vector<TFeatureRec>& fea = {
+                                                  Feature(1, Fea_Line, "Hranice", 1, 0x0001)}) {
         Catalogue(fea);
         std::unique_ptr<TGdsPoly> g = Open(WriteBytes(rel, DrawingOf({CatalogueRecordOf(fea)})), otEdit);
         EXPECT_TRUE(g && g->Repos() && g->Repos()->XSezObj) << rel;

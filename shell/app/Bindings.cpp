@@ -35,6 +35,7 @@
 #include "areas/qt/DuplParCis.h"
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
+#include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
@@ -831,6 +832,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });
     ShellWindows().Register(TWinClass::TFQydTestSezMdb, [] { return std::make_unique<TFQydTestSezMdb>(); });
     ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
+    ShellWindows().Register(TWinClass::TFNahrBlizke, [] { return std::make_unique<TFNahrBlizke>(); });
     ShellWindows().Register(TWinClass::TDulpDkmObj, [] { return std::make_unique<TDulpDkmObj>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis,

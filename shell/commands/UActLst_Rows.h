@@ -374,7 +374,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(146, fnDgnEdLnk, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(147, fnSezMerPoDoVFK, LyxEdit, Drawing, Planned(TFMerToBodVFK), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelPicked, Close)) \
-    X(148, fnLyxNahradBl, LyxEdit, Drawing, Planned(TFNahrBlizke), \
+    X(148, fnLyxNahradBl, LyxEdit, Drawing, Win(TFNahrBlizke), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(149, fnSezPorovnej, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(150, fnLyxPosunBod, LyxEdit, ShapeFirst, Planned(TFPosBod), \

@@ -18,6 +18,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
+#include "areas/qt/NahrBlizke.h"
 #include "areas/qt/QydBodyRes.h"
 #include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
@@ -1230,7 +1231,8 @@ TEST_F(StartupExportTest, ThePointComparisonWithTheDatabaseNeedsTheDatabase) {
         item->trigger();
         told = WaitFor(
             [this] {
-                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Není připojena databáze MDB") == 1;
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                                  "Není připojena databáze MDB") == 1;
             },
             5000);
         const TShellWindow* w = ShellWindows().Find(TWinClass::TFQydTestSezMdb);
@@ -1243,6 +1245,64 @@ TEST_F(StartupExportTest, ThePointComparisonWithTheDatabaseNeedsTheDatabase) {
     EXPECT_TRUE(inMenu);
     EXPECT_TRUE(told) << ::testing::PrintToString(Dialogs.Shown);
     EXPECT_TRUE(noWindow);
+}
+
+// Command 148 with a second drawing open: its list's only point near a corner of the drawing under edit
+// takes the corner's vertex, and the drawing's list the point; without a second list the command ends at
+// once, told so.
+TEST_F(StartupExportTest, TheNearPointsOfASecondListTakeTheVertices) {
+    bool inMenu = false, alone = false, shown = false, moved = false, taken = false;
+    const int rc = Run([&](TMainForm& main) {
+        QAction* item = main.Actions().Fn(TCmd::fnLyxNahradBl);
+        TGdsPoly& g = PlanUnderEdit();
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu =
+                menu->actions().contains(item) && item->text() == QString::fromUtf8("Náhrada blízkých bodů");
+        item->trigger();
+        alone = WaitFor(
+            [this] {
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                                  "Není otevřen další seznam souřadnic") == 1 &&
+                       !ShellWindows().Find(TWinClass::TFNahrBlizke);
+            },
+            5000);
+        TDataLoadPar dlp;
+        auto druhy = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES.QYD",
+                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
+        ASSERT_TRUE(druhy && druhy->Repos() && druhy->Repos()->XSezObj && g.Repos()->XSezObj);
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = druhy->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
+        b.XY = {1000.1, 2000};
+        b.XYpol = UndefDPoint;
+        b.KK = {8, 0};
+        b.BStatS = 6;
+        druhy->Repos()->XSezObj->PutBod(b);
+        MainPom().GDB->InsertComponent(std::move(druhy));
+        main.UpdateMenuItems();
+        item->trigger();
+        if (auto* w = ShownWindow<TFNahrBlizke>()) {
+            shown = true;
+            w->Button1->click();
+            TAbstractRepos& r = *g.Repos();
+            r.StartAll(r.x_St);
+            while (r.NextObjektSeq(r.x_St))
+                if (r.x_St.ActObj->TypEl() == 115 || r.x_St.ActObj->TypEl() == 121)
+                    moved = moved || EqualDPoint(r.x_St.ActObj->GetXY(0), b.XY);
+            taken = r.XSezObj->GetBod(r.ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0)));
+            item->trigger();
+            WaitFor([] { return !ShellWindows().Find(TWinClass::TFNahrBlizke); }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(alone);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(taken);
 }
 
 // "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one

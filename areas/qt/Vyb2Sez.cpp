@@ -1,0 +1,71 @@
+#include "areas/qt/Vyb2Sez.h"
+
+#include "display/DGBroker.h"
+#include "foundation/qt/QtLoops.h" // ExecDialog
+#include "platform/Path.h"
+#include "pointlists/DGdsSez1.h" // TGdsSez0
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvo {
+
+std::vector<TJinySeznam> JineSeznamy(const TGdsPoly& g) {
+    std::vector<TJinySeznam> l;
+    const TXyzObj0* own = g.Repos() ? g.Repos()->XSezObj.get() : nullptr;
+    const TGDBroker* b = g.BRO();
+    for (size_t i = 0; b && i < b->GDS_L.size(); ++i) {
+        TJinySeznam s;
+        if (auto* q = dynamic_cast<TGdsPoly*>(b->GDS_L[i]); q && q->Repos())
+            s = {q->Repos()->XSezObj.get(), platform::ChangeFileExt(q->SourceName(), ".xyz")};
+        else if (auto* z = dynamic_cast<TGdsSez0*>(b->GDS_L[i]); z && z->XSezObj())
+            s = {z->XSezObj(), z->XSezObj()->FileName()};
+        if (s.List && s.List != own &&
+            std::none_of(l.begin(), l.end(), [&s](const TJinySeznam& j) { return j.List == s.List; }))
+            l.push_back(s);
+    }
+    return l;
+}
+
+TFVyb2Sez::TFVyb2Sez(const std::vector<TJinySeznam>& seznamy, QWidget* parent) : QDialog(parent) {
+    setObjectName("FVyb2Sez");
+    setWindowTitle(QString::fromUtf8("Zvolte druhý seznam souřadnic"));
+    auto* lay = new QVBoxLayout(this);
+    ListBox1 = new QListWidget(this);
+    for (const TJinySeznam& s : seznamy)
+        ListBox1->addItem(QString::fromStdString(s.Name));
+    ListBox1->setCurrentRow(0);
+    lay->addWidget(ListBox1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    lay->addWidget(buttons);
+}
+
+int32_t TFVyb2Sez::Vybrany() const {
+    return ListBox1->currentRow();
+}
+
+TXyzObj0* VyberDruhySeznam(const TGdsPoly& g) {
+    const std::vector<TJinySeznam> seznamy = JineSeznamy(g);
+    if (seznamy.empty()) {
+        if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+            d->ShowMessage("Není otevřen další seznam souřadnic");
+        return nullptr;
+    }
+    if (seznamy.size() == 1)
+        return seznamy[0].List;
+    TFVyb2Sez d(seznamy);
+    if (ExecDialog(d) != QDialog::Accepted || d.Vybrany() < 0)
+        return nullptr;
+    return seznamy[size_t(d.Vybrany())].List;
+}
+
+} // namespace tarvo
