@@ -4,6 +4,7 @@
 #include "appearance/qt/Klad2880.h"
 
 #include "display/DGBroker.h" // TEventRec
+#include "display/GdsPm.h"    // TGDSpomEl
 #include "foundation/DSysUtil_Startup.h"
 #include "shell/MapWinDialogs.h"
 #include "shell/app/MpChild.h"
@@ -75,7 +76,9 @@ TEST_F(Klad2880WindowTest, ASheetItsFrameAndItsCrosses) {
     w->CheckBox1->setChecked(true);
     w->CheckBox2->setChecked(true);
     w->CheckBox3->setChecked(true);
-    EXPECT_NE(Map->Kriz2880, nullptr);
+    ASSERT_NE(Map->Kriz2880, nullptr);
+    EXPECT_EQ(Map->Kriz2880->nVertex(), 1702) << "46 × 37 crosses";
+    EXPECT_EQ(Map->Ram2880->nVertex(), 5) << "the frame closed";
     EXPECT_TRUE(Map->Najezd2880);
     Press({1160765, 598163});
     EXPECT_EQ(w->Fkl->ActList, sheet) << "locked";
