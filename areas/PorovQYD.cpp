@@ -1,0 +1,112 @@
+#include "areas/PorovQYD.h"
+
+#include "foundation/DPomUtil.h" // TProgressRun
+#include "foundation/DStream.h"  // fmCreate
+#include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Files.h" // FileKindByExt, FileExtVersion
+#include "platform/Exception.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "store/DWorkObj_Repos.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+template <class T> CompareType Porovnej(T a, T b) {
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// The radius of a circle (in its second point's X), else the last point.
+TLPoint Konec(const TRozlozRec& r) {
+    return r.nBod == 3 ? r.C : r.B;
+}
+
+CompareType PodleKlice(const TRozlozRec& a, const TRozlozRec& b) {
+    if (const CompareType c = Porovnej(a.A.X, b.A.X))
+        return c;
+    if (const CompareType c = Porovnej(a.A.Y, b.A.Y))
+        return c;
+    if (const CompareType c = Porovnej(a.nBod, b.nBod))
+        return c;
+    const TLPoint ka = Konec(a), kb = Konec(b);
+    if (const CompareType c = Porovnej(ka.X, kb.X))
+        return c;
+    return a.nBod == 1 ? 0 : Porovnej(ka.Y, kb.Y);
+}
+
+TRozlozRec Cast(TFile_Rec& f, int32_t i) {
+    TRozlozRec r;
+    std::memcpy(&r, f.RecIn(i), sizeof r);
+    return r;
+}
+
+} // namespace
+
+CompareType PoradiCasti(const TRozlozRec& a, const TRozlozRec& b) {
+    if (const CompareType c = PodleKlice(a, b))
+        return c;
+    if (const CompareType c = Porovnej(a.Geo, b.Geo))
+        return c;
+    if (const CompareType c = Porovnej(a.TopN, b.TopN))
+        return c;
+    if (a.TopN != 1)
+        if (const CompareType c = Porovnej(a.IDF, b.IDF))
+            return c;
+    return Porovnej(a.VykN, b.VykN);
+}
+
+bool StejnaCast(const TRozlozRec& a, const TRozlozRec& b) {
+    return PodleKlice(a, b) == 0;
+}
+
+TPorovQyd::TPorovQyd() = default;
+TPorovQyd::~TPorovQyd() = default;
+
+void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractRepos& vyk2,
+                      const std::string& file2) {
+    if (FileKindByExt(file1) != 2 || FileKindByExt(file2) != 2)
+        throw platform::Exception("Porovnavat lze pouze vykresy typu QYD !");
+    const auto verze = [](const std::string& f) {
+        return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(f)));
+    };
+    if (verze(file1) != verze(file2))
+        throw platform::Exception("Porovnavat lze pouze QYD stejneho typu");
+    f1 = std::make_unique<TFile_Rec>("$.$", platform::fmCreate, 0, int32_t(sizeof(TRozlozRec)), styBuffered);
+    const TProgressRun progress("Porovnání kresby", 2);
+    vyk1.RozlozLine(0, *f1, nCast0);
+    progress.Step();
+    vyk2.RozlozLine(1, *f1, nCast1);
+    progress.Step();
+    f1->Sort(TSortComp([](const void* a, const void* b) {
+        return PoradiCasti(*static_cast<const TRozlozRec*>(a), *static_cast<const TRozlozRec*>(b));
+    }));
+}
+
+void TPorovQyd::NeniVeDruhem() {
+    ferr.clear();
+    if (!f1)
+        return;
+    const int32_t n = f1->NumRec();
+    for (int32_t i = 1; i <= n;) {
+        const TRozlozRec prvni = Cast(*f1, i);
+        int32_t k = i + 1;
+        while (k <= n && k - i < MaxSkupinaCasti && StejnaCast(prvni, Cast(*f1, k)))
+            ++k;
+        if (k == i + 1 && prvni.VykN == 0)
+            ferr.push_back(prvni);
+        i = k;
+    }
+    std::sort(ferr.begin(), ferr.end(), [](const TRozlozRec& a, const TRozlozRec& b) {
+        return a.ElInd != b.ElInd ? a.ElInd < b.ElInd : a.iVert < b.iVert;
+    });
+}
+
+std::string TPorovQyd::Popis() const {
+    return std::to_string(ferr.size()) + " částí čar 1 nenalezené ve 2 ";
+}
+
+} // namespace tarvo
