@@ -59,7 +59,9 @@ std::string ZaokrVystup(std::string_view drawingFile, TSezTyp generation) {
 }
 
 bool ZaokrVystupPovolen(std::string_view drawingFile, std::string_view name) {
-    return !platform::SameTextUtf8(drawingFile, name);
+    // The copy's list and side file are named after it: a copy of the drawing's folder and name would
+    // replace the drawing's own list.
+    return !platform::SameTextUtf8(platform::ChangeFileExt(drawingFile, ""), platform::ChangeFileExt(name, ""));
 }
 
 TDPoint ZaokrPocatek(const TDRect& limits, TRoundType n) {

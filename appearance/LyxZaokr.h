@@ -27,7 +27,8 @@ std::vector<TRoundType> ZaokrNabidka(TRoundType current, const TDRect& extents);
 TRoundType ZaokrPredvolba(TRoundType current, const std::vector<TRoundType>& offered);
 // "<name>_Z" with the drawing extension of the generation, in the drawing's folder.
 std::string ZaokrVystup(std::string_view drawingFile, TSezTyp generation);
-// Whether name may be the copy: never the drawing's own file.
+// Whether name may be the copy: never the drawing's own file, nor one of its folder and name in another
+// extension (the copy's list would replace the drawing's).
 bool ZaokrVystupPovolen(std::string_view drawingFile, std::string_view name);
 // The new reduction origin for the limits in unit n: (0, 0) while every limit value fits, else the
 // limits' midpoint rounded to 10 m.

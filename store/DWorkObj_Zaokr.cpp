@@ -31,14 +31,19 @@ struct TZaokrMap {
 bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint& origin) {
     const TZaokrMap map{Tr(), to};
     const int64_t avail = BodyAvail();
-    // Offsets past the body bytes present are left alone.
+    // A field past the body bytes present makes the record one the copy cannot convert.
+    bool whole = true;
     auto point = [&](size_t ofs) {
         if (int64_t(ofs + sizeof(TLPoint)) <= avail)
             StoreBytes(ed() + ofs, map.Point(LoadBytes<TLPoint>(ed() + ofs)));
+        else
+            whole = false;
     };
     auto length = [&](size_t ofs) {
         if (int64_t(ofs + sizeof(int32_t)) <= avail)
             StoreBytes(ed() + ofs, map.Length(LoadBytes<int32_t>(ed() + ofs)));
+        else
+            whole = false;
     };
     const uint8_t code = Code();
     switch (code) {
@@ -48,8 +53,8 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
     case 115: {
         const bool ext = code == 111 || code == 115;
         TLineBodyView v;
-        if (!ViewLineBody(ed(), avail, PlHdrLen(), v, false))
-            break;
+        if (!ViewLineBody(ed(), avail, PlHdrLen(), v, false) || v.n != LoadBytes<uint16_t>(ed() + 2))
+            return false;
         const bool geo = v.lenV > VertGeoOfs, second = ext && v.lenV >= int32_t(sizeof(TLyxVert_2));
         for (int32_t k = 0; k < v.n; ++k) {
             const size_t at = size_t(v.Vert(k) - ed());
@@ -60,7 +65,7 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
                 length(at + offsetof(TLyxVert_2, Zpol));
             }
             // A circle by centre and radius has no further points.
-            if (geo && v.Kind(k) == 4 && (ext || k == 0))
+            if (geo && k == 0 && v.Kind(k) == 4)
                 break;
         }
         break;
@@ -100,11 +105,13 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
         const size_t flag = ext ? offsetof(TDimVertN, Flag) : offsetof(TDimVert, Flag);
         const size_t dL = ext ? offsetof(TDimVertN, d_L) : offsetof(TDimVert, d_L);
         const size_t stan = ext ? offsetof(TDimVertN, Stan) : offsetof(TDimVert, Stan);
-        const int32_t n = avail > 40 ? BodyAt<uint8_t>(40) : 0;
+        if (avail < int64_t(DimHdrLen))
+            return false;
+        const int32_t n = BodyAt<uint8_t>(40);
         for (int32_t k = 0; k < n; ++k) {
             const size_t at = DimHdrLen + size * size_t(k);
             if (int64_t(at + size) > avail)
-                break;
+                return false;
             point(at + offsetof(TDimVert, XYL));
             if (ext && !IsUndefLPoint(LoadBytes<TLPoint>(ed() + at + offsetof(TDimVertN, XYLpol))))
                 point(at + offsetof(TDimVertN, XYLpol));
@@ -127,6 +134,8 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
     default:
         return false;
     }
+    if (!whole)
+        return false;
     // The limits in the head follow; an empty rectangle stays empty.
     TLRect& lim = eh().LimL;
     if (lim.X1 <= lim.X2 && lim.Y1 <= lim.Y2) {

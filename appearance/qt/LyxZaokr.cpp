@@ -144,6 +144,12 @@ void TFZmenZaokr::Start() {
                 written);
         });
     } catch (const std::exception& e) {
+        // Nothing of a failed copy stays: the drawing is written whole or not at all, and its list goes.
+        for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
+            std::error_code ec;
+            std::filesystem::remove(base + ext, ec);
+        }
+        written = 0;
         ShellDialogs().ShowError(e.what());
     }
     // Also after a failure: what was written, and the window to be closed.

@@ -28,7 +28,7 @@
 #include "pointlists/qt/SezNast.h"   // ZobrazTextoveOkno
 #include "pointlists/qt/SkcEdit.h"   // EditSkcSez
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit
-#include "shell/ShellContext.h" // CmdLst
+#include "shell/ShellContext.h"      // CmdLst
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellPump, ShellWaitUntil
 #include "shell/UActLst.h"   // TCmdStateGuard
@@ -343,8 +343,10 @@ QWidget* TFQydNast::StranaVzhled() {
     });
     // The box is the command's: it switches the positions in the views at once, as F11 does.
     connect(CbShowQyd2, &QCheckBox::clicked, this, [this] {
-        if (!CmdLst().Fn(TCmd::fnLyxShowQyd2)->Execute())
-            CbShowQyd2->setChecked(!CbShowQyd2->isChecked());
+        CmdLst().Fn(TCmd::fnLyxShowQyd2)->Execute();
+        MessageBus().processPendingMessages();
+        const TGdsPolyParLvl2* view = FGds ? FGds->LvlOfEdited(VParam) : nullptr;
+        CbShowQyd2->setChecked(view && view->MalujPolohu);
     });
     return w;
 }
@@ -825,8 +827,9 @@ void TFQydNast::UlozKN(bool& dgx, bool apply) {
             r.Hdr0.JePOZEM_2_13 = CbxPozemStavebni->isChecked() ? 1 : 0;
         dgx = true;
     }
+    // A folder the page showed as it is (a link it may not show shows empty) leaves the store's as it is.
     const std::string folder = EdDatabaze->text().toStdString();
-    if (folder != r.DbDir()) {
+    if (EdDatabaze->text() != FDatabaze0 && folder != r.DbDir()) {
         if (apply) {
             r.SetDbDir(folder);
             r.DbParc1R.jmdb = folder;
@@ -1094,7 +1097,8 @@ void TFQydNast::Ukaz() {
     const bool xyz2 = r.XSezObj && r.XSezObj->JeXY_2();
     GbPoloha->setVisible(xyz2);
     GbPoloha->setEnabled(xyz2 && jeVzhled);
-    CbShowQyd2->setEnabled(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled());
+    // The command switches the active view: the box serves this view only while it is the active one.
+    CbShowQyd2->setEnabled(CmdLst().Fn(TCmd::fnLyxShowQyd2)->Enabled() && JeAktivniPohled());
     // Drawing content is chosen only by the program this dialog was made for.
     const std::string exe = platform::ExtractFileName(StartupCtx().ProgramFileName);
     RgVzhled->buttons().front()->parentWidget()->setEnabled(jeVzhled &&
@@ -1185,6 +1189,17 @@ void TFQydNast::PovolVzhled() {
 void TFQydNast::ObsahKresby(int item) {
     wPar->QydVzhled = uint16_t(item);
     MessageBus().Post(FReceiver, QNM_VZHLED, item == 0 ? 1 : 0);
+}
+
+bool TFQydNast::JeAktivniPohled() const {
+    const TGDBroker* bro = FGds && VParam ? FGds->BRO() : nullptr;
+    const TGDView* v = bro ? bro->GDVA() : nullptr;
+    if (!v || !v->ParView())
+        return false;
+    for (const auto& p : v->ParView()->GDSV)
+        if (p.get() == VParam)
+            return true;
+    return false;
 }
 
 void TFQydNast::Vzhled(int body) {

@@ -163,6 +163,8 @@ private:
     int Tab(int32_t page) const;
     void Ukaz();
     void PisVzhled();
+    // The view of VParam is the broker's active one.
+    bool JeAktivniPohled() const;
     void PovolVzhled();
     void HandleMessage(uint32_t msg, int64_t lParam);
     void Pouzij();

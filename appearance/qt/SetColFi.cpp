@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace tarvo {
 
 namespace {
@@ -89,17 +91,25 @@ void TFSetColFil::showEvent(QShowEvent* e) {
         EdSymbL->setValue(Par.SymbScale);
         EdTextG->setValue(FObrTxScale);
         EdSymbG->setValue(FObrZnScale);
+        for (QDoubleSpinBox* e : {EdTextL, EdSymbL, EdTextG, EdSymbG})
+            e->setProperty("ukazano", e->value());
     }
     adjustSize();
     QDialog::showEvent(e);
 }
 
 void TFSetColFil::accept() {
+    // Only an edit changed from what it showed changes its scale: an edit shows a value out of its range
+    // within it.
+    const auto vezmi = [this](const QDoubleSpinBox* e, auto& value) {
+        if (e->value() != e->property("ukazano").toDouble())
+            value = std::remove_reference_t<decltype(value)>(e->value());
+    };
     if (JeScale) {
-        Par.TextScale = EdTextL->value();
-        Par.SymbScale = EdSymbL->value();
-        FObrTxScale = float(EdTextG->value());
-        FObrZnScale = float(EdSymbG->value());
+        vezmi(EdTextL, Par.TextScale);
+        vezmi(EdSymbL, Par.SymbScale);
+        vezmi(EdTextG, FObrTxScale);
+        vezmi(EdSymbG, FObrZnScale);
     }
     WriteWindowPlacement(*this, Storage);
     QDialog::accept();

@@ -16,6 +16,8 @@ TEST(LyxZaokr, TheCopyIsNamedByTheGenerationAndNeverTheDrawingItself) {
     EXPECT_STREQ(ZaokrExtensions(ss_xxx).Xyz, ".XYZ");
     EXPECT_FALSE(ZaokrVystupPovolen("/d/plan.qyd2", "/D/PLAN.QYD2"));
     EXPECT_TRUE(ZaokrVystupPovolen("/d/plan.qyd2", "/d/plan_Z.QYD2"));
+    EXPECT_FALSE(ZaokrVystupPovolen("/d/plan.QYD2", "/d/plan.qyd")) << "its list would replace the drawing's";
+    EXPECT_TRUE(ZaokrVystupPovolen("/d/plan.QYD2", "/e/plan.qyd"));
 }
 
 TEST(LyxZaokr, OnlyUnitsTheExtentsFitAreOfferedWithTheNextOneProposed) {

@@ -95,5 +95,30 @@ TEST_F(ZaokrTest, TheCopyTakesEveryKindIntoTheNewUnit) {
     EXPECT_EQ(+a.PL.Z, 300);
 }
 
+// Records the copy cannot convert whole are left out and told, never written as they were.
+TEST_F(ZaokrTest, ARecordNotWholeIsLeftOut) {
+    TBuf body(6, 0);
+    PutU8(body, 0, 49);
+    PutU16(body, 2, 3); // three vertices, two present
+    Append(body, Vertex49(100, 100, 0));
+    Append(body, Vertex49(200, 100, 1));
+    const int32_t lim[4] = {100, 100, 200, 100};
+    TBuf line = Head(115, 10, 1, 1, lim, int32_t(body.size()), 0x0102, 0, 3);
+    Append(line, body);
+    TBuf text = Head(17, 20, 0, 2, lim, 4, 0x0102, 0); // a body too short for its position
+    Append(text, TBuf(4, 0));
+    TBuf dim = Head(33, 20, 0, 3, lim, 16, 0x0102, 0); // no dimension header
+    Append(dim, TBuf(16, 0));
+    auto r = TLyxRepos::Create(Write("kusy.QYD2", DrawingOf({CatalogueRecord(), line, text, dim})), omRead);
+    const TDataTransfObj metres(r->Hdr0.hdrM.RedXY, rt_m, r->Hdr0.hdrM.VFlagV & VFlagOrient);
+    std::vector<int> skipped;
+    int32_t written = 0;
+    TEMemoryStream m("", fmCreate);
+    r->CopyJineZaokr(
+        m, metres, rt_m, r->Hdr0.hdrM.RedXY, [&](uint8_t t, int32_t) { skipped.push_back(t); }, written);
+    EXPECT_EQ(skipped, (std::vector<int>{115, 17, 33}));
+    EXPECT_EQ(written, 2) << "header and catalogue";
+}
+
 } // namespace
 } // namespace tarvo::test

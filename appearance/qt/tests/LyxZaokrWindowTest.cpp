@@ -52,5 +52,29 @@ TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
     EXPECT_TRUE(found);
 }
 
+// The copy cannot be written (a folder stands at its name): the error, no list left beside it, nothing
+// counted, the drawing as it was, and "Close".
+TEST_F(LyxZaokrWindowTest, AFailedCopyLeavesNoListBehind) {
+    Start(true);
+    const std::string before = TTestDir::Read(File);
+    std::filesystem::create_directory(Root.Path + "/a_Z.QYD2");
+    TFZmenZaokr d;
+    d.SetGDS(Q);
+    std::string last, caption;
+    QTimer::singleShot(0, [&] {
+        d.CbNa->setCurrentIndex(d.CbNa->findText("metry"));
+        d.BtnStart->click();
+        last = d.Zpravy->item(d.Zpravy->count() - 1)->text().toStdString();
+        caption = d.BtnStart->text().toStdString();
+        d.BtnStart->click();
+    });
+    d.ShowModal();
+    EXPECT_FALSE(Dialogs.Shown.empty()) << "the error told";
+    EXPECT_EQ(last, "Zapsáno 0 elementů");
+    EXPECT_EQ(caption, "Close");
+    EXPECT_FALSE(std::filesystem::exists(Root.Path + "/a_Z.XYZ2"));
+    EXPECT_EQ(TTestDir::Read(File), before);
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -425,6 +425,8 @@ TEST_F(QydNastTest, ALinkThePageMayNotShowStays) {
     const std::string dgx =
         Root.Write("a.dgx", "[START]\nDb_TYP=EN_CUZAK\nDATABASE=/nikde-mimo/kn/\nDGN_Entity=3\n");
     Q->Repos()->Hdr0.JeToVFK = 0;
+    const std::string kn = Root.Dir("kn0");
+    Q->Repos()->SetDbDir(kn);
     EXPECT_TRUE(Request([&](TFQydNast& d) {
         d.SetStranka(TFQydNast::stKN);
         EXPECT_TRUE(d.EdDatabaze->text().isEmpty());
@@ -435,6 +437,7 @@ TEST_F(QydNastTest, ALinkThePageMayNotShowStays) {
     EXPECT_NE(text.find("nikde-mimo"), std::string::npos) << text;
     EXPECT_NE(text.find("Db_TYP=EN_CUZAK"), std::string::npos) << text;
     EXPECT_NE(text.find("DGN_Entity=3"), std::string::npos) << text;
+    EXPECT_EQ(Q->Repos()->DbDir(), kn) << "the store's folder as it was";
 }
 
 // The parameter file cannot be written when OK rewrites it: the error, no OK, the view and the header as they

@@ -76,6 +76,14 @@ TEST_F(SetColFiTest, TheGlobalSymbolScaleAloneIsAChange) {
     EXPECT_DOUBLE_EQ(Par.TextScale, 1.5);
 }
 
+// A scale the edit cannot show (0) is no change when OK follows nothing else.
+TEST_F(SetColFiTest, AScaleOutOfTheEditsRangeIsNoChange) {
+    Scales = true;
+    Par.TextScale = 0;
+    EXPECT_FALSE(Run([](TFSetColFil&) {}, true));
+    EXPECT_DOUBLE_EQ(Par.TextScale, 0);
+}
+
 TEST_F(SetColFiTest, TheCloseBoxDiscardsTheFillWindowsChange) {
     Par.FilKat[126] = 0x21;
     Dialogs.OpenNames.push_back(Root.Write("v.FIL", "-1 85\r\n"));
