@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
+#include "shell/ShellContext.h" // ShellWindows
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"   // GDM_ENDCMD, GDM_REDRAWALL

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
+#include "shell/ShellContext.h" // ShellWindows
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_WorkSour.h" // WsLow
 #include "workdrawing/DWorkGds.h"

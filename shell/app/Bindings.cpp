@@ -36,6 +36,7 @@
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
+#include "areas/qt/PorovQYD.h"      // TFPorovQYD
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
@@ -833,6 +834,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFQydTestSezMdb, [] { return std::make_unique<TFQydTestSezMdb>(); });
     ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
     ShellWindows().Register(TWinClass::TFNahrBlizke, [] { return std::make_unique<TFNahrBlizke>(); });
+    ShellWindows().Register(TWinClass::TFPorovQYD, [] { return std::make_unique<TFPorovQYD>(); });
     ShellWindows().Register(TWinClass::TDulpDkmObj, [] { return std::make_unique<TDulpDkmObj>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis,

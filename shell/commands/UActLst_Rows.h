@@ -494,7 +494,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       E(eCancelBusy, Hide)) \
     X(239, fnLyxSplitPoly, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(240, FnLyxOrMapaDoKresby, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(241, fnLyxPorovVykr, LyxDavka, Main, Planned(TFPorovQYD), NoStart, NoEnd) \
+    X(241, fnLyxPorovVykr, LyxDavka, Main, Win(TFPorovQYD), NoStart, NoEnd) \
     X(242, fnLyxDuplicityDKM, LyxDavka, Main, Win(TDulpDkmObj), NoStart, NoEnd) \
     X(243, fnLyxTestCentrKul13, LyxDavka, Main, Win(TFTestKN1), NoStart, NoEnd) \
     X(244, fnDigitalizace, Single, Helper, NoWin, NoStart, NoEnd) \

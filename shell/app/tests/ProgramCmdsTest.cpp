@@ -155,7 +155,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxSezTest1, true}, // the point numbering test
             {TCmd::fnLyxArealToLine, true},
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
-            {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings
+            {TCmd::fnLyxPorovVykr, true},  // the comparison of drawings
             {TCmd::fnSelFastFn, true},     // the quick functions of the appearance editors
             {TCmd::fnLyxDuplicityDKM, true}, // the removal of duplicate VFK elements
             {TCmd::fnSelRect, true},

@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/NahrBlizke.h"
+#include "areas/qt/PorovQYD.h"
 #include "areas/qt/QydBodyRes.h"
 #include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
@@ -1303,6 +1304,25 @@ TEST_F(StartupExportTest, TheNearPointsOfASecondListTakeTheVertices) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(moved);
     EXPECT_TRUE(taken);
+}
+
+// "Porovnání výkresů" stands in "&Poznámky" with its window registered (the main window's table keeps it
+// disabled at the start).
+TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
+    bool registered = false, inMenu = false;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFPorovQYD);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxPorovVykr);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item) && item->text() == QString::fromUtf8("Porovnání výkresů");
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(inMenu);
 }
 
 // "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one

@@ -1,0 +1,122 @@
+#include "areas/qt/PorovQYD.h"
+
+#include "display/DgContext.h"  // Disp
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/GdsPm.h"      // TGDSpom
+#include "foundation/DSysUtil_Select.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "shell/ShellContext.h" // ShellWindows
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t BarvaCasti = 13;
+
+} // namespace
+
+TFPorovQYD::TFPorovQYD() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FPorovQYD");
+    setWindowTitle(QString::fromUtf8("Porovnání výkresů"));
+    auto* lay = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label2 = new QLabel(this);
+    Label3 = new QLabel(this);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setUniformItemSizes(true);
+    lay->addWidget(Label1);
+    lay->addWidget(Label2);
+    lay->addWidget(ListBox1);
+    lay->addWidget(Label3);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { Vyber(row); });
+}
+
+TFPorovQYD::~TFPorovQYD() {
+    SmazPomEl();
+}
+
+void TFPorovQYD::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing && (drawing == Vyk0 || drawing == Vyk1))
+        close();
+}
+
+void TFPorovQYD::SetVyk(TGdsPoly* vyk0, TGdsPoly* vyk1) {
+    Vyk0 = vyk0;
+    Vyk1 = vyk1;
+}
+
+void TFPorovQYD::Napln() {
+    VykA = Vyk1;
+    VykB = Vyk0;
+    if (!VykA || !VykB || !VykA->Repos() || !VykB->Repos())
+        return;
+    FPorov.Napln(*VykA->Repos(), VykA->SourceName(), *VykB->Repos(), VykB->SourceName());
+}
+
+void TFPorovQYD::NeniVeDruhem() {
+    FPorov.NeniVeDruhem();
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    for (const TRozlozRec& r : FPorov.Chybejici())
+        ListBox1->addItem(QString::fromStdString(platform::Format("%d/%d", {r.ElInd, r.iVert})));
+    ListBox1->setUpdatesEnabled(true);
+    Label3->setText(QString::fromStdString(FPorov.Popis()));
+}
+
+void TFPorovQYD::Show() {
+    Label1->setText(QString::fromStdString("1:" + (VykA ? VykA->SourceName() : std::string())));
+    Label2->setText(QString::fromStdString("2:" + (VykB ? VykB->SourceName() : std::string())));
+    show();
+    raise();
+}
+
+void TFPorovQYD::SmazPomEl() {
+    if (TGDSpom* spom = Disp().SpomGlob; spom && PomEl)
+        spom->DelElem_(PomEl);
+    PomEl = nullptr;
+}
+
+void TFPorovQYD::Vyber(int32_t i) {
+    if (!VykA || !VykA->Repos() || i < 0 || i >= int32_t(FPorov.Chybejici().size()))
+        return;
+    const TRozlozRec& r = FPorov.Chybejici()[size_t(i)];
+    const TDataTransfObj& tr = *VykA->Repos()->TrObj;
+    TObjSelect selo;
+    selo.Source = VykA->GdsHandle();
+    selo.Data.IDO4 = r.ElInd;
+    selo.Data.P[0] = tr.LP_DP(r.A);
+    selo.Data.P[1] = tr.LP_DP(r.Apol);
+    selo.Data.KK = {8, 0};
+    SmazPomEl();
+    if (TGDSpom* spom = Disp().SpomGlob) {
+        const TDPoint a = tr.LP_DP(r.A), b = tr.LP_DP(r.B), c = tr.LP_DP(r.C);
+        if (r.Geo == 4)
+            PomEl = spom->AddCircle(a, tr.ToDouble(r.B.X), BarvaCasti, 0, 0);
+        else if (r.nBod == 3 && r.Geo == 2)
+            PomEl = spom->AddArc3B(a, b, c, BarvaCasti, 0, 0);
+        else if (r.nBod == 3 && r.Geo == 3)
+            PomEl = spom->AddCirc3B(a, b, c, BarvaCasti, 0, 0);
+        else
+            PomEl = spom->AddLine(a, b, BarvaCasti, 2, 0);
+    }
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+}
+
+void TFPorovQYD::closeEvent(QCloseEvent* e) {
+    SmazPomEl();
+    QWidget::closeEvent(e);
+    Vyk0 = Vyk1 = VykA = VykB = nullptr;
+    ShellWindows().FreeWindow(TWinClass::TFPorovQYD);
+}
+
+} // namespace tarvo

@@ -1,0 +1,77 @@
+// "Porovnání výkresů" over two drawings built in code: the missing part listed, counted and, chosen, shown
+// in the map.
+#include "areas/qt/PorovQYD.h"
+#include "areas/tests/AreaDrawing.h"
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/DSysUtil_Select.h"
+#include "platform/Messages.h"
+#include "shell/ShellContext.h" // ResetShell
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+class PorovQYDWindow : public WorkGdsTest {
+protected:
+    std::unique_ptr<TGdsPoly> Vykres(const std::string& rel,
+                                     const std::vector<std::vector<std::pair<int32_t, int32_t>>>& cary) {
+        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+        std::vector<TBuf> recs = {CatalogueRecordOf(fea)};
+        for (const auto& c : cary)
+            recs.push_back(BoundaryLine(c));
+        auto g = Open(WriteBytes(rel, DrawingOf(recs)), otEdit);
+        EXPECT_TRUE(g && g->Repos()) << rel;
+        return g;
+    }
+    void TearDown() override {
+        ResetShell();
+        WorkGdsTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PorovQYDWindow, TheMissingPartIsListedAndShownWhenChosen) {
+    // The drawing under edit (2) lacks the second segment of the picked one's (1) line.
+    auto pod = Vykres("a/2.QYD2", {{{0, 0}, {1000, 0}}});
+    auto vybrany = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}});
+    TObjSelect ukazany;
+    int32_t ukazano = 0;
+    const auto r = platform::MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == GDM_POINTAT) {
+            ukazany = std::any_cast<TObjSelect>(m.LParam);
+            ++ukazano;
+        }
+    });
+    platform::MessageBus().SetMainWindow(r);
+    {
+        TFPorovQYD w;
+        w.SetVyk(pod.get(), vybrany.get());
+        w.Napln();
+        w.NeniVeDruhem();
+        w.Show();
+        ASSERT_EQ(w.ListBox1->count(), 1);
+        EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(), "3/1");
+        EXPECT_EQ(w.Label3->text().toStdString(), "1 částí čar 1 nenalezené ve 2 ");
+        EXPECT_EQ(w.Label1->text().toStdString(), "1:" + vybrany->SourceName());
+        EXPECT_EQ(w.Label2->text().toStdString(), "2:" + pod->SourceName());
+        w.ListBox1->setCurrentRow(0);
+        EXPECT_EQ(ukazano, 1);
+        const uint32_t zdroj = ukazany.Source;
+        const int64_t prvek = ukazany.Data.IDO4;
+        const TDPoint bod = ukazany.Data.P[0];
+        EXPECT_EQ(zdroj, vybrany->GdsHandle());
+        EXPECT_EQ(prvek, 3);
+        EXPECT_LT(DistDP(bod, vybrany->Repos()->TrObj->LP_DP({1000, 0})), 1e-9);
+        w.close();
+    }
+    platform::MessageBus().Unregister(r);
+}
+
+} // namespace tarvo::test
