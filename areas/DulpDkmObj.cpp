@@ -96,7 +96,8 @@ std::vector<int32_t> NajdiDuplicity(TAbstractRepos& r) {
 }
 
 void OdstranPrvky(TAbstractRepos& r, const std::vector<int32_t>& prvky) {
-    r.St.ActObj->Post();
+    // The data file whole, its header too, before it is copied.
+    r.FlushData();
     const std::string zaloha = platform::ChangeFileExt(r.GetFileName(), ".DuplQYD");
     try {
         WriteFileByStream(zaloha, [&](platform::TStream& f) {
@@ -106,27 +107,44 @@ void OdstranPrvky(TAbstractRepos& r, const std::vector<int32_t>& prvky) {
     } catch (const std::exception&) {
         throw platform::Exception("Chyba při vytváření záložního souboru");
     }
+    // A new file of the private temporary folder, deleted when the rebuild is done.
+    auto out =
+        std::make_unique<TDatRebuild>(r, std::make_unique<TBufStream>("$.$", platform::fmCreate, 1 << 16));
+    TElemObj el(&r, ToTypElem(2, 115));
+    auto dalsi = prvky.begin();
+    for (int32_t n = 1, last = r.AdrF->NumRec(); n <= last; ++n) {
+        // An element that cannot be read would be lost: the drawing stays as it is.
+        TObjIndex e;
+        const bool adresa = r.AdrF->ReadRecNum(&e, n);
+        if (adresa && (e.eid.Typ & TypDeleted))
+            continue;
+        if (!adresa || !r.ReadElInd(n, el))
+            throw platform::Exception(platform::Format(
+                "Prvek %d výkresu %s nelze přečíst, duplicity nebyly odstraněny", {n, r.GetFileName()}));
+        while (dalsi != prvky.end() && *dalsi < n)
+            ++dalsi;
+        if (dalsi == prvky.end() || *dalsi != n)
+            out->Write(el);
+    }
     bool hotovo = false;
-    {
-        // A new file of the private temporary folder, deleted when the rebuild is done.
-        TDatRebuild out(r, std::make_unique<TBufStream>("$.$", platform::fmCreate, 1 << 16));
-        TElemObj el(&r, ToTypElem(2, 115));
-        auto dalsi = prvky.begin();
-        for (int32_t n = 1, last = r.AdrF->NumRec(); n <= last; ++n) {
-            if (!r.ReadElInd(n, el) || el.ElDelete())
-                continue;
-            while (dalsi != prvky.end() && *dalsi < n)
-                ++dalsi;
-            if (dalsi == prvky.end() || *dalsi != n)
-                out.Write(el);
-        }
-        hotovo = out.Finish(false);
+    try {
+        hotovo = out->Finish(false);
+    } catch (const std::exception&) {
+        hotovo = false;
     }
-    if (!hotovo) {
+    out.reset();
+    if (hotovo)
+        return;
+    bool vracen = false;
+    try {
         TBufStream zpet(zaloha, platform::fmOpenRead, 1 << 16);
-        r.ReCreate(zpet, false);
-        throw platform::Exception(platform::Format("Výkres %s nelze přepsat", {r.GetFileName()}));
+        vracen = r.ReCreate(zpet, false);
+    } catch (const std::exception&) {
+        vracen = false;
     }
+    throw platform::Exception(
+        vracen ? platform::Format("Výkres %s nelze přepsat, vrácen ze zálohy %s", {r.GetFileName(), zaloha})
+               : platform::Format("Výkres %s nelze přepsat, jeho záloha je %s", {r.GetFileName(), zaloha}));
 }
 
 int32_t OdstranDuplicity(TAbstractRepos& r) {

@@ -16,7 +16,8 @@ std::vector<int32_t> NajdiDuplicity(TAbstractRepos& r);
 
 // The drawing rebuilt without the elements (ascending numbers), object ids running from 1; the data file as
 // it was is saved as "<name>.DuplQYD" first. Raises "Chyba při vytváření záložního souboru" when that copy
-// cannot be written, and leaves the drawing as it was; a refused rebuild takes the copy back.
+// cannot be written, and leaves the drawing as it was, as it does for an element it cannot read; a refused
+// rebuild takes the copy back and says whether it could.
 void OdstranPrvky(TAbstractRepos& r, const std::vector<int32_t>& prvky);
 
 // The duplicates of the drawing removed; their count (0: nothing changed, no copy written).

@@ -52,6 +52,11 @@ TFQydTestSezMdb::TFQydTestSezMdb() : QWidget(nullptr, Qt::Tool) {
 TFQydTestSezMdb::~TFQydTestSezMdb() = default;
 
 void TFQydTestSezMdb::SetGDS(TGdsPoly* drawing) {
+    if (FBezi) {
+        FCekaGds = drawing;
+        FCeka = true;
+        return;
+    }
     FGds = drawing;
     FTest.reset();
     if (TAbstractRepos* r = drawing ? drawing->Repos() : nullptr)
@@ -64,9 +69,18 @@ void TFQydTestSezMdb::ReleaseGds(TGdsPoly* drawing) {
 }
 
 void TFQydTestSezMdb::TestMdb(bool Zobraz) {
-    if (!FTest)
+    if (!FTest || FBezi)
         return;
-    FTest->TestMdb();
+    // Its progress lets events through: a close or another drawing waits until the comparison returns.
+    FBezi = true;
+    try {
+        FTest->TestMdb();
+    } catch (...) {
+        Dobehl();
+        throw;
+    }
+    if (Dobehl())
+        return;
     const std::vector<TSezMdbRadek>& radky = FTest->Radky();
     SMDBGrid1->setUpdatesEnabled(false);
     SMDBGrid1->setRowCount(int(radky.size()));
@@ -81,6 +95,20 @@ void TFQydTestSezMdb::TestMdb(bool Zobraz) {
     setWindowTitle(QString::fromStdString(FTest->Caption()));
     if (Zobraz)
         Show();
+}
+
+bool TFQydTestSezMdb::Dobehl() {
+    FBezi = false;
+    const bool jiny = FCeka;
+    if (FCeka) {
+        FCeka = false;
+        SetGDS(FCekaGds);
+    }
+    if (FZavrit) {
+        FZavrit = false;
+        close();
+    }
+    return jiny || !FTest;
 }
 
 void TFQydTestSezMdb::Show() {
@@ -104,6 +132,11 @@ void TFQydTestSezMdb::OznacRadek(int32_t Row) {
 }
 
 void TFQydTestSezMdb::closeEvent(QCloseEvent* e) {
+    if (FBezi) {
+        FZavrit = true;
+        e->ignore();
+        return;
+    }
     WriteWindowPlacement(*this, Storage);
     QWidget::closeEvent(e);
     FGds = nullptr;

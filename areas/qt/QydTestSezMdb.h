@@ -43,8 +43,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // After the comparison: the close or the drawing that came meanwhile; true when its result is no longer
+    // the window's to show.
+    bool Dobehl();
+
     TGdsPoly* FGds = nullptr;
     std::unique_ptr<TQydTestSezMdb> FTest;
+    bool FBezi = false;
+    bool FZavrit = false;
+    bool FCeka = false;
+    TGdsPoly* FCekaGds = nullptr;
 };
 
 } // namespace tarvo

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -31,11 +29,6 @@ public:
         return c == TWinClass::TDulpDkmObj ? std::make_unique<TDulpDkmObj>() : nullptr;
     }
 };
-
-std::string Bajty(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class DulpDkmObj : public ExportVseDrawingTest {
 protected:
@@ -115,13 +108,16 @@ TEST_F(DulpDkmObj, TheLaterDuplicatesGoAfterABackup) {
     EXPECT_TRUE(je(kopieA) && je(kopieB));
     EXPECT_FALSE(je(obracena) || je(c)) << "reversed vertices";
     const size_t pred = Prvky().size();
-    R().FlushData();
     const std::string data = R().GetFileName(), zaloha = platform::ChangeFileExt(data, ".DuplQYD");
-    const std::string bajty = Bajty(data);
-
-    G->DuplicityDKM();
-    EXPECT_EQ(Bajty(zaloha), bajty);
     const std::string file = G->SourceName();
+
+    // The copy holds the data the drawing has, not only what it wrote to its file so far.
+    G->DuplicityDKM();
+    G.reset();
+    ASSERT_TRUE(std::filesystem::copy_file(zaloha, platform::ChangeFileExt(file, ".bak.QYD2")));
+    G = Open(platform::ChangeFileExt(file, ".bak.QYD2"), otReadOnly);
+    ASSERT_TRUE(G && G->Repos());
+    EXPECT_EQ(Prvky().size(), pred) << "the backup as the drawing stood";
     G.reset();
     G = Open(file, otEdit);
     ASSERT_TRUE(G && G->Repos());
@@ -199,6 +195,23 @@ TEST_F(DulpDkmMala, ABackupThatCannotBeWrittenStopsTheRemoval) {
     std::filesystem::remove_all(Path("d/mala.DuplQYD"));
     EXPECT_EQ(OdstranDuplicity(*G->Repos()), 1);
     EXPECT_EQ(Linie(), 1);
+}
+
+// A drawing the store refuses to rebuild keeps its elements and says where its backup is.
+TEST_F(DulpDkmMala, ARefusedRebuildLeavesTheDrawingAndTellsOfTheBackup) {
+    Otevri(true);
+    const std::string file = G->SourceName();
+    G.reset();
+    G = Open(file, otReadOnly);
+    ASSERT_TRUE(G && G->Repos());
+    try {
+        OdstranDuplicity(*G->Repos());
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Výkres " + G->Repos()->GetFileName() +
+                                             " nelze přepsat, jeho záloha je " + Path("d/mala.DuplQYD"));
+    }
+    EXPECT_EQ(Linie(), 2);
 }
 
 } // namespace tarvo::test

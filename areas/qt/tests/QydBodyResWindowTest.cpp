@@ -3,6 +3,7 @@
 
 #include "areas/tests/AreaDrawing.h"
 #include "areas/tests/SezBody.h"
+#include "areas/qt/tests/GaugeAction.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/SezObj0.h"
@@ -83,19 +84,6 @@ TEST_F(QydBodyResWindow, APlaceIsReplacedAndClosingRunsTheNumberingTest) {
     W->close();
     EXPECT_NE(WindowLog().find("TFQydTestSez Create"), std::string::npos) << WindowLog();
 }
-
-// A gauge that runs its action at the first progress it shows.
-class TGaugeAction : public TProgressGauge {
-public:
-    std::function<void()> Action;
-    int32_t Progress() const override { return 0; }
-    void SetProgress(int32_t) override {
-        if (auto f = std::exchange(Action, nullptr))
-            f();
-    }
-    bool Visible() const override { return true; }
-    void SetVisible(bool) override {}
-};
 
 // A close during the search waits until the search returns; then the window goes.
 TEST_F(QydBodyResWindow, AClosingDuringTheSearchWaitsForIt) {
