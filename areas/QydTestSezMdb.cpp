@@ -62,8 +62,10 @@ void TQydTestSezMdb::TestMdb() {
     if (!db->IntitVfkSez(R.RepXY_2(), *R.TrObj, VfkSez) || VfkSez.empty())
         throw platform::Exception("Připojena databáze MDB neobsahuje žádné body");
     FHotovo = true;
-    std::sort(VfkSez.begin(), VfkSez.end(), [list](const TVfkSezRecN& a, const TVfkSezRecN& b) {
-        return list->CbCompare(&a.cbN, &b.cbN) < 0;
+    // A number the database holds in more data states is taken in the present one.
+    std::stable_sort(VfkSez.begin(), VfkSez.end(), [list](const TVfkSezRecN& a, const TVfkSezRecN& b) {
+        const int c = list->CbCompare(&a.cbN, &b.cbN);
+        return c != 0 ? c < 0 : (a.StatS & StatBudouci) < (b.StatS & StatBudouci);
     });
     nSez = nE = nList = 0;
     FRadky.clear();

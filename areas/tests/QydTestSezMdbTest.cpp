@@ -116,6 +116,23 @@ TEST_F(QydTestSezMdb, PointsTheDatabaseLacksLoseTheirVfkMarks) {
     EXPECT_EQ(t.nSez, 1) << "shown again only";
 }
 
+// A number the database holds in the future state too is compared with its present point, whichever comes
+// first.
+TEST_F(QydTestSezMdb, ANumberInTwoDataStatesIsTakenInThePresentOne) {
+    const TVfkSezRecN pritomny = Bod(1, {100, 200}, UndefDPoint);
+    for (const bool budouciPrvni : {true, false}) {
+        TVfkSezRecN budouci = pritomny;
+        budouci.StatS |= StatBudouci;
+        budouci.XYL.X += 50;
+        Mdb.Body = budouciPrvni ? std::vector<TVfkSezRecN>{budouci, pritomny}
+                                : std::vector<TVfkSezRecN>{pritomny, budouci};
+        TQydTestSezMdb t(*R);
+        t.TestMdb();
+        EXPECT_TRUE(t.Radky().empty()) << budouciPrvni;
+        EXPECT_EQ(t.nSez, 1) << budouciPrvni;
+    }
+}
+
 TEST_F(QydTestSezMdb, WithoutTheDatabaseOrItsPointsNothingIsCompared) {
     const auto chyba = [&] {
         try {
