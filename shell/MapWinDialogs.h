@@ -36,8 +36,9 @@ struct TMapWinDialogs {
     std::function<bool(TGDView& view)> ZobrazZdrojeOkna;
     // The data-sources window closed, as when a source goes.
     std::function<void()> ZavriZdrojeOkna;
-    // "Klad SJTSK": the S-JTSK sheet grid and crosses of the map window.
+    // "Klad SJTSK": the S-JTSK sheet grid and crosses of the map window; a map window going closes its own.
     std::function<void(TMapWinKlad& window)> OtevriMalJTSK;
+    std::function<void(TMapWinKlad& window)> ZavriMalJTSK;
     // "Klad 2880": the 1:2880 sheet corners over the map window; a map window going closes the one it owns.
     std::function<void(TMapWinKlad& window)> OtevriRohy2880;
     std::function<void(TMapWinKlad& window)> ZavriRohy2880;

@@ -319,9 +319,10 @@ public:
     virtual void CopyToStreamEx(platform::TStream& target, bool systemOnly, TMemKatuzeKu12* territories,
                                 int32_t targetForm);
     // The live records in file order, each in the work cursor's buffer handed to keep; the ones it keeps written
-    // to target (the record, then its attributes), the buffer never posted back.
+    // to target (the record, then its attributes) and counted in written, the buffer never posted back.
     void WriteRecords(platform::TStream& target,
-                      const std::function<bool(int32_t n, const TObjIndex& e, TElemObj& el)>& keep);
+                      const std::function<bool(int32_t n, const TObjIndex& e, TElemObj& el)>& keep,
+                      int32_t* written = nullptr);
     // The copy in another rounding unit: every live record in file order converted by TrZaokr into target;
     // one without a rule goes to skipped (type code, element number) and is left out. written counts the
     // records written, also when the walk fails.

@@ -226,8 +226,9 @@ void TElemObj::HeaderTo12() {
 
 // The copies walk the entries in number order with the work cursor's buffer, so that the header and the
 // data records are written whatever their level.
-void TAbstractRepos::WriteRecords(
-    platform::TStream& target, const std::function<bool(int32_t n, const TObjIndex& e, TElemObj& el)>& keep) {
+void TAbstractRepos::WriteRecords(platform::TStream& target,
+                                  const std::function<bool(int32_t n, const TObjIndex& e, TElemObj& el)>& keep,
+                                  int32_t* written) {
     if (!AdrF)
         return;
     if (!wSt.ActObj)
@@ -246,6 +247,8 @@ void TAbstractRepos::WriteRecords(
         target.WriteBuffer(pel.data(), int32_t(pel.size()));
         if (!atr.empty())
             target.WriteBuffer(atr.data(), int32_t(atr.size()));
+        if (written)
+            ++*written;
     }
 }
 

@@ -55,7 +55,7 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
         TLineBodyView v;
         if (!ViewLineBody(ed(), avail, PlHdrLen(), v, false) || v.n != LoadBytes<uint16_t>(ed() + 2))
             return false;
-        const bool geo = v.lenV > VertGeoOfs, second = ext && v.lenV >= int32_t(sizeof(TLyxVert_2));
+        const bool second = ext && v.lenV >= int32_t(sizeof(TLyxVert_2));
         for (int32_t k = 0; k < v.n; ++k) {
             const size_t at = size_t(v.Vert(k) - ed());
             point(at + VertXYLOfs);
@@ -64,9 +64,6 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
                 point(at + offsetof(TLyxVert_2, XYLpol));
                 length(at + offsetof(TLyxVert_2, Zpol));
             }
-            // A circle by centre and radius has no further points.
-            if (geo && k == 0 && v.Kind(k) == 4)
-                break;
         }
         break;
     }
@@ -149,15 +146,16 @@ bool TElemObj::TrZaokr(const TDataTransfObj& to, TRoundType unit, const TDPoint&
 void TAbstractRepos::CopyJineZaokr(platform::TStream& target, const TDataTransfObj& to, TRoundType unit,
                                    const TDPoint& origin,
                                    const std::function<void(uint8_t, int32_t)>& skipped, int32_t& written) {
-    WriteRecords(target, [&](int32_t n, const TObjIndex&, TElemObj& el) {
-        if (el.TrZaokr(to, unit, origin)) {
-            ++written;
-            return true;
-        }
-        if (skipped)
-            skipped(TypeCode(el.TypEl()), n);
-        return false;
-    });
+    WriteRecords(
+        target,
+        [&](int32_t n, const TObjIndex&, TElemObj& el) {
+            if (el.TrZaokr(to, unit, origin))
+                return true;
+            if (skipped)
+                skipped(TypeCode(el.TypEl()), n);
+            return false;
+        },
+        &written);
 }
 
 } // namespace tarvo

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <thread>
 
 namespace tarvo {
 
@@ -73,11 +74,14 @@ bool TExtEnLink::GotoDgnMsl(const TDbLinkRec& Value, int32_t KU_KOD, int32_t) {
 void TExtEnLink::Posli(int64_t Code, const std::string& Data) {
     if (ActDb.empty())
         return;
-    const platform::TChannelFrame frame{platform::ChannelData, Code, Data};
-    if (platform::ChannelSend(FActTable, frame, ViewerTimeoutMs) || Code == -1)
-        return;
-    if (Spust && Spust(ActDb, FActTable))
-        platform::ChannelSend(FActTable, frame, ViewerTimeoutMs);
+    // On a worker of its own: the program's thread never waits for the viewer's answer.
+    std::thread([program = ActDb, caption = FActTable, spust = Spust,
+                 frame = platform::TChannelFrame{platform::ChannelData, Code, Data}] {
+        if (platform::ChannelSend(caption, frame, ViewerTimeoutMs) || frame.dwData == -1)
+            return;
+        if (spust && spust(program, caption))
+            platform::ChannelSend(caption, frame, ViewerTimeoutMs);
+    }).detach();
 }
 
 } // namespace tarvo

@@ -34,12 +34,13 @@ public:
     int32_t PorCis() const { return 1; }
     const std::string& ActTable() const { return FActTable; }
 
-    // Starts the viewer with "-OC:" and its caption, no shell between; true when it started.
+    // Starts the viewer with "-OC:" and its caption, no shell between; true when it started. Runs on the
+    // request's worker.
     std::function<bool(const std::string& Program, const std::string& Caption)> Spust;
 
 private:
-    // The request to the viewer, which is started first when it does not listen (not for −1); dropped when
-    // it cannot be reached.
+    // The request to the viewer, sent from a worker, the viewer started first when it does not listen (not
+    // for −1); dropped when it cannot be reached.
     void Posli(int64_t Code, const std::string& Data);
 
     std::string ActDb, FActTable;

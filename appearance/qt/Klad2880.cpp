@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "shell/MapWinDialogs.h"
+#include "shell/ShellLoop.h" // AfterShellFrames, ShellLoopDepth
 #include "transform/Klad2880.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
@@ -19,10 +20,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -41,7 +44,7 @@ void Odeber(TGDSpomEl*& el) {
 } // namespace
 
 TFKlad2880::TFKlad2880(TMapWinKlad& Own)
-    : QWidget(nullptr, Qt::Tool), own(Own), Fkl(std::make_unique<TKlad2880>()) {
+    : QWidget(nullptr, Qt::Tool), own(&Own), Fkl(std::make_unique<TKlad2880>()) {
     setObjectName("FKlad2880");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* g = new QGridLayout(this);
@@ -88,7 +91,10 @@ TFKlad2880::TFKlad2880(TMapWinKlad& Own)
             [this](QListWidgetItem* i) { NajedRoh(ListBox1->row(i)); });
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { Zamkni(on); });
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { Kresli(); });
-    connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { own.SetNajezd2880(on); });
+    connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
+        if (own)
+            own->SetNajezd2880(on);
+    });
     ColBtn->OnChange = [this] { Kresli(); };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
         if (m.Msg != GDM_VIEWEVENT || CheckBox1->isChecked())
@@ -106,15 +112,23 @@ TFKlad2880::~TFKlad2880() {
     WriteWindowPlacement(*this, Storage, [this](platform::TMemIniFile& ini) {
         ini.WriteInteger(Storage, "ColorIndex", ColBtn->ColorIndex());
     });
-    own.SetNajezd2880(false);
-    Odeber(own.Ram2880El());
-    Odeber(own.Kriz2880El());
+    Odpoj();
     if (Otevrene == this)
         Otevrene = nullptr;
 }
 
+void TFKlad2880::Odpoj() {
+    if (!own)
+        return;
+    own->SetNajezd2880(false);
+    Odeber(own->Ram2880El());
+    Odeber(own->Kriz2880El());
+    own = nullptr;
+}
+
 void TFKlad2880::showEvent(QShowEvent* e) {
-    setWindowTitle(QString::fromUtf8("Rohy map 1:2880 - ") + QString::fromStdString(own.KladCaption()));
+    if (own)
+        setWindowTitle(QString::fromUtf8("Rohy map 1:2880 - ") + QString::fromStdString(own->KladCaption()));
     QWidget::showEvent(e);
 }
 
@@ -167,16 +181,18 @@ void TFKlad2880::UkazList() {
 }
 
 void TFKlad2880::Kresli() {
-    Odeber(own.Ram2880El());
-    Odeber(own.Kriz2880El());
+    if (!own)
+        return;
+    Odeber(own->Ram2880El());
+    Odeber(own->Kriz2880El());
     TGDSpom* s = Disp().SpomGlob;
-    TGDView* v = own.KladView();
+    TGDView* v = own->KladView();
     if (Fkl->ActList <= 0 || !s || !v)
         return;
     const std::array<TDPoint, 4>& r = Fkl->Rohy;
     const uint8_t col = ColBtn->ColorIndex();
     const TDPoint frame[5] = {r[0], r[1], r[2], r[3], r[0]};
-    own.Ram2880El() = s->AddPolyL_ex(5, frame, col, 1, 0, v);
+    own->Ram2880El() = s->AddPolyL_ex(5, frame, col, 1, 0, v);
     if (!CheckBox2->isChecked())
         return;
     // One map inch (a 25th of the sheet's side) apart, from 10 steps before the first corner and 8 beside it.
@@ -194,7 +210,7 @@ void TFKlad2880::Kresli() {
             kr.push_back({c0.X + u.X * x - u.Y * y, c0.Y + u.Y * x + u.X * y});
         }
     const double rot = std::atan2(c3.Y - c0.Y, c3.X - c0.X);
-    own.Kriz2880El() = s->AddPolyB_ex(int32_t(kr.size()), kr.data(), 5, 5.0, rot, col, 1, col, 0, v);
+    own->Kriz2880El() = s->AddPolyB_ex(int32_t(kr.size()), kr.data(), 5, 5.0, rot, col, 1, col, 0, v);
 }
 
 void TFKlad2880::Zamkni(bool Locked) {
@@ -205,11 +221,12 @@ void TFKlad2880::Zamkni(bool Locked) {
     for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(OvcPictureField1),
                        static_cast<QWidget*>(Lbx), static_cast<QWidget*>(BtnNajdi)})
         w->setEnabled(!Locked);
-    own.SetNajezd2880(CheckBox3->isEnabled() && CheckBox3->isChecked());
+    if (own)
+        own->SetNajezd2880(CheckBox3->isEnabled() && CheckBox3->isChecked());
 }
 
 void TFKlad2880::NajedRoh(int Corner) {
-    TGDView* v = own.KladView();
+    TGDView* v = own ? own->KladView() : nullptr;
     if (!v || Corner < 0 || Corner > 3 || Fkl->ActList <= 0)
         return;
     const TDPoint p = TransformDP(v->WorldToCan, Fkl->Rohy[size_t(Corner)]);
@@ -227,8 +244,16 @@ void OtevriRohy2880(TMapWinKlad& Own) {
 }
 
 void ZavriRohy2880(TMapWinKlad& Own) {
-    if (Otevrene && &Otevrene->own == &Own)
-        delete Otevrene;
+    if (!Otevrene || Otevrene->own != &Own)
+        return;
+    // What it drew goes with the map window now; the window itself once no loop runs over it.
+    TFKlad2880* w = std::exchange(Otevrene, nullptr);
+    w->Odpoj();
+    w->hide();
+    if (ShellLoopDepth() > 0)
+        AfterShellFrames([p = QPointer<TFKlad2880>(w)] { delete p.data(); });
+    else
+        delete w;
 }
 
 TFKlad2880* Rohy2880() {

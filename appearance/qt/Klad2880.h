@@ -41,7 +41,10 @@ public:
     // Corner i (0 to 3) to the centre of the view.
     void NajedRoh(int Corner);
 
-    TMapWinKlad& own;
+    // The map window; none once it went.
+    TMapWinKlad* own;
+    // The map window's frame, crosses and snapping removed and the window cut off from it.
+    void Odpoj();
     std::unique_ptr<TKlad2880> Fkl;
     QListWidget *Lbx = nullptr, *ListBox1 = nullptr;
     QLineEdit* OvcPictureField1 = nullptr;

@@ -124,16 +124,21 @@ void TFZmenZaokr::Start() {
         return;
     BtnStart->setEnabled(false);
     const std::string out = EdVystup->text().toStdString(), base = platform::ChangeFileExt(out, "");
-    for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
-        std::error_code ec;
-        std::filesystem::remove(base + ext, ec);
-    }
+    // The list goes under a name of its own until the drawing is written: a failure keeps an earlier copy's.
+    const std::string novy = base + "~novy";
+    const auto smaz = [this](const std::string& b) {
+        for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
+            std::error_code ec;
+            std::filesystem::remove(b + ext, ec);
+        }
+    };
+    smaz(novy);
     RXY0 = ZaokrPocatek(r->Hdr0.hdrM.LimD, n);
     WTrObj = std::make_unique<TDataTransfObj>(RXY0, n, (r->Hdr0.hdrM.VFlagV & VFlagOrient) != 0);
     int32_t written = 0;
     try {
         if (r->XSezObj)
-            r->XSezObj->SaveAsJineZaokr(base + Ext.Xyz, n);
+            r->XSezObj->SaveAsJineZaokr(novy + Ext.Xyz, n);
         WriteFileByStream(out, [&](platform::TStream& s) {
             r->CopyJineZaokr(
                 s, *WTrObj, n, RXY0,
@@ -143,12 +148,13 @@ void TFZmenZaokr::Start() {
                 },
                 written);
         });
+        smaz(base);
+        for (const char* ext : {Ext.Xyz, Ext.Xyp})
+            if (std::filesystem::exists(novy + ext))
+                std::filesystem::rename(novy + ext, base + ext);
     } catch (const std::exception& e) {
-        // Nothing of a failed copy stays: the drawing is written whole or not at all, and its list goes.
-        for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
-            std::error_code ec;
-            std::filesystem::remove(base + ext, ec);
-        }
+        // Nothing of a failed copy stays: the drawing is written whole or not at all, and its new list goes.
+        smaz(novy);
         written = 0;
         ShellDialogs().ShowError(e.what());
     }

@@ -47,13 +47,13 @@ QGroupBox* Skupina(QWidget* parent, const char* title, std::initializer_list<con
     return box;
 }
 
-bool Otevreno = false;
+TFMalJTSK* Otevreno = nullptr;
 
 } // namespace
 
-TFMalJTSK::TFMalJTSK(TMapWinKlad& Own) : own(Own) {
+TFMalJTSK::TFMalJTSK(TMapWinKlad& Own) : own(&Own) {
     setObjectName("FMalJTSK");
-    setWindowTitle(QString::fromStdString(own.KladCaption().substr(0, 3) + " S-JTSK"));
+    setWindowTitle(QString::fromStdString(Own.KladCaption().substr(0, 3) + " S-JTSK"));
     auto* l = new QHBoxLayout(this);
     l->addWidget(Skupina(this, " Klad SJTSK ",
                          {"Nekreslit", "1 : 50 000", "1 :  5 000", "1 :  2 000", "1 :  1 000", "1 :    500"},
@@ -62,11 +62,13 @@ TFMalJTSK::TFMalJTSK(TMapWinKlad& Own) : own(Own) {
                          {"Nekreslit", "1 : 5 000", "1 : 2 000", "1 : 1 000", "1 :   500"}, RgKrizky,
                          CbKrizNajizdet, CbKrizTisk));
     connect(RgrJtskKlad, &QButtonGroup::idClicked, this, [this](int i) {
-        own.SetKrovKlad(KladMer[size_t(i)]);
+        if (own)
+            own->SetKrovKlad(KladMer[size_t(i)]);
         Obnov();
     });
     connect(RgKrizky, &QButtonGroup::idClicked, this, [this](int i) {
-        own.SetKrovKriz(i);
+        if (own)
+            own->SetKrovKriz(i);
         Obnov();
     });
     connect(CbKladNajizdet, &QCheckBox::toggled, this, [this](bool on) { Flag(Vf1ScreenSheets, on); });
@@ -77,12 +79,14 @@ TFMalJTSK::TFMalJTSK(TMapWinKlad& Own) : own(Own) {
 }
 
 void TFMalJTSK::Flag(uint16_t bit, bool on) {
-    if (TGDView* v = own.KladView())
+    if (TGDView* v = own ? own->KladView() : nullptr)
         v->VFlag1 = uint16_t(on ? v->VFlag1 | bit : v->VFlag1 & ~bit);
 }
 
 void TFMalJTSK::Obnov() {
-    const TGDView* v = own.KladView();
+    if (!own)
+        return;
+    const TGDView* v = own->KladView();
     const uint16_t f = v ? v->VFlag1 : 0;
     // A group without its overlay shows "Nekreslit" and its boxes unticked and disabled.
     const auto skupina = [f](QButtonGroup* g, QCheckBox* snap, QCheckBox* print, int item, uint16_t snapBit,
@@ -95,7 +99,7 @@ void TFMalJTSK::Obnov() {
         snap->setChecked(on && (f & snapBit));
         print->setChecked(on && (f & printBit));
     };
-    const int32_t klad = own.MerKladu(), kriz = own.MerKrizku();
+    const int32_t klad = own->MerKladu(), kriz = own->MerKrizku();
     skupina(RgrJtskKlad, CbKladNajizdet, CbKladTisk, klad ? Polozka(KladMer, klad) : 0, Vf1ScreenSheets,
             Vf1PrintSheets);
     skupina(RgKrizky, CbKrizNajizdet, CbKrizTisk, kriz ? Polozka(KrizMer, kriz) : 0, Vf1ScreenCrosses,
@@ -105,10 +109,17 @@ void TFMalJTSK::Obnov() {
 void OtevriMalJTSK(TMapWinKlad& Own) {
     if (Otevreno)
         return;
-    Otevreno = true;
     TFMalJTSK f(Own);
+    Otevreno = &f;
     ExecDialog(f);
-    Otevreno = false;
+    Otevreno = nullptr;
+}
+
+void ZavriMalJTSK(TMapWinKlad& Own) {
+    if (Otevreno && Otevreno->own == &Own) {
+        Otevreno->own = nullptr;
+        Otevreno->reject();
+    }
 }
 
 } // namespace tarvo

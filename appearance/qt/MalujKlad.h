@@ -22,12 +22,16 @@ public:
     QCheckBox *CbKladNajizdet = nullptr, *CbKladTisk = nullptr, *CbKrizNajizdet = nullptr,
               *CbKrizTisk = nullptr;
 
+    // The map window; none once it went (the window then closes).
+    TMapWinKlad* own;
+
 private:
     void Flag(uint16_t bit, bool on);
-    TMapWinKlad& own;
 };
 
 // The window over the map window, modal; nothing while one is open.
 void OtevriMalJTSK(TMapWinKlad& Own);
+// The open window closed when the map window is its owner.
+void ZavriMalJTSK(TMapWinKlad& Own);
 
 } // namespace tarvo

@@ -648,6 +648,7 @@ void TProgramBindings::Bind() {
     MapWinDialogs().NastavVFlag = NastavVFlag;
     MapWinDialogs().ZobrazZdrojeOkna = ZobrazZdrojeOkna;
     MapWinDialogs().OtevriMalJTSK = OtevriMalJTSK;
+    MapWinDialogs().ZavriMalJTSK = ZavriMalJTSK;
     MapWinDialogs().OtevriRohy2880 = OtevriRohy2880;
     MapWinDialogs().ZavriRohy2880 = ZavriRohy2880;
     MapWinDialogs().ZavriZdrojeOkna = ZavriZdrojeOkna;

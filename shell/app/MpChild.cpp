@@ -62,8 +62,9 @@ TMpChildF_::TMpChildF_(QMdiArea& area, const std::string& name)
 TMpChildF_::~TMpChildF_() {
     MessageBus().Unregister(FReceiver);
     delete std::exchange(FExpEmf, nullptr);
-    if (MapWinDialogs().ZavriRohy2880)
-        MapWinDialogs().ZavriRohy2880(*this);
+    for (const auto& zavri : {MapWinDialogs().ZavriRohy2880, MapWinDialogs().ZavriMalJTSK})
+        if (zavri)
+            zavri(*this);
     DeleteGridElements();
     if (TFLupa* lupa = TheLupa(); lupa && FGDV && lupa->ParentGDV == FGDV.get())
         if (TMainPom* pom = MainPomPtr())

@@ -95,6 +95,30 @@ TEST_F(ZaokrTest, TheCopyTakesEveryKindIntoTheNewUnit) {
     EXPECT_EQ(+a.PL.Z, 300);
 }
 
+// A line whose first vertex is coded as a circle has its further vertices converted too.
+TEST_F(ZaokrTest, EveryVertexAfterACircleCodedFirstOne) {
+    TBuf body(6, 0);
+    PutU8(body, 0, 49);
+    PutU16(body, 2, 2);
+    Append(body, Vertex49(12345, 6789, 4));
+    Append(body, Vertex49(20050, 30070, 1));
+    const int32_t lim[4] = {12345, 6789, 20050, 30070};
+    TBuf line = Head(115, 10, 1, 1, lim, int32_t(body.size()), 0x0102, 0, 3);
+    Append(line, body);
+    auto r = TLyxRepos::Create(Write("kruh.QYD2", DrawingOf({CatalogueRecord(), line})), omRead);
+    const TDataTransfObj metres(r->Hdr0.hdrM.RedXY, rt_m, r->Hdr0.hdrM.VFlagV & VFlagOrient);
+    int32_t written = 0;
+    const std::string copy = Path("kruh_Z.QYD2");
+    WriteFileByStream(copy, [&](platform::TStream& s) {
+        r->CopyJineZaokr(s, metres, rt_m, r->Hdr0.hdrM.RedXY, {}, written);
+    });
+    auto c = TLyxRepos::Create(copy, omRead);
+    TLyxVert_2 v;
+    Load(*c, 3).GetVertN(v, 1);
+    EXPECT_EQ(+v.PL.XYL.X, 200);
+    EXPECT_EQ(+v.PL.XYL.Y, 301);
+}
+
 // Records the copy cannot convert whole are left out and told, never written as they were.
 TEST_F(ZaokrTest, ARecordNotWholeIsLeftOut) {
     TBuf body(6, 0);

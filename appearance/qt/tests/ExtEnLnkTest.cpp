@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace tarvo::test {
 namespace {
@@ -59,9 +59,16 @@ protected:
         }
         return {};
     }
+    // Lets the loop run until done holds or the time is up.
+    static bool Until(const std::function<bool()>& done, int ms = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
     std::string Viewer, OldRuntime;
     bool HadRuntime = false;
-    int Starts = 0;
+    std::atomic<int> Starts = 0;
 };
 
 TEST_F(ExtEnLnkTest, OnlyAListedViewerIsTaken) {
@@ -83,20 +90,14 @@ TEST_F(ExtEnLnkTest, ARequestReachesTheViewerAndNoneIsStartedForTheEnd) {
     auto l = Link(";KatastrView");
     // Nobody listens: the viewer is started for a request, not for the link's end.
     l->GotoDgnMsl({1, 123456789012}, 693936, 0);
-    EXPECT_EQ(Starts, 1);
+    EXPECT_TRUE(Until([&] { return Starts == 1; }));
     std::vector<platform::TChannelFrame> got;
     {
         platform::TChannelServer viewer;
         ASSERT_TRUE(
             viewer.Listen("KatastrView", [&](const platform::TChannelFrame& f) { got.push_back(f); }));
-        std::atomic<bool> done = false;
-        std::thread t([&] {
-            l->GotoDgnMsl({1, 123456789012}, 693936, 0);
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        t.join();
+        l->GotoDgnMsl({1, 123456789012}, 693936, 0); // returns at once; the viewer gets it meanwhile
+        EXPECT_TRUE(Until([&] { return !got.empty(); }));
     }
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].dwData, 1);
@@ -111,6 +112,7 @@ TEST_F(ExtEnLnkTest, ARequestReachesTheViewerAndNoneIsStartedForTheEnd) {
     EXPECT_EQ(le(3), 12);
     EXPECT_EQ(le(4), 0);
     l.reset();
+    Until([] { return false; }, 300);
     EXPECT_EQ(Starts, 1) << "the end starts no viewer";
 }
 

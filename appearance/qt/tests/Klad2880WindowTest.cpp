@@ -3,8 +3,9 @@
 // gone with the lock, a press while locked keeping the sheet, and everything removed with the window.
 #include "appearance/qt/Klad2880.h"
 
-#include "display/DGBroker.h" // TEventRec
-#include "display/GdsPm.h"    // TGDSpomEl
+#include "display/DGBroker.h"  // TEventRec
+#include "display/DgContext.h" // Disp
+#include "display/GdsPm.h"     // TGDSpomEl
 #include "foundation/DSysUtil_Startup.h"
 #include "shell/MapWinDialogs.h"
 #include "shell/app/MpChild.h"
@@ -97,6 +98,22 @@ TEST_F(Klad2880WindowTest, ASheetItsFrameAndItsCrosses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Rohy2880(), nullptr);
     EXPECT_EQ(Map->Ram2880, nullptr);
+}
+
+// The map window that owns the window goes: the window with it, and what it drew.
+TEST_F(Klad2880WindowTest, TheOwningMapWindowTakesTheWindowWithIt) {
+    TMpChildF& other = NewWindow();
+    other.Activated();
+    other.findChild<QAction*>("mnKlad2880")->trigger();
+    TFKlad2880* w = Rohy2880();
+    ASSERT_NE(w, nullptr);
+    w->ComboBox1->setCurrentIndex(0);
+    Press({1045000, 740000});
+    TGDSpomEl* frame = other.Ram2880;
+    ASSERT_NE(frame, nullptr);
+    CloseWindow(other);
+    EXPECT_EQ(Rohy2880(), nullptr);
+    EXPECT_LT(Disp().SpomGlob->IndexOfEl(frame), 0) << "the frame removed";
 }
 
 } // namespace

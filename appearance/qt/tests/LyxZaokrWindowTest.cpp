@@ -52,12 +52,13 @@ TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
     EXPECT_TRUE(found);
 }
 
-// The copy cannot be written (a folder stands at its name): the error, no list left beside it, nothing
-// counted, the drawing as it was, and "Close".
+// The copy cannot be written (a folder stands at its name): the error, the new list gone and an earlier
+// copy's kept, nothing counted, the drawing as it was, and "Close".
 TEST_F(LyxZaokrWindowTest, AFailedCopyLeavesNoListBehind) {
     Start(true);
     const std::string before = TTestDir::Read(File);
     std::filesystem::create_directory(Root.Path + "/a_Z.QYD2");
+    Root.Write("a_Z.XYZ2", "stary seznam"); // an earlier copy's list
     TFZmenZaokr d;
     d.SetGDS(Q);
     std::string last, caption;
@@ -72,7 +73,8 @@ TEST_F(LyxZaokrWindowTest, AFailedCopyLeavesNoListBehind) {
     EXPECT_FALSE(Dialogs.Shown.empty()) << "the error told";
     EXPECT_EQ(last, "Zapsáno 0 elementů");
     EXPECT_EQ(caption, "Close");
-    EXPECT_FALSE(std::filesystem::exists(Root.Path + "/a_Z.XYZ2"));
+    EXPECT_EQ(TTestDir::Read(Root.Path + "/a_Z.XYZ2"), "stary seznam") << "the earlier list kept";
+    EXPECT_FALSE(std::filesystem::exists(Root.Path + "/a_Z~novy.XYZ2")) << "the new one gone";
     EXPECT_EQ(TTestDir::Read(File), before);
 }
 

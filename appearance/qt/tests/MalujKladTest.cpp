@@ -66,5 +66,22 @@ TEST_F(MalujKladTest, TheMapWindowsItemSwitchesTheGridAndTheFlags) {
     EXPECT_EQ(Map->GDV()->VFlag1, Vf1PrintSheets | Vf1ScreenSheets);
 }
 
+// The map window goes while its window is open: the window closes and touches it no more.
+TEST_F(MalujKladTest, TheOwningMapWindowGoingClosesTheWindow) {
+    MapWinDialogs().ZavriMalJTSK = ZavriMalJTSK;
+    TMpChildF* other = &NewWindow();
+    bool gone = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFMalJTSK*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        CloseWindow(*other);
+        gone = d->own == nullptr;
+        d->RgrJtskKlad->button(1)->click(); // nothing to switch any more
+    });
+    OtevriMalJTSK(*other);
+    EXPECT_TRUE(gone);
+    MapWinDialogs().ZavriMalJTSK = nullptr;
+}
+
 } // namespace
 } // namespace tarvo::test
