@@ -37,6 +37,21 @@ inline void PridejBod(TAbstractRepos& r, uint16_t bo, TDPoint xy, TDPoint pol = 
     PridejBod(r, CisloBodu(bo), xy, pol, kk, z, zpol, s1);
 }
 
+// The list's first point that has a position, its position moved by dx in X and rewritten; the point as it
+// is now (without a position when the list has none).
+inline TDSezRec_2 PosunPolohuPrvnihoBodu(TXyzObj0& list, double dx) {
+    TXyzData0& data = *list.XYZData();
+    TDSezRec_2 b;
+    for (int32_t i = 1; i <= data.GetCount(); ++i)
+        if (data.ReadBodA(*data.ActBod, i) && JeDefBod(data.ActBod->FBod().XYpol)) {
+            b = data.ActBod->FBod();
+            b.XYpol.X += dx;
+            list.RewriteBod(b, nullptr);
+            break;
+        }
+    return b;
+}
+
 // New drawings of the boundary feature under edit, each with its coordinate list of both image and position.
 class ListDrawingTest : public WorkGdsTest {
 protected:

@@ -1,5 +1,6 @@
 // "Porovnání  bodů s MDB" run by the drawing's command on the sample's drawing and its work database.
 #include "areas/qt/QydTestSezMdb.h"
+#include "areas/tests/SezBody.h"
 #include "areas/tests/ExportVseDrawing.h"
 #include "cadastre/db/DmKnA.h"
 #include "pointlists/SezObj0.h"
@@ -76,16 +77,8 @@ TEST_F(QydTestSezMdbExportVse, TheSampleListAgreesWithItsDatabase) {
     EXPECT_EQ(Okna.W->SMDBGrid1->rowCount(), 0);
 
     // The first point that has a position, moved by 7 cm in X.
-    TXyzData0& data = *r.XSezObj->XYZData();
-    TDSezRec_2 b;
-    for (int32_t i = 1; i <= data.GetCount(); ++i)
-        if (data.ReadBodA(*data.ActBod, i) && JeDefBod(data.ActBod->FBod().XYpol)) {
-            b = data.ActBod->FBod();
-            break;
-        }
+    const TDSezRec_2 b = PosunPolohuPrvnihoBodu(*r.XSezObj, 0.07);
     ASSERT_TRUE(JeDefBod(b.XYpol));
-    b.XYpol.X += 0.07;
-    r.XSezObj->RewriteBod(b, nullptr);
     G->SezTestMdb();
     ASSERT_TRUE(Okna.W && Okna.W->Showing());
     ASSERT_EQ(Okna.W->SMDBGrid1->rowCount(), 1);

@@ -2,6 +2,7 @@
 // its work database: every point found and none differing; a point moved in its position's X the one row,
 // which a double click marks in the map.
 #include "areas/qt/QydTestSezMdb.h"
+#include "areas/tests/SezBody.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "platform/Messages.h"
@@ -51,15 +52,7 @@ TEST_F(StartupTest, ThePointsOfTheSampleAgreeWithItsWorkDatabase) {
         }
         // The first point with a position, moved by 7 cm in X.
         TAbstractRepos& r = *g.Repos();
-        TXyzData0& data = *r.XSezObj->XYZData();
-        TDSezRec_2 b;
-        for (int32_t i = 1; i <= data.GetCount(); ++i)
-            if (data.ReadBodA(*data.ActBod, i) && JeDefBod(data.ActBod->FBod().XYpol)) {
-                b = data.ActBod->FBod();
-                break;
-            }
-        b.XYpol.X += 0.07;
-        r.XSezObj->RewriteBod(b, nullptr);
+        const TDSezRec_2 b = PosunPolohuPrvnihoBodu(*r.XSezObj, 0.07);
         movedNumber = r.XSezObj->TiskCisBod(b.CbN);
         const platform::TReceiverId listener = platform::MessageBus().Register(
             [&](platform::TMessage& m) { marked += m.Msg == GDM_MARKPOINT && m.WParam == 1; });
