@@ -174,6 +174,8 @@ TEST_F(QydNastTest, TheAppearanceOfPositionsAndTheDrawingsSwitches) {
         d.CbShowQyd2->click();
         platform::MessageBus().processPendingMessages();
         EXPECT_TRUE(Record().MalujPolohu) << "the command's box switches the view at once";
+        EXPECT_TRUE(d.CbShowQyd2->isEnabled());
+        EXPECT_EQ(d.CbShowQyd2->isChecked(), Record().MalujPolohu) << "read back from the view";
         d.RgBody->button(2)->click();
         EXPECT_TRUE(d.CbNeDleObrazu->isChecked()) << "the page redrawn from the working record";
         // F11 meanwhile: OK keeps what it made.
@@ -208,6 +210,16 @@ TEST_F(QydNastTest, TheAppearanceOfPositionsAndTheDrawingsSwitches) {
                   .find(primka ? "BodyNaPrimce=0" : "BodyNaPrimce=1"),
               std::string::npos);
     EXPECT_DOUBLE_EQ(z.KoefPrum, 2.5);
+}
+
+// F11 switches the active view: for another view the box stays disabled.
+TEST_F(QydNastTest, ThePositionsBoxServesOnlyTheActiveView) {
+    NewWindow();
+    ASSERT_NE(Broker().GDVA(), &View());
+    EXPECT_FALSE(Request([](TFQydNast& d) {
+        EXPECT_FALSE(d.CbShowQyd2->isEnabled());
+        d.BtnStorno->click();
+    }));
 }
 
 // A failure inside OK: its message, the request false, the view and the drawing's defaults as they were.
