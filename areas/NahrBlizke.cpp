@@ -28,8 +28,9 @@ bool BodDruheho(TAbstractRepos& r, TXyzObj0& druhy, const TDPoint& P, TDPoint& x
     b.CbN = own.ToCislo(druhy.ToCisloK(cbDruhy));
     b.Ngraf = 0;
     if (own.GetBod(b.CbN)) {
+        // At the drawing's point, or already taken for another vertex there (a closed line, a shared corner).
         const TDPoint tam = own.XYZData()->ActBod->FBod().XY;
-        if (DistDP(tam, P) <= NahrBlizkeStejny) {
+        if (DistDP(tam, P) <= NahrBlizkeStejny || DistDP(tam, b.XY) <= NahrBlizkeStejny) {
             xy = tam;
             return true;
         }
@@ -52,6 +53,7 @@ int32_t NahradBlizke(TAbstractRepos& r, TXyzObj0& druhy) {
             idfs.push_back(f.IDF);
     // The list keeps its points as they are: the vertices only move.
     const TStatBits noSez(r.FStat, rsNoSez);
+    const TUpdateBatch batch(r);
     int32_t n = 0;
     TFeatureCursor prvky(r, idfs);
     while (TElemObj* el = prvky.Next()) {
@@ -60,12 +62,13 @@ int32_t NahradBlizke(TAbstractRepos& r, TXyzObj0& druhy) {
         TDPoint xy;
         if (typ == 6 || typ == 111 || typ == 115 || typ == 121) {
             for (int32_t i = 0; i < el->nVertex(); ++i)
-                if (BodDruheho(r, druhy, el->GetXY(i), xy)) {
+                if (BodDruheho(r, druhy, el->GetXY(i), xy) && !(r.TrObj->DP_LP(xy) == el->GetLXY(i))) {
                     el->SetXY(i, xy);
                     zmena = true;
                     ++n;
                 }
-        } else if ((typ == 113 || typ == 120) && BodDruheho(r, druhy, el->XYD(), xy)) {
+        } else if ((typ == 113 || typ == 120) && BodDruheho(r, druhy, el->XYD(), xy) &&
+                   !(r.TrObj->DP_LP(xy) == el->XYL())) {
             el->SetXYD(xy);
             zmena = true;
             ++n;

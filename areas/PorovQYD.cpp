@@ -68,6 +68,10 @@ TPorovQyd::~TPorovQyd() = default;
 
 void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractRepos& vyk2,
                       const std::string& file2) {
+    // Nothing of an earlier comparison stays, also when this one is refused.
+    f1.reset();
+    ferr.clear();
+    nCast0 = nCast1 = 0;
     if (FileKindByExt(file1) != 2 || FileKindByExt(file2) != 2)
         throw platform::Exception("Porovnavat lze pouze vykresy typu QYD !");
     const auto verze = [](const std::string& f) {
@@ -76,14 +80,19 @@ void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractR
     if (verze(file1) != verze(file2))
         throw platform::Exception("Porovnavat lze pouze QYD stejneho typu");
     f1 = std::make_unique<TFile_Rec>("$.$", platform::fmCreate, 0, int32_t(sizeof(TRozlozRec)), styBuffered);
-    const TProgressRun progress("Porovnání kresby", 2);
-    vyk1.RozlozLine(0, *f1, nCast0);
-    progress.Step();
-    vyk2.RozlozLine(1, *f1, nCast1);
-    progress.Step();
-    f1->Sort(TSortComp([](const void* a, const void* b) {
-        return PoradiCasti(*static_cast<const TRozlozRec*>(a), *static_cast<const TRozlozRec*>(b));
-    }));
+    try {
+        const TProgressRun progress("Porovnání kresby", 2);
+        vyk1.RozlozLine(0, *f1, nCast0);
+        progress.Step();
+        vyk2.RozlozLine(1, *f1, nCast1);
+        progress.Step();
+        f1->Sort(TSortComp([](const void* a, const void* b) {
+            return PoradiCasti(*static_cast<const TRozlozRec*>(a), *static_cast<const TRozlozRec*>(b));
+        }));
+    } catch (...) {
+        f1.reset();
+        throw;
+    }
 }
 
 void TPorovQyd::NeniVeDruhem() {

@@ -5,7 +5,8 @@
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ShellWindows
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/DWorkGds_Msg.h"   // GDM_ENDCMD
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -61,7 +62,13 @@ int32_t TFNahrBlizke::Nahrad() {
     if (std::none_of(otevrene.begin(), otevrene.end(),
                      [this](const TJinySeznam& s) { return s.List == DruhySez; }))
         return 0;
-    return NahradBlizke(*Gds->Repos(), *DruhySez);
+    try {
+        return NahradBlizke(*Gds->Repos(), *DruhySez);
+    } catch (const std::exception& e) {
+        if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+            d->ShowMessage(e.what());
+        return 0;
+    }
 }
 
 void TFNahrBlizke::closeEvent(QCloseEvent* e) {

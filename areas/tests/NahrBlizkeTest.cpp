@@ -88,7 +88,7 @@ TEST_F(NahrBlizke, AVertexMovesOntoTheOnlyNearPointOfTheSecondList) {
     const int32_t lText = Linie(text, 2);
     const int32_t pred = R->XSezObj->GetCount();
 
-    EXPECT_EQ(NahradBlizke(*R, *d.XSezObj), 3);
+    EXPECT_EQ(NahradBlizke(*R, *d.XSezObj), 2) << "the vertex already on its own point does not move";
     EXPECT_TRUE(EqualDPoint(Zacatek(lDva), dva));
     EXPECT_LT(DistDP(Zacatek(lBlizko), blizko), 1e-6);
     EXPECT_LT(DistDP(Zacatek(lJinde), {jinde.X + 0.1, jinde.Y}), 1e-6);
@@ -103,4 +103,26 @@ TEST_F(NahrBlizke, AVertexMovesOntoTheOnlyNearPointOfTheSecondList) {
     EXPECT_FALSE(MaBod(11));
     ASSERT_TRUE(MaBod(21, &xy));
     EXPECT_LT(DistDP(xy, blizko), 1e-6) << "the own point stays";
+}
+
+// A closed line: its first and last vertex take the one found point, which the own list gets once.
+TEST_F(NahrBlizke, AClosedLineTakesTheFoundPointOnce) {
+    TAbstractRepos& d = *Druhy->Repos();
+    const TDPoint a{100, 100};
+    PridejBod(d, 61, {a.X + 0.1, a.Y});
+    {
+        const TStatBits noSez(R->FStat, rsNoSez);
+        TElemObj el(R, ToTypElem(2, 115));
+        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        el.SetnVertex(0);
+        for (const TDPoint p : {a, TDPoint{a.X + 20, a.Y}, TDPoint{a.X + 20, a.Y + 20}, a})
+            el.AddDPoint(p, 1);
+        el.SetIdfEl(1);
+        el.ComputeLimits();
+        ASSERT_GT(R->AddObj(el), 0);
+    }
+    const int32_t pred = R->XSezObj->GetCount();
+    EXPECT_EQ(NahradBlizke(*R, *d.XSezObj), 2);
+    EXPECT_EQ(R->XSezObj->GetCount(), pred + 1);
+    EXPECT_TRUE(MaBod(61));
 }

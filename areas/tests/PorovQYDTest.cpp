@@ -75,8 +75,9 @@ TEST_F(PorovQYD, ThePartsOfTheFirstDrawingMissingInTheSecond) {
 }
 
 TEST_F(PorovQYD, DrawingsOfTwoVersionsAreRefused) {
-    auto g1 = Vykres("a/1.QYD2", {}), g2 = Vykres("a/2.QYD2", {});
+    auto g1 = Vykres("a/1.QYD2", {{{{0, 0}, {1000, 0}}}}), g2 = Vykres("a/2.QYD2", {});
     TPorovQyd p;
+    p.Napln(*g1->Repos(), g1->SourceName(), *g2->Repos(), g2->SourceName());
     try {
         p.Napln(*g1->Repos(), g1->SourceName(), *g2->Repos(), "a/2.qyd");
         ADD_FAILURE() << "no error";
@@ -89,4 +90,6 @@ TEST_F(PorovQYD, DrawingsOfTwoVersionsAreRefused) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Porovnavat lze pouze vykresy typu QYD !");
     }
+    p.NeniVeDruhem();
+    EXPECT_TRUE(p.Chybejici().empty()) << "nothing of the comparison before the refused one";
 }
