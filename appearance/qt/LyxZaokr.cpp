@@ -148,10 +148,14 @@ void TFZmenZaokr::Start() {
                 },
                 written);
         });
-        smaz(base);
-        for (const char* ext : {Ext.Xyz, Ext.Xyp})
+        // Only now the new list and side file replace the earlier ones; an earlier side file without a new
+        // one would belong to no list.
+        for (const char* ext : {Ext.Xyz, Ext.Xyp}) {
             if (std::filesystem::exists(novy + ext))
                 std::filesystem::rename(novy + ext, base + ext);
+            else
+                std::filesystem::remove(base + ext);
+        }
     } catch (const std::exception& e) {
         // Nothing of a failed copy stays: the drawing is written whole or not at all, and its new list goes.
         smaz(novy);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace tarvo::test {
 namespace {
@@ -22,6 +23,7 @@ class LyxZaokrWindowTest : public ToolTest {};
 
 TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
     Start(true);
+    Root.Write("a_Z.XYP2", "stary"); // an earlier copy's side file, of no list now
     TFZmenZaokr d;
     d.SetGDS(Q);
     std::string proposed, last, caption;
@@ -37,6 +39,9 @@ TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
     EXPECT_EQ(proposed, Root.Path + "/a_Z.QYD2");
     EXPECT_EQ(caption, "Close");
     EXPECT_TRUE(std::filesystem::exists(Root.Path + "/a_Z.XYZ2")) << "the list beside the copy";
+    EXPECT_FALSE(std::filesystem::exists(Root.Path + "/a_Z.XYP2") &&
+                 TTestDir::Read(Root.Path + "/a_Z.XYP2") == "stary")
+        << "the earlier side file replaced or gone";
     auto copy = TLyxRepos::Create(proposed, omRead);
     EXPECT_EQ(copy->RoundType(), rt_m);
     EXPECT_EQ(last, "Zapsáno " + std::to_string(copy->AdrF->NumRec()) + " elementů");
@@ -52,13 +57,23 @@ TEST_F(LyxZaokrWindowTest, StartWritesTheDrawingAndItsListInTheChosenUnit) {
     EXPECT_TRUE(found);
 }
 
-// The copy cannot be written (a folder stands at its name): the error, the new list gone and an earlier
-// copy's kept, nothing counted, the drawing as it was, and "Close".
-TEST_F(LyxZaokrWindowTest, AFailedCopyLeavesNoListBehind) {
+// A failed run keeps an earlier copy's set byte for byte: the error told, nothing counted, the new list and
+// its side file gone, the drawing as it was, and "Close". The copy fails at the drawing (a folder stands at
+// its name) or already at the new list (a folder with a file stands at the new list's name).
+struct TFailedCopy {
+    const char* Blocked;              // the folder that makes the run fail
+    std::vector<const char*> Earlier; // the earlier copy's files
+};
+class LyxZaokrFailureTest : public ToolTest, public ::testing::WithParamInterface<TFailedCopy> {};
+
+TEST_P(LyxZaokrFailureTest, KeepsAnEarlierCopysFiles) {
+    const TFailedCopy& c = GetParam();
     Start(true);
     const std::string before = TTestDir::Read(File);
-    std::filesystem::create_directory(Root.Path + "/a_Z.QYD2");
-    Root.Write("a_Z.XYZ2", "stary seznam"); // an earlier copy's list
+    std::filesystem::create_directory(Root.Path + "/" + c.Blocked);
+    Root.Write(std::string(c.Blocked) + "/keep", "x"); // not a folder the run may remove
+    for (const char* f : c.Earlier)
+        Root.Write(f, std::string("stary ") + f);
     TFZmenZaokr d;
     d.SetGDS(Q);
     std::string last, caption;
@@ -73,10 +88,18 @@ TEST_F(LyxZaokrWindowTest, AFailedCopyLeavesNoListBehind) {
     EXPECT_FALSE(Dialogs.Shown.empty()) << "the error told";
     EXPECT_EQ(last, "Zapsáno 0 elementů");
     EXPECT_EQ(caption, "Close");
-    EXPECT_EQ(TTestDir::Read(Root.Path + "/a_Z.XYZ2"), "stary seznam") << "the earlier list kept";
-    EXPECT_FALSE(std::filesystem::exists(Root.Path + "/a_Z~novy.XYZ2")) << "the new one gone";
+    for (const char* f : c.Earlier)
+        EXPECT_EQ(TTestDir::Read(Root.Path + "/" + f), std::string("stary ") + f) << "the earlier " << f;
+    for (const std::string f : {"a_Z~novy.XYZ2", "a_Z~novy.XYP2"})
+        EXPECT_TRUE(f == c.Blocked || !std::filesystem::exists(Root.Path + "/" + f))
+            << "the new " << f << " gone";
     EXPECT_EQ(TTestDir::Read(File), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtTheDrawingOrItsList, LyxZaokrFailureTest,
+                         ::testing::Values(TFailedCopy{"a_Z.QYD2", {"a_Z.XYZ2", "a_Z.XYP2"}},
+                                           TFailedCopy{"a_Z~novy.XYZ2",
+                                                       {"a_Z.QYD2", "a_Z.XYZ2", "a_Z.XYP2"}}));
 
 } // namespace
 } // namespace tarvo::test
