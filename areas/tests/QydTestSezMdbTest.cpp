@@ -15,17 +15,6 @@ using namespace tarvo::test;
 
 namespace {
 
-// The database's points as the drawing's link would give them.
-class TFakeMdb : public ICadastralDb {
-public:
-    void NactiCislnikyVFK() override {}
-    bool IntitVfkSez(TSezTyp, const TDataTransfObj&, std::vector<TVfkSezRecN>& table) override {
-        table = Body;
-        return true;
-    }
-    std::vector<TVfkSezRecN> Body;
-};
-
 class QydTestSezMdb : public ListDrawingTest {
 protected:
     void SetUp() override {
@@ -64,7 +53,7 @@ protected:
 
     std::unique_ptr<TGdsPoly> G;
     TAbstractRepos* R = nullptr;
-    TFakeMdb Mdb;
+    TMdbBody Mdb;
 };
 
 } // namespace

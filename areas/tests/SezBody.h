@@ -5,6 +5,7 @@
 #include "foundation/DCisBod.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj_Hooks.h" // ICadastralDb
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -12,6 +13,17 @@
 #include <gtest/gtest.h>
 
 namespace tarvo::test {
+
+// The database's points as a drawing's work-database link would give them.
+class TMdbBody : public ICadastralDb {
+public:
+    void NactiCislnikyVFK() override {}
+    bool IntitVfkSez(TSezTyp, const TDataTransfObj&, std::vector<TVfkSezRecN>& table) override {
+        table = Body;
+        return true;
+    }
+    std::vector<TVfkSezRecN> Body;
+};
 
 inline TCisloBoduK CisloBodu(uint16_t bo) {
     return MakeCisloBoduM2(-1, 1230, 5, bo, 0);

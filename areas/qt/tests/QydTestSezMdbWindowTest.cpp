@@ -14,17 +14,6 @@
 namespace tarvo::test {
 namespace {
 
-// The database's points as the drawing's link would give them.
-class TMdbBody : public ICadastralDb {
-public:
-    void NactiCislnikyVFK() override {}
-    bool IntitVfkSez(TSezTyp, const TDataTransfObj&, std::vector<TVfkSezRecN>& table) override {
-        table = Body;
-        return true;
-    }
-    std::vector<TVfkSezRecN> Body;
-};
-
 class QydTestSezMdbWindow : public ListDrawingTest {
 protected:
     void SetUp() override {
