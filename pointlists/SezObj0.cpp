@@ -53,7 +53,8 @@ size_t CodePoints(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-template <class T> std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>(TXyzObj0&)>& f, TXyzObj0& o) {
+template <class T>
+std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>(TXyzObj0&)>& f, TXyzObj0& o) {
     return f ? f(o) : nullptr;
 }
 
@@ -83,6 +84,8 @@ void TXyzObj0::InitHledInd(int32_t m) {
 TXyzObj0::TXyzObj0(const std::string& aFileName, uint32_t mode, std::string& LOKALI, uint8_t& aOrez,
                    uint8_t aTypCis, uint16_t aTypOpen, const TDPoint&)
     : NovCbD(UndefCisloBoduK), FCb4Skup(UndefCisloBoduK) {
+    static uint64_t otevrene = 0;
+    FOtevreni = ++otevrene;
     FKatKu = Make(SezObjHooks().KatKu, *this);
     static const TSezTyp kinds[4] = {ss_xxx, ss_qyd, ss_qyd2, ss_qy15};
     FSezTyp = kinds[std::clamp(FileExtVersion(Upper(platform::ExtractFileExt(aFileName))), 0, 3)];

@@ -141,7 +141,8 @@ struct TDSezMsg {
     int32_t Index = -1;
 };
 #pragma pack(pop)
-static_assert(sizeof(TErrCbRec) == 36 && sizeof(TErrCbRecM) == 40 && sizeof(TKokExtra_D) == 15 && sizeof(TKokExtra1) == 8);
+static_assert(sizeof(TErrCbRec) == 36 && sizeof(TErrCbRecM) == 40 && sizeof(TKokExtra_D) == 15 &&
+              sizeof(TKokExtra1) == 8);
 // A global point lookup by number: true when a list has the point, which Msg then holds.
 using TGetBodGlobSez = std::function<bool(const TCisloBoduKM& Cb, TDSezMsg& Msg)>;
 
@@ -337,6 +338,9 @@ public:
     TGdsHledXY* HledInd() const override;
     TDPoint ActBodXY() const override;
     TKuToKatuzeObjX* KatKu() const { return FKatKu.get(); }
+    // Numbers the lists in the order they open, once a run: a list opened later at the address of a
+    // closed one is told apart from it.
+    uint64_t Otevreni() const { return FOtevreni; }
     // The list's drawing source as a work drawing; none when it is not one.
     TSezPracKresba* PracKresba() const;
 
@@ -568,13 +572,14 @@ protected:
 
 private:
     std::unique_ptr<TLstSoubor> FLst;
-    TGDSourceS* FSezGds = nullptr; // not owned
+    TGDSourceS* FSezGds = nullptr;         // not owned
     TSezPracKresba* FPracKresba = nullptr; // FSezGds as a work drawing, cast once when it is set
     TEBits FSelectRows;
     bool FSelBity = false; // a bit of FSelectRows may be set
     int32_t FSelCount = 0;
     TCisloBoduK FCb4Skup;
     std::unique_ptr<TKuToKatuzeObjX> FKatKu;
+    uint64_t FOtevreni = 0;
     uint8_t FiTpObr = 8;
     bool FSelCountDisable = false;
     bool FDigitalizace = false;
@@ -608,6 +613,7 @@ private:
 // ".XYZ2" or ".XYZ", constructed with the arguments as they are given; none for any other extension.
 // The kind's exceptions reach the caller; a kind that fails softly comes back with ErrorInfo set.
 std::unique_ptr<TXyzObj0> CreateSezObj(const std::string& aFileName, uint32_t mode, std::string& LOKALI,
-                                       uint8_t& aOrez, uint8_t aTypCis, uint16_t aTypOpen, const TDPoint& RedXY);
+                                       uint8_t& aOrez, uint8_t aTypCis, uint16_t aTypOpen,
+                                       const TDPoint& RedXY);
 
 } // namespace tarvo

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tarvo {
 
 namespace {
@@ -45,25 +43,37 @@ void TFNahrBlizke::ReleaseGds(TGdsPoly* drawing) {
 }
 
 void TFNahrBlizke::Show() {
-    DruhySez = Gds ? VyberDruhySeznam(*Gds) : nullptr;
+    const uint64_t cislo = Gds ? VyberDruhySeznam(*Gds) : 0;
+    if (!Gds)
+        return; // the drawing closed under the chooser: its release closed this window
+    DruhySez = cislo;
     if (!DruhySez) {
         UkonciPrikaz(0);
         return;
     }
+    if (!DruhyOtevren())
+        return;
     show();
     raise();
+}
+
+TXyzObj0* TFNahrBlizke::DruhyOtevren() {
+    if (TXyzObj0* druhy = JinySeznam(*Gds, DruhySez))
+        return druhy;
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+        d->ShowMessage(NeniDalsiSeznam);
+    close();
+    return nullptr;
 }
 
 int32_t TFNahrBlizke::Nahrad() {
     if (!Gds || !Gds->Repos() || !DruhySez)
         return 0;
-    // The list chosen may have closed since.
-    const std::vector<TJinySeznam> otevrene = JineSeznamy(*Gds);
-    if (std::none_of(otevrene.begin(), otevrene.end(),
-                     [this](const TJinySeznam& s) { return s.List == DruhySez; }))
+    TXyzObj0* druhy = DruhyOtevren();
+    if (!druhy)
         return 0;
     try {
-        return NahradBlizke(*Gds->Repos(), *DruhySez);
+        return NahradBlizke(*Gds->Repos(), *druhy);
     } catch (const std::exception& e) {
         if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
             d->ShowMessage(e.what());
@@ -74,7 +84,7 @@ int32_t TFNahrBlizke::Nahrad() {
 void TFNahrBlizke::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     Gds = nullptr;
-    DruhySez = nullptr;
+    DruhySez = 0;
     UkonciPrikaz(CmdNahradBl);
     ShellWindows().FreeWindow(TWinClass::TFNahrBlizke);
 }

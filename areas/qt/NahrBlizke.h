@@ -25,7 +25,8 @@ public:
     void Hide() override { hide(); }
     bool Showing() const override { return isVisible(); }
     void Close() override { close(); }
-    // "Button1": the replacement; the points moved (0 when the second list is no longer open).
+    // "Button1": the replacement; the points moved. When the second list is no longer open the user is
+    // told so and the command ends (0).
     int32_t Nahrad();
 
     QPushButton* Button1 = nullptr;
@@ -34,8 +35,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The second list, looked up again by its open number; none: told and the window closed.
+    TXyzObj0* DruhyOtevren();
+
     TGdsPoly* Gds = nullptr;
-    TXyzObj0* DruhySez = nullptr;
+    uint64_t DruhySez = 0; // the open number of the second list (TXyzObj0::Otevreni)
 };
 
 } // namespace tarvo

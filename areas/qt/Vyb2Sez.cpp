@@ -34,6 +34,13 @@ std::vector<TJinySeznam> JineSeznamy(const TGdsPoly& g) {
     return l;
 }
 
+TXyzObj0* JinySeznam(const TGdsPoly& g, uint64_t otevreni) {
+    for (const TJinySeznam& s : JineSeznamy(g))
+        if (otevreni && s.List->Otevreni() == otevreni)
+            return s.List;
+    return nullptr;
+}
+
 TFVyb2Sez::TFVyb2Sez(const std::vector<TJinySeznam>& seznamy, QWidget* parent) : QDialog(parent) {
     setObjectName("FVyb2Sez");
     setWindowTitle(QString::fromUtf8("Zvolte druhý seznam souřadnic"));
@@ -53,19 +60,23 @@ int32_t TFVyb2Sez::Vybrany() const {
     return ListBox1->currentRow();
 }
 
-TXyzObj0* VyberDruhySeznam(const TGdsPoly& g) {
+uint64_t VyberDruhySeznam(const TGdsPoly& g) {
     const std::vector<TJinySeznam> seznamy = JineSeznamy(g);
     if (seznamy.empty()) {
         if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
-            d->ShowMessage("Není otevřen další seznam souřadnic");
-        return nullptr;
+            d->ShowMessage(NeniDalsiSeznam);
+        return 0;
     }
     if (seznamy.size() == 1)
-        return seznamy[0].List;
+        return seznamy[0].List->Otevreni();
+    // Taken before the loop: the lists (and g) may be gone when it returns.
+    std::vector<uint64_t> cisla;
+    for (const TJinySeznam& s : seznamy)
+        cisla.push_back(s.List->Otevreni());
     TFVyb2Sez d(seznamy);
-    if (ExecDialog(d) != QDialog::Accepted || d.Vybrany() < 0)
-        return nullptr;
-    return seznamy[size_t(d.Vybrany())].List;
+    if (ExecDialog(d) != QDialog::Accepted || d.Vybrany() < 0 || size_t(d.Vybrany()) >= cisla.size())
+        return 0;
+    return cisla[size_t(d.Vybrany())];
 }
 
 } // namespace tarvo

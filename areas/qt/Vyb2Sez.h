@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct TJinySeznam {
 
 // The lists of list layers and of work drawings, each once, the drawing's own left out.
 std::vector<TJinySeznam> JineSeznamy(const TGdsPoly& g);
+// The list of that open number (TXyzObj0::Otevreni) among them; none when it has closed.
+TXyzObj0* JinySeznam(const TGdsPoly& g, uint64_t otevreni);
 
 class TFVyb2Sez : public QDialog {
 public:
@@ -33,8 +36,12 @@ public:
     QListWidget* ListBox1 = nullptr;
 };
 
-// The second list: none (told "Není otevřen další seznam souřadnic") when there is no other, the only one
-// without asking, else the user's choice (none when the chooser is not confirmed).
-TXyzObj0* VyberDruhySeznam(const TGdsPoly& g);
+// The second list by its open number: 0 (told "Není otevřen další seznam souřadnic") when there is no
+// other, the only one without asking, else the user's choice (0 when the chooser is not confirmed). The
+// chooser runs a loop that may close the drawing or the list: look the list up again (JinySeznam) and
+// only while the drawing is still there.
+uint64_t VyberDruhySeznam(const TGdsPoly& g);
+// The message for a second list that is not (or no longer) open.
+inline constexpr char NeniDalsiSeznam[] = "Není otevřen další seznam souřadnic";
 
 } // namespace tarvo

@@ -21,6 +21,7 @@
 #include "areas/qt/NahrBlizke.h"
 #include "areas/qt/PorovQYD.h"
 #include "areas/qt/QydBodyRes.h"
+#include "areas/qt/Vyb2Sez.h"
 #include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/model/qt/OpenDGN.h"
@@ -1304,6 +1305,59 @@ TEST_F(StartupExportTest, TheNearPointsOfASecondListTakeTheVertices) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(moved);
     EXPECT_TRUE(taken);
+}
+
+// Command 148 with two other lists: the drawing of the one chosen closes while the chooser runs; the
+// command ends without touching the drawing under edit, the list left open not taken in its place.
+TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
+    bool chosen = false, ended = false, kept = true;
+    TGdsPoly* druhe[2] = {};
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = PlanUnderEdit();
+        for (int i = 0; i < 2; ++i) {
+            TDataLoadPar dlp;
+            auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES" + std::to_string(i) + ".QYD",
+                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
+            ASSERT_TRUE(d && d->Repos() && d->Repos()->XSezObj);
+            TDSezRec_2 b;
+            InitBodrs(b);
+            b.CbN = d->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
+            b.XY = {1000.1, 2000};
+            b.XYpol = UndefDPoint;
+            b.KK = {8, 0};
+            b.BStatS = 6;
+            d->Repos()->XSezObj->PutBod(b);
+            druhe[i] = d.get();
+            MainPom().GDB->InsertComponent(std::move(d));
+        }
+        main.UpdateMenuItems();
+        std::function<void()> answer = [&] {
+            auto* d = dynamic_cast<TFVyb2Sez*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            chosen = d->ListBox1->count() == 2;
+            d->ListBox1->setCurrentRow(0);
+            // The chosen list's drawing closes under the chooser, which ends the running command.
+            MainPom().GDB->DelGDS(druhe[0], true, true);
+            d->accept();
+        };
+        QTimer::singleShot(0, answer);
+        main.Actions().Fn(TCmd::fnLyxNahradBl)->trigger();
+        ended = WaitFor([&] { return chosen && !ShellWindows().Find(TWinClass::TFNahrBlizke); }, 5000) &&
+                !ShownForm<TFNahrBlizke>();
+        TAbstractRepos& r = *g.Repos();
+        r.StartAll(r.x_St);
+        while (r.NextObjektSeq(r.x_St))
+            kept = kept && !EqualDPoint(r.x_St.ActObj->GetXY(0), {1000.1, 2000});
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(kept);
 }
 
 // "Porovnání výkresů" stands in "&Poznámky" with its window registered (the main window's table keeps it
