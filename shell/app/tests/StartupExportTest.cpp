@@ -100,6 +100,26 @@ protected:
         return UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}, {1010, 2010}, {1000, 2010}, {1000, 2000}},
                          1);
     }
+    // Another drawing open in the program, its list holding point 77 of group 1230-5 at (1000.1, 2000), beside
+    // the plan's first vertex; none when it cannot be made.
+    TGdsPoly* OtherList(const std::string& name) {
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/" + name,
+                                     Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
+        if (!d || !d->Repos() || !d->Repos()->XSezObj)
+            return nullptr;
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = d->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
+        b.XY = {1000.1, 2000};
+        b.XYpol = UndefDPoint;
+        b.KK = {8, 0};
+        b.BStatS = 6;
+        d->Repos()->XSezObj->PutBod(b);
+        TGdsPoly* p = d.get();
+        MainPom().GDB->InsertComponent(std::move(d));
+        return p;
+    }
     // A new graphic-notes drawing with one line, under edit; the new-notes dialog accepted as it stands.
     TGdsPoly& NotesUnderEdit(const std::string& file) {
         TNewNotesDialogs accept;
@@ -1184,19 +1204,7 @@ TEST_F(StartupExportTest, ThePointImportFromOtherListsRunsAsACommand) {
     const int rc = Run([&](TMainForm& main) {
         QAction* item = main.Actions().Fn(TCmd::fnLyxBodyRES);
         TGdsPoly& g = PlanUnderEdit();
-        TDataLoadPar dlp;
-        auto druhy = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES.QYD",
-                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
-        ASSERT_TRUE(druhy && druhy->Repos() && druhy->Repos()->XSezObj && g.Repos()->XSezObj);
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN = druhy->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
-        b.XY = {1000.1, 2000};
-        b.XYpol = UndefDPoint;
-        b.KK = {8, 0};
-        b.BStatS = 6;
-        druhy->Repos()->XSezObj->PutBod(b);
-        MainPom().GDB->InsertComponent(std::move(druhy));
+        ASSERT_TRUE(OtherList("RES.QYD") && g.Repos()->XSezObj);
         main.UpdateMenuItems();
         if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
             inMenu = menu->actions().contains(item) && item->text() == QString::fromUtf8("Import bodů RESu");
@@ -1269,19 +1277,7 @@ TEST_F(StartupExportTest, TheNearPointsOfASecondListTakeTheVertices) {
                        !ShellWindows().Find(TWinClass::TFNahrBlizke);
             },
             5000);
-        TDataLoadPar dlp;
-        auto druhy = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES.QYD",
-                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
-        ASSERT_TRUE(druhy && druhy->Repos() && druhy->Repos()->XSezObj && g.Repos()->XSezObj);
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN = druhy->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
-        b.XY = {1000.1, 2000};
-        b.XYpol = UndefDPoint;
-        b.KK = {8, 0};
-        b.BStatS = 6;
-        druhy->Repos()->XSezObj->PutBod(b);
-        MainPom().GDB->InsertComponent(std::move(druhy));
+        ASSERT_TRUE(OtherList("RES.QYD") && g.Repos()->XSezObj);
         main.UpdateMenuItems();
         item->trigger();
         if (auto* w = ShownWindow<TFNahrBlizke>()) {
@@ -1291,7 +1287,7 @@ TEST_F(StartupExportTest, TheNearPointsOfASecondListTakeTheVertices) {
             r.StartAll(r.x_St);
             while (r.NextObjektSeq(r.x_St))
                 if (r.x_St.ActObj->TypEl() == 115 || r.x_St.ActObj->TypEl() == 121)
-                    moved = moved || EqualDPoint(r.x_St.ActObj->GetXY(0), b.XY);
+                    moved = moved || EqualDPoint(r.x_St.ActObj->GetXY(0), TDPoint{1000.1, 2000});
             taken = r.XSezObj->GetBod(r.ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0)));
             item->trigger();
             WaitFor([] { return !ShellWindows().Find(TWinClass::TFNahrBlizke); }, 5000);
@@ -1315,20 +1311,8 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
     const int rc = Run([&](TMainForm& main) {
         TGdsPoly& g = PlanUnderEdit();
         for (int i = 0; i < 2; ++i) {
-            TDataLoadPar dlp;
-            auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("res") + "/RES" + std::to_string(i) + ".QYD",
-                                         Home.Path + "/inst/LyxFeat.bin", otNew, ss_qyd, true, dlp, true);
-            ASSERT_TRUE(d && d->Repos() && d->Repos()->XSezObj);
-            TDSezRec_2 b;
-            InitBodrs(b);
-            b.CbN = d->Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
-            b.XY = {1000.1, 2000};
-            b.XYpol = UndefDPoint;
-            b.KK = {8, 0};
-            b.BStatS = 6;
-            d->Repos()->XSezObj->PutBod(b);
-            druhe[i] = d.get();
-            MainPom().GDB->InsertComponent(std::move(d));
+            druhe[i] = OtherList("RES" + std::to_string(i) + ".QYD");
+            ASSERT_TRUE(druhe[i]);
         }
         main.UpdateMenuItems();
         std::function<void()> answer = [&] {
