@@ -44,7 +44,7 @@ test::TBuf BoundaryDrawing(int32_t n) {
     test::TBuf b = test::BuildHeader({});
     Append(b, test::CatalogueRecordOf({test::Feature(1, Fea_Line, "Hranice", 1, 0x0001)}));
     int32_t oid = 0;
-    const auto node = [](int32_t a) { return a * test::ParcelSide; };
+    const auto node = [](int32_t a) { return test::ParcelNode(a); };
     constexpr int32_t off = test::ParcelSide / 10;
     // Boundary k of row a: along x when alongX, else along y.
     const auto line = [&](int32_t a, int32_t k, bool alongX) {

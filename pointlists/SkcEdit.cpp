@@ -83,9 +83,7 @@ bool SkcNastav(TXyzObj0& List, int32_t ku, int32_t na) {
     if (List.Predcisli(cb) == List.Predcisli(List.Cb4SkupKM()))
         return false;
     List.SetCb4Skup(List.ToCisloK(cb));
-    while (List.FindBod(cb) >= 0)
-        if (!List.GseIkl(cb, 4000))
-            break;
+    SkcDalsiVolne(List, cb);
     List.NovCbD = List.ToCisloK(cb);
     return true;
 }

@@ -19,14 +19,18 @@ TDatRebuild::TDatRebuild(TAbstractRepos& r, std::unique_ptr<platform::TStream> o
     R.LoadHdrD(FHdr.data());
 }
 
+void WriteElemRecord(platform::TStream& out, const TElemObj& el) {
+    const auto body = el.PelSpan();
+    const auto atr = el.AtrSpan();
+    out.WriteBuffer(body.data(), int32_t(body.size()));
+    if (!atr.empty())
+        out.WriteBuffer(atr.data(), int32_t(atr.size()));
+}
+
 void TDatRebuild::Write(TElemObj& el) {
     if (!(el.eh().EFlag & EFlagSystem))
         el.eh().OID = ++FOid;
-    const auto body = el.PelSpan();
-    const auto atr = el.AtrSpan();
-    FOut->WriteBuffer(body.data(), int32_t(body.size()));
-    if (!atr.empty())
-        FOut->WriteBuffer(atr.data(), int32_t(atr.size()));
+    WriteElemRecord(*FOut, el);
 }
 
 bool TDatRebuild::Finish(bool keepBackup) {

@@ -15,6 +15,9 @@ namespace tarvo {
 class TAbstractRepos;
 class TElemObj;
 
+// One element as a data file holds it: its body, then its attributes.
+void WriteElemRecord(platform::TStream& out, const TElemObj& el);
+
 class TDatRebuild {
 public:
     // Into out; the drawing's header is loaded at once.

@@ -11,6 +11,7 @@
 #include "platform/Stream.h"
 #include "store/DWorkLyx.h" // TReposHdrD, TDefLyxParamX
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Rebuild.h" // WriteElemRecord
 
 #include <cmath>
 #include <cstddef>
@@ -243,10 +244,7 @@ void TAbstractRepos::WriteRecords(platform::TStream& target,
         el.ElStat = 0; // the converted copy is never posted back
         if (!kept)
             continue;
-        const std::span<const uint8_t> pel = el.PelSpan(), atr = el.AtrSpan();
-        target.WriteBuffer(pel.data(), int32_t(pel.size()));
-        if (!atr.empty())
-            target.WriteBuffer(atr.data(), int32_t(atr.size()));
+        WriteElemRecord(target, el);
         if (written)
             ++*written;
     }

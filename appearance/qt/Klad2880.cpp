@@ -138,9 +138,9 @@ void TFKlad2880::Soustava(int32_t Typ) {
     const QSignalBlocker b(Lbx);
     Lbx->clear();
     QStringList items;
-    for (int32_t i = 1; i <= Fkl->Count(); ++i)
-        if (Fkl->GetList(i))
-            items << QString::fromStdString(TKlad2880::UpPackListSah(Fkl->ls));
+    // A row is its sheet's number less one, so the list ends at a sheet that cannot be read.
+    for (int32_t i = 1; i <= Fkl->Count() && Fkl->GetList(i); ++i)
+        items << QString::fromStdString(TKlad2880::UpPackListSah(Fkl->ls));
     Lbx->addItems(items);
     Fkl->ActList = 0;
     UkazList();
