@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Text.h"  // StrToRad50Words
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB.h" // InitDRectEmpty
+#include "foundation/qt/QtForms.h" // Radios
 #include "foundation/qt/QtLoops.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "platform/Path.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -291,19 +291,6 @@ TNovyQyd::TOk TNovyQyd::OK() {
 // TFNovyQyd
 
 namespace {
-
-QGroupBox* Radios(QWidget* parent, const char* caption, const std::vector<const char*>& items, QButtonGroup*& group) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    auto* lay = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* r = new QRadioButton(QString::fromUtf8(item), box);
-        lay->addWidget(r);
-        group->addButton(r, id++);
-    }
-    return box;
-}
 
 QLineEdit* Digits(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);

@@ -1,6 +1,7 @@
 #include "appearance/qt/MalujKlad.h"
 
 #include "display/DGBroker_View.h" // TGDView, Vf1*
+#include "foundation/qt/QtForms.h" // Radios
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "shell/MapWinDialogs.h"
 
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -31,15 +31,8 @@ template <size_t N> int Polozka(const std::array<int32_t, N>& scales, int32_t sc
 
 QGroupBox* Skupina(QWidget* parent, const char* title, std::initializer_list<const char*> items,
                    QButtonGroup*& group, QCheckBox*& snap, QCheckBox*& print) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    auto* l = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    int i = 0;
-    for (const char* item : items) {
-        auto* b = new QRadioButton(QString::fromUtf8(item), box);
-        group->addButton(b, i++);
-        l->addWidget(b);
-    }
+    QGroupBox* box = Radios(parent, title, items, group);
+    auto* l = static_cast<QVBoxLayout*>(box->layout());
     snap = new QCheckBox(QString::fromUtf8("Najíždět"), box);
     print = new QCheckBox("Tisknout", box);
     l->addWidget(snap);

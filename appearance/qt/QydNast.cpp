@@ -15,7 +15,7 @@
 #include "foundation/PrehledKU.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "foundation/SIGLIB_CodePage.h"
-#include "foundation/qt/QtForms.h"  // WriteWindowPlacement
+#include "foundation/qt/QtForms.h"  // WriteWindowPlacement, Radios
 #include "foundation/qt/QtLocale.h" // DesetinnyOddelovac
 #include "foundation/qt/QtLoops.h"  // ExecDialog
 #include "platform/IniFile.h"
@@ -71,21 +71,6 @@ namespace {
 
 QString Cz(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// A group box of radio buttons, one after the other, numbered as their items.
-QGroupBox* Volby(QWidget* parent, const char* title, std::initializer_list<const char*> items,
-                 QButtonGroup*& group) {
-    auto* box = new QGroupBox(Cz(title), parent);
-    auto* l = new QVBoxLayout(box);
-    group = new QButtonGroup(box);
-    int i = 0;
-    for (const char* item : items) {
-        auto* b = new QRadioButton(Cz(item), box);
-        group->addButton(b, i++);
-        l->addWidget(b);
-    }
-    return box;
 }
 
 QCheckBox* Box(QWidget* parent, const char* caption, const char* name) {
@@ -180,7 +165,7 @@ QWidget* TFQydNast::StranaVzhled() {
     auto* w = new QWidget(Pages);
     auto* g = new QGridLayout(w);
     // Points.
-    QGroupBox* body = Volby(w, "Obrazu bodů", {"&Nezobrazuj", "&Body bez kresby", "&Všechny body "}, RgBody);
+    QGroupBox* body = Radios(w, "Obrazu bodů", {"&Nezobrazuj", "&Body bez kresby", "&Všechny body "}, RgBody);
     auto* bodyL = static_cast<QVBoxLayout*>(body->layout());
     auto* mer = new QHBoxLayout;
     mer->addWidget(new QLabel(Cz("Od měřítka 1:"), body));
@@ -218,7 +203,7 @@ QWidget* TFQydNast::StranaVzhled() {
 
     // Objects.
     QGroupBox* obj =
-        Volby(w, "Vzhled objektů", {"Barva z &elementu", "Barva dle &hladiny", "Jedna &barva"}, RgFeatMode);
+        Radios(w, "Vzhled objektů", {"Barva z &elementu", "Barva dle &hladiny", "Jedna &barva"}, RgFeatMode);
     BtnBarvy = new QPushButton(Cz("B&arvy"), obj);
     ColOne = new TColButton(obj);
     ColOne->setFixedSize(40, 20);
@@ -226,12 +211,12 @@ QWidget* TFQydNast::StranaVzhled() {
     obj->layout()->addWidget(ColOne);
     g->addWidget(obj, 1, 0);
     QGroupBox* obsah =
-        Volby(w, "Obsah kresby pro", {"Mapu", "Geometr. plán", "ZPMZ", "ZPMZ + oměrky"}, RgVzhled);
+        Radios(w, "Obsah kresby pro", {"Mapu", "Geometr. plán", "ZPMZ", "ZPMZ + oměrky"}, RgVzhled);
     CBxGp2014 = Box(obsah, "GP 2014", "CBxGp2014");
     obsah->layout()->addWidget(CBxGp2014);
     g->addWidget(obsah, 1, 1);
     // The positions of a list of images and positions.
-    QGroupBox* poloha = Volby(w, "Poloha bodů (XYZ2)", {"Ne", "Pol<>Obr", "Vždy"}, RgPoloha);
+    QGroupBox* poloha = Radios(w, "Poloha bodů (XYZ2)", {"Ne", "Pol<>Obr", "Vždy"}, RgPoloha);
     GbPoloha = poloha;
     CbNeDleObrazu = Box(poloha, "Ne dle obrazu", "CbNeDleObrazu");
     const TCmdAction* f11 = CmdLst().Fn(TCmd::fnLyxShowQyd2);
@@ -376,7 +361,7 @@ QWidget* TFQydNast::StranaVstup() {
     for (QWidget* c : {CbDigit, CbAutoInkrement, CbPotvrdBod})
         v->addWidget(c);
     g->addLayout(v, 0, 1);
-    g->addWidget(Volby(w, "Naznačuj směr kolmý k právě vkládanému bodu linie",
+    g->addWidget(Radios(w, "Naznačuj směr kolmý k právě vkládanému bodu linie",
                        {"Nikdy", "Vektorizace", "Vždy"}, RgNaznacKolmo),
                  1, 0);
     auto* ortog = new QGridLayout;
@@ -423,8 +408,8 @@ QWidget* TFQydNast::StranaVstup() {
     projekt->addWidget(FilenameEdKrlU, 1);
     projekt->addWidget(BtnProjekt);
     g->addLayout(projekt, 3, 0, 1, 2);
-    g->addWidget(Volby(w, "Typ centroidů", {"Smíšený", "Kartol", "Dikat"}, RgCentrTyp), 4, 0);
-    g->addWidget(Volby(w, "Typ dopustných odchylek", {"Kat.vyhláška", "Návod pro obnovu"}, RgTypOdchylek), 4,
+    g->addWidget(Radios(w, "Typ centroidů", {"Smíšený", "Kartol", "Dikat"}, RgCentrTyp), 4, 0);
+    g->addWidget(Radios(w, "Typ dopustných odchylek", {"Kat.vyhláška", "Návod pro obnovu"}, RgTypOdchylek), 4,
                  1);
     ChBxJinyOkres = Box(w, "Jiný okres", "ChBxJinyOkres");
     ChBxJinyOkres->setToolTip(Cz("4 pozice čísla bodu nemusí být 0"));
@@ -469,7 +454,7 @@ QWidget* TFQydNast::StranaKolize() {
     auto* cL = new QVBoxLayout(cislo);
     CbKontrolaCisla = Box(cislo, "&Kontrola zapnuta", "CbKontrolaCisla");
     cL->addWidget(CbKontrolaCisla);
-    GbKolize1 = Volby(cislo, " Při kolizi ", {"Ponechat starý bod", "Uložit nový bod", "Vyvolat dialog"},
+    GbKolize1 = Radios(cislo, " Při kolizi ", {"Ponechat starý bod", "Uložit nový bod", "Vyvolat dialog"},
                       RgAkceCisla);
     cL->addWidget(GbKolize1);
     GbKolize2 = new QGroupBox(Cz(" Při kolizi - dvojí souřadnice"), cislo);
@@ -504,9 +489,9 @@ QWidget* TFQydNast::StranaKolize() {
     EdTestBliz->setDecimals(2);
     rad->addWidget(EdTestBliz);
     pL->addLayout(rad);
-    pL->addWidget(Volby(poloha, " Při kolizi ", {"Vyvolat dialog", "Neuložit nový bod"}, RgAkcePolohy));
+    pL->addWidget(Radios(poloha, " Při kolizi ", {"Vyvolat dialog", "Neuložit nový bod"}, RgAkcePolohy));
     g->addWidget(poloha, 1, 1);
-    g->addWidget(Volby(w, "Uložení poznámky při kolizi", {"Starou", "Novou", "Žádnou", "Obě"}, RgPoznamka), 2,
+    g->addWidget(Radios(w, "Uložení poznámky při kolizi", {"Starou", "Novou", "Žádnou", "Obě"}, RgPoznamka), 2,
                  0);
 
     for (QCheckBox* c : {CbKontrolaCisla, CbKontrolaPolohy, CbPrumer})

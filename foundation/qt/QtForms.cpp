@@ -4,7 +4,9 @@
 #include "platform/IniFile.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,8 +14,10 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QValidator>
 #include <QWidget>
 
@@ -346,6 +350,20 @@ TTypedAt TypedAt(const QLineEdit& e) {
 
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max) {
     return MakeNumEdit(parent, FloatEditRule(maxLength, decimals, min, max));
+}
+
+QGroupBox* Radios(QWidget* parent, const char* caption, std::initializer_list<const char*> items,
+                  QButtonGroup*& group) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    auto* lay = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    int id = 0;
+    for (const char* item : items) {
+        auto* r = new QRadioButton(QString::fromUtf8(item), box);
+        lay->addWidget(r);
+        group->addButton(r, id++);
+    }
+    return box;
 }
 
 bool EnterMovesFocus(QObject* Watched, QEvent* Event) {

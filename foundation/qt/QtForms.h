@@ -7,10 +7,13 @@
 #include <QFont>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+class QButtonGroup;
 class QEvent;
+class QGroupBox;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -89,6 +92,11 @@ private:
 // Borderless validating edit fields (owned by parent); ',' is accepted as well as '.'.
 QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t max);
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max);
+
+// A group box (owned by parent) of radio buttons one below the other, numbered from 0 in group as their
+// items; the captions are UTF-8.
+QGroupBox* Radios(QWidget* parent, const char* caption, std::initializer_list<const char*> items,
+                  QButtonGroup*& group);
 
 // A character about to be typed into a (masked) field: the field as it is shown, with the mask's blanks,
 // and the position the character goes to, the selection's start or else the caret.
