@@ -88,6 +88,7 @@ void TDrawCash::OpenBatch(TCashClient& S, const TDispHdr& Hdr, uint8_t Cerna) {
     FSlot.OnePoint = false;
     FSlot.Cerna = Cerna;
     FOpen = true;
+    FHasHdr = true;
     FCurHdr = Hdr;
     FCurCerna = Cerna;
 }
@@ -227,8 +228,11 @@ void TDrawCash::MoveTo_(TCashClient& S, const TPoint& P) {
 
 void TDrawCash::LineTo_(TCashClient& S, const TPoint& P) {
     if (!FOpen) {
-        FPenPos = P; // no header made current: nothing to draw into
-        return;
+        if (!FHasHdr) {
+            FPenPos = P; // no header made current: nothing to draw into
+            return;
+        }
+        OpenBatch(S, FCurHdr, FCurCerna);
     }
     if (FSlot.NPoints == 0) {
         FSlot.NCounts = 1;
@@ -403,6 +407,7 @@ TDispHdr WidePolygonHdr(const TDispHdr& Hdr, double W) {
 void TDrawCash::Reset() {
     FSlot = TCashSlot();
     FOpen = false;
+    FHasHdr = false;
     FEnded = false;
     FPenPos = {};
     FCurHdr = {};

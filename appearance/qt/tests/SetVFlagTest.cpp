@@ -3,6 +3,8 @@
 #include "appearance/qt/SetVFlag.h"
 
 #include "display/DGBroker_View.h" // VfNoVertexDots
+#include "foundation/DSysUtil_Palette.h" // PaletteCtx
+#include "platform/Canvas_Qt.h"          // ToRgb
 #include "shell/MapWinDialogs.h"
 #include "tools/tests/ToolFixture.h"
 
@@ -67,27 +69,65 @@ TEST(SetVFlag, OnlyAChangeConfirmedCounts) {
     EXPECT_EQ(flag, 0x1000 | 0x2000) << "dots off, line styles off, 0x1000 kept";
 }
 
-class SetVFlagMapTest : public ToolTest {};
+class SetVFlagMapTest : public ToolTest {
+protected:
+    // Whether a pixel of the colour lies within two pixels of the world point in the map window's image.
+    bool ColourNear(const QImage& shot, const TDPoint& p, QRgb colour) {
+        const platform::TPoint c = Canvas(p);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (shot.valid(c.X + dx, c.Y + dy) &&
+                    (shot.pixel(c.X + dx, c.Y + dy) | 0xFF000000u) == colour)
+                    return true;
+        return false;
+    }
+    // "Vlastnosti kresby" with "Lomové body" clicked and OK.
+    void ToggleDots(QAction& item) {
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<TFSetVFlag*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            Box(*d, 0x2000)->click();
+            d->accept();
+        });
+        item.trigger();
+    }
+};
 
-// The map window's "Vlastnosti kresby": a word without 0x2000 turns the view's vertex dots on, its item checked.
+// The map window's "Vlastnosti kresby": a word without 0x2000 turns the view's vertex dots on, its item
+// checked, and the work drawing's line shows a dot (colour 9 on a white view) at each vertex and none
+// between; with 0x2000 set again the dots go.
 TEST_F(SetVFlagMapTest, TheViewsDotsFollowTheWord) {
     MapWinDialogs().NastavVFlag = NastavVFlag;
-    Start();
+    Start(true);
     QAction* item = Map->Item("mnVlastnostiKresby");
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     TGDView& v = *Map->GDV();
     v.SetMalujtectky(false);
     ASSERT_TRUE(v.VFlag & VfNoVertexDots);
-    QTimer::singleShot(0, [&] {
-        auto* d = dynamic_cast<TFSetVFlag*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        Box(*d, 0x2000)->click();
-        d->accept();
-    });
-    item->trigger();
+    const QRgb dot = platform::ToRgb(PaletteCtx().MapColors[9]) | 0xFF000000u;
+    // The drawing's line in the view, its vertices in the coordinates of the drawing's list.
+    const TDPoint ends[] = {{-1000000, -700000}, {-1000030, -700030}}, middle{-1000015, -700015};
+    v.SubView({-1000035, -700035, -999995, -699995});
+    Drain();
+    QImage shot = Painted();
+    for (const TDPoint& p : ends)
+        EXPECT_FALSE(ColourNear(shot, p, dot)) << p.X;
+
+    ToggleDots(*item);
     EXPECT_FALSE(v.VFlag & VfNoVertexDots);
     EXPECT_TRUE(Map->Item("TbMalujtecky")->isChecked());
+    shot = Painted();
+    for (const TDPoint& p : ends)
+        EXPECT_TRUE(ColourNear(shot, p, dot)) << p.X;
+    EXPECT_FALSE(ColourNear(shot, middle, dot));
+
+    ToggleDots(*item);
+    EXPECT_TRUE(v.VFlag & VfNoVertexDots);
+    EXPECT_FALSE(Map->Item("TbMalujtecky")->isChecked());
+    shot = Painted();
+    for (const TDPoint& p : ends)
+        EXPECT_FALSE(ColourNear(shot, p, dot)) << p.X;
     MapWinDialogs().NastavVFlag = nullptr;
 }
 
