@@ -1,7 +1,7 @@
 // The properties of a work drawing through the real request of its layer in a map window's view: the page
 // it opens on, the appearance written to the view and the drawing's defaults on OK only, the point images
 // that the drawing content chooses, the visibility filter and its count, the commands while it is open, and
-// a failure inside OK, which leaves everything as it was.
+// a failure inside OK or while it opens, which leaves everything as it was.
 #include "appearance/qt/QydNast.h"
 
 #include "appearance/qt/UVidetObj.h"
@@ -471,6 +471,32 @@ TEST_F(QydNastTest, AParameterFileThatFailsChangesNothing) {
     EXPECT_EQ(Record().ParN.BodyZobraz, body);
     EXPECT_EQ(r.Hdr0.hdrM.En_KU, enKu);
 
+    std::filesystem::remove(dgx);
+}
+
+// The drawing's parameter file cannot be read while the dialog opens (it is no plain file): its message, no
+// dialog left, the request false, the view's record, the drawing's defaults and the commands as they were.
+TEST_F(QydNastTest, ADrawingFailingWhileTheDialogOpensChangesNothing) {
+    const std::string dgx = platform::SideFileName(File, ".dgx");
+    std::filesystem::remove(dgx);
+    std::filesystem::create_symlink("/dev/null", dgx);
+    const uint8_t body = Record().ParN.BodyZobraz;
+    const int32_t scale = Q->Repos()->DrawScale();
+    const bool lockedBefore = CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled();
+    const size_t shown = Dialogs.Shown.size();
+    bool opened = false;
+    EXPECT_FALSE(Request([&](TFQydNast& d) {
+        opened = true;
+        d.BtnOK->click();
+    }));
+    EXPECT_FALSE(opened) << "the dialog went at once";
+    ASSERT_EQ(Dialogs.Shown.size(), shown + 1);
+    EXPECT_NE(Dialogs.Shown.back().find(dgx), std::string::npos) << Dialogs.Shown.back();
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(Record().ParN.BodyZobraz, body);
+    EXPECT_EQ(Q->Repos()->DrawScale(), scale);
+    EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled(), lockedBefore) << "commands back";
+    EXPECT_TRUE(std::filesystem::is_symlink(dgx)) << "the file is left alone";
     std::filesystem::remove(dgx);
 }
 
