@@ -699,34 +699,32 @@ const TGdsHledXY::TOkoPolohy& TGdsHledXY::Polohy() {
     TOkoPolohy& S = it->second;
     if (!made)
         return S;
-    const auto zahrn = [](TOkoPolohy::TBox& r, TDPoint p, bool& nan) {
-        const double x = p.X, y = p.Y;
-        if (std::isnan(x) || std::isnan(y))
-            nan = true;
-        else if (r.X1 > r.X2)
-            r = {x, y, x, y};
-        else
-            r = {std::min(r.X1, x), std::min(r.Y1, y), std::max(r.X2, x), std::max(r.Y2, y)};
+    int32_t k = 0;
+    const auto zahrn = [&S, &k](TDPoint p) {
+        const double x = p.X, y = p.Y; // copies: the entries are packed
+        if (std::isnan(x) || std::isnan(y)) {
+            if (S.Vzdy.empty() || S.Vzdy.back() != k)
+                S.Vzdy.push_back(k);
+        } else {
+            S.PodleX.push_back({x, y, k});
+        }
     };
     for (int32_t i = 0; i < FAdr.nStr; ++i) {
         const TGdsHledBlok& b = Buf(i);
         S.Bloky.push_back(FbufL[static_cast<size_t>(i)]);
-        S.Od.push_back(static_cast<int32_t>(S.P0.size()));
-        S.Od1.push_back(static_cast<int32_t>(S.P1.size()));
-        TOkoPolohy::TMeze& m = S.Meze.emplace_back();
-        for (int32_t j = 0; j < b.Pocet; ++j) {
+        S.Od.push_back(k);
+        for (int32_t j = 0; j < b.Pocet; ++j, ++k) {
             const TGdsHledObj& e = b.Obj[j];
-            const TDPoint p0 = e.P[0], p1 = e.P[1]; // copies: the entries are packed
-            if (e.KK.K_P != 0) {
-                S.P1.emplace_back(static_cast<int32_t>(S.P0.size()), p1);
-                zahrn(m.P1, p1, m.Nan);
-            }
-            S.P0.push_back(p0);
-            zahrn(m.P0, p0, m.Nan);
+            zahrn(e.P[0]);
+            if (e.KK.K_P != 0)
+                zahrn(e.P[1]);
         }
     }
-    S.Od.push_back(static_cast<int32_t>(S.P0.size()));
-    S.Od1.push_back(static_cast<int32_t>(S.P1.size()));
+    S.Od.push_back(k);
+    std::sort(S.PodleX.begin(), S.PodleX.end(),
+              [](const TOkoPolohy::TPoloha& a, const TOkoPolohy::TPoloha& b) {
+                  return a.X < b.X || (a.X == b.X && a.k < b.k);
+              });
     return S;
 }
 
@@ -735,49 +733,34 @@ const TGdsHledObj& TGdsHledXY::Entry(const TOkoPolohy& S, int32_t k) {
     return Buf(static_cast<int32_t>(blok)).Obj[k - S.Od[static_cast<size_t>(blok)]];
 }
 
-namespace {
-
-// True when every position of the box r lies certainly farther from P than CertainlyBeyond's reach: no
-// coordinate difference of a position in the box is smaller than the box's, and the margin covers the
-// rounding of the sum. An empty box holds no position.
-template <class TBox> bool BoxBeyond(const TBox& r, const TDPoint& P, double reach2) {
-    if (r.X1 > r.X2)
-        return true;
-    const double x = P.X, y = P.Y;
-    const double dx = x < r.X1 ? r.X1 - x : x > r.X2 ? x - r.X2 : 0;
-    const double dy = y < r.Y1 ? r.Y1 - y : y > r.Y2 ? y - r.Y2 : 0;
-    return dx * dx + dy * dy > reach2 + std::abs(reach2) * 1e-12;
-}
-
-} // namespace
-
+// A position farther from P in X than the band's half width w lies certainly beyond the tolerance: w
+// exceeds the root of reach2 by far more than the rounding of a distance, and covers the differences
+// whose square is too small to be a number apart from zero.
 void TGdsHledXY::Kandidati(const TOkoPolohy& S, const TDPoint& P, double reach2) {
-    FKandidati.clear();
-    const bool boxes = std::isfinite(P.X) && std::isfinite(P.Y);
-    bool druhe = false;
-    for (size_t b = 0; b + 1 < S.Od.size(); ++b) {
-        const TOkoPolohy::TMeze& m = S.Meze[b];
-        if (boxes && !m.Nan && BoxBeyond(m.P0, P, reach2) && BoxBeyond(m.P1, P, reach2))
-            continue;
-        for (int32_t k = S.Od[b]; k < S.Od[b + 1]; ++k)
-            if (!CertainlyBeyond(S.P0[static_cast<size_t>(k)], P, reach2))
-                FKandidati.push_back(k);
-        for (int32_t i = S.Od1[b]; i < S.Od1[b + 1]; ++i) {
-            const auto& [k, p] = S.P1[static_cast<size_t>(i)];
-            if (!CertainlyBeyond(p, P, reach2) && (FKandidati.empty() || FKandidati.back() != k)) {
-                FKandidati.push_back(k);
-                druhe = true;
-            }
-        }
+    FKandidati.assign(S.Vzdy.begin(), S.Vzdy.end());
+    const auto test = [&](const TOkoPolohy::TPoloha& p) {
+        if (!CertainlyBeyond({p.X, p.Y}, P, reach2))
+            FKandidati.push_back(p.k);
+    };
+    if (std::isfinite(P.X) && std::isfinite(P.Y) && reach2 >= 0 && std::isfinite(reach2)) {
+        const double w = std::sqrt(reach2) * (1 + 1e-9) + 1e-150;
+        const double hi = P.X + w;
+        auto it = std::lower_bound(S.PodleX.begin(), S.PodleX.end(), P.X - w,
+                                   [](const TOkoPolohy::TPoloha& p, double x) { return p.X < x; });
+        for (; it != S.PodleX.end() && it->X <= hi; ++it)
+            test(*it);
+    } else {
+        for (const TOkoPolohy::TPoloha& p : S.PodleX)
+            test(p);
     }
-    if (druhe) {
+    if (FKandidati.size() > 1) {
         std::sort(FKandidati.begin(), FKandidati.end());
         FKandidati.erase(std::unique(FKandidati.begin(), FKandidati.end()), FKandidati.end());
     }
 }
 
-// A cell holds a thousand entries and more: those certainly beyond the tolerance at both positions are
-// found from the cell's kept positions and skip the candidate test and its square roots. The test of
+// A cell holds a thousand entries and more: only those whose positions lie in the tolerance's band in X
+// are looked at, and those certainly beyond it skip the candidate test and its square roots. The test of
 // the walk's last entry is made all the same, so that the search leaves the same details behind.
 void TGdsHledXY::HledejVRect(const TDRect& R, const TDPoint& P, TGdsHledFinder& BlO, double t,
                              bool skipErrors) {

@@ -271,21 +271,16 @@ private:
     // The entries of the current cell change: its kept positions go.
     void ZmenaOka();
 
-    // The positions of a cell's entries in walk order, with the box of each block's positions, and
-    // the cell's blocks in chain order.
+    // The positions of a cell's entries ordered by X, so that a search looks only at the band of its
+    // tolerance, and the cell's blocks in chain order.
     struct TOkoPolohy {
-        struct TBox {
-            double X1 = 0, Y1 = 0, X2 = -1, Y2 = -1; // empty: X1 > X2
+        struct TPoloha {
+            double X = 0, Y = 0;
+            int32_t k = 0; // the entry, in walk order
         };
-        struct TMeze {
-            TBox P0, P1;
-            bool Nan = false; // a position that is not a number: the block is always walked
-        };
-        std::vector<TDPoint> P0;                     // the first position of entry k
-        std::vector<std::pair<int32_t, TDPoint>> P1; // k and the second position, where there is one
-        std::vector<int32_t> Od;                     // the first k of each block, then the count
-        std::vector<int32_t> Od1;                    // the first place in P1 of each block, then its size
-        std::vector<TMeze> Meze;
+        std::vector<TPoloha> PodleX; // first and second positions without a NaN, by X, then by k
+        std::vector<int32_t> Vzdy;   // entries with a position that is not a number: always tested
+        std::vector<int32_t> Od;     // the first k of each block, then the count
         std::vector<TGdsHledBlok*> Bloky;
     };
     // Those of the current cell.

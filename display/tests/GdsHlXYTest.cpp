@@ -526,8 +526,10 @@ TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
         x->AddObj_S(pts.back(), x->XYOkoID(pts.back().P[0]));
     }
     for (int k = 0; k < 60; ++k) {
-        const TDPoint P{coord(gen), coord(gen)};
-        const double tol = 1 + k % 7; // within 0.2 · Krok: the first walk covers the tolerance
+        // Every sixth search at exactly a point's place with no tolerance.
+        const bool naMiste = k % 6 == 0;
+        const TDPoint P = naMiste ? pts[size_t(k) * 37].P[0] : TDPoint{coord(gen), coord(gen)};
+        const double tol = naMiste ? 0 : 1 + k % 7; // within 0.2 · Krok: the first walk covers the tolerance
         std::set<int64_t> expected;
         for (const TObjIdent2& o : pts)
             if (DistDP(P, o.P[0]) <= tol)
