@@ -285,6 +285,24 @@ bool DefL(int32_t v) {
     return v != UndefCoordL;
 }
 
+// The window's grid off for the scope, on again on every path.
+class TMrizkaVypnuta {
+public:
+    explicit TMrizkaVypnuta(const std::function<void(bool)>& povol) : FPovol(povol) {
+        if (FPovol)
+            FPovol(false);
+    }
+    ~TMrizkaVypnuta() {
+        if (FPovol)
+            FPovol(true);
+    }
+    TMrizkaVypnuta(const TMrizkaVypnuta&) = delete;
+    TMrizkaVypnuta& operator=(const TMrizkaVypnuta&) = delete;
+
+private:
+    const std::function<void(bool)>& FPovol;
+};
+
 } // namespace
 
 TQydTestSez::TQydTestSez(TAbstractRepos& r, bool nemalNeprovGP)
@@ -806,6 +824,7 @@ bool TQydTestSez::AutokorekceKK() {
 
 void TQydTestSez::AutokorekceVazeb() {
     if (JenNePID > 0) {
+        const TMrizkaVypnuta mrizka(PovolMrizku);
         const TProgressRun progress("Autokorekce vazeb", mErr.Count());
         R.Post();
         R.InvalidateMainCursor();

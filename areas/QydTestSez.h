@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,6 +133,8 @@ public:
     std::vector<TWorkSourRec2> RadkySkupiny(int32_t i);
     TSezTyp JeXY2() const { return FJeXY2; }
 
+    // Its window's grid enabled (true) or disabled, bound by the window: off while the relinking runs.
+    std::function<void(bool)> PovolMrizku;
     TCbTestObj mErr;
     int32_t JenNePID = 0;
     int32_t JeKKerr = 0;

@@ -116,6 +116,7 @@ void TFQydTestSez::SetGDS(TGdsPoly* drawing) {
     if (!r)
         return;
     FTest = std::make_unique<TQydTestSez>(*r, drawing->Vlvl() && drawing->Vlvl()->NemalNeprovGP);
+    FTest->PovolMrizku = [this](bool on) { LstH->setEnabled(on); };
     Selo.Source = SeloS.Source = SeloX.Source = drawing->GdsHandle();
 }
 

@@ -85,5 +85,34 @@ TEST_F(QydTestSezWindow, TheGroupsAreWalkedAndTheirPointsAddedToTheList) {
     EXPECT_EQ(list.GetCount(), pred + 2);
 }
 
+// The links of the numbered vertices on their list point are set with the grid off; it is on again after.
+TEST_F(QydTestSezWindow, TheGridIsOffWhileTheLinksAreSet) {
+    Otevri(DrawingOf({CatalogueRecord(), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 0}})}));
+    TAbstractRepos& r = *G->Repos();
+    const TStatBits noSez(r.FStat, rsNoSez);
+    r.StartAll(r.St);
+    while (r.NextObjektSeq(r.St)) {
+        TElemObj& el = *r.St.ActObj;
+        for (int32_t v = 0; el.TypEl() == 115 && v < el.nVertex(); ++v)
+            if (el.GetLXY(v).X == 100 && el.GetLXY(v).Y == 0)
+                el.SetVePID(v, 0);
+        r.ReWriteElement_1(el, false);
+    }
+    std::vector<bool> stavy;
+    const std::function<void(bool)> okno = W->Test()->PovolMrizku;
+    W->Test()->PovolMrizku = [&](bool on) {
+        okno(on);
+        stavy.push_back(W->LstH->isEnabled());
+    };
+    W->SezTest2(true);
+    EXPECT_EQ(stavy, (std::vector<bool>{false, true}));
+    r.StartAll(r.St);
+    while (r.NextObjektSeq(r.St)) {
+        if (r.St.ActObj->TypEl() == 115) {
+            EXPECT_GT(r.St.ActObj->GetVePID(0), 0) << "linked";
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvo::test
