@@ -22,6 +22,18 @@ void DgnLvlNastav(TDgnParLvl& par, int32_t lvl, bool zap) {
     w = zap ? uint16_t(w | mask) : uint16_t(w & ~mask);
 }
 
+std::bitset<64> DgnLvlBity(const TDgnParLvl& par) {
+    std::bitset<64> b;
+    for (int32_t lvl = 1; lvl <= DgnLvlVrstvy; ++lvl)
+        b[size_t(lvl - 1)] = DgnLvlZapnuta(par, lvl);
+    return b;
+}
+
+void DgnLvlZBitu(TDgnParLvl& par, const std::bitset<64>& bity) {
+    for (int32_t lvl = 1; lvl <= DgnLvlVrstvy; ++lvl)
+        DgnLvlNastav(par, lvl, bity[size_t(lvl - 1)]);
+}
+
 uint16_t DgnSymNastav(uint16_t s, const TDgnSymNastav& n) {
     if (n.Barva)
         s = uint16_t((s & 0x00FF) | ((*n.Barva & 0xFF) << 8));
@@ -52,41 +64,11 @@ void TDgnLvlStav::Start(const TDgnParLvl& par, double scale, const std::array<in
     FKopie = DgnUserFeatKopie(dgn);
 }
 
-bool TDgnLvlStav::Pis(int32_t cell) {
-    const int32_t lvl = DgnLvlVrstva(cell);
-    if (lvl == 0 || DgnLvlZapnuta(Flvl, lvl) == FNastav)
-        return false;
-    DgnLvlNastav(Flvl, lvl, FNastav);
-    return true;
-}
-
-bool TDgnLvlStav::Stisk(int32_t cell, bool shift) {
-    FRow1 = cell / DgnLvlSloupce;
-    FCol1 = cell % DgnLvlSloupce;
-    FNastav = !DgnLvlZapnuta(Flvl, DgnLvlVrstva(cell));
-    FOkno = shift;
-    return Pis(cell);
-}
-
-bool TDgnLvlStav::Tah(int32_t cell) {
-    if (!FOkno)
-        return Pis(cell);
-    const int32_t row = cell / DgnLvlSloupce, col = cell % DgnLvlSloupce;
-    bool changed = false;
-    for (int32_t r = std::min(row, FRow1); r <= std::max(row, FRow1); ++r)
-        for (int32_t c = std::min(col, FCol1); c <= std::max(col, FCol1); ++c)
-            changed |= Pis(r * DgnLvlSloupce + c);
-    return changed;
-}
-
-bool TDgnLvlStav::Mezernik(int32_t cell) {
-    FNastav = !DgnLvlZapnuta(Flvl, DgnLvlVrstva(cell));
-    return Pis(cell);
-}
-
-void TDgnLvlStav::VseZapni(bool zap) {
+std::bitset<64> TDgnLvlStav::Pouzite() const {
+    std::bitset<64> b;
     for (int32_t lvl = 1; lvl <= DgnLvlVrstvy; ++lvl)
-        DgnLvlNastav(Flvl, lvl, zap);
+        b[size_t(lvl - 1)] = Pouzita(lvl);
+    return b;
 }
 
 void TDgnLvlStav::Nastavit(const std::vector<int32_t>& lvls, const TDgnSymNastav& n) {
@@ -108,11 +90,6 @@ void TDgnLvlStav::SetVzhledVrstev(bool on) {
         SetRezim(1);
     else
         SetRezim(Flvl.FeatMode == 1 ? 0 : Flvl.FeatMode);
-}
-
-void TDgnLvlStav::PouzePouzite() {
-    for (int32_t lvl = 1; lvl <= DgnLvlVrstvy; ++lvl)
-        DgnLvlNastav(Flvl, lvl, Pouzita(lvl));
 }
 
 bool TDgnLvlStav::Zmena(double scale) const {

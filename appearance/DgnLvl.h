@@ -1,11 +1,12 @@
-// The state of "Vrstvy", the levels window of a DGN drawing and of the DGN-like sources: the 8 × 8 grid of
-// levels 1 .. 63 painted by press and drag (with Shift a rectangle), the symbology words set for chosen
-// levels, the appearance modes, and what counts as a change when the window closes with OK.
+// The state of "Vrstvy", the levels window of a DGN drawing and of the DGN-like sources: the levels shown,
+// the symbology words set for chosen levels, the appearance modes, and what counts as a change when the
+// window closes with OK.
 #pragma once
 
 #include "dgn/source/DgnGds.h" // TDgnParLvl
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,14 +15,13 @@ namespace tarvo {
 
 class TDgnObj;
 
-// The grid: cell r × 8 + c holds level cell + 1; the 64th cell holds none.
-constexpr int32_t DgnLvlSloupce = 8, DgnLvlBunky = 64, DgnLvlVrstvy = 63;
-inline int32_t DgnLvlVrstva(int32_t cell) {
-    return cell >= 0 && cell < DgnLvlVrstvy ? cell + 1 : 0;
-}
+constexpr int32_t DgnLvlVrstvy = 63;
 
 bool DgnLvlZapnuta(const TDgnParLvl& par, int32_t lvl);
 void DgnLvlNastav(TDgnParLvl& par, int32_t lvl, bool zap);
+// The levels shown as the level grids hold them: bit L - 1 for level L.
+std::bitset<64> DgnLvlBity(const TDgnParLvl& par);
+void DgnLvlZBitu(TDgnParLvl& par, const std::bitset<64>& bity);
 
 // A symbology word: colour in bits 8 .. 15, weight in bits 3 .. 7, line type in bits 0 .. 2.
 inline int32_t DgnSymBarva(uint16_t s) {
@@ -54,15 +54,8 @@ public:
 
     bool Pouzita(int32_t lvl) const { return lvl >= 1 && lvl <= DgnLvlVrstvy && LvlArr[size_t(lvl)] != 0; }
 
-    // A left press on a cell: the level takes the opposite of its state, which the drag then paints; with
-    // Shift the drag paints the rectangle between the press and the cell it reached. True when a level
-    // changed.
-    bool Stisk(int32_t cell, bool shift);
-    bool Tah(int32_t cell);
-    // Space: the cell's level takes the opposite of its state.
-    bool Mezernik(int32_t cell);
-    // "Vyber vše" / "Zruš výběr" of the grid.
-    void VseZapni(bool zap);
+    // The used levels 1 .. 63, as the read-only grid shows them.
+    std::bitset<64> Pouzite() const;
 
     // "&Nastavit": the ticked values into the symbology of the levels; nothing when none is ticked.
     void Nastavit(const std::vector<int32_t>& lvls, const TDgnSymNastav& n);
@@ -73,7 +66,7 @@ public:
     void SetVzhledVrstev(bool on);
 
     // OK with the used page active: the level set is exactly the used levels.
-    void PouzePouzite();
+    void PouzePouzite() { DgnLvlZBitu(Flvl, Pouzite()); }
     // Whether OK with this scale changed anything against the caller's values.
     bool Zmena(double scale) const;
 
@@ -81,14 +74,10 @@ public:
     std::array<int32_t, 64> LvlArr{}; // element count by level
 
 private:
-    bool Pis(int32_t cell);
-
     TDgnParLvl FOrig{};
     double FOrigScale = 0;
     const TDgnObj* FDgn = nullptr;
     std::optional<std::vector<uint8_t>> FKopie;
-    int32_t FRow1 = 0, FCol1 = 0; // the press
-    bool FNastav = false, FOkno = false;
 };
 
 } // namespace tarvo

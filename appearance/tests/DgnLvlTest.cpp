@@ -13,28 +13,21 @@ std::vector<int32_t> Shown(const TDgnParLvl& p) {
     return v;
 }
 
-// A press paints the opposite of its level's state; with Shift the drag paints the rectangle of rows and
-// columns between the press and the cell reached; the 64th cell is no level.
-TEST(DgnLvl, PressAndDragPaintTheGrid) {
-    TDgnLvlStav s;
+// Levels 1 .. 63 in the four words and as the grids' bits; level 64 is none.
+TEST(DgnLvl, TheLevelsInWordsAndBits) {
     TDgnParLvl p;
-    DgnLvlNastav(p, 9, true);
-    s.Start(p, 1000, {});
-    EXPECT_TRUE(s.Stisk(0, true));
-    EXPECT_TRUE(s.Tah(19)); // level 20: row 2, column 3
-    EXPECT_EQ(Shown(s.Flvl), (std::vector<int32_t>{1, 2, 3, 4, 9, 10, 11, 12, 17, 18, 19, 20}));
-    EXPECT_FALSE(s.Tah(19)) << "nothing more to paint";
-
-    // Without Shift only the cells entered; a press on a shown level hides.
-    EXPECT_TRUE(s.Stisk(1, false));
-    EXPECT_TRUE(s.Tah(9));
-    EXPECT_FALSE(s.Tah(63)) << "the 64th cell";
-    EXPECT_EQ(Shown(s.Flvl), (std::vector<int32_t>{1, 3, 4, 9, 11, 12, 17, 18, 19, 20}));
-    EXPECT_TRUE(s.Mezernik(1));
-    EXPECT_TRUE(DgnLvlZapnuta(s.Flvl, 2));
-    s.VseZapni(true);
-    EXPECT_EQ(Shown(s.Flvl).size(), 63u);
-    EXPECT_EQ(s.Flvl.Lvl[3], 0x7FFF) << "bit 64 stays clear";
+    for (int32_t lvl : {1, 16, 17, 63, 64, 0})
+        DgnLvlNastav(p, lvl, true);
+    EXPECT_EQ(p.Lvl, (std::array<uint16_t, 4>{0x8001, 0x0001, 0, 0x4000}));
+    std::bitset<64> b = DgnLvlBity(p);
+    EXPECT_EQ(b.count(), 4u);
+    EXPECT_TRUE(b[62]);
+    b.set();
+    DgnLvlZBitu(p, b);
+    EXPECT_EQ(p.Lvl[3], 0x7FFF) << "bit 64 stays clear";
+    DgnLvlNastav(p, 16, false);
+    EXPECT_FALSE(DgnLvlZapnuta(p, 16));
+    EXPECT_TRUE(DgnLvlZapnuta(p, 15));
 }
 
 // "&Nastavit" replaces only what is ticked: weight 2 on colour 5, weight 3, type 1 gives (5, 2, 1).
