@@ -1,13 +1,18 @@
 #include "areas/PorovQYD.h"
 
 #include "foundation/DPomUtil.h" // TProgressRun
-#include "foundation/DStream.h"  // fmCreate
+#include "foundation/DStream.h"  // fmCreate, TEHandleStream
 #include "foundation/DStream_RecFile.h"
-#include "foundation/DSysUtil_Files.h" // FileKindByExt, FileExtVersion
+#include "foundation/DSysUtil_Files.h"   // FileKindByExt, FileExtVersion
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "platform/Exception.h"
+#include "platform/Files.h" // WriteFileAtomic
 #include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // TLyxDVert_2N
+#include "workdrawing/DWorkGds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +49,28 @@ TRozlozRec Cast(TFile_Rec& f, int32_t i) {
     return r;
 }
 
+// The line of the missing part cast of the element src in the store r: the part's first vertex (its
+// geometry cleared unless it is a circle's centre), the part's other vertices with the part's geometry,
+// and after a circle through three vertices the vertex that follows them. The vertices keep their
+// numbers but not their links, which belong to the source drawing's list.
+void PridejCast(TAbstractRepos& r, const TElemObj& src, const TRozlozRec& cast) {
+    TElemObj el(&r, ToTypElem(2, r.RepXY_2() > ss_qyd ? 115 : 121));
+    el.eh().Lvl = src.eh().Lvl;
+    el.dh() = src.dh();
+    el.SetIdfEl(cast.IDF);
+    const int32_t posledni = cast.iVert + cast.nBod - (cast.Geo == GeoCircle3 ? 0 : 1);
+    for (int32_t i = cast.iVert; i <= posledni && i < src.nVertex(); ++i) {
+        TLyxDVert_2N v;
+        src.GetDVertN(v, i);
+        v.Pid = 0;
+        const int32_t k = el.AddVertN(v);
+        const uint8_t geo = i == cast.iVert && cast.Geo != GeoCircleCentre ? 0 : cast.Geo;
+        el.SetGeom(k, uint8_t(el.GetGeom(k) - GeoKind(el.GetGeom(k)) + geo));
+    }
+    el.ComputeLimits();
+    r.AddObj(el);
+}
+
 } // namespace
 
 CompareType PoradiCasti(const TRozlozRec& a, const TRozlozRec& b) {
@@ -72,6 +99,7 @@ void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractR
     f1.reset();
     ferr.clear();
     nCast0 = nCast1 = 0;
+    ssVkdA = ss_xxx;
     if (FileKindByExt(file1) != 2 || FileKindByExt(file2) != 2)
         throw platform::Exception("Porovnavat lze pouze vykresy typu QYD !");
     const auto verze = [](const std::string& f) {
@@ -79,6 +107,7 @@ void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractR
     };
     if (verze(file1) != verze(file2))
         throw platform::Exception("Porovnavat lze pouze QYD stejneho typu");
+    ssVkdA = TSezTyp(verze(file1));
     f1 = std::make_unique<TFile_Rec>("$.$", platform::fmCreate, 0, int32_t(sizeof(TRozlozRec)), styBuffered);
     try {
         const TProgressRun progress("Porovnání kresby", 2);
@@ -116,6 +145,28 @@ void TPorovQyd::NeniVeDruhem() {
 
 std::string TPorovQyd::Popis() const {
     return std::to_string(ferr.size()) + " částí čar 1 nenalezené ve 2 ";
+}
+
+void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& file) const {
+    TAbstractRepos& zdroj = *vyk1.Repos();
+    zdroj.Post();
+    platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
+        TEHandleStream out(f.Fd());
+        zdroj.CopyToStream(out, true);
+    });
+    const std::unique_ptr<TGdsPoly> novy =
+        TGdsPoly::CreateObj(vyk1.BRO(), file, {}, otEdit, ssVkdA, false, RecordsCtx().DataLoadPar, true);
+    TAbstractRepos& r = *novy->Repos();
+    TRepStatRec& c = zdroj.wSt;
+    for (const TRozlozRec& cast : ferr)
+        if (zdroj.GotoObj_(c, cast.ElInd))
+            PridejCast(r, *c.ActObj, cast);
+    r.Post();
+}
+
+std::string JmenoDif(const std::string& file) {
+    const std::string ext = platform::ExtractFileExt(file);
+    return file.substr(0, file.size() - ext.size()) + "_dif" + ext;
 }
 
 } // namespace tarvo

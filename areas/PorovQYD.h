@@ -15,6 +15,7 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TFile_Rec;
+class TGdsPoly;
 
 // A longer run of equal parts is cut there and goes on as a group of its own.
 constexpr int32_t MaxSkupinaCasti = 4095;
@@ -44,12 +45,21 @@ public:
     const std::vector<TRozlozRec>& Chybejici() const { return ferr; }
     // " částí čar 1 nenalezené ve 2 " after the count.
     std::string Popis() const;
+    // The missing parts as lines of a new drawing in the file: drawing 1's store without drawing data is
+    // written there, opened as a work drawing of drawing 1's version in its broker, gets one line per
+    // part (of the source element's level, feature and appearance, its vertices of the part) and is
+    // closed again, also when adding fails.
+    void UlozChybejici(TGdsPoly& vyk1, const std::string& file) const;
 
     int32_t nCast0 = 0, nCast1 = 0;
+    TSezTyp ssVkdA = ss_xxx; // drawing 1's version
 
 private:
     std::unique_ptr<TFile_Rec> f1;
     std::vector<TRozlozRec> ferr;
 };
+
+// The proposed name of the saved parts: the drawing's path with "_dif" after its name.
+std::string JmenoDif(const std::string& file);
 
 } // namespace tarvo

@@ -16,9 +16,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t GeoArc = 2;         // a three-point arc through this vertex and the next
-constexpr uint8_t GeoCircle3 = 3;     // a circle through the previous vertex, this one and the next
-constexpr uint8_t GeoCircleCentre = 4; // vertex 0 of a circle: its centre
 constexpr uint32_t VfkParcel = 4104;
 
 bool IsPolyline(const TElemObj& el) {

@@ -9,6 +9,11 @@
 
 namespace tarvo {
 
+// The geometry kinds of a line's vertices that the segments tell apart.
+constexpr uint8_t GeoArc = 2;          // a three-point arc through this vertex and the next
+constexpr uint8_t GeoCircle3 = 3;      // a circle through the previous vertex, this one and the next
+constexpr uint8_t GeoCircleCentre = 4; // vertex 0 of a circle: its centre
+
 #pragma pack(push, 1)
 
 // One segment of a polyline in stored units: a straight segment (2 points, A and B), a three-point arc

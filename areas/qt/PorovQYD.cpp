@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ShellWindows
+#include "shell/ShellDialogs.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -69,6 +70,20 @@ void TFPorovQYD::NeniVeDruhem() {
         ListBox1->addItem(QString::fromStdString(platform::Format("%d/%d", {r.ElInd, r.iVert})));
     ListBox1->setUpdatesEnabled(true);
     Label3->setText(QString::fromStdString(FPorov.Popis()));
+    if (!FPorov.Chybejici().empty())
+        UlozChybejici();
+}
+
+void TFPorovQYD::UlozChybejici() {
+    if (!VykA || !VykB)
+        return;
+    TFileDialogSpec spec;
+    spec.Title = "T";
+    spec.Filter = "výstupní QYD (*.qyd)";
+    spec.DefaultExt = "qyd";
+    spec.FileName = JmenoDif(VykB->SourceName());
+    if (const std::optional<std::string> file = ShellDialogs().SaveFileName(spec))
+        FPorov.UlozChybejici(*VykA, *file);
 }
 
 void TFPorovQYD::Show() {

@@ -44,6 +44,8 @@ protected:
 
 private:
     void SmazPomEl();
+    // The save of the missing parts as a drawing beside drawing 2, when the user names the file.
+    void UlozChybejici();
 
     TGdsPoly* Vyk0 = nullptr;
     TGdsPoly* Vyk1 = nullptr;

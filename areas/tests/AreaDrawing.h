@@ -14,19 +14,12 @@
 
 namespace tarvo::test {
 
-// A line of the feature (1: "Hranice") through the points, with its limits; the vertices of partPoints are
-// part points of a geometric plan, those of arcPoints the middles and ends of arcs.
-inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
-                         const std::vector<size_t>& partPoints = {}, uint16_t feature = 1,
-                         const std::vector<size_t>& arcPoints = {}) {
-    std::vector<TV> vs;
-    int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
-    for (const auto& [x, y] : pts) {
-        const bool part = std::find(partPoints.begin(), partPoints.end(), vs.size()) != partPoints.end();
-        const bool arc = std::find(arcPoints.begin(), arcPoints.end(), vs.size()) != arcPoints.end();
-        vs.push_back({x, y, 0, uint8_t((vs.empty() ? 0 : arc ? 2 : 1) | (part ? 0x40 : 0))});
-        lim[0] = std::min(lim[0], x), lim[1] = std::min(lim[1], y);
-        lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
+// A line of the feature (1: "Hranice") of the vertices (centimetres), with its limits.
+inline TBuf BoundaryLineOf(const std::vector<TV>& vs, uint16_t feature = 1) {
+    int32_t lim[4] = {vs[0].x, vs[0].y, vs[0].x, vs[0].y};
+    for (const TV& v : vs) {
+        lim[0] = std::min(lim[0], v.x), lim[1] = std::min(lim[1], v.y);
+        lim[2] = std::max(lim[2], v.x), lim[3] = std::max(lim[3], v.y);
     }
     TBuf rec = Line115(vs, 0);
     PutU16(rec, 2, feature);
@@ -34,6 +27,20 @@ inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
     for (int k = 0; k < 4; ++k)
         PutI32(rec, size_t(8 + 4 * k), lim[k]);
     return rec;
+}
+
+// A line of the feature through the points; the vertices of partPoints are part points of a geometric
+// plan, those of arcPoints the middles and ends of arcs.
+inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
+                         const std::vector<size_t>& partPoints = {}, uint16_t feature = 1,
+                         const std::vector<size_t>& arcPoints = {}) {
+    std::vector<TV> vs;
+    for (const auto& [x, y] : pts) {
+        const bool part = std::find(partPoints.begin(), partPoints.end(), vs.size()) != partPoints.end();
+        const bool arc = std::find(arcPoints.begin(), arcPoints.end(), vs.size()) != arcPoints.end();
+        vs.push_back({x, y, 0, uint8_t((vs.empty() ? 0 : arc ? 2 : 1) | (part ? 0x40 : 0))});
+    }
+    return BoundaryLineOf(vs, feature);
 }
 
 // Two squares of 1 m² sharing a side, of feature 1 of the catalogue: the outer line of the left one, of the

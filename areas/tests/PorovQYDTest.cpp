@@ -14,11 +14,13 @@ namespace {
 
 using TBody = std::vector<std::pair<int32_t, int32_t>>;
 
-// A line of the two features as it stands in a drawing: its points in centimetres, the middles of arcs.
+// A line of the two features as it stands in a drawing: its points in centimetres, the middles of arcs;
+// or its vertices with their heights and geometry codes.
 struct TCara {
     TBody pts;
     std::vector<size_t> arcs = {};
     uint16_t feature = 1;
+    std::vector<TV> vs = {};
 };
 
 class PorovQYD : public WorkGdsTest {
@@ -28,7 +30,8 @@ protected:
                                               Feature(2, Fea_Line, "Plot", 2, 0)};
         std::vector<TBuf> recs = {CatalogueRecordOf(fea)};
         for (const TCara& c : cary)
-            recs.push_back(BoundaryLine(c.pts, {}, c.feature, c.arcs));
+            recs.push_back(c.vs.empty() ? BoundaryLine(c.pts, {}, c.feature, c.arcs)
+                                        : BoundaryLineOf(c.vs, c.feature));
         auto g = Open(WriteBytes(rel, DrawingOf(recs)), otEdit);
         EXPECT_TRUE(g && g->Repos()) << rel;
         return g;
@@ -51,6 +54,8 @@ protected:
 
 TEST_F(PorovQYD, ThePartsOfTheFirstDrawingMissingInTheSecond) {
     const TBody ab = {{0, 0}, {1000, 0}}, ba = {{1000, 0}, {0, 0}};
+    const TV Kruh = {500, 500, 300, 4}; // centre and radius
+    const std::vector<TV> Kruh3 = {{0, 0, 0, 0}, {500, 500, 0, 3}, {1000, 0, 0, 3}};
     struct Case {
         const char* what;
         std::vector<TCara> a, b;
@@ -69,6 +74,13 @@ TEST_F(PorovQYD, ThePartsOfTheFirstDrawingMissingInTheSecond) {
         {"twice in the first, not in the second", {{ab}, {ab}}, {{{{0, 0}, {0, 1000}}}}, {}},
         // Element 3 (after the header and the catalogue) misses its second segment.
         {"one segment missing", {{{{0, 0}, {1000, 0}, {1000, 1000}}}}, {{ab}}, {"3/1"}},
+        {"an arc drawn the other way",
+         {{{{0, 0}, {500, 300}, {1000, 0}}, {1}}},
+         {{{{1000, 0}, {500, 300}, {0, 0}}, {1}}},
+         {}},
+        {"a circle by its centre", {{{}, {}, 1, {Kruh}}}, {{{}, {}, 1, {Kruh}}}, {}},
+        {"a circle of another radius", {{{}, {}, 1, {Kruh}}}, {{{}, {}, 1, {{500, 500, 301, 4}}}}, {"3/0"}},
+        {"a circle through three points", {{{}, {}, 1, Kruh3}}, {{{}, {}, 1, Kruh3}}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Chybi(c.a, c.b), c.missing) << c.what;
@@ -92,4 +104,37 @@ TEST_F(PorovQYD, DrawingsOfTwoVersionsAreRefused) {
     }
     p.NeniVeDruhem();
     EXPECT_TRUE(p.Chybejici().empty()) << "nothing of the comparison before the refused one";
+}
+
+// The missing segment, arc and circle saved beside drawing 2 read back as three lines of their vertices.
+TEST_F(PorovQYD, TheMissingPartsAreSavedAsLinesOfANewDrawing) {
+    const std::vector<TCara> a = {{{{0, 0}, {1000, 0}, {1000, 1000}}},
+                                  {{{2000, 0}, {2500, 300}, {3000, 0}}, {1}, 2},
+                                  {{}, {}, 1, {{500, 500, 300, 4}}}};
+    auto g1 = Vykres("a/1.QYD2", a), g2 = Vykres("a/2.QYD2", {{{{0, 0}, {1000, 0}}}});
+    TPorovQyd p;
+    p.Napln(*g1->Repos(), g1->SourceName(), *g2->Repos(), g2->SourceName());
+    p.NeniVeDruhem();
+    ASSERT_EQ(p.Chybejici().size(), 3u);
+    const std::string file = JmenoDif(g2->SourceName());
+    EXPECT_EQ(file, Path("a/2_dif.QYD2"));
+    p.UlozChybejici(*g1, file);
+
+    auto d = Open(file, otEdit);
+    ASSERT_TRUE(d && d->Repos());
+    TAbstractRepos& r = *d->Repos();
+    std::vector<std::string> cary;
+    r.StartAll(r.x_St);
+    while (r.NextObjektSeq(r.x_St)) {
+        const TElemObj& el = *r.x_St.ActObj;
+        if (el.TypEl() != 115)
+            continue;
+        std::string s = std::to_string(el.IdfEl()) + ":";
+        for (int32_t i = 0; i < el.nVertex(); ++i)
+            s += " " + std::to_string(el.GetLXY(i).X) + "," + std::to_string(el.GetLXY(i).Y) + "/" +
+                 std::to_string(int(el.GetGeom(i) & 0x0F)) + "/" + std::to_string(el.GetVeZL(i));
+        cary.push_back(s);
+    }
+    EXPECT_EQ(cary, (std::vector<std::string>{"1: 1000,0/0/0 1000,1000/1/0",
+                                              "2: 2000,0/0/0 2500,300/2/0 3000,0/2/0", "1: 500,500/4/300"}));
 }

@@ -1,11 +1,14 @@
-// "Porovnání výkresů" over two drawings built in code: the missing part listed, counted and, chosen, shown
-// in the map.
+// "Porovnání výkresů" over drawings built in code: the missing part listed, counted and, chosen, shown in
+// the map; the missing parts saved as a drawing where the user says.
 #include "areas/qt/PorovQYD.h"
 #include "areas/tests/AreaDrawing.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
+#include "shell/tests/ScriptedDialogs.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -13,6 +16,8 @@
 #include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -50,12 +55,19 @@ TEST_F(PorovQYDWindow, TheMissingPartIsListedAndShownWhenChosen) {
         }
     });
     platform::MessageBus().SetMainWindow(r);
+    TScriptedDialogs dialogs;
+    dialogs.SaveNames.push_back(std::nullopt);
+    SetShellDialogs(&dialogs);
     {
         TFPorovQYD w;
         w.SetVyk(pod.get(), vybrany.get());
         w.Napln();
         w.NeniVeDruhem();
         w.Show();
+        ASSERT_EQ(dialogs.SaveSpecs.size(), 1u) << "the save offered";
+        EXPECT_EQ(dialogs.SaveSpecs[0].Title, "T");
+        EXPECT_EQ(dialogs.SaveSpecs[0].FileName, Path("a/2_dif.QYD2"));
+        EXPECT_FALSE(std::filesystem::exists(Path("a/2_dif.QYD2"))) << "cancelled: nothing written";
         ASSERT_EQ(w.ListBox1->count(), 1);
         EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(), "3/1");
         EXPECT_EQ(w.Label3->text().toStdString(), "1 částí čar 1 nenalezené ve 2 ");
@@ -71,7 +83,42 @@ TEST_F(PorovQYDWindow, TheMissingPartIsListedAndShownWhenChosen) {
         EXPECT_LT(DistDP(bod, vybrany->Repos()->TrObj->LP_DP({1000, 0})), 1e-9);
         w.close();
     }
+    SetShellDialogs(nullptr);
     platform::MessageBus().Unregister(r);
+}
+
+// Identical drawings offer no save; a named file gets the missing segment as the line of a new drawing.
+TEST_F(PorovQYDWindow, TheMissingPartsAreSavedWhereTheUserSays) {
+    auto pod = Vykres("a/2.QYD2", {{{0, 0}, {1000, 0}}});
+    auto stejny = Vykres("a/3.QYD2", {{{0, 0}, {1000, 0}}});
+    auto vybrany = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}});
+    TScriptedDialogs dialogs;
+    const std::string file = Path("a/jinam.QYD2");
+    dialogs.SaveNames.push_back(file);
+    SetShellDialogs(&dialogs);
+    for (TGdsPoly* druhy : {stejny.get(), vybrany.get()}) {
+        TFPorovQYD w;
+        w.SetVyk(pod.get(), druhy);
+        w.Napln();
+        w.NeniVeDruhem();
+        EXPECT_EQ(dialogs.SaveSpecs.size(), druhy == stejny.get() ? 0u : 1u);
+    }
+    SetShellDialogs(nullptr);
+    auto d = Open(file, otEdit);
+    ASSERT_TRUE(d && d->Repos());
+    TAbstractRepos& r = *d->Repos();
+    int32_t cary = 0;
+    r.StartAll(r.x_St);
+    while (r.NextObjektSeq(r.x_St)) {
+        const TElemObj& el = *r.x_St.ActObj;
+        if (el.TypEl() != 115)
+            continue;
+        ++cary;
+        ASSERT_EQ(el.nVertex(), 2);
+        EXPECT_EQ(el.GetLXY(0).X, 1000);
+        EXPECT_EQ(el.GetLXY(1).Y, 1000);
+    }
+    EXPECT_EQ(cary, 1);
 }
 
 } // namespace tarvo::test
