@@ -1,6 +1,7 @@
 #include "appearance/qt/DgnLvl.h"
 
 #include "appearance/pickers/Jxbutt.h" // TColButton
+#include "appearance/qt/DgnVzhle.h"    // NastavVzhledDgn
 #include "appearance/qt/SelVGds.h"     // TDgnLvlGrid
 #include "dgn/source/DgnGds.h"         // TGdsDgn
 #include "foundation/qt/QtForms.h"     // Radios, ReadWindowPlacement
@@ -39,8 +40,9 @@ QSpinBox* DgnCislo(QWidget* parent, int max) {
     return e;
 }
 
-// A colour edit and its button follow each other; a change of the button leaves an edit being typed in.
-void DgnSpoj(QSpinBox* edit, TColButton* button, const TColorTable256* colors) {
+} // namespace
+
+void SpojBarvu(QSpinBox* edit, TColButton* button, const TColorTable256* colors) {
     button->SetColPtr(colors);
     button->setFixedSize(20, 20);
     QObject::connect(edit, &QSpinBox::valueChanged, button,
@@ -51,8 +53,6 @@ void DgnSpoj(QSpinBox* edit, TColButton* button, const TColorTable256* colors) {
     };
     button->OnMouseEnter = [button] { button->setFocus(); };
 }
-
-} // namespace
 
 // The window
 
@@ -118,7 +118,7 @@ TFDgnLvl::TFDgnLvl() {
     EdTyp = DgnCislo(na, 7);
     EdSila = DgnCislo(na, 15);
     BtnBarva = new TColButton(na);
-    DgnSpoj(EdBarva, BtnBarva, &MapColor);
+    SpojBarvu(EdBarva, BtnBarva, &MapColor);
     nal->addWidget(CbBarva, 0, 0);
     nal->addWidget(EdBarva, 0, 1);
     nal->addWidget(BtnBarva, 0, 2);
@@ -171,11 +171,12 @@ TFDgnLvl::TFDgnLvl() {
     one->addWidget(EdOne2, 1, 0);
     one->addWidget(BtnOne2, 1, 1);
     for (auto [edit, button] : {std::pair{EdOne1, BtnOne1}, {EdOne2, BtnOne2}}) {
-        DgnSpoj(edit, button, &MapColor);
+        SpojBarvu(edit, button, &MapColor);
         connect(edit, &QSpinBox::valueChanged, this, [this](int c) { Stav.Flvl.OneColor = uint8_t(c); });
     }
     u->addLayout(one);
     BtnVzhled = new QPushButton(DgnTx("Nastavení vzhledu"), PgUzivatel);
+    connect(BtnVzhled, &QPushButton::clicked, this, [this] { NastavVzhledDgn(FGDS); });
     u->addWidget(BtnVzhled);
     u->addStretch();
     Pages->addTab(PgUzivatel, DgnTx("&Uživatel"));
@@ -276,7 +277,7 @@ void TFDgnLvl::Rezim(int mode) {
     BtnOne1->setVisible(m == 2);
     EdOne2->setVisible(m == 4);
     BtnOne2->setVisible(m == 4);
-    BtnVzhled->setEnabled(false); // the appearance list has no window yet
+    BtnVzhled->setEnabled((m == 3 || m == 4) && dynamic_cast<TGdsDgn*>(FGDS));
     FJeRezim = false;
 }
 

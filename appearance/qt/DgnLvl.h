@@ -71,6 +71,10 @@ private:
     bool FJeRezim = false; // the mode handler runs
 };
 
+// A colour edit and its colour button over the table follow each other: a number in the edit sets the
+// button, a change of the button writes the edit unless it is being typed in.
+void SpojBarvu(QSpinBox* edit, TColButton* button, const TColorTable256* colors);
+
 // The levels window over the caller's values; true when OK changed anything, and only then the record
 // and the scale written back.
 bool EditDgnLvl(TGDSource* gds, TDgnParLvl& par, double& scale, const std::string& name,

@@ -32,7 +32,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* Storage = "Klad2880";
+constexpr const char* Klad2880Sekce = "Klad2880";
 TFKlad2880* Otevrene = nullptr;
 
 void Odeber(TGDSpomEl*& el) {
@@ -78,8 +78,8 @@ TFKlad2880::TFKlad2880(TMapWinKlad& Own)
     Lbx = new QListWidget(this);
     g->addWidget(Lbx, 0, 1);
 
-    ReadWindowPlacement(*this, Storage, {}, [this](const platform::TMemIniFile& ini) {
-        ColBtn->SetColorIndex(uint8_t(ini.ReadInteger(Storage, "ColorIndex", 8)));
+    ReadWindowPlacement(*this, Klad2880Sekce, {}, [this](const platform::TMemIniFile& ini) {
+        ColBtn->SetColorIndex(uint8_t(ini.ReadInteger(Klad2880Sekce, "ColorIndex", 8)));
     });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) { Soustava(i); });
     connect(Lbx, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -109,8 +109,8 @@ TFKlad2880::TFKlad2880(TMapWinKlad& Own)
 
 TFKlad2880::~TFKlad2880() {
     platform::MessageBus().Unregister(FReceiver);
-    WriteWindowPlacement(*this, Storage, [this](platform::TMemIniFile& ini) {
-        ini.WriteInteger(Storage, "ColorIndex", ColBtn->ColorIndex());
+    WriteWindowPlacement(*this, Klad2880Sekce, [this](platform::TMemIniFile& ini) {
+        ini.WriteInteger(Klad2880Sekce, "ColorIndex", ColBtn->ColorIndex());
     });
     Odpoj();
     if (Otevrene == this)

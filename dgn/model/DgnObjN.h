@@ -122,6 +122,13 @@ struct TDgnStyleName {
 #pragma pack(pop)
 static_assert(sizeof(TDgnStyleName) == 68);
 
+// The identifier (up to 19 characters) and the name (up to 79) of a user-appearance entry, 8-bit text as
+// stored; longer texts are cut. The cell name of a symbol's appearance, six characters.
+std::string UserFeatName(const TUserFeatRec& r);
+std::string UserFeatHint(const TUserFeatRec& r);
+void SetUserFeatNameHint(TUserFeatRec& r, const std::string& name, const std::string& hint);
+std::string UserFeatCellName(const TDgnElFeatRec& f);
+
 class TDgnObj {
 public:
     // Opens jm with the open mode (read only, or read-write with the caller's sharing flags) for the

@@ -185,6 +185,22 @@ std::unique_ptr<TMemRec> ReadFeatLines(TxFile& f, bool(*parse)(const std::vector
 
 } // namespace
 
+std::string UserFeatName(const TUserFeatRec& r) {
+    return ShortStr(r.Name);
+}
+
+std::string UserFeatHint(const TUserFeatRec& r) {
+    return ShortStr(r.Hint);
+}
+
+void SetUserFeatNameHint(TUserFeatRec& r, const std::string& name, const std::string& hint) {
+    SetNameHint(r, name, hint);
+}
+
+std::string UserFeatCellName(const TDgnElFeatRec& f) {
+    return CellName(f);
+}
+
 void TDgnObj::InitUserFeat() {
     UserFeat = NewFeatTable();
     JeUserFeat = false;

@@ -1,0 +1,203 @@
+// The appearance list of a DGN drawing and the editor of one entry: an empty list shows the header only, the
+// rows show the drawing's element kinds, the switch and the name are edited in place, ".dgv" saved and read
+// again gives the same table and can become the drawing's default; the editor writes its entry on OK only;
+// the levels window opens the list in the user modes, and a change there is a change of the levels window.
+#include "appearance/qt/DgnVzhle.h"
+
+#include "appearance/DgnVzhle.h" // DgnVzhledVse
+#include "appearance/qt/DgnLvl.h"
+#include "appearance/qt/EdDgnVzh.h"
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/tests/DgnFileBuilder.h" // OutsideDgn
+#include "dgn/source/DgnGds.h"
+#include "foundation/DMemRec.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace tarvo::test {
+namespace {
+
+class DgnVzhleTest : public ToolTest {
+protected:
+    // The outside file copied into the test's folder, opened as a DGN drawing; false without the data.
+    bool OpenDgn(const std::string& name) {
+        const std::string f = OutsideDgn(name);
+        if (f.empty())
+            return false;
+        Shown();
+        Copy = Root.Dir("dgn") + "/" + name;
+        std::filesystem::copy_file(f, Copy);
+        Src = TGdsDgn::CreateObj(&Broker(), Copy, 34, 0);
+        return true;
+    }
+    void TearDown() override {
+        if (Src && Broker().IndexOf(Src.get()) >= 0)
+            Broker().DelGDS(Src.get(), false);
+        Src.reset();
+        ToolTest::TearDown();
+    }
+    TMemRec& Table() { return *Src->DgnF().UserFeat; }
+    std::vector<uint8_t> Bytes() { return *DgnUserFeatKopie(&Src->DgnF()); }
+    TUserFeatRec& Rec(int i) { return *static_cast<TUserFeatRec*>(Table().GetRecPtr(i)); }
+    static QAction* Item(QWidget& w, const char* text) {
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->text() == QString::fromUtf8(text))
+                return a;
+        return nullptr;
+    }
+    std::string Copy;
+    std::unique_ptr<TGdsDgn> Src;
+};
+
+TEST_F(DgnVzhleTest, AnEmptyListShowsTheHeaderOnly) {
+    if (!OpenDgn("seed_2d.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Nastavení vzhledu - seed_2d.dgn"));
+    EXPECT_EQ(w.Grid->rowCount(), 0);
+    ASSERT_EQ(w.Grid->columnCount(), 11);
+    EXPECT_EQ(w.Grid->horizontalHeaderItem(1)->text(), "Zap");
+    EXPECT_EQ(w.Grid->horizontalHeaderItem(10)->text(), QString::fromUtf8("Název elementu"));
+}
+
+TEST_F(DgnVzhleTest, TheRowsAndTheirEditsInPlace) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    ASSERT_EQ(w.Grid->rowCount(), 4);
+    const auto cell = [&](int r, int c) { return w.Grid->item(r, c)->text().toStdString(); };
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(0, 2), "1") << "a text";
+    EXPECT_EQ(cell(0, 3), "1");
+    EXPECT_EQ(cell(0, 9), "fn=3");
+    EXPECT_EQ(cell(3, 2), "2");
+    EXPECT_EQ(cell(3, 4), "83");
+    EXPECT_EQ(cell(3, 9), "");
+    EXPECT_EQ(w.Grid->item(0, 1)->checkState(), Qt::Checked);
+    w.Grid->setCurrentCell(1, 2);
+    EXPECT_EQ(w.Panel->text(), QString::fromUtf8("Typ 0-značka 1-text 2-linie"));
+    w.Grid->setCurrentCell(1, 0);
+    EXPECT_TRUE(w.Panel->text().isEmpty());
+
+    w.Grid->item(2, 1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Rec(2).Stat & 1, 0);
+    w.Grid->item(2, 10)->setText(QString::fromUtf8("Kruh ") + QString(90, 'x'));
+    EXPECT_EQ(AnsiToUtf8(UserFeatHint(Rec(2))), "Kruh " + std::string(74, 'x')) << "cut to 79";
+    EXPECT_FALSE(w.Grid->item(2, 4)->flags() & Qt::ItemIsEditable);
+}
+
+// "Uložit" then "Načíst" gives the table as saved; Yes makes the file the drawing's default, upper-cased, and
+// "Zrušit jako výchozí" takes it out again.
+TEST_F(DgnVzhleTest, AnAppearanceFileSavedAndReadAgain) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    Rec(1).Stat = 0;
+    const std::vector<uint8_t> saved = Bytes();
+    const std::string dgv = Root.Dir("dgn") + "/vzhled.dgv";
+    Dialogs.SaveNames.push_back(dgv);
+    Dialogs.Answers.push_back(mrYes);
+    Item(w, "Uložit")->trigger();
+    EXPECT_EQ(Dialogs.Shown.back(), "Chcete soubor uživatelského vzhledu nastavit jako výchozí?");
+    EXPECT_EQ(Dialogs.Captions.back(), "Dotaz");
+    const std::string dgx = Root.Dir("dgn") + "/smalltest.dgx";
+    EXPECT_NE(TTestDir::Read(dgx).find("VZHLED.DGV"), std::string::npos) << TTestDir::Read(dgx);
+
+    DgnVzhledVse(Table(), true);
+    w.Ukaz();
+    EXPECT_EQ(w.Grid->item(1, 1)->checkState(), Qt::Checked);
+    Dialogs.OpenNames.push_back(dgv);
+    Dialogs.Answers.push_back(mrNo);
+    Item(w, "Načíst")->trigger();
+    EXPECT_EQ(Bytes(), saved);
+    EXPECT_EQ(w.Grid->item(1, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w.jmf, dgv);
+
+    Item(w, "Zrušit jako výchozí")->trigger();
+    EXPECT_EQ(TTestDir::Read(dgx).find("VZHLED.DGV"), std::string::npos);
+}
+
+// The editor writes the user's colour, weight, style, identifier and name on OK only.
+TEST_F(DgnVzhleTest, TheEntryEditorWritesOnOkOnly) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    const std::vector<uint8_t> before = Bytes();
+    const auto run = [&](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = dynamic_cast<TFEdDgnVzhled*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->LbVrstva->text(), "Vrstva=2");
+            EXPECT_EQ(d->windowTitle(), "smalltest.dgn");
+            d->EdBarva->setValue(12);
+            d->EdSila->setValue(4);
+            d->EdStyl->setValue(-2);
+            d->EdId->setText("PLOCHA");
+            d->EdNazev->setText(QString::fromUtf8("Vyplněná plocha"));
+            (ok ? d->BtnOK : d->BtnStorno)->click();
+        });
+        return EditVzhledDgn(Src->DgnF(), 3);
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(run(true));
+    const TUserFeatRec& r = Rec(3);
+    EXPECT_EQ(r.Uzi.Col, 12);
+    EXPECT_EQ(r.Uzi.Sil, 4);
+    EXPECT_EQ(int16_t(r.Uzi.Styl), -2);
+    EXPECT_EQ(r.Vyk.Col, 83) << "the drawing's own stays";
+    EXPECT_EQ(UserFeatName(r), "PLOCHA");
+    EXPECT_EQ(AnsiToUtf8(UserFeatHint(r)), "Vyplněná plocha");
+}
+
+// In a user mode the levels window opens the list; a switch changed there makes OK a change.
+TEST_F(DgnVzhleTest, TheLevelsWindowOpensTheListInTheUserModes) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TDgnParLvl par;
+    par.FeatMode = 3;
+    double scale = 1000;
+    std::array<int32_t, 64> counts{};
+    QTimer poll;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TFDgnLvl* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = dynamic_cast<TFDgnLvl*>(w); l && l->isVisible())
+                d = l;
+        if (!d || done)
+            return;
+        done = true;
+        poll.stop();
+        EXPECT_TRUE(d->BtnVzhled->isEnabled());
+        QTimer::singleShot(0, [] {
+            auto* w = dynamic_cast<TFNastVzhled*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            w->Grid->item(0, 1)->setCheckState(Qt::Unchecked);
+            w->BtnOK->click();
+        });
+        d->BtnVzhled->click();
+        d->BtnOK->click();
+    });
+    poll.start(5);
+    EXPECT_TRUE(EditDgnLvl(Src.get(), par, scale, Copy, counts, Src->DgnF().MapColor));
+    EXPECT_EQ(Rec(0).Stat & 1, 0);
+}
+
+} // namespace
+} // namespace tarvo::test
