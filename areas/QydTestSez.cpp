@@ -285,10 +285,10 @@ bool DefL(int32_t v) {
     return v != UndefCoordL;
 }
 
-// The window's grid off for the scope, on again on every path.
+// The window's grid off for the scope, on again on every path; the hook is held as it was at the start.
 class TMrizkaVypnuta {
 public:
-    explicit TMrizkaVypnuta(const std::function<void(bool)>& povol) : FPovol(povol) {
+    explicit TMrizkaVypnuta(std::function<void(bool)> povol) : FPovol(std::move(povol)) {
         if (FPovol)
             FPovol(false);
     }
@@ -300,7 +300,7 @@ public:
     TMrizkaVypnuta& operator=(const TMrizkaVypnuta&) = delete;
 
 private:
-    const std::function<void(bool)>& FPovol;
+    const std::function<void(bool)> FPovol;
 };
 
 } // namespace

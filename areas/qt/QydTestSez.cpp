@@ -115,7 +115,7 @@ void TFQydTestSez::SetGDS(TGdsPoly* drawing) {
     TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
     if (!r)
         return;
-    FTest = std::make_unique<TQydTestSez>(*r, drawing->Vlvl() && drawing->Vlvl()->NemalNeprovGP);
+    FTest = std::make_shared<TQydTestSez>(*r, drawing->Vlvl() && drawing->Vlvl()->NemalNeprovGP);
     FTest->PovolMrizku = [this](bool on) { LstH->setEnabled(on); };
     Selo.Source = SeloS.Source = SeloX.Source = drawing->GdsHandle();
 }
@@ -131,7 +131,12 @@ void TFQydTestSez::SezTest2(bool Zobraz) {
         return;
     }
     iErr = -1;
-    if (FTest->SezTest2() > 0 && Zobraz) {
+    // A close or another drawing while the test pumps events drops the window's share of the engine only.
+    const std::shared_ptr<TQydTestSez> test = FTest;
+    const int32_t skupiny = test->SezTest2();
+    if (test != FTest)
+        return;
+    if (skupiny > 0 && Zobraz) {
         Show();
         ZobrazChybu();
     } else {

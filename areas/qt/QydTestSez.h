@@ -67,8 +67,8 @@ private:
     std::string Souradnice(const TDPoint& p) const;
 
     TGdsPoly* FGds = nullptr;
-    std::unique_ptr<TQydTestSez> FTest;
-    std::vector<TWorkSourRec2> wrA; // the rows of the group shown
+    std::shared_ptr<TQydTestSez> FTest; // shared with a running test, which a close meanwhile must not free
+    std::vector<TWorkSourRec2> wrA;     // the rows of the group shown
     TObjSelect Selo, SeloS, SeloX;
     bool FZvyrazneno = false;
 };

@@ -3,6 +3,7 @@
 #include "areas/qt/QydTestSez.h"
 
 #include "areas/tests/AreaDrawing.h" // TwoSquaresDrawing
+#include "foundation/DPomUtil.h"     // CreateProgressList
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/SezObj0.h"
 #include "shell/ShellContext.h" // ResetShell
@@ -27,8 +28,8 @@ protected:
         ResetShell();
         WorkGdsTest::TearDown();
     }
-    void Otevri(const TBuf& drawing) {
-        G = Open(WriteBytes("p.QYD2", drawing), otEdit);
+    void Otevri(const TBuf& drawing, const std::string& rel = "p.QYD2") {
+        G = Open(WriteBytes(rel, drawing), otEdit);
         ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
         W = std::make_unique<TFQydTestSez>();
         W->SetGDS(G.get());
@@ -40,6 +41,19 @@ protected:
         TElemObj el(&r, Full(115));
         el.LoadFromPel(BoundaryLine(pts));
         ASSERT_GT(r.AddObj(el), 0);
+    }
+    // The vertices at the place (stored units) lose their links, their numbers stay.
+    void OdpojBod(TLPoint misto) {
+        TAbstractRepos& r = *G->Repos();
+        const TStatBits noSez(r.FStat, rsNoSez);
+        r.StartAll(r.St);
+        while (r.NextObjektSeq(r.St)) {
+            TElemObj& el = *r.St.ActObj;
+            for (int32_t v = 0; el.TypEl() == 115 && v < el.nVertex(); ++v)
+                if (el.GetLXY(v).X == misto.X && el.GetLXY(v).Y == misto.Y)
+                    el.SetVePID(v, 0);
+            r.ReWriteElement_1(el, false);
+        }
     }
     std::unique_ptr<TGdsPoly> G;
     std::unique_ptr<TFQydTestSez> W;
@@ -85,33 +99,66 @@ TEST_F(QydTestSezWindow, TheGroupsAreWalkedAndTheirPointsAddedToTheList) {
     EXPECT_EQ(list.GetCount(), pred + 2);
 }
 
-// The links of the numbered vertices on their list point are set with the grid off; it is on again after.
+// The links of the numbered vertices on their list point are set with the grid off; it is on again after,
+// also when the window is closed meanwhile (as by its drawing going while the progress pumps).
 TEST_F(QydTestSezWindow, TheGridIsOffWhileTheLinksAreSet) {
-    Otevri(DrawingOf({CatalogueRecord(), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 0}})}));
-    TAbstractRepos& r = *G->Repos();
-    const TStatBits noSez(r.FStat, rsNoSez);
-    r.StartAll(r.St);
-    while (r.NextObjektSeq(r.St)) {
-        TElemObj& el = *r.St.ActObj;
-        for (int32_t v = 0; el.TypEl() == 115 && v < el.nVertex(); ++v)
-            if (el.GetLXY(v).X == 100 && el.GetLXY(v).Y == 0)
-                el.SetVePID(v, 0);
-        r.ReWriteElement_1(el, false);
-    }
-    std::vector<bool> stavy;
-    const std::function<void(bool)> okno = W->Test()->PovolMrizku;
-    W->Test()->PovolMrizku = [&](bool on) {
-        okno(on);
-        stavy.push_back(W->LstH->isEnabled());
-    };
-    W->SezTest2(true);
-    EXPECT_EQ(stavy, (std::vector<bool>{false, true}));
-    r.StartAll(r.St);
-    while (r.NextObjektSeq(r.St)) {
-        if (r.St.ActObj->TypEl() == 115) {
-            EXPECT_GT(r.St.ActObj->GetVePID(0), 0) << "linked";
+    for (const bool zavrit : {false, true}) {
+        Otevri(DrawingOf({CatalogueRecord(), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 0}})}),
+               zavrit ? "zavren/p.QYD2" : "p.QYD2");
+        TAbstractRepos& r = *G->Repos();
+        OdpojBod({100, 0});
+        std::vector<bool> stavy;
+        const std::function<void(bool)> okno = W->Test()->PovolMrizku;
+        W->Test()->PovolMrizku = [&, zavrit](bool on) {
+            if (!on && zavrit)
+                W->ReleaseGds(G.get());
+            okno(on);
+            stavy.push_back(W->LstH->isEnabled());
+        };
+        W->SezTest2(true);
+        EXPECT_EQ(stavy, (std::vector<bool>{false, true})) << zavrit;
+        EXPECT_EQ(W->Test(), nullptr) << "nothing left to show: closed";
+        r.StartAll(r.St);
+        while (r.NextObjektSeq(r.St)) {
+            if (r.St.ActObj->TypEl() == 115) {
+                EXPECT_GT(r.St.ActObj->GetVePID(0), 0) << "linked " << zavrit;
+            }
         }
+        W.reset();
+        G.reset();
     }
+}
+
+// The relinking failing once the grid is off (here its progress gauge) leaves the grid enabled.
+TEST_F(QydTestSezWindow, AFailingRelinkingLeavesTheGridEnabled) {
+    struct TChybnyUkazatel : TProgressGauge {
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override { Selze(); }
+        bool Visible() const override { return true; }
+        void SetVisible(bool) override { Selze(); }
+        void Selze() const {
+            if (Zapnuto)
+                throw std::runtime_error("the gauge fails");
+        }
+        bool Zapnuto = false;
+    } ukazatel;
+    Otevri(DrawingOf({CatalogueRecord(), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 0}})}));
+    OdpojBod({100, 0});
+    TQydTestSez& t = *W->Test();
+    t.TestVazeb(false);
+    ASSERT_GT(t.JenNePID, 0);
+    const std::function<void(bool)> okno = t.PovolMrizku;
+    bool vypnuto = false;
+    t.PovolMrizku = [&](bool on) {
+        okno(on);
+        vypnuto = vypnuto || !W->LstH->isEnabled();
+        ukazatel.Zapnuto = !on;
+    };
+    CreateProgressList(nullptr, &ukazatel);
+    EXPECT_THROW(t.AutokorekceVazeb(), std::runtime_error);
+    FreeProgressList();
+    EXPECT_TRUE(vypnuto);
+    EXPECT_TRUE(W->LstH->isEnabled());
 }
 
 } // namespace
