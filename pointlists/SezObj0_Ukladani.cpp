@@ -423,6 +423,9 @@ bool TUkladaniBodu::KolizePolohy() {
         text = Ponechat[R - 11000];
     } else if (R >= 21000 && R <= 21002) {
         text = Zrusit[R - 21000];
+        // The old point leaves the position index first, as a renumbering lets it go.
+        if (TGdsHledXY* ind = L.HledInd())
+            ind->DelObj(Ident(S, SIndex).Data, ind->XYOkoID(S.XY));
         L.DelBodKM(S.CbN);
         BlizkyZrusen = true;
         BlizkyPouzity = Kresba && S.Ngraf != 0;

@@ -242,6 +242,33 @@ TEST_F(SezUkladani, ANearPoint) {
     s.L->SetSezGds(nullptr);
 }
 
+// A near point whose collision the dialog settles by dropping the old point: the old point leaves the
+// position index too, so that a search at its place no longer finds it.
+TEST_F(SezUkladani, AnOldPointDroppedForANearOneLeavesThePositionIndex) {
+    for (const int32_t volba : {21000, 21001, 21002}) {
+        TSeznam s(Path("z" + std::to_string(volba) + ".XYZ2"));
+        TGDSourceS gds("Sez");
+        s.SIndexem(gds);
+        const TDSezRec_2 stary = s.B(5, 1000, 2000);
+        TDSezRec_2 b = stary;
+        ASSERT_EQ(s.L->PutBod1(b, 0, ""), 0);
+        s.L->TestBliz = 0.05;
+        SezObjHooks().Kolize = [volba](TXyzObj0&, const TDSezRec_2& N, const TDSezRec_2&, int32_t,
+                                       const std::string&, const std::string&, TDSezRec_2& r) {
+            r = N;
+            return volba;
+        };
+        TDSezRec_2 blizko = s.B(6, 1000.02, 2000);
+        s.L->PutBod1(blizko, 2 | 16384, "");
+        SezObjHooks().Kolize = nullptr;
+        EXPECT_EQ(s.L->FindBodPresne(stary.CbN), -1) << volba;
+        EXPECT_EQ(s.L->NejBlizsiBl({1000, 2000}, 0.005), 0) << volba << ": no ghost of the old point";
+        ASSERT_EQ(s.L->NejBlizsiBl({1000.02, 2000}, 0.005), 1) << volba;
+        EXPECT_EQ(s.L->BlXyz->BlizkeObj[0].o.Data.cbN(), blizko.CbN) << volba;
+        s.L->SetSezGds(nullptr);
+    }
+}
+
 TEST_F(SezUkladani, AMovedPointIsReportedEverywhere) {
     TSeznam s(Path("m.XYZ2"));
     TKresba k;
