@@ -548,6 +548,42 @@ TEST_F(GdsHlXY, SearchesAgreeWithAPlainScan) {
     EXPECT_EQ(AllIds(*x).size(), 3000u);
 }
 
+// The edges of a search's band, each entry in the searched point's cell: found exactly when a position
+// lies within the tolerance, as a plain scan finds it, also for entries with a position that is no number.
+TEST_F(GdsHlXY, TheEdgesOfTheSearchBand) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), tol = 3;
+    const TDPoint P{10, 10};
+    struct Case {
+        const char* what;
+        TObjIdent2 o;
+        bool found;
+    } const cases[] = {
+        {"at the tolerance in X", Ident(1, P.X + tol, P.Y), true},
+        {"at the tolerance in Y", Ident(2, P.X, P.Y - tol), true},
+        {"one step beyond in X", Ident(3, std::nextafter(P.X + tol, 100.0), P.Y), false},
+        {"one step beyond in Y", Ident(4, P.X, std::nextafter(P.Y - tol, -100.0)), false},
+        {"a first position that is no number", Ident(5, nan, P.Y), false},
+        {"no number, its second position at the point", Ident(6, P.X, nan, 1, P), true},
+        {"no number, its second position beyond", Ident(7, nan, nan, 1, {P.X + 2 * tol, P.Y}), false},
+        {"the first beyond, the second within", Ident(8, P.X + 20, P.Y + 20, 1, {P.X + 1, P.Y}), true},
+        {"the first beyond, the second beyond in Y", Ident(9, P.X + 20, P.Y, 1, {P.X, P.Y + 3.01}), false},
+    };
+    auto x = Make(37);
+    for (const Case& c : cases)
+        x->AddObj_S(c.o, x->XYOkoID(P));
+    TTestFinder f;
+    x->NejBlizsiBl(P, &f, tol);
+    const std::vector<int64_t> ids = f.Ids();
+    for (const Case& c : cases) {
+        const bool found = std::find(ids.begin(), ids.end(), int64_t{c.o.IDO4}) != ids.end();
+        EXPECT_EQ(found, c.found) << c.what;
+    }
+    // With no tolerance only the entries exactly at the point, at either position.
+    f.Clear();
+    x->NejBlizsiBl(P, &f, 0);
+    EXPECT_EQ(f.Ids(), std::vector<int64_t>{6});
+}
+
 // The searches keep each cell's positions between searches: every change of a cell's entries (removed,
 // moved within and between cells, added, emptied cells) shows in the next search, second positions too.
 TEST_F(GdsHlXY, SearchesFollowChangesOfTheEntries) {
