@@ -120,6 +120,34 @@ TEST_F(DgnLvlWindowTest, AShiftDragPaintsARectangle) {
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3, 4, 9, 10, 11, 12, 17, 18, 19, 20}));
 }
 
+// A Shift rectangle dragged off the grid over each edge paints no level beyond the press: a point outside is
+// no cell, and no row or column wraps into another.
+TEST_F(DgnLvlWindowTest, AShiftDragOffTheGridWrapsNowhere) {
+    TDgnLvlGrid g(nullptr);
+    g.resize(8 * 18, 8 * 18);
+    const int w = g.width(), h = g.height();
+    const struct {
+        const char* edge;
+        int cell;
+        QPoint off;
+    } cases[] = {{"left", 16, {-4, 45}},
+                 {"right", 23, {w + 4, 45}},
+                 {"top", 3, {30, -4}},
+                 {"bottom", 59, {30, h + 4}},
+                 {"past the last", 62, {w + 4, h - 2}}};
+    for (const auto& c : cases) {
+        g.SetLevels({});
+        QTest::mousePress(&g, Qt::LeftButton, Qt::ShiftModifier, g.CellRect(c.cell).center());
+        QMouseEvent move(QEvent::MouseMove, c.off, g.mapToGlobal(c.off), Qt::NoButton, Qt::LeftButton,
+                         Qt::ShiftModifier);
+        QApplication::sendEvent(&g, &move);
+        QTest::mouseRelease(&g, Qt::LeftButton, Qt::ShiftModifier, c.off);
+        std::bitset<64> only;
+        only.set(size_t(c.cell));
+        EXPECT_EQ(g.Levels(), only) << c.edge;
+    }
+}
+
 // "&Nastavit" with only "&Síla" ticked and weight 2 on a level of colour 5, weight 3, type 1.
 TEST_F(DgnLvlWindowTest, SetChangesOnlyTheTickedWeight) {
     Par.FeatMode = 1;
