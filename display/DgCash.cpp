@@ -88,7 +88,6 @@ void TDrawCash::OpenBatch(TCashClient& S, const TDispHdr& Hdr, uint8_t Cerna) {
     FSlot.OnePoint = false;
     FSlot.Cerna = Cerna;
     FOpen = true;
-    FHasHdr = true;
     FCurHdr = Hdr;
     FCurCerna = Cerna;
 }
@@ -228,11 +227,8 @@ void TDrawCash::MoveTo_(TCashClient& S, const TPoint& P) {
 
 void TDrawCash::LineTo_(TCashClient& S, const TPoint& P) {
     if (!FOpen) {
-        if (!FHasHdr) {
-            FPenPos = P; // no header made current: nothing to draw into
-            return;
-        }
-        OpenBatch(S, FCurHdr, FCurCerna);
+        FPenPos = P; // no header made current: nothing to draw into
+        return;
     }
     if (FSlot.NPoints == 0) {
         FSlot.NCounts = 1;
@@ -407,7 +403,6 @@ TDispHdr WidePolygonHdr(const TDispHdr& Hdr, double W) {
 void TDrawCash::Reset() {
     FSlot = TCashSlot();
     FOpen = false;
-    FHasHdr = false;
     FEnded = false;
     FPenPos = {};
     FCurHdr = {};

@@ -81,9 +81,7 @@ public:
     // and opens a new one. Thin headers differing only in weight are one batch; Cerna is no part
     // of the key.
     void SetCashProperties(TCashClient& S, const TDispHdr& Hdr, uint8_t Cerna);
-    // Finishes the open polyline and draws the batch; afterwards no batch is open, but the header
-    // stays current: a line drawn next opens a batch in it (a symbol drawn again after its one
-    // SetPunktAttr, the next vertex dot).
+    // Finishes the open polyline and draws the batch; afterwards no batch is open.
     void FlushCash(TCashClient& S);
     // Ends a figure. A batch of thin solid lines stays open for the next figure, which continues it
     // only with the same header and colour override (else it is flushed first): consecutive figures
@@ -134,7 +132,6 @@ private:
 
     TCashSlot FSlot;
     bool FOpen = false;
-    bool FHasHdr = false; // a header was made current since the start
     bool FEnded = false; // the open batch's last figure has ended (EndFigure)
     platform::TPoint FPenPos;
     TDispHdr FCurHdr;

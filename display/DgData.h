@@ -612,6 +612,9 @@ protected:
     double PunktSize = 0;
     double PunktRotat = 0;
     uint8_t PunktTyp = 0;
+    // The symbol's header: DrawPunkt makes it current again when no batch is open, as its flush leaves none.
+    TDispHdr PunktDhd{};
+    uint8_t PunktCerna = 0;
     // Scale of the shared cell being drawn
     double ShrCelScX = 0;
     double ShrCelScY = 0;

@@ -124,6 +124,8 @@ void TGDSource::SetPunktAttr(uint8_t typ, const TDispHdr& Hdr, uint8_t Cerna, do
     PunktTR.A20 = 0;
     PunktSize = std::hypot(PunktTR.A11, PunktTR.A21);
     PunktRotat = Rotat;
+    PunktDhd = Hdr;
+    PunktCerna = Cerna;
     SetCashProperties(Hdr, Cerna);
 }
 
@@ -137,6 +139,8 @@ void TGDSource::SetPunktAttrAffin(uint8_t typ, const TDispHdr& Hdr, uint8_t Cern
     PunktTR.A20 = 0;
     PunktSize = std::hypot(PunktTR.A11, PunktTR.A21);
     PunktRotat = rot;
+    PunktDhd = Hdr;
+    PunktCerna = Cerna;
     SetCashProperties(Hdr, Cerna);
 }
 
@@ -146,6 +150,10 @@ void TGDSource::DrawPunkt(const TDPoint& P) {
     const double e = PunktSize;
     if (!DRectsOverlap(DRectAroundPtR(P, e), CurrentView->DClipRect()))
         return;
+    // A caller that made its own header current keeps it; after the flush of the symbol before, the
+    // symbol's own header comes back.
+    if (DrawCash().OpenBatches() == 0)
+        SetCashProperties(PunktDhd, PunktCerna);
     const TDPoint c{std::nearbyint(P.X), std::nearbyint(P.Y)};
     auto at = [&](const TDPoint& u) { return AddDP(c, ApplyLinear(PunktTR, u)); };
     auto dot = [&] {

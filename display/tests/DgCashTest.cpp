@@ -510,26 +510,6 @@ TEST_F(CashTest, LinesWithoutAHeaderOnlyMoveThePen) {
     EXPECT_TRUE(s.Recording.Calls.empty());
 }
 
-// A flush leaves the header current: figures drawn after it, as each symbol of a row drawn after one
-// SetPunktAttr, reach the device in that header; after a reset nothing is current again.
-TEST_F(CashTest, AfterAFlushTheHeaderStaysCurrent) {
-    c.SetCashProperties(s, LineHdr(0, 9), 2);
-    Polyline({{0, 0}, {4, 0}});
-    c.FlushCash(s);
-    Polyline({{0, 9}, {4, 9}});
-    c.FlushCash(s);
-    ASSERT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(Lines()[1]->Points, (TPts{{0, 9}, {5, 9}}));
-    ASSERT_EQ(s.CanProps.size(), 2u);
-    EXPECT_EQ(s.CanProps[1].first.PenC, 9);
-    EXPECT_EQ(s.CanProps[1].second, 2);
-    ResetDrawCash();
-    s.Recording.Clear();
-    Polyline({{0, 0}, {4, 0}});
-    c.FlushCash(s);
-    EXPECT_TRUE(s.Recording.Calls.empty());
-}
-
 TEST(CashSource, ASourceDrawsThroughTheCacheOnItsViewsCanvas) {
     test::StartBroker();
     TGDBroker broker;

@@ -75,6 +75,29 @@ TEST_F(FiguresTest, PointSymbols) {
     EXPECT_EQ(Polylines()[0].front(), (TPoint{105, 100}));
 }
 
+// A row of symbols after one SetPunktAttr reaches the device whole, each in the symbol's header, although
+// each flushes its batch; a header a caller made current before a symbol is kept.
+TEST_F(FiguresTest, ARowOfSymbolsAfterOneAttributeCall) {
+    canvas.Clear();
+    TDispHdr h = Line();
+    h.PenC = 9;
+    src.SetPunktAttr(1, h, 0, 0, 1);
+    for (const TDPoint p : {TDPoint{10, 10}, TDPoint{20, 10}, TDPoint{30, 10}})
+        src.DrawPunkt(p);
+    EXPECT_EQ(Polylines(),
+              (std::vector<TPts>{{{10, 10}, {11, 11}}, {{20, 10}, {21, 11}}, {{30, 10}, {31, 11}}}));
+    for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline))
+        EXPECT_EQ(c->Pen.Color, PaletteCtx().MapColors[9]);
+
+    canvas.Clear();
+    TDispHdr other = Line();
+    other.PenC = 12;
+    src.SetCashProperties(other, 0);
+    src.DrawPunkt({40, 10});
+    ASSERT_EQ(canvas.Of(TCanvasOp::PolyPolyline).size(), 1u);
+    EXPECT_EQ(canvas.Of(TCanvasOp::PolyPolyline)[0]->Pen.Color, PaletteCtx().MapColors[12]);
+}
+
 TEST(DrawPunktSymbol, ShapesOnAPlainCanvas) {
     TRecordingCanvas can;
     DrawPunktSymbol(can, 4, {10, 10}, 5, clRed, clBlue);
