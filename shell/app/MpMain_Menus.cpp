@@ -19,6 +19,7 @@
 #include "shell/UActLst.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/MpMain.h"
+#include "workdrawing/DWorkGds.h"
 
 #include <QAction>
 #include <QFontDialog>
@@ -52,6 +53,7 @@ TMenuItemsState MenuItemsState(const TMenuItemsInput& in) {
     s.Cmd250Enabled = in.CuzkOK || in.WmsAllowed;
     s.FKeysVisible = w;
     s.Cmd128Enabled = w && in.Selection;
+    s.Cmd241Enabled = in.DrawingUnderEdit && in.WorkDrawings >= 2;
     s.PomColor = in.CernaOkna ? 14 : 15;
     s.PomBackground = in.CernaOkna ? 0x000000 : 0xFFFFFF;
     s.PomSecond = in.CernaOkna ? 0xC0C0C0 : 0x808080;
@@ -68,6 +70,10 @@ TMenuItemsInput TMainForm::MenuItemsInput() const {
         in.QyoCount = static_cast<int32_t>(pom->QYOList.size());
         in.PocDbfInfo = pom->PocDbfInfo;
         in.Selection = pom->GDB && pom->GDB->IsSelection();
+        if (pom->GDB)
+            for (TGDSource* g : pom->GDB->GDS_L)
+                if (auto* q = dynamic_cast<TGdsPoly*>(g); q && q->Repos())
+                    ++in.WorkDrawings;
     }
     in.ShpUnderEdit = wShp != nullptr;
     in.DgnUnderEdit = wDgn != nullptr;
@@ -113,6 +119,7 @@ void TMainForm::UpdateMenuItems() {
     for (TCmd c : {TCmd::fn_F9, TCmd::fn_F10, TCmd::fn_F12})
         fn(c)->SetVisible(s.FKeysVisible);
     fn(TCmd::fnUserUnSel)->SetEnabled(s.Cmd128Enabled);
+    fn(TCmd::fnLyxPorovVykr)->SetEnabled(s.Cmd241Enabled && table->FnLock(CmdNo(TCmd::fnLyxPorovVykr)) == 0);
     // The active raster's extra transformation or local shift can be dropped.
     auto* ras = dynamic_cast<TGdsRast*>(rrr);
     const TBaseBitmap* bitmap = ras ? ras->Ras() : nullptr;

@@ -21,6 +21,7 @@ struct TMenuItemsInput {
     int32_t PocDbfInfo = 0; // database information sources
     bool Selection = false; // the broker has a selection
     bool CernaOkna = false;
+    int32_t WorkDrawings = 0; // open work drawings, the one under edit among them
 };
 
 struct TMenuItemsState {
@@ -34,6 +35,7 @@ struct TMenuItemsState {
     bool Cmd251Enabled = false, Cmd268Enabled = false, Cmd250Enabled = false;
     bool FKeysVisible = false; // F9, F10, F12
     bool Cmd128Enabled = false;
+    bool Cmd241Enabled = false; // the comparison of two drawings: another open beside the one under edit
     uint8_t PomColor = 15;        // 14 on black windows
     uint32_t PomBackground = 0;   // colour values, red in the low byte
     uint32_t PomSecond = 0;       // silver on black windows, else grey

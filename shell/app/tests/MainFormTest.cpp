@@ -488,6 +488,9 @@ TEST(MenuItems, StateOverTheWindowsState) {
     edit.CernaOkna = true;
     s = MenuItemsState(edit);
     EXPECT_TRUE(s.Cmd128Enabled);
+    EXPECT_FALSE(s.Cmd241Enabled) << "no second drawing";
+    edit.WorkDrawings = 2;
+    EXPECT_TRUE(MenuItemsState(edit).Cmd241Enabled);
     EXPECT_EQ(s.PomColor, 14);
     EXPECT_EQ(s.PomBackground, 0x000000u);
 
@@ -495,6 +498,9 @@ TEST(MenuItems, StateOverTheWindowsState) {
     shp.ShpUnderEdit = true;
     EXPECT_TRUE(MenuItemsState(shp).DrawToolbar) << "a shapefile under edit draws too";
     EXPECT_FALSE(MenuItemsState(shp).Shp) << "its menu needs a window";
+    TMenuItemsInput open;
+    open.WorkDrawings = 2;
+    EXPECT_FALSE(MenuItemsState(open).Cmd241Enabled) << "two drawings, none under edit";
     TMenuItemsInput sel;
     sel.Selection = true;
     EXPECT_FALSE(MenuItemsState(sel).Cmd128Enabled) << "a selection without windows";

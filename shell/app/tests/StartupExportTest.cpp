@@ -1347,7 +1347,8 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
 // "Porovnání výkresů" stands in "&Poznámky" with its window registered (the main window's table keeps it
 // disabled at the start).
 TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
-    bool registered = false, inMenu = false;
+    bool registered = false, inMenu = false, alone = true, both = false, locked = true, shown = false;
+    std::string popis;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPorovQYD);
         QAction* item = main.Actions().Fn(TCmd::fnLyxPorovVykr);
@@ -1355,12 +1356,32 @@ TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
         main.UpdateMenuItems();
         if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
             inMenu = menu->actions().contains(item) && item->text() == QString::fromUtf8("Porovnání výkresů");
+        alone = item->isEnabled();
+        ASSERT_TRUE(OtherList("B.QYD"));
+        main.UpdateMenuItems();
+        both = item->isEnabled();
+        CmdLst().FnLockDisabled(0x10);
+        main.UpdateMenuItems();
+        locked = item->isEnabled();
+        CmdLst().FnLockEnabled(0x10);
+        main.UpdateMenuItems();
+        item->trigger();
+        if (auto* w = ShownWindow<TFPorovQYD>()) {
+            shown = true;
+            popis = w->Label3->text().toStdString();
+            w->close();
+        }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
     EXPECT_TRUE(inMenu);
+    EXPECT_FALSE(alone) << "no second drawing";
+    EXPECT_TRUE(both);
+    EXPECT_FALSE(locked) << "a locked command stays disabled";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(popis, "0 částí čar 1 nenalezené ve 2 ") << "the other drawing has no lines";
 }
 
 // "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one
