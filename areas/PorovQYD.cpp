@@ -86,6 +86,12 @@ CompareType PoradiCasti(const TRozlozRec& a, const TRozlozRec& b) {
     return Porovnej(a.VykN, b.VykN);
 }
 
+void SeradCasti(TFile_Rec& f) {
+    f.Sort(TSortComp([](const void* a, const void* b) {
+        return PoradiCasti(*static_cast<const TRozlozRec*>(a), *static_cast<const TRozlozRec*>(b));
+    }));
+}
+
 bool StejnaCast(const TRozlozRec& a, const TRozlozRec& b) {
     return PodleKlice(a, b) == 0;
 }
@@ -115,9 +121,7 @@ void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractR
         progress.Step();
         vyk2.RozlozLine(1, *f1, nCast1);
         progress.Step();
-        f1->Sort(TSortComp([](const void* a, const void* b) {
-            return PoradiCasti(*static_cast<const TRozlozRec*>(a), *static_cast<const TRozlozRec*>(b));
-        }));
+        SeradCasti(*f1);
     } catch (...) {
         f1.reset();
         throw;

@@ -23,6 +23,8 @@ constexpr int32_t MaxSkupinaCasti = 4095;
 // The full order of the parts: first point, kind, the radius of a circle or the last point of the others,
 // geometry code, TopN, the feature unless TopN is 1, the drawing.
 CompareType PoradiCasti(const TRozlozRec& a, const TRozlozRec& b);
+// A record file of parts sorted in their full order.
+void SeradCasti(TFile_Rec& f);
 // The match of two parts: first point, kind, and the radius or the last point; an arc's middle, the
 // feature and the drawing aside.
 bool StejnaCast(const TRozlozRec& a, const TRozlozRec& b);
