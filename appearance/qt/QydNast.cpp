@@ -1052,6 +1052,10 @@ bool TFQydNast::eventFilter(QObject* o, QEvent* e) {
 
 void TFQydNast::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    Priprav();
+}
+
+void TFQydNast::Priprav() {
     if (FUkazano)
         return;
     FUkazano = true;
@@ -1391,13 +1395,14 @@ bool NastaveniQyd(TGdsPoly& Gds, int32_t Page, TGdsVParam* VParam) {
     d->VParam = VParam;
     d->SetGds(&Gds);
     d->SetStranka(Page);
-    d->show();
+    d->Priprav();
     if (!d->Chyba().empty()) {
-        // A dialog that cannot show the drawing goes at once, giving the commands back.
+        // A dialog that cannot show the drawing goes unshown, giving the commands back.
         ShellDialogs().ShowError(d->Chyba());
         delete d.data();
         return false;
     }
+    d->show();
     // OK raises the status to 1 and the dialog's end to 2.
     ShellWaitUntil([&] { return !d; });
     if (stat != 2)

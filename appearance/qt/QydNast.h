@@ -68,6 +68,8 @@ public:
     // QNM_DGX: the drawing's switches into its parameter file.
     void ZapisDgx();
 
+    // The drawing's values into the controls, once, before the dialog shows.
+    void Priprav();
     // What failed while the drawing was shown; empty when nothing did.
     const std::string& Chyba() const { return FChyba; }
     // Runs before OK stores anything (tests make it fail).

@@ -480,16 +480,20 @@ TEST_F(QydNastTest, ADrawingFailingWhileTheDialogOpensChangesNothing) {
     const std::string dgx = platform::SideFileName(File, ".dgx");
     std::filesystem::remove(dgx);
     std::filesystem::create_symlink("/dev/null", dgx);
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> odkaz(
+        &dgx, [](const std::string* f) { std::filesystem::remove(*f); });
     const uint8_t body = Record().ParN.BodyZobraz;
     const int32_t scale = Q->Repos()->DrawScale();
     const bool lockedBefore = CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled();
     const size_t shown = Dialogs.Shown.size();
-    bool opened = false;
+    bool opened = false, behind = false;
+    Dialogs.WhileShowing = [&](const std::string&) { behind = Open() != nullptr; };
     EXPECT_FALSE(Request([&](TFQydNast& d) {
         opened = true;
         d.BtnOK->click();
     }));
-    EXPECT_FALSE(opened) << "the dialog went at once";
+    Dialogs.WhileShowing = nullptr;
+    EXPECT_FALSE(opened || behind) << "the dialog never showed, not even behind its message";
     ASSERT_EQ(Dialogs.Shown.size(), shown + 1);
     EXPECT_NE(Dialogs.Shown.back().find(dgx), std::string::npos) << Dialogs.Shown.back();
     EXPECT_EQ(Open(), nullptr);
@@ -497,7 +501,6 @@ TEST_F(QydNastTest, ADrawingFailingWhileTheDialogOpensChangesNothing) {
     EXPECT_EQ(Q->Repos()->DrawScale(), scale);
     EXPECT_EQ(CmdLst().Fn(TCmd::fnLyxDelElem)->Enabled(), lockedBefore) << "commands back";
     EXPECT_TRUE(std::filesystem::is_symlink(dgx)) << "the file is left alone";
-    std::filesystem::remove(dgx);
 }
 
 // The view frees its parameter while the dialog waits: OK neither reads nor writes the freed record.
