@@ -4,6 +4,7 @@
 #include "appearance/qt/DgnVzhle.h"    // NastavVzhledDgn
 #include "appearance/qt/SelVGds.h"     // TDgnLvlGrid
 #include "dgn/source/DgnGds.h"         // TGdsDgn
+#include "display/DGBroker.h"          // TPassHold
 #include "foundation/qt/QtForms.h"     // Radios, ReadWindowPlacement
 #include "foundation/qt/QtLoops.h"     // ExecMenu
 #include "platform/Path.h"             // ExtractFileName
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarvo {
 
@@ -299,20 +302,34 @@ void TFDgnLvl::closeEvent(QCloseEvent* e) {
 
 bool EditDgnLvl(TGDSource* gds, TDgnParLvl& par, double& scale, const std::string& name,
                 const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors) {
+    std::optional<TPassHold<TGDSource>> hold;
+    if (gds)
+        hold.emplace(*gds);
     QPointer<TFDgnLvl> w = new TFDgnLvl;
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->Nastav(gds, par, scale, name, lvlArr, colors);
     w->show();
     ShellWaitUntil([&] { return !w || !w->isVisible(); });
     if (!w)
         return false;
     const std::unique_ptr<TFDgnLvl> own(w.data());
+    if (gds && gds->Leaving())
+        own->Stav.BezModelu();
     const double s = own->EdScale->value();
     if (!own->BylOK || !own->Stav.Zmena(s))
         return false;
     par = own->Stav.Flvl;
     scale = s;
     return true;
+}
+
+bool EditDgnLvlZdroje(TGdsDgn& gds, TDgnParLvl& par, double& scale, const std::string& name,
+                      const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors) {
+    return EditDgnLvl(&gds, par, scale, name, lvlArr, colors);
+}
+
+bool EditDgnLvlRegistru(TDgnParLvl& par, double& scale, const std::string& name,
+                        const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors) {
+    return EditDgnLvl(nullptr, par, scale, name, lvlArr, colors);
 }
 
 } // namespace tarvo

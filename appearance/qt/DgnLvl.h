@@ -23,6 +23,7 @@ namespace tarvo {
 class TColButton;
 class TDgnLvlGrid;
 class TGDSource;
+class TGdsDgn;
 
 class TFDgnLvl : public QDialog {
 public:
@@ -76,8 +77,13 @@ private:
 void SpojBarvu(QSpinBox* edit, TColButton* button, const TColorTable256* colors);
 
 // The levels window over the caller's values; true when OK changed anything, and only then the record
-// and the scale written back.
+// and the scale written back. The source (none for the register's sets) is held while the window is open.
 bool EditDgnLvl(TGDSource* gds, TDgnParLvl& par, double& scale, const std::string& name,
                 const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors);
+// The same as the DGN drawings and the registers' sets ask for it.
+bool EditDgnLvlZdroje(TGdsDgn& gds, TDgnParLvl& par, double& scale, const std::string& name,
+                      const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors);
+bool EditDgnLvlRegistru(TDgnParLvl& par, double& scale, const std::string& name,
+                        const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors);
 
 } // namespace tarvo

@@ -1,8 +1,10 @@
 #include "appearance/qt/LyxFeat1.h"
 
 #include "appearance/qt/ColKat.h"       // BarvyVrstev
+#include "appearance/qt/DgnLvl.h"       // EditDgnLvlZdroje, EditDgnLvlRegistru
 #include "appearance/qt/QydNast.h"      // NastaveniQyd
 #include "formats/gre/GreGds.h"         // GrePorts
+#include "formats/rgt/RgtPorts.h"       // RgtPorts
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
 #include "appearance/qt/EditLine.h"
@@ -233,6 +235,8 @@ void BindAppearanceWindows() {
     BindUserSelWindow();
     BindQydAnalWindow();
     GrePorts().EditLevelColors = BarvyVrstev;
+    DgnGdsHooks().EditDgnLvl = EditDgnLvlZdroje;
+    RgtPorts().EditDgnLvl = EditDgnLvlRegistru;
     WorkGdsPorts().NastaveniQyd = NastaveniQyd;
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                                         std::function<void(uint16_t)> chosen) {

@@ -52,12 +52,6 @@ const TStandInRow Rows[] = {
     {"cadastral web services", "KnCuCSVFactory",
      [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
-    {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl",
-     [](TImpl&) {
-         DgnGdsHooks().EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&,
-                                       const std::array<int32_t, 64>&,
-                                       const TColorTable256&) { return false; };
-     }},
     // The cemetery and table-window links of DGN drawings: the drawing opens without its link.
     {"database layers and registers", "DgnSourceLinkKinds.HrobLink",
      [](TImpl&) {
@@ -82,11 +76,6 @@ const TStandInRow Rows[] = {
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) {
          RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; };
-     }},
-    {"appearance and feature editors", "RgtPorts.EditDgnLvl",
-     [](TImpl&) {
-         RgtPorts().EditDgnLvl = [](TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
-                                    const TColorTable256&) { return false; };
      }},
 };
 

@@ -7,6 +7,7 @@
 #include "appearance/qt/Klad2880.h"  // OtevriRohy2880
 #include "appearance/qt/MalujKlad.h" // OtevriMalJTSK
 #include "appearance/qt/QydHesla.h" // TestujHeslaDialogem
+#include "appearance/qt/DgnLvl.h"   // EditDgnLvlZdroje, EditDgnLvlRegistru
 #include "appearance/qt/SetVFlag.h" // NastavVFlag
 #include "appearance/qt/ColKat.h"   // BarvyVrstev
 #include "appearance/qt/QydNast.h"  // NastaveniQyd
@@ -277,6 +278,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
               "DgnDavka");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.Registry, "DgnGdsHooks");
+        {
+            using TLvl = bool (*)(TGdsDgn&, TDgnParLvl&, double&, const std::string&,
+                                  const std::array<int32_t, 64>&, const TColorTable256&);
+            using TLvlRgt = bool (*)(TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,
+                                     const TColorTable256&);
+            const auto* lvl = g.EditDgnLvl.target<TLvl>();
+            const auto* lvlRgt = rgt.EditDgnLvl.target<TLvlRgt>();
+            check(lvl && *lvl == &EditDgnLvlZdroje && lvlRgt && *lvlRgt == &EditDgnLvlRegistru,
+                  "DgnGdsHooks.EditDgnLvl, RgtPorts.EditDgnLvl");
+        }
         using TCreateDbLink = void (*)(TGdsDgn&);
         const auto* create = g.CreateDbLink.target<TCreateDbLink>();
         check(create && *create == &CreateDgnSourceLink, "DgnGdsHooks.CreateDbLink");
@@ -632,7 +643,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral web services: WebBrow08Factory",
         "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
-        "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
         "database layers and registers: DgnSourceLinkKinds.HrobLink",
         "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
@@ -640,7 +650,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: WorkGdsPorts.LinkTables",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "database layers and registers: RgtPorts.Open.OBR",
-        "appearance and feature editors: RgtPorts.EditDgnLvl",
     };
     std::vector<std::string> actual;
     for (const TStandInName& n : TStandIns::Names()) {
