@@ -1,9 +1,10 @@
 #include "areas/QydTestSez.h"
 
-#include "display/DGBroker_Blizke.h"   // TBlizkeGds
-#include "foundation/DPomUtil.h"       // TProgressRun
-#include "foundation/DStream.h"        // styMemory
-#include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "display/DGBroker_Blizke.h"     // TBlizkeGds
+#include "foundation/DPomUtil.h"         // TProgressRun
+#include "foundation/DStream.h"          // styMemory
+#include "foundation/DStream_TxFile.h"   // WriteTextLines
+#include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "foundation/SIGLIB.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

@@ -116,8 +116,10 @@ public:
     virtual int32_t DruhCislovaniPar(int64_t /*id*/) { return 0; }
     // The id of the parcel's current number label; 0 when none.
     virtual int64_t Par_IDtoOP_ID(int64_t /*parId*/) { return 0; }
-    // The proceedings the element of the identity came into being in; the fields stay as they are when
+    // The look-ups of the proceedings the elements came into being in prepared, the soil-valuation lines
+    // being those of the feature (0 none); then those of an identity, whose fields stay as they are when
     // the database does not know them.
+    virtual void InitGetRIZENI_ID_VZNIKU(uint16_t /*errBpej*/) {}
     virtual void GetRIZENI_ID_VZNIKU(TElVfkIdent& /*rec*/) {}
     // The parcel-number test query over the parcels not ended by a proceeding (JineKU: only those with
     // an evidence code and a territory of origin): the current row is read with GetSelTestParCis, the

@@ -239,8 +239,14 @@ void PorovVykr(TGdsPoly& g, TWinClass c) {
     if (!p)
         return;
     p->SetVyk(&g, second);
-    p->Napln();
-    p->NeniVeDruhem();
+    // A refused comparison leaves no window behind, so that the next one starts afresh.
+    try {
+        p->Napln();
+        p->NeniVeDruhem();
+    } catch (...) {
+        w->Close();
+        throw;
+    }
     w->Show();
 }
 

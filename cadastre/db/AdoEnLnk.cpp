@@ -183,6 +183,10 @@ int32_t TAdoEnLink::DruhCislovaniPar(int64_t id) {
     return t.Fld("DRUH_CISLOVANI_PAR").AsInteger();
 }
 
+void TAdoEnLink::InitGetRIZENI_ID_VZNIKU(uint16_t errBpej) {
+    DM1->InitGetRIZENI_ID_VZNIKU(errBpej);
+}
+
 void TAdoEnLink::GetRIZENI_ID_VZNIKU(TElVfkIdent& rec) {
     DM1->GetRIZENI_ID_VZNIKU(rec);
 }

@@ -95,6 +95,7 @@ public:
     std::string ColumnText(std::string_view column) override;
     bool ParTableOpen() override;
     int32_t DruhCislovaniPar(int64_t id) override;
+    void InitGetRIZENI_ID_VZNIKU(uint16_t errBpej) override;
     void GetRIZENI_ID_VZNIKU(TElVfkIdent& rec) override;
     bool SelTestParCis() override;
     bool SelTestParCisJineKU() override;

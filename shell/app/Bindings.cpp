@@ -37,6 +37,7 @@
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
+#include "areas/qt/PorovQYDVfk.h"   // TFPorovQYDVfk
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
@@ -836,6 +837,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFQydBodyRes, [] { return std::make_unique<TFQydBodyRes>(); });
     ShellWindows().Register(TWinClass::TFNahrBlizke, [] { return std::make_unique<TFNahrBlizke>(); });
     ShellWindows().Register(TWinClass::TFPorovQYD, [] { return std::make_unique<TFPorovQYD>(); });
+    ShellWindows().Register(TWinClass::TFPorovQYDVfk, [] { return std::make_unique<TFPorovQYDVfk>(); });
     ShellWindows().Register(TWinClass::TDulpDkmObj, [] { return std::make_unique<TDulpDkmObj>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFDuplParCis,

@@ -194,7 +194,8 @@ void TMainForm::BuildLandUseItems() {
     // No command starts them; usable while a drawing is under edit. The placing ones tell their count; the
     // check of the former land-register parcels against the cadastre tells the faulty pieces; the duplicate
     // parcel numbers open their list; "Hesla" enters the drawing's passwords; "Změna zaokrouhlování" prepares
-    // a copy of the drawing in another rounding unit.
+    // a copy of the drawing in another rounding unit; "Porovnání kresby z VFK" compares the drawing's VFK
+    // elements with another drawing's and tells why it cannot.
     struct TItem {
         const char* Name;
         const char* Caption;
@@ -210,6 +211,14 @@ void TMainForm::BuildLandUseItems() {
         {"mnDuplParCis", "Duplicity parcelních čísel", [](TGdsPoly& q) { q.DuplParCis(); }},
         {"mnHesla", "Hesla", [](TGdsPoly& q) { q.ZadejHesla(); }},
         {"mnZmenZaokr", "Změna zaokrouhlování", [](TGdsPoly& q) { q.ZmenaZaokrouhleni(); }},
+        {"mnPorovVfk", "Porovnání kresby z VFK",
+         [](TGdsPoly& q) {
+             try {
+                 q.LyxPorovVykrVFK();
+             } catch (const std::exception& e) {
+                 ShellDialogs().ShowError(e.what());
+             }
+         }},
     };
     QAction* before = mnPoznamky->actions().value(
         mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);

@@ -1384,6 +1384,37 @@ TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
     EXPECT_EQ(popis, "0 částí čar 1 nenalezené ve 2 ") << "the other drawing has no lines";
 }
 
+// "Porovnání kresby z VFK" of "&Poznámky" compares with a second drawing; drawings without their VFK work
+// database are refused with the reason, each time, and leave no window.
+TEST_F(StartupExportTest, TheVfkComparisonIsInTheNotesMenuAndTellsWhyItCannot) {
+    bool inMenu = false, noWindow = false;
+    int32_t told = 0;
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit();
+        ASSERT_TRUE(OtherList("B.QYD"));
+        main.UpdateMenuItems();
+        auto* item = main.findChild<QAction*>("mnPorovVfk");
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky")) {
+            emit menu->aboutToShow();
+            inMenu = item && menu->actions().contains(item) && item->isEnabled() &&
+                     item->text() == QString::fromUtf8("Porovnání kresby z VFK");
+        }
+        const std::string why = "Porovnání kresby z VFK potřebuje oba výkresy připojené k databázi VFK";
+        for (int k = 0; item && k < 2; ++k) {
+            item->trigger();
+            WaitFor([&] { return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), why) == k + 1; }, 5000);
+        }
+        told = int32_t(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), why));
+        noWindow = !ShellWindows().Find(TWinClass::TFPorovQYDVfk);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(inMenu);
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(noWindow);
+}
+
 // "Duplicity DKM" of "&Poznámky": of two VFK lines of one identity in the drawing under edit the later one
 // goes, after the data file was saved beside the drawing.
 TEST_F(StartupExportTest, TheDuplicateVfkLinesGoFromTheNotesMenu) {

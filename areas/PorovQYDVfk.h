@@ -1,0 +1,54 @@
+// The comparison of the elements two work drawings took over from VFK data, by their VFK identities: every
+// element of either drawing without a counterpart in the other, found by one sort of each drawing's
+// identities and one merge of the two.
+#pragma once
+
+#include "foundation/DSysUtil_Types.h" // CompareType
+#include "store/DWorkObj_Cisla.h"      // TElVfkIdent
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TFile_Rec;
+
+// The full order of two identities: kind, element type, the parcel label's id of each that has one, else
+// its identifier, the creating proceeding, the element.
+CompareType PoradiVfk(const TElVfkIdent& a, const TElVfkIdent& b);
+// The match: the full order without the element.
+CompareType ShodaVfk(const TElVfkIdent& a, const TElVfkIdent& b);
+
+class TPorovQydVfk {
+public:
+    TPorovQydVfk();
+    ~TPorovQydVfk();
+    TPorovQydVfk(const TPorovQydVfk&) = delete;
+    TPorovQydVfk& operator=(const TPorovQydVfk&) = delete;
+
+    // The identities of drawing 0 and drawing 1, each in a temporary record file, sorted. Raises
+    // "Porovnavat lze pouze vykresy stejneho typu!" for two versions of the family, before anything is
+    // read, and refuses drawings without their VFK work database.
+    void Napln(TAbstractRepos& vyk0, const std::string& file0, TAbstractRepos& vyk1,
+               const std::string& file1);
+    // The identities of either drawing without a counterpart in the other, each marked by 2 in its Stat,
+    // in the order of kind, element type, identifier and drawing.
+    void NeniVeDruhem();
+    const std::vector<TElVfkIdent>& Rozdily() const { return ferr; }
+    // " rozdílů " after the count.
+    std::string Popis() const;
+    // A difference as the list shows it: drawing, feature, element type, kind, identifier, proceeding,
+    // element.
+    static std::string Radek(const TElVfkIdent& r);
+
+    int32_t nCast0 = 0, nCast1 = 0;
+
+private:
+    std::unique_ptr<TFile_Rec> fA, fB;
+    std::vector<TElVfkIdent> ferr;
+};
+
+} // namespace tarvo

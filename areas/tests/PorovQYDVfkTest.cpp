@@ -1,0 +1,115 @@
+// The comparison of VFK elements on the sample's drawing: two copies of it, one of them changed.
+#include "areas/PorovQYDVfk.h"
+#include "areas/tests/ExportVseDrawing.h"
+#include "platform/Path.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Atr.h" // atVfkFirst
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/TestRepos.h" // Full
+#include "workdrawing/DWorkGds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+namespace {
+
+class PorovQYDVfk : public ExportVseDrawingTest {
+protected:
+    // Drawing 0: a copy of the sample's drawing named stem; G stays the drawing as made, drawing 1.
+    std::unique_ptr<TGdsPoly> Kopie(const std::string& stem) {
+        const std::string made = G->SourceName();
+        OpenCopy(stem);
+        std::unique_ptr<TGdsPoly> kopie = std::move(G);
+        G = Open(made, otEdit);
+        EXPECT_TRUE(G && G->Repos());
+        return kopie;
+    }
+    std::vector<TElVfkIdent> Rozdily(TGdsPoly& vyk0) {
+        TPorovQydVfk p;
+        p.Napln(*vyk0.Repos(), vyk0.SourceName(), *G->Repos(), G->SourceName());
+        EXPECT_GT(p.nCast0, 0);
+        EXPECT_EQ(p.nCast0, p.nCast1);
+        p.NeniVeDruhem();
+        EXPECT_EQ(p.Popis(), std::to_string(p.Rozdily().size()) + " rozdílů ");
+        return p.Rozdily();
+    }
+    // The element number of the first VFK line with identifiers.
+    static int32_t VfkLinie(TAbstractRepos& r) {
+        TVfkIdRec ids[32];
+        r.StartAll(r.x_St);
+        while (r.NextObjektSeq(r.x_St))
+            if (r.x_St.ActObj->TypEl() == 115 && r.x_St.ActObj->ElZVFK() && r.GetVfkID(r.x_St, ids) > 0)
+                return int32_t(r.x_St.ActObj->ElInd);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(PorovQYDVfk, TwoCopiesOfTheSampleAgree) {
+    auto k = Kopie("vfkStejna");
+    EXPECT_TRUE(Rozdily(*k).empty());
+}
+
+// A VFK line deleted in drawing 0 is a difference of drawing 1, a new VFK line with an identifier one of
+// drawing 0; in the list's order and form.
+TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
+    auto k = Kopie("vfkZmena");
+    TAbstractRepos& r = *k->Repos();
+    const int32_t smazana = VfkLinie(r);
+    ASSERT_GT(smazana, 0);
+    ASSERT_TRUE(r.DelObj(r.St, smazana));
+    TElemObj el(&r, Full(115));
+    MakeLine(el, {{1000, 2000}, {1010, 2000}});
+    el.SetIdfEl(1);
+    el.eh().EFlag |= EFlagVfk;
+    el.AddElAtrI64(atVfkFirst + 1, 4711);
+    el.ComputeLimits();
+    const int32_t nova = r.AddObj(el);
+    ASSERT_GT(nova, 0);
+    r.Post();
+
+    const std::vector<TElVfkIdent> d = Rozdily(*k);
+    ASSERT_EQ(d.size(), 2u);
+    const TElVfkIdent& zDruheho = d[0].VykN == 1 ? d[0] : d[1];
+    const TElVfkIdent& zPrvniho = d[0].VykN == 1 ? d[1] : d[0];
+    EXPECT_EQ(int(zDruheho.VykN), 1);
+    EXPECT_EQ(int32_t(zDruheho.ElInd), smazana);
+    EXPECT_EQ(int(zPrvniho.VykN), 0);
+    EXPECT_EQ(int32_t(zPrvniho.ElInd), nova);
+    EXPECT_EQ(int64_t(zPrvniho.e.value), 4711);
+    for (const TElVfkIdent& x : d)
+        EXPECT_EQ(x.Stat & 2, 2) << int32_t(x.ElInd);
+    EXPECT_EQ(TPorovQydVfk::Radek(zPrvniho), "0;1;115;" + std::to_string(zPrvniho.e.kind) + ";4711;" +
+                                                 std::to_string(zPrvniho.RIZENI_ID_VZNIKU) + ";" +
+                                                 std::to_string(nova));
+}
+
+// Two versions of the family are refused before anything is read, a drawing without its work database too.
+TEST_F(PorovQYDVfk, DrawingsOfTwoVersionsOrWithoutTheirDatabaseAreRefused) {
+    TPorovQydVfk p;
+    const auto zprava = [&](const std::string& file0, TAbstractRepos& vyk1) {
+        try {
+            p.Napln(*G->Repos(), file0, vyk1, G->SourceName());
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string ext = platform::ExtractFileExt(G->SourceName());
+    EXPECT_EQ(zprava(ext == ".QYD" ? "a/jiny.QY15" : "a/jiny.QYD", *G->Repos()),
+              "Porovnavat lze pouze vykresy stejneho typu!");
+    auto bez = Open(WriteBytes("bez/p" + ext, OneLineDrawing(0, 0, 100, 0)), otEdit);
+    ASSERT_TRUE(bez && bez->Repos());
+    EXPECT_EQ(zprava(G->SourceName(), *bez->Repos()),
+              "Porovnání kresby z VFK potřebuje oba výkresy připojené k databázi VFK");
+    p.NeniVeDruhem();
+    EXPECT_TRUE(p.Rozdily().empty());
+}
+
+} // namespace tarvo::test
