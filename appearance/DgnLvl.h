@@ -67,6 +67,8 @@ public:
 
     // OK with the used page active: the level set is exactly the used levels.
     void PouzePouzite() { DgnLvlZBitu(Flvl, Pouzite()); }
+    // The scale at the start, as the caller gave it.
+    double Meritko0() const { return FOrigScale; }
     // Whether OK with this scale changed anything against the caller's values.
     bool Zmena(double scale) const;
     // The drawing went while the window was open: its table is compared no more.

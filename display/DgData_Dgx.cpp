@@ -164,12 +164,13 @@ bool IsInside(const fs::path& p, const fs::path& root) {
     return true;
 }
 
-// A file that does not exist under its name but does in another case, in the same folder.
+// A file that does not exist under its name but does in another case, its folders too.
 std::string RealCase(const std::string& path) {
     std::error_code ec;
     if (path.empty() || path.back() == '/' || fs::exists(path, ec))
         return path;
-    const std::string found = platform::FindFileNoCase(path);
+    // Every folder on the way in its own case, as a stored path may come upper-cased whole.
+    const std::string found = platform::FindPathNoCase({}, path);
     return found.empty() ? path : found;
 }
 

@@ -208,10 +208,11 @@ void TFDgnLvl::Nastav(TGDSource* gds, const TDgnParLvl& par, double scale, const
                       const std::array<int32_t, 64>& lvlArr, const TColorTable256& colors) {
     FGDS = gds;
     auto* dgn = dynamic_cast<TGdsDgn*>(gds);
-    Stav.Start(par, scale, lvlArr, dgn ? &dgn->DgnF() : nullptr);
+    // The scale as the box can show it: a change is a change of that.
+    EdScale->setValue(int(std::clamp(scale, 1.0, 1e7)));
+    Stav.Start(par, EdScale->value(), lvlArr, dgn ? &dgn->DgnF() : nullptr);
     MapColor = colors;
     Filename = name;
-    EdScale->setValue(int(std::clamp(scale, 1.0, 1e7)));
 }
 
 void TFDgnLvl::showEvent(QShowEvent* e) {
@@ -318,7 +319,8 @@ bool EditDgnLvl(TGDSource* gds, TDgnParLvl& par, double& scale, const std::strin
     if (!own->BylOK || !own->Stav.Zmena(s))
         return false;
     par = own->Stav.Flvl;
-    scale = s;
+    if (s != own->Stav.Meritko0())
+        scale = s;
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace tarvo {
 
 namespace {
@@ -82,8 +84,13 @@ TFNastVzhled::TFNastVzhled(TGdsDgn& gds) : FGds(gds) {
             return;
         if (i->column() == SlZap)
             r->Stat = i->checkState() == Qt::Checked ? r->Stat | 1 : r->Stat & ~1;
-        else if (i->column() == SlNazev)
+        else if (i->column() == SlNazev) {
             SetUserFeatNameHint(*r, UserFeatName(*r), Utf8ToAnsi(i->text().toStdString()));
+            // The cell shows what was kept.
+            FPlnim = true;
+            i->setText(QString::fromStdString(DgnVzhledText(*r, i->row() + 1, SlNazev)));
+            FPlnim = false;
+        }
     });
     // Only the switch and the name are edited in place; a double click elsewhere opens the entry's editor.
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
@@ -143,51 +150,45 @@ std::string TFNastVzhled::Slozka() const {
     return platform::ExtractFilePath(FGds.DgnF().FileName());
 }
 
-namespace {
-TFileDialogSpec DgvSpec(const std::string& folder, const std::string& proposal, const char* filter) {
+TFileDialogSpec TFNastVzhled::DgvSpec(const char* filter) const {
     TFileDialogSpec s;
     s.Title = "Nastavení vzhledu objektů DGN";
     s.Filter = filter;
-    s.InitialDir = folder;
-    s.FileName = proposal;
+    // The last file where there is one, else the drawing's name in its folder.
+    s.InitialDir = jmf.empty() ? Slozka() : platform::ExtractFilePath(jmf);
+    s.FileName = jmf.empty()
+                     ? platform::ChangeFileExt(platform::ExtractFileName(FGds.DgnF().FileName()), ".dgv")
+                     : platform::ExtractFileName(jmf);
     s.DefaultExt = "DGV";
     return s;
+}
+
+namespace {
+// A file or parameter-file step; its failure shown, false then.
+bool Zkus(const std::function<void()>& krok) {
+    try {
+        krok();
+        return true;
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+        return false;
+    }
 }
 } // namespace
 
 void TFNastVzhled::Nacist() {
-    const std::string proposal =
-        jmf.empty() ? platform::ChangeFileExt(platform::ExtractFileName(FGds.DgnF().FileName()), ".dgv")
-                    : jmf;
-    const auto name = ShellDialogs().OpenFileName(DgvSpec(Slozka(), proposal, "Vzhled DGN (*.dgv)"));
-    if (!name)
+    const auto name = ShellDialogs().OpenFileName(DgvSpec("Vzhled DGN (*.dgv)"));
+    if (!name || !Zkus([&] { FGds.DgnF().UserFeatFromFile(*name); }))
         return;
-    try {
-        FGds.DgnF().UserFeatFromFile(*name);
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowError(e.what());
-        return;
-    }
     JeCo = FGds.DgnF().UserFeat && FGds.DgnF().UserFeat->Count() > 0;
     Ukaz();
     Vychozi(*name);
 }
 
 void TFNastVzhled::Ulozit() {
-    const std::string proposal =
-        jmf.empty() ? platform::ChangeFileExt(platform::ExtractFileName(FGds.DgnF().FileName()), ".dgv")
-                    : jmf;
-    const auto name =
-        ShellDialogs().SaveFileName(DgvSpec(Slozka(), proposal, "Natavení vzhledu DGN (*.dgv)"));
-    if (!name)
-        return;
-    try {
-        FGds.DgnF().UserFeatToFile(*name);
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowError(e.what());
-        return;
-    }
-    Vychozi(*name);
+    const auto name = ShellDialogs().SaveFileName(DgvSpec("Natavení vzhledu DGN (*.dgv)"));
+    if (name && Zkus([&] { FGds.DgnF().UserFeatToFile(*name); }))
+        Vychozi(*name);
 }
 
 void TFNastVzhled::Vychozi(const std::string& name) {
@@ -195,10 +196,13 @@ void TFNastVzhled::Vychozi(const std::string& name) {
     if (ShellDialogs().MessageDlg(this, "Dotaz", "Chcete soubor uživatelského vzhledu nastavit jako výchozí?",
                                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return;
-    if (TDgxObject* d = Parametry(FGds)) {
-        d->SetJmUseFeat(platform::UpperCaseUtf8(name));
-        d->SaveToFile();
-    }
+    Zkus([&] {
+        if (TDgxObject* d = Parametry(FGds)) {
+            // Upper-cased once made relative to the drawing, whose folder keeps its own case.
+            d->SetJmUseFeat(platform::UpperCaseUtf8(d->RelativniFileName(name)));
+            d->SaveToFile();
+        }
+    });
 }
 
 void TFNastVzhled::NazvyZFea() {
@@ -208,22 +212,17 @@ void TFNastVzhled::NazvyZFea() {
     s.InitialDir = Slozka();
     s.DefaultExt = "FEA";
     const auto name = ShellDialogs().OpenFileName(s);
-    if (!name)
-        return;
-    try {
-        FGds.DgnF().LoadFromFeaTxt(*name);
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowError(e.what());
-        return;
-    }
-    Ukaz();
+    if (name && Zkus([&] { FGds.DgnF().LoadFromFeaTxt(*name); }))
+        Ukaz();
 }
 
 void TFNastVzhled::ZrusitVychozi() {
-    if (TDgxObject* d = Parametry(FGds)) {
-        d->ClearDgxk(dgxJmUseFeat);
-        d->SaveToFile();
-    }
+    Zkus([&] {
+        if (TDgxObject* d = Parametry(FGds)) {
+            d->ClearDgxk(dgxJmUseFeat);
+            d->SaveToFile();
+        }
+    });
 }
 
 void TFNastVzhled::closeEvent(QCloseEvent* e) {

@@ -3,6 +3,8 @@
 // default.
 #pragma once
 
+#include "shell/ShellDialogs.h" // TFileDialogSpec
+
 #include <QDialog>
 
 #include <string>
@@ -45,6 +47,7 @@ private:
     // After a file was read or written: asked whether it becomes the drawing's default.
     void Vychozi(const std::string& name);
     std::string Slozka() const;
+    TFileDialogSpec DgvSpec(const char* filter) const;
     bool FPlnim = false; // the grid is being filled
 };
 

@@ -76,6 +76,26 @@ TEST_F(DgnLvlWindowTest, OkWithoutAChangeLeavesTheValues) {
     EXPECT_EQ(Scale, 1000);
 }
 
+// A scale the box cannot show as it is: no change while the box keeps what it showed, and the caller's scale
+// stays when something else changed.
+TEST_F(DgnLvlWindowTest, AScaleTheBoxCannotShowIsNoChange) {
+    Par.FeatMode = 2;
+    for (const double start : {2500.7, 0.0, 3e7}) {
+        Scale = start;
+        EXPECT_FALSE(Run([](TFDgnLvl& d) { d.BtnOK->click(); })) << start;
+        EXPECT_TRUE(Run([](TFDgnLvl& d) {
+            d.EdOne1->setValue(d.EdOne1->value() + 1);
+            d.BtnOK->click();
+        })) << start;
+        EXPECT_EQ(Scale, start);
+    }
+    EXPECT_TRUE(Run([](TFDgnLvl& d) {
+        d.EdScale->setValue(d.EdScale->value() - 1);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(Scale, 1e7 - 1);
+}
+
 TEST_F(DgnLvlWindowTest, TheOneColourOfModeFourAloneIsAChange) {
     Par.FeatMode = 4;
     Par.OneColor = 4;

@@ -7,9 +7,11 @@
 #include "appearance/DgnVzhle.h" // DgnVzhledVse
 #include "appearance/qt/DgnLvl.h"
 #include "appearance/qt/EdDgnVzh.h"
+#include "appearance/qt/SelVGds.h" // TDgnLvlGrid
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/tests/DgnFileBuilder.h" // OutsideDgn
 #include "dgn/source/DgnGds.h"
+#include "display/DgContext.h" // Disp
 #include "foundation/DMemRec.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "tools/tests/ToolFixture.h"
@@ -22,7 +24,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -99,6 +103,7 @@ TEST_F(DgnVzhleTest, TheRowsAndTheirEditsInPlace) {
     EXPECT_EQ(Rec(2).Stat & 1, 0);
     w.Grid->item(2, 10)->setText(QString::fromUtf8("Kruh ") + QString(90, 'x'));
     EXPECT_EQ(AnsiToUtf8(UserFeatHint(Rec(2))), "Kruh " + std::string(74, 'x')) << "cut to 79";
+    EXPECT_EQ(w.Grid->item(2, 10)->text().toStdString(), "Kruh " + std::string(74, 'x')) << "shown as kept";
     EXPECT_FALSE(w.Grid->item(2, 4)->flags() & Qt::ItemIsEditable);
 }
 
@@ -131,6 +136,141 @@ TEST_F(DgnVzhleTest, AnAppearanceFileSavedAndReadAgain) {
 
     Item(w, "Zrušit jako výchozí")->trigger();
     EXPECT_EQ(TTestDir::Read(dgx).find("VZHLED.DGV"), std::string::npos);
+}
+
+// The proposals of the file dialogs: the drawing's name in its folder first, then the last file where it is.
+TEST_F(DgnVzhleTest, TheFileDialogsProposeTheLastFile) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    const std::string jinde = Root.Dir("jinde");
+    Dialogs.SaveNames = {jinde + "/vzhled.dgv", std::nullopt};
+    Dialogs.Answers.push_back(mrNo);
+    Item(w, "Uložit")->trigger();
+    Item(w, "Uložit")->trigger();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 2u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].InitialDir, Root.Dir("dgn") + "/");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].FileName, "smalltest.dgv");
+    EXPECT_EQ(Dialogs.SaveSpecs[1].InitialDir, jinde + "/");
+    EXPECT_EQ(Dialogs.SaveSpecs[1].FileName, "vzhled.dgv");
+}
+
+// A default made in another folder is stored upper-cased and found again when the drawing opens anew.
+TEST_F(DgnVzhleTest, ADefaultFromAnotherFolderAppliesWhenTheDrawingOpens) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    Disp().DgxHooks.ConfirmPath = [](const std::string&, const std::string&) { return true; };
+    std::vector<uint8_t> saved;
+    {
+        TFNastVzhled w(*Src);
+        Rec(2).Stat = 0;
+        saved = Bytes();
+        Dialogs.SaveNames.push_back(Root.Dir("Jinde/Vzhledy") + "/Moje.dgv");
+        Dialogs.Answers.push_back(mrYes);
+        Item(w, "Uložit")->trigger();
+    }
+    EXPECT_NE(TTestDir::Read(Root.Dir("dgn") + "/smalltest.dgx").find("..\\JINDE\\VZHLEDY\\MOJE.DGV"),
+              std::string::npos)
+        << TTestDir::Read(Root.Dir("dgn") + "/smalltest.dgx");
+    Broker().DelGDS(Src.get(), false);
+    Src.reset();
+    Src = TGdsDgn::CreateObj(&Broker(), Copy, 34, 0);
+    EXPECT_EQ(Bytes(), saved);
+    Disp().DgxHooks.ConfirmPath = nullptr;
+}
+
+// What cannot be read or written is told, and the table and the window stay: a missing appearance or
+// feature file, a parameter file that cannot be written.
+TEST_F(DgnVzhleTest, FilesThatFailAreTold) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    const std::vector<uint8_t> before = Bytes();
+    const std::string missing = Root.Dir("dgn") + "/chybi.dgv";
+    for (const char* item : {"Načíst", "Názvy z FEA "}) {
+        const size_t shown = Dialogs.Shown.size();
+        Dialogs.OpenNames.push_back(missing);
+        Item(w, item)->trigger();
+        ASSERT_EQ(Dialogs.Shown.size(), shown + 2) << item << ": the dialog and the error";
+        EXPECT_NE(Dialogs.Shown.back().find("chybi.dgv"), std::string::npos) << Dialogs.Shown.back();
+        EXPECT_EQ(Bytes(), before);
+    }
+    const std::string dgx = Root.Dir("dgn") + "/smalltest.dgx";
+    std::filesystem::create_directory(dgx);
+    Dialogs.SaveNames.push_back(Root.Dir("dgn") + "/vzhled.dgv");
+    Dialogs.Answers.push_back(mrYes);
+    Item(w, "Uložit")->trigger();
+    EXPECT_NE(Dialogs.Shown.back().find("nelze uložit"), std::string::npos) << Dialogs.Shown.back();
+    const size_t shown = Dialogs.Shown.size();
+    Item(w, "Zrušit jako výchozí")->trigger();
+    EXPECT_EQ(Dialogs.Shown.size(), shown + 1) << "told again";
+    std::filesystem::remove(dgx);
+}
+
+// "Názvy z FEA " names the entries of a feature file; the popup's "Vypni vše" and "Zapni vše"; a double
+// click outside the name opens the entry's editor.
+TEST_F(DgnVzhleTest, NamesFromAFeatureFileThePopupAndTheEditor) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TFNastVzhled w(*Src);
+    Dialogs.OpenNames.push_back(Root.Write("dgn/popis.fea", "x;Popis;Text demo;1;1;0;0;0;1795;x;x;\r\n"));
+    Item(w, "Názvy z FEA ")->trigger();
+    EXPECT_EQ(w.Grid->item(0, 10)->text(), "Text demo");
+    EXPECT_EQ(UserFeatName(Rec(0)), "Popis");
+
+    const auto popup = [&](const char* choice) {
+        QTimer::singleShot(0, [choice] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(m, nullptr);
+            for (QAction* a : m->actions())
+                if (a->text() == QString::fromUtf8(choice))
+                    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        });
+        emit w.Grid->customContextMenuRequested({5, 5});
+    };
+    popup("Vypni vše");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Rec(i).Stat & 1, 0) << i;
+    EXPECT_EQ(w.Grid->item(3, 1)->checkState(), Qt::Unchecked);
+    popup("Zapni vše");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Rec(i).Stat & 1, 1) << i;
+
+    QString level;
+    QTimer::singleShot(0, [&level] {
+        auto* d = dynamic_cast<TFEdDgnVzhled*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        level = d->LbVrstva->text();
+        d->EdNazev->setText("Plocha");
+        d->BtnOK->click();
+    });
+    emit w.Grid->cellDoubleClicked(3, 4);
+    EXPECT_EQ(level, "Vrstva=2");
+    EXPECT_EQ(w.Grid->item(3, 10)->text(), "Plocha") << "the row shown anew";
+}
+
+// The used page of the levels window over smalltest.dgn's own counts: levels 1 and 2.
+TEST_F(DgnVzhleTest, TheUsedLevelsOfTheDrawing) {
+    if (!OpenDgn("smalltest.dgn"))
+        GTEST_SKIP() << "no outside test data";
+    TDgnParLvl par;
+    par.Lvl.fill(0xFFFF);
+    double scale = 1000;
+    std::bitset<64> used;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TFDgnLvl*>(w); d && d->isVisible()) {
+                poll.stop();
+                used = d->GridPouz->Levels();
+                d->Pages->setCurrentWidget(d->PgPouzite);
+                d->BtnOK->click();
+            }
+    });
+    poll.start(5);
+    EXPECT_TRUE(EditDgnLvl(Src.get(), par, scale, Copy, Src->DgnF().LvlArr, Src->DgnF().MapColor));
+    EXPECT_EQ(used, std::bitset<64>(0b11));
+    EXPECT_EQ(DgnLvlBity(par), std::bitset<64>(0b11));
 }
 
 // The editor writes the user's colour, weight, style, identifier and name on OK only.
