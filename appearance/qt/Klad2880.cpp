@@ -231,7 +231,8 @@ void TFKlad2880::NajedRoh(int Corner) {
         return;
     const TDPoint p = TransformDP(v->WorldToCan, Fkl->Rohy[size_t(Corner)]);
     const TDRect c = v->DClipRect();
-    const double dx = p.X - (c.X1 + c.X2) / 2, dy = p.Y - (c.Y1 + c.Y2) / 2;
+    // The view's content moves by what Pan is given: from the corner to the centre.
+    const double dx = (c.X1 + c.X2) / 2 - p.X, dy = (c.Y1 + c.Y2) / 2 - p.Y;
     if (std::hypot(dx, dy) > 1)
         v->Pan(int32_t(std::lround(dx)), int32_t(std::lround(dy)));
 }
