@@ -1,5 +1,6 @@
 #include "areas/qt/QydTestSez.h"
 
+#include "display/DGBroker.h"          // TPassHold
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -126,12 +127,14 @@ void TFQydTestSez::ReleaseGds(TGdsPoly* drawing) {
 }
 
 void TFQydTestSez::SezTest2(bool Zobraz) {
-    if (!FTest) {
+    if (!FTest || !FGds) {
         close();
         return;
     }
     iErr = -1;
-    // A close or another drawing while the test pumps events drops the window's share of the engine only.
+    // The test pumps events: the drawing, whose store and list it works on, goes no sooner than the run
+    // ends, and a close or another drawing meanwhile drops the window's share of the engine only.
+    const TPassHold<TGDSource> hold(*FGds);
     const std::shared_ptr<TQydTestSez> test = FTest;
     const int32_t skupiny = test->SezTest2();
     if (test != FTest)

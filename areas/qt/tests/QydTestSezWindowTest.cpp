@@ -100,28 +100,39 @@ TEST_F(QydTestSezWindow, TheGroupsAreWalkedAndTheirPointsAddedToTheList) {
 }
 
 // The links of the numbered vertices on their list point are set with the grid off; it is on again after,
-// also when the window is closed meanwhile (as by its drawing going while the progress pumps).
+// also when the drawing goes meanwhile (closed through its broker while the progress pumps), which is
+// freed only when the test has ended.
 TEST_F(QydTestSezWindow, TheGridIsOffWhileTheLinksAreSet) {
     for (const bool zavrit : {false, true}) {
         Otevri(DrawingOf({CatalogueRecord(), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 0}})}),
                zavrit ? "zavren/p.QYD2" : "p.QYD2");
-        TAbstractRepos& r = *G->Repos();
         OdpojBod({100, 0});
+        TGdsPoly* g = G.get();
+        if (zavrit)
+            Broker.InsertComponent(std::move(G));
         std::vector<bool> stavy;
+        bool zije = true;
         const std::function<void(bool)> okno = W->Test()->PovolMrizku;
         W->Test()->PovolMrizku = [&, zavrit](bool on) {
-            if (!on && zavrit)
-                W->ReleaseGds(G.get());
+            if (!on && zavrit) {
+                W->ReleaseGds(g);
+                Broker.DelGDS(g, true, true);
+            }
+            zije = zije && g->Repos() && g->Repos()->XSezObj;
             okno(on);
             stavy.push_back(W->LstH->isEnabled());
         };
         W->SezTest2(true);
         EXPECT_EQ(stavy, (std::vector<bool>{false, true})) << zavrit;
+        EXPECT_TRUE(zije) << "the drawing stays while the test runs";
         EXPECT_EQ(W->Test(), nullptr) << "nothing left to show: closed";
-        r.StartAll(r.St);
-        while (r.NextObjektSeq(r.St)) {
-            if (r.St.ActObj->TypEl() == 115) {
-                EXPECT_GT(r.St.ActObj->GetVePID(0), 0) << "linked " << zavrit;
+        if (!zavrit) {
+            TAbstractRepos& r = *G->Repos();
+            r.StartAll(r.St);
+            while (r.NextObjektSeq(r.St)) {
+                if (r.St.ActObj->TypEl() == 115) {
+                    EXPECT_GT(r.St.ActObj->GetVePID(0), 0) << "linked";
+                }
             }
         }
         W.reset();
