@@ -5,8 +5,10 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Files.h"   // FileKindByExt, FileExtVersion
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "display/DGBroker.h"            // FindSourceName
 #include "platform/Exception.h"
 #include "platform/Files.h" // WriteFileAtomic
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
@@ -151,9 +153,19 @@ std::string TPorovQyd::Popis() const {
     return std::to_string(ferr.size()) + " částí čar 1 nenalezené ve 2 ";
 }
 
-void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& file) const {
+std::string TPorovQyd::SouborDif(const std::string& file) const {
+    return platform::ChangeFileExt(file, QydFileExt(ssVkdA));
+}
+
+void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& jmeno) const {
+    const std::string file = platform::ExpandFileName(SouborDif(jmeno));
+    if (vyk1.BRO() && vyk1.BRO()->FindSourceName(file) >= 0)
+        throw platform::Exception(platform::Format("Výkres %s je otevřen", {file}));
     TAbstractRepos& zdroj = *vyk1.Repos();
     zdroj.Post();
+    // An earlier drawing of the name keeps neither its point list nor its descriptor.
+    RemovePointListFiles(file);
+    RemoveFile(platform::ChangeFileExt(file, ".DGX"));
     platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
         TEHandleStream out(f.Fd());
         zdroj.CopyToStream(out, true);

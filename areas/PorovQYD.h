@@ -47,10 +47,13 @@ public:
     const std::vector<TRozlozRec>& Chybejici() const { return ferr; }
     // " částí čar 1 nenalezené ve 2 " after the count.
     std::string Popis() const;
-    // The missing parts as lines of a new drawing in the file: drawing 1's store without drawing data is
-    // written there, opened as a work drawing of drawing 1's version in its broker, gets one line per
-    // part (of the source element's level, feature and appearance, its vertices of the part) and is
-    // closed again, also when adding fails.
+    // The file of the missing parts: the name with the extension of drawing 1's version.
+    std::string SouborDif(const std::string& file) const;
+    // The missing parts as lines of a new drawing in SouborDif(file): drawing 1's store without drawing
+    // data is written there, opened as a work drawing of drawing 1's version in its broker, gets one line
+    // per part (of the source element's level, feature and appearance, its vertices of the part) and is
+    // closed again, also when adding fails. A drawing open under the name is refused ("Výkres %s je
+    // otevřen") before anything changes; an earlier one's point list and descriptor go.
     void UlozChybejici(TGdsPoly& vyk1, const std::string& file) const;
 
     int32_t nCast0 = 0, nCast1 = 0;

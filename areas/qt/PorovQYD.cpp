@@ -1,8 +1,9 @@
 #include "areas/qt/PorovQYD.h"
 
-#include "display/DgContext.h"  // Disp
-#include "display/DisplayMsg.h" // GDM_POINTAT
-#include "display/GdsPm.h"      // TGDSpom
+#include "display/DgContext.h"         // Disp
+#include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "display/GdsPm.h"             // TGDSpom
+#include "foundation/DSysUtil_Files.h" // QydFileExt
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -15,6 +16,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
 
 namespace tarvo {
 
@@ -77,13 +81,25 @@ void TFPorovQYD::NeniVeDruhem() {
 void TFPorovQYD::UlozChybejici() {
     if (!VykA || !VykB)
         return;
+    // The extension of drawing 1's version, which the saved drawing takes whatever the name's.
+    const std::string ext = QydFileExt(FPorov.ssVkdA);
+    std::string mala = ext;
+    std::transform(mala.begin(), mala.end(), mala.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     TFileDialogSpec spec;
     spec.Title = "T";
-    spec.Filter = "výstupní QYD (*.qyd)";
-    spec.DefaultExt = "qyd";
+    spec.Filter = "výstupní QYD (*" + mala + " *" + ext + ")";
+    spec.DefaultExt = mala.substr(1);
     spec.FileName = JmenoDif(VykB->SourceName());
-    if (const std::optional<std::string> file = ShellDialogs().SaveFileName(spec))
+    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    // The drawing may have gone while the dialog was open; a failed save leaves the list as it is.
+    if (!file || !VykA || !VykA->Repos())
+        return;
+    try {
         FPorov.UlozChybejici(*VykA, *file);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
 }
 
 void TFPorovQYD::Show() {

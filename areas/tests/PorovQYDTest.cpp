@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 using namespace tarvo;
@@ -106,23 +107,44 @@ TEST_F(PorovQYD, DrawingsOfTwoVersionsAreRefused) {
     EXPECT_TRUE(p.Chybejici().empty()) << "nothing of the comparison before the refused one";
 }
 
-// The missing segment, arc and circle saved beside drawing 2 read back as three lines of their vertices.
+// The missing segment, arc and circles saved beside drawing 2 read back as lines of their vertices in a
+// drawing of drawing 1's header; a name of another extension takes the version's, an open drawing's name
+// is refused before anything changes, and an earlier drawing of the name leaves no descriptor behind.
 TEST_F(PorovQYD, TheMissingPartsAreSavedAsLinesOfANewDrawing) {
-    const std::vector<TCara> a = {{{{0, 0}, {1000, 0}, {1000, 1000}}},
-                                  {{{2000, 0}, {2500, 300}, {3000, 0}}, {1}, 2},
-                                  {{}, {}, 1, {{500, 500, 300, 4}}}};
+    const std::vector<TCara> a = {
+        {{{0, 0}, {1000, 0}, {1000, 1000}}},
+        {{{2000, 0}, {2500, 300}, {3000, 0}}, {1}, 2},
+        {{}, {}, 1, {{500, 500, 300, 4}}},
+        {{}, {}, 1, {{0, 5000, 0, 0}, {500, 5500, 0, 3}, {1000, 5000, 0, 3}, {1500, 5000, 0, 1}}}};
     auto g1 = Vykres("a/1.QYD2", a), g2 = Vykres("a/2.QYD2", {{{{0, 0}, {1000, 0}}}});
+    g1->Repos()->SetMapScale(2880);
+    g1->Repos()->ReWriteHdr0();
+    ASSERT_NE(g2->Repos()->MapScale(), 2880);
     TPorovQyd p;
     p.Napln(*g1->Repos(), g1->SourceName(), *g2->Repos(), g2->SourceName());
     p.NeniVeDruhem();
-    ASSERT_EQ(p.Chybejici().size(), 3u);
-    const std::string file = JmenoDif(g2->SourceName());
-    EXPECT_EQ(file, Path("a/2_dif.QYD2"));
-    p.UlozChybejici(*g1, file);
+    ASSERT_EQ(p.Chybejici().size(), 4u);
+    EXPECT_EQ(JmenoDif(g2->SourceName()), Path("a/2_dif.QYD2"));
+
+    const std::string pred = TTestDir::Read(g2->SourceName());
+    try {
+        p.UlozChybejici(*g1, g2->SourceName());
+        ADD_FAILURE() << "an open drawing replaced";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Výkres " + g2->SourceName() + " je otevřen");
+    }
+    EXPECT_EQ(TTestDir::Read(g2->SourceName()), pred) << "byte for byte";
+
+    const std::string file = Path("a/2_dif.QYD2");
+    WriteBytes("a/2_dif.DGX", TBuf{'x'});
+    p.UlozChybejici(*g1, Path("a/2_dif.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Path("a/2_dif.txt")));
+    EXPECT_NE(std::filesystem::exists(Path("a/2_dif.DGX")) ? TTestDir::Read(Path("a/2_dif.DGX")) : "", "x");
 
     auto d = Open(file, otEdit);
     ASSERT_TRUE(d && d->Repos());
     TAbstractRepos& r = *d->Repos();
+    EXPECT_EQ(r.MapScale(), 2880) << "drawing 1's header";
     std::vector<std::string> cary;
     r.StartAll(r.x_St);
     while (r.NextObjektSeq(r.x_St)) {
@@ -136,5 +158,6 @@ TEST_F(PorovQYD, TheMissingPartsAreSavedAsLinesOfANewDrawing) {
         cary.push_back(s);
     }
     EXPECT_EQ(cary, (std::vector<std::string>{"1: 1000,0/0/0 1000,1000/1/0",
-                                              "2: 2000,0/0/0 2500,300/2/0 3000,0/2/0", "1: 500,500/4/300"}));
+                                              "2: 2000,0/0/0 2500,300/2/0 3000,0/2/0", "1: 500,500/4/300",
+                                              "1: 0,5000/0/0 500,5500/3/0 1000,5000/3/0 1500,5000/3/0"}));
 }

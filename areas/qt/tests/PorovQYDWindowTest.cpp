@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -94,16 +96,24 @@ TEST_F(PorovQYDWindow, TheMissingPartsAreSavedWhereTheUserSays) {
     auto vybrany = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}});
     TScriptedDialogs dialogs;
     const std::string file = Path("a/jinam.QYD2");
-    dialogs.SaveNames.push_back(file);
+    dialogs.SaveNames = {pod->SourceName(), file};
     SetShellDialogs(&dialogs);
-    for (TGdsPoly* druhy : {stejny.get(), vybrany.get()}) {
+    const std::string pred = TTestDir::Read(pod->SourceName());
+    // The identical drawing offers no save; the other is offered twice, the drawing under edit refused first.
+    for (TGdsPoly* druhy : {stejny.get(), vybrany.get(), vybrany.get()}) {
         TFPorovQYD w;
         w.SetVyk(pod.get(), druhy);
         w.Napln();
         w.NeniVeDruhem();
-        EXPECT_EQ(dialogs.SaveSpecs.size(), druhy == stejny.get() ? 0u : 1u);
     }
     SetShellDialogs(nullptr);
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 2u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Filter, "výstupní QYD (*.qyd2 *.QYD2)");
+    EXPECT_EQ(
+        std::count(dialogs.Shown.begin(), dialogs.Shown.end(), "Výkres " + pod->SourceName() + " je otevřen"),
+        1)
+        << "the drawing under edit refused";
+    EXPECT_EQ(TTestDir::Read(pod->SourceName()), pred) << "byte for byte";
     auto d = Open(file, otEdit);
     ASSERT_TRUE(d && d->Repos());
     TAbstractRepos& r = *d->Repos();
@@ -119,6 +129,34 @@ TEST_F(PorovQYDWindow, TheMissingPartsAreSavedWhereTheUserSays) {
         EXPECT_EQ(el.GetLXY(1).Y, 1000);
     }
     EXPECT_EQ(cary, 1);
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+// The picked drawing going while the save dialog is open: nothing is written.
+TEST_F(PorovQYDWindow, ADrawingGoneUnderTheSaveDialogIsNotSaved) {
+    auto pod = Vykres("a/2.QYD2", {{{0, 0}, {1000, 0}}});
+    auto vybrany = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}});
+    TFPorovQYD w;
+    struct TZaviraci : TScriptedDialogs {
+        std::function<void()> Behem;
+        std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override {
+            Behem();
+            return TScriptedDialogs::SaveFileName(spec);
+        }
+    } dialogs;
+    const std::string file = Path("a/nikam.QYD2");
+    dialogs.SaveNames.push_back(file);
+    dialogs.Behem = [&] { w.ReleaseGds(vybrany.get()); };
+    SetShellDialogs(&dialogs);
+    w.SetVyk(pod.get(), vybrany.get());
+    w.Napln();
+    w.NeniVeDruhem();
+    SetShellDialogs(nullptr);
+    EXPECT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 } // namespace tarvo::test
