@@ -2,7 +2,8 @@
 // of the template "Vypocetvymer", a template row for each row of the workbook, saved beside the drawing.
 #include "geomplan/UGpDataObj.h"
 
-#include "geomplan/GpVykaz.h" // VymeraHaAM
+#include "geomplan/DBgrType.h" // TGpDataObj
+#include "geomplan/GpVykaz.h"  // VymeraHaAM
 
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Parcels.h"

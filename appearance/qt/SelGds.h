@@ -2,6 +2,8 @@
 // so for the drawings of the cadastral map and of the survey).
 #pragma once
 
+#include "appearance/SelGds.h" // TBroGdsDesc
+
 #include <QDialog>
 
 #include <string>
@@ -12,12 +14,6 @@ class QListWidget;
 namespace tarvo {
 
 class TGDSource;
-
-struct TBroGdsDesc {
-    TGDSource* gds = nullptr;
-    std::string typ;   // the source's type text
-    std::string nazev; // its name
-};
 
 class TFSelGds : public QDialog {
 public:

@@ -1,0 +1,124 @@
+// The assignment of a map change: the limits the map's parameters give, the origin text with its scale, the
+// pair being entered, a pair stored twice keeping one row, the list's rows, the protocol, and the drawings
+// offered for both sides.
+#include "geomplan/KmdPrZme.h"
+
+#include "display/DGBroker.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/tests/TestFolders.h"
+#include "store/tests/QydBuilder.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+// Outside S-JTSK the limit is code 8's whatever the scale; with S-JTSK the chosen code's.
+TEST(KmdPrZme, TheLimitOfTheMapsParameters) {
+    const struct {
+        int32_t soustava, kod, mer;
+        int32_t trida, omMer;
+        double mezni;
+    } cases[] = {{2, 5, 3, 5, 0, 1.00},
+                 {2, 1, 0, 1, 0, 0.08},
+                 {0, 5, 0, 8, 1250, 2.00},
+                 {1, 3, 3, 8, 2880, 2.00},
+                 {1, 5, 2, 8, 2500, 2.00}};
+    for (const auto& c : cases) {
+        TKmdParam p;
+        p.Soustava = c.soustava;
+        p.Kod = c.kod;
+        p.MerItem = c.mer;
+        EXPECT_EQ(p.OmTrida(), c.trida);
+        EXPECT_EQ(p.OmMer(), c.omMer);
+        EXPECT_NEAR(p.Mezni(), c.mezni, 1e-9);
+    }
+    EXPECT_EQ(PuvodSMeritkem("Grafická mapa ", 3), "Grafická mapa 1 : 2880");
+    EXPECT_EQ(PuvodSMeritkem("Grafická mapa", 3), "Grafická mapa");
+    EXPECT_EQ(PuvodSMeritkem("", 0), "");
+}
+
+// The pair being entered: the sketch side starts at the database point, no deviation until both are set; a
+// second save of the same numbers changes only the identical flag of its row.
+TEST(KmdPrZme, ThePairsAndTheirRows) {
+    TKmdPrirazeni k(1.0, 2);
+    EXPECT_TRUE(k.Vezmi(true, "123456789012345678", {10, 20}));
+    EXPECT_EQ(k.Rec().CbS, "123456789012345") << "15 characters";
+    EXPECT_EQ(k.Rec().BoN.X, 10) << "the line from the point to itself";
+    EXPECT_EQ(k.OdchText(), "");
+    EXPECT_EQ(k.MezniText(), "1.00");
+    EXPECT_FALSE(k.Vezmi(true, "123456789012345", {10, 20})) << "the same point";
+    EXPECT_TRUE(k.Vezmi(false, "7", {13, 24}));
+    EXPECT_EQ(k.OdchText(), "5.00");
+    EXPECT_EQ(k.Rec().Stat, 3);
+    TKmdPrirazeni::TUlozeni u = k.Uloz(false);
+    EXPECT_TRUE(u.Pridan);
+    EXPECT_EQ(k.Rec().Stat, 0) << "the entry starts again";
+    EXPECT_EQ(k.Fsta, 1);
+
+    k.Vezmi(true, "123456789012345", {11, 21});
+    k.Vezmi(false, "7", {11, 21});
+    u = k.Uloz(true);
+    EXPECT_FALSE(u.Pridan);
+    EXPECT_EQ(u.Radek, 0);
+    ASSERT_EQ(k.Radky().size(), 1u);
+    EXPECT_EQ(k.Radky()[0].Stat, 7);
+    EXPECT_DOUBLE_EQ(k.Radky()[0].odch, 5.0) << "the row's points stay";
+    EXPECT_EQ(k.Radek(0), "123456789012345 7  Ident.       5.00   1.00");
+    k.PrepniIdent(0);
+    EXPECT_EQ(k.Radek(0), "123456789012345 7               5.00   1.00");
+    k.Zrus(0);
+    EXPECT_TRUE(k.Radky().empty());
+}
+
+TEST(KmdPrZme, TheProtocol) {
+    TKmdParam p;
+    p.Soustava = 1;
+    p.Puvod = "Grafická mapa 1 : 2880";
+    TKmdPrirazeni k(p.Mezni(), 2);
+    const std::string dashes(72, '-');
+    const std::vector<std::string> empty = k.Protokol(p);
+    ASSERT_EQ(empty.size(), 10u) << "the head and three dashed lines";
+    EXPECT_EQ(empty[2], "SV.Štěpán             Grafická mapa 1 : 2880                  8");
+    EXPECT_EQ(empty[4], "                        1. Přiřazení změny");
+    EXPECT_EQ(empty[5], dashes);
+    EXPECT_EQ(empty[8], dashes);
+    EXPECT_EQ(empty[9], dashes);
+    k.Vezmi(true, "12", {0, 0});
+    k.Vezmi(false, "13", {0, 1.5});
+    k.Uloz(true);
+    const std::vector<std::string> l = k.Protokol(p);
+    ASSERT_EQ(l.size(), 12u);
+    EXPECT_EQ(l[9], "");
+    EXPECT_EQ(l[10], "          12           13       *          1.50           2.00");
+    EXPECT_EQ(l[11], dashes);
+}
+
+// Work drawings are offered; raster and edit layers, sources flagged 2 or 4 and other kinds are not.
+TEST(KmdPrZme, TheDrawingsOfferedForBothSides) {
+    StartBroker();
+    TGDBroker broker;
+    TTestDir root;
+    const TBuf b = DrawingOf({LineOf(115, {{0, 0, 0, 0}, {100, 100, 0, 1}})});
+    const std::string file = root.Write("zmena.QYD2", std::string(b.begin(), b.end()));
+    auto* q = broker.InsertComponent(
+        TGdsPoly::CreateObj(&broker, file, {}, otReadOnly, ss_qyd2, true, RecordsCtx().DataLoadPar, true));
+    auto fake = [&](const char* type, uint16_t flag) {
+        auto s = CreateDS<TFakeSource>(&broker, type);
+        s->DSFlag = flag;
+        return s;
+    };
+    const auto raster = fake("Bitmap", 0), edit = fake("xEDITx", 0), other = fake("Qyd", 0),
+               hidden = fake("Qyd", 4);
+    const std::vector<TBroGdsDesc> v = KandidatiZmeny(broker);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].gds, q);
+    EXPECT_EQ(v[0].typ, q->SourceType());
+    EXPECT_EQ(v[0].nazev, "zmena");
+    broker.DelGDS(q, true);
+}
+
+} // namespace
+} // namespace tarvo::test
