@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace tarvo {
 
@@ -28,9 +29,12 @@ constexpr uint8_t BarvaCasti = 13;
 
 } // namespace
 
-TFPorovQYD::TFPorovQYD() : QWidget(nullptr, Qt::Tool) {
-    setObjectName("FPorovQYD");
-    setWindowTitle(QString::fromUtf8("Porovnání výkresů"));
+TFPorovOkno::TFPorovOkno(TWinClass trida, const char* jmeno, const char* titulek, std::string predponaA,
+                         std::string predponaB)
+    : QWidget(nullptr, Qt::Tool), FTrida(trida), FPredponaA(std::move(predponaA)),
+      FPredponaB(std::move(predponaB)) {
+    setObjectName(jmeno);
+    setWindowTitle(QString::fromUtf8(titulek));
     auto* lay = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label2 = new QLabel(this);
@@ -44,36 +48,61 @@ TFPorovQYD::TFPorovQYD() : QWidget(nullptr, Qt::Tool) {
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { Vyber(row); });
 }
 
-TFPorovQYD::~TFPorovQYD() {
-    SmazPomEl();
-}
-
-void TFPorovQYD::ReleaseGds(TGdsPoly* drawing) {
+void TFPorovOkno::ReleaseGds(TGdsPoly* drawing) {
     if (drawing && (drawing == Vyk0 || drawing == Vyk1))
         close();
 }
 
-void TFPorovQYD::SetVyk(TGdsPoly* vyk0, TGdsPoly* vyk1) {
+void TFPorovOkno::SetVyk(TGdsPoly* vyk0, TGdsPoly* vyk1) {
     Vyk0 = vyk0;
     Vyk1 = vyk1;
 }
 
-void TFPorovQYD::Napln() {
+void TFPorovOkno::Show() {
+    Label1->setText(QString::fromStdString(FPredponaA + (VykA ? VykA->SourceName() : std::string())));
+    Label2->setText(QString::fromStdString(FPredponaB + (VykB ? VykB->SourceName() : std::string())));
+    show();
+    raise();
+}
+
+bool TFPorovOkno::Vykresy() {
     VykA = Vyk1;
     VykB = Vyk0;
-    if (!VykA || !VykB || !VykA->Repos() || !VykB->Repos())
-        return;
-    FPorov.Napln(*VykA->Repos(), VykA->SourceName(), *VykB->Repos(), VykB->SourceName());
+    return VykA && VykB && VykA->Repos() && VykB->Repos();
+}
+
+void TFPorovOkno::Seznam(const std::vector<std::string>& radky, const std::string& popis) {
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    for (const std::string& r : radky)
+        ListBox1->addItem(QString::fromStdString(r));
+    ListBox1->setUpdatesEnabled(true);
+    Label3->setText(QString::fromStdString(popis));
+}
+
+void TFPorovOkno::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    Vyk0 = Vyk1 = VykA = VykB = nullptr;
+    ShellWindows().FreeWindow(FTrida);
+}
+
+TFPorovQYD::TFPorovQYD() : TFPorovOkno(TWinClass::TFPorovQYD, "FPorovQYD", "Porovnání výkresů", "1:", "2:") {}
+
+TFPorovQYD::~TFPorovQYD() {
+    SmazPomEl();
+}
+
+void TFPorovQYD::Napln() {
+    if (Vykresy())
+        FPorov.Napln(*VykA->Repos(), VykA->SourceName(), *VykB->Repos(), VykB->SourceName());
 }
 
 void TFPorovQYD::NeniVeDruhem() {
     FPorov.NeniVeDruhem();
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
+    std::vector<std::string> radky;
     for (const TRozlozRec& r : FPorov.Chybejici())
-        ListBox1->addItem(QString::fromStdString(platform::Format("%d/%d", {r.ElInd, r.iVert})));
-    ListBox1->setUpdatesEnabled(true);
-    Label3->setText(QString::fromStdString(FPorov.Popis()));
+        radky.push_back(platform::Format("%d/%d", {r.ElInd, r.iVert}));
+    Seznam(radky, FPorov.Popis());
     if (!FPorov.Chybejici().empty())
         UlozChybejici();
 }
@@ -100,13 +129,6 @@ void TFPorovQYD::UlozChybejici() {
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
-}
-
-void TFPorovQYD::Show() {
-    Label1->setText(QString::fromStdString("1:" + (VykA ? VykA->SourceName() : std::string())));
-    Label2->setText(QString::fromStdString("2:" + (VykB ? VykB->SourceName() : std::string())));
-    show();
-    raise();
 }
 
 void TFPorovQYD::SmazPomEl() {
@@ -145,9 +167,7 @@ void TFPorovQYD::Vyber(int32_t i) {
 
 void TFPorovQYD::closeEvent(QCloseEvent* e) {
     SmazPomEl();
-    QWidget::closeEvent(e);
-    Vyk0 = Vyk1 = VykA = VykB = nullptr;
-    ShellWindows().FreeWindow(TWinClass::TFPorovQYD);
+    TFPorovOkno::closeEvent(e);
 }
 
 } // namespace tarvo

@@ -4,47 +4,21 @@
 #pragma once
 
 #include "areas/PorovQYDVfk.h"
-#include "shell/ShellWindows.h"
-#include "workdrawing/DWorkGds_GpPorts.h" // TPorovQydWindow
-#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
-
-#include <QWidget>
-
-class QLabel;
-class QListWidget;
+#include "areas/qt/PorovQYD.h" // TFPorovOkno
 
 namespace tarvo {
 
-class TFPorovQYDVfk : public QWidget, public TShellWindow, public TGdsBoundWindow, public TPorovQydWindow {
+class TFPorovQYDVfk : public TFPorovOkno {
 public:
     TFPorovQYDVfk();
     ~TFPorovQYDVfk() override;
 
-    void SetGDS(TGdsPoly*) override {}
-    void ReleaseGds(TGdsPoly* drawing) override;
-    void SetVyk(TGdsPoly* vyk0, TGdsPoly* vyk1) override;
     void Napln() override;
     void NeniVeDruhem() override;
-    void Show() override;
-    void Hide() override { hide(); }
-    bool Showing() const override { return isVisible(); }
-    void Close() override { close(); }
     // Difference i (0 the first) shown in the map.
-    void Vyber(int32_t i);
-
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    void Vyber(int32_t i) override;
 
 private:
-    TGdsPoly* Vyk0 = nullptr;
-    TGdsPoly* Vyk1 = nullptr;
-    TGdsPoly* VykA = nullptr; // drawing 0, the picked one
-    TGdsPoly* VykB = nullptr; // drawing 1, the one under edit
     TPorovQydVfk FPorov;
 };
 

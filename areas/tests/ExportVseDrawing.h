@@ -6,6 +6,10 @@
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "cadastre/register/LyxDm.h"    // ResetDmLyx
 #include "import/DataLoad.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Atr.h" // atVfkFirst
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/TestRepos.h" // Full
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +71,20 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::skip_existing);
         ResetDmLyx();
+    }
+
+    // A new line of feature 1 in the store, marked as taken over from VFK data with the identifier; its
+    // element number.
+    static int32_t NovaVfkLinie(TAbstractRepos& r, int64_t id) {
+        TElemObj el(&r, Full(115));
+        MakeLine(el, {{1000, 2000}, {1010, 2000}});
+        el.SetIdfEl(1);
+        el.eh().EFlag |= EFlagVfk;
+        el.AddElAtrI64(atVfkFirst + 1, id);
+        el.ComputeLimits();
+        const int32_t n = r.AddObj(el);
+        r.Post();
+        return n;
     }
 
     std::unique_ptr<TGdsPoly> G;

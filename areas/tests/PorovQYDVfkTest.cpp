@@ -3,9 +3,7 @@
 #include "areas/tests/ExportVseDrawing.h"
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_Atr.h" // atVfkFirst
 #include "store/DWorkObj_Repos.h"
-#include "store/tests/TestRepos.h" // Full
 #include "workdrawing/DWorkGds.h"
 
 #include <gtest/gtest.h>
@@ -64,15 +62,8 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     const int32_t smazana = VfkLinie(r);
     ASSERT_GT(smazana, 0);
     ASSERT_TRUE(r.DelObj(r.St, smazana));
-    TElemObj el(&r, Full(115));
-    MakeLine(el, {{1000, 2000}, {1010, 2000}});
-    el.SetIdfEl(1);
-    el.eh().EFlag |= EFlagVfk;
-    el.AddElAtrI64(atVfkFirst + 1, 4711);
-    el.ComputeLimits();
-    const int32_t nova = r.AddObj(el);
+    const int32_t nova = NovaVfkLinie(r, 4711);
     ASSERT_GT(nova, 0);
-    r.Post();
 
     const std::vector<TElVfkIdent> d = Rozdily(*k);
     ASSERT_EQ(d.size(), 2u);

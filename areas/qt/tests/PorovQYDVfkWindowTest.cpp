@@ -7,9 +7,7 @@
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_Atr.h" // atVfkFirst
 #include "store/DWorkObj_Repos.h"
-#include "store/tests/TestRepos.h" // Full
 #include "workdrawing/DWorkGds.h"
 
 #include <QLabel>
@@ -37,15 +35,8 @@ TEST_F(PorovQYDVfkWindow, TheNewLineIsListedAndShownWhenChosen) {
     G = Open(made, otEdit);
     ASSERT_TRUE(G && G->Repos());
     TAbstractRepos& r = *vybrany->Repos();
-    TElemObj el(&r, Full(115));
-    MakeLine(el, {{1000, 2000}, {1010, 2000}});
-    el.SetIdfEl(1);
-    el.eh().EFlag |= EFlagVfk;
-    el.AddElAtrI64(atVfkFirst + 1, 4711);
-    el.ComputeLimits();
-    const int32_t nova = r.AddObj(el);
+    const int32_t nova = NovaVfkLinie(r, 4711);
     ASSERT_GT(nova, 0);
-    r.Post();
 
     TObjSelect ukazany;
     int32_t ukazano = 0;
