@@ -7,6 +7,8 @@
 #include "appearance/qt/SelVGds.h" // TDgnLvlGrid
 #include "tools/tests/ToolFixture.h"
 
+#include "foundation/qt/tests/WhenShown.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,25 +28,9 @@ namespace {
 
 class DgnLvlWindowTest : public ToolTest {
 protected:
-    static TFDgnLvl* Open() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<TFDgnLvl*>(w); d && d->isVisible())
-                return d;
-        return nullptr;
-    }
     // The window over Par, handled by act once it shows; the call's answer.
     bool Run(const std::function<void(TFDgnLvl&)>& act) {
-        QTimer poll;
-        bool done = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TFDgnLvl* d = Open();
-            if (!d || done)
-                return;
-            done = true;
-            poll.stop();
-            act(*d);
-        });
-        poll.start(5);
+        const TWhenShown<TFDgnLvl> shown(act);
         return EditDgnLvl(nullptr, Par, Scale, "/data/mapa.dgn", Counts, PaletteCtx().MapColors);
     }
     TDgnParLvl Par;

@@ -16,6 +16,8 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "tools/tests/ToolFixture.h"
 
+#include "foundation/qt/tests/WhenShown.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
@@ -257,17 +259,11 @@ TEST_F(DgnVzhleTest, TheUsedLevelsOfTheDrawing) {
     par.Lvl.fill(0xFFFF);
     double scale = 1000;
     std::bitset<64> used;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<TFDgnLvl*>(w); d && d->isVisible()) {
-                poll.stop();
-                used = d->GridPouz->Levels();
-                d->Pages->setCurrentWidget(d->PgPouzite);
-                d->BtnOK->click();
-            }
+    const TWhenShown<TFDgnLvl> shown([&](TFDgnLvl& d) {
+        used = d.GridPouz->Levels();
+        d.Pages->setCurrentWidget(d.PgPouzite);
+        d.BtnOK->click();
     });
-    poll.start(5);
     EXPECT_TRUE(EditDgnLvl(Src.get(), par, scale, Copy, Src->DgnF().LvlArr, Src->DgnF().MapColor));
     EXPECT_EQ(used, std::bitset<64>(0b11));
     EXPECT_EQ(DgnLvlBity(par), std::bitset<64>(0b11));
@@ -313,28 +309,17 @@ TEST_F(DgnVzhleTest, TheLevelsWindowOpensTheListInTheUserModes) {
     par.FeatMode = 3;
     double scale = 1000;
     std::array<int32_t, 64> counts{};
-    QTimer poll;
-    bool done = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        TFDgnLvl* d = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* l = dynamic_cast<TFDgnLvl*>(w); l && l->isVisible())
-                d = l;
-        if (!d || done)
-            return;
-        done = true;
-        poll.stop();
-        EXPECT_TRUE(d->BtnVzhled->isEnabled());
+    const TWhenShown<TFDgnLvl> shown([](TFDgnLvl& d) {
+        EXPECT_TRUE(d.BtnVzhled->isEnabled());
         QTimer::singleShot(0, [] {
             auto* w = dynamic_cast<TFNastVzhled*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
             w->Grid->item(0, 1)->setCheckState(Qt::Unchecked);
             w->BtnOK->click();
         });
-        d->BtnVzhled->click();
-        d->BtnOK->click();
+        d.BtnVzhled->click();
+        d.BtnOK->click();
     });
-    poll.start(5);
     EXPECT_TRUE(EditDgnLvl(Src.get(), par, scale, Copy, counts, Src->DgnF().MapColor));
     EXPECT_EQ(Rec(0).Stat & 1, 0);
 }

@@ -16,6 +16,8 @@
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
 
+#include "foundation/qt/tests/WhenShown.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
@@ -59,17 +61,7 @@ protected:
     // The layer's properties asked for by the view, the dialog handled by act; the request's answer.
     bool Request(const std::function<void(TFQydNast&)>& act) {
         // The request pumps once before the dialog shows: the test waits for it to appear.
-        QTimer poll;
-        bool done = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TFQydNast* d = Open();
-            if (!d || done)
-                return;
-            done = true;
-            poll.stop();
-            act(*d);
-        });
-        poll.start(5);
+        const TWhenShown<TFQydNast> shown(act);
         return EditViewParams(View(), *Q);
     }
 };

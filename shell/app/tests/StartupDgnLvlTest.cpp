@@ -11,6 +11,7 @@
 #include "shell/app/tests/StartupFixture.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/qt/tests/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,21 +55,16 @@ TEST_F(StartupTest, TheLevelsOfADgnDrawingFromItsMapWindow) {
             for (int i = 0; i < int(s->Radky.size()); ++i)
                 if (s->Radky[size_t(i)].Gds == g)
                     s->Grid->setCurrentCell(i, 1);
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = dynamic_cast<TFDgnLvl*>(w); d && d->isVisible() && !opened) {
-                        opened = true;
-                        poll.stop();
-                        title = d->windowTitle();
-                        used = d->GridPouz->Levels();
-                        d->Pages->setCurrentWidget(d->PgPouzite);
-                        d->BtnOK->click();
-                    }
-            });
-            poll.start(10);
-            s->BtnVlastnosti->click();
-            poll.stop();
+            {
+                const TWhenShown<TFDgnLvl> shown([&](TFDgnLvl& d) {
+                    title = d.windowTitle();
+                    used = d.GridPouz->Levels();
+                    d.Pages->setCurrentWidget(d.PgPouzite);
+                    d.BtnOK->click();
+                });
+                s->BtnVlastnosti->click();
+                opened = shown.Done();
+            }
             for (const auto& p : map->GDV()->ParView()->GDSV)
                 if (p->GDS == g && p->LvlD)
                     shownAfter = DgnLvlBity(*reinterpret_cast<const TDgnParLvl*>(p->LvlD));
