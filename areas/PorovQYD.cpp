@@ -180,9 +180,9 @@ void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& jmeno) const {
     r.Post();
 }
 
-std::string JmenoDif(const std::string& file) {
+std::string JmenoSPriponou(const std::string& file, const std::string& pripona) {
     const std::string ext = platform::ExtractFileExt(file);
-    return file.substr(0, file.size() - ext.size()) + "_dif" + ext;
+    return file.substr(0, file.size() - ext.size()) + pripona + ext;
 }
 
 } // namespace tarvo

@@ -64,7 +64,7 @@ private:
     std::vector<TRozlozRec> ferr;
 };
 
-// The proposed name of the saved parts: the drawing's path with "_dif" after its name.
-std::string JmenoDif(const std::string& file);
+// The drawing's path with the suffix after its name ("_dif" for the proposed name of the saved parts).
+std::string JmenoSPriponou(const std::string& file, const std::string& pripona);
 
 } // namespace tarvo

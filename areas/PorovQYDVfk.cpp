@@ -1,4 +1,5 @@
 #include "areas/PorovQYDVfk.h"
+#include "areas/PorovQYD.h" // JmenoSPriponou
 
 #include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream.h"  // fmCreate
@@ -8,7 +9,13 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "display/DGBroker.h"            // FindSourceName
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "platform/Files.h"              // WriteFileAtomic
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +44,40 @@ TElVfkIdent Identita(TFile_Rec& f, int32_t i) {
     return r;
 }
 
+// The version of the family a drawing's file is of.
+int32_t Verze(const std::string& file) {
+    return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(file)));
+}
+
+// The store of the drawing, without drawing data, written into the file and opened there as a work drawing
+// of the load parameters; the copies of the elements added.
+void RozdilovyVykres(TGdsPoly& zdroj, const std::string& file, const std::vector<int32_t>& prvky, TSezTyp ss,
+                     TDataLoadPar& dlp) {
+    TAbstractRepos& z = *zdroj.Repos();
+    z.Post();
+    platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
+        TEHandleStream out(f.Fd());
+        z.CopyToStream(out, true);
+    });
+    const std::unique_ptr<TGdsPoly> novy =
+        TGdsPoly::CreateObj(zdroj.BRO(), file, {}, otEdit, ss, false, dlp, true);
+    TAbstractRepos& r = *novy->Repos();
+    for (const int32_t n : prvky) {
+        if (!z.GotoObj_(z.wSt, n))
+            continue;
+        const TElemObj& src = *z.wSt.ActObj;
+        TElemObj el(&r, ToTypElem(2, src.TypEl()));
+        el.eh().Lvl = src.eh().Lvl;
+        el.eh().EFlag = src.eh().EFlag;
+        el.dh() = src.dh();
+        el.AssignElem(src);
+        el.SetIdfEl(src.IdfEl());
+        el.ComputeLimits();
+        r.AddObj(el);
+    }
+    r.Post();
+}
+
 } // namespace
 
 CompareType ShodaVfk(const TElVfkIdent& a, const TElVfkIdent& b) {
@@ -61,10 +102,7 @@ void TPorovQydVfk::Napln(TAbstractRepos& vyk0, const std::string& file0, TAbstra
     fB.reset();
     ferr.clear();
     nCast0 = nCast1 = 0;
-    const auto verze = [](const std::string& f) {
-        return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(f)));
-    };
-    if (verze(file0) != verze(file1))
+    if (Verze(file0) != Verze(file1))
         throw platform::Exception("Porovnavat lze pouze vykresy stejneho typu!");
     if (!vyk0.AdoLnk || !vyk1.AdoLnk)
         throw platform::Exception("Porovnání kresby z VFK potřebuje oba výkresy připojené k databázi VFK");
@@ -123,6 +161,24 @@ void TPorovQydVfk::NeniVeDruhem() {
         const CompareType c = PodleDruhu(a, b);
         return c != 0 ? c < 0 : a.VykN < b.VykN;
     });
+}
+
+void TPorovQydVfk::ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const {
+    if (ferr.empty())
+        return;
+    const std::string difS = platform::ExpandFileName(JmenoSPriponou(vyk1.SourceName(), "_difS"));
+    const std::string difN = platform::ExpandFileName(JmenoSPriponou(vyk0.SourceName(), "_difN"));
+    for (const std::string& f : {difS, difN})
+        if (vyk0.BRO() && vyk0.BRO()->FindSourceName(f) >= 0)
+            throw platform::Exception(platform::Format("Výkres %s je otevřen", {f}));
+    std::vector<int32_t> z0, z1;
+    for (const TElVfkIdent& r : ferr)
+        (r.VykN == 1 ? z1 : z0).push_back(int32_t(r.ElInd));
+    TDataLoadPar dlp = RecordsCtx().DataLoadPar;
+    dlp.KK = {-8, 3};
+    const TSezTyp ss = TSezTyp(Verze(vyk0.SourceName()));
+    RozdilovyVykres(vyk1, difS, z1, ss, dlp);
+    RozdilovyVykres(vyk0, difN, z0, ss, dlp);
 }
 
 std::string TPorovQydVfk::Popis() const {

@@ -15,6 +15,7 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TFile_Rec;
+class TGdsPoly;
 
 // The full order of two identities: kind, element type, the parcel label's id of each that has one, else
 // its identifier, the creating proceeding, the element.
@@ -40,6 +41,13 @@ public:
     const std::vector<TElVfkIdent>& Rozdily() const { return ferr; }
     // " rozdílů " after the count.
     std::string Popis() const;
+    // The difference drawings beside the inputs, when there are differences: "<name>_difS" after drawing
+    // 1's name with drawing 1's differences, "<name>_difN" after drawing 0's with drawing 0's. Each is
+    // written from its source drawing's store without drawing data, opened as a work drawing with the image
+    // quality code -8 and the position code 3 (on a copy of the program's load parameters, which stay as
+    // they were), gets the copies of its elements and is closed again, also when adding fails. A name of
+    // an open drawing is refused before anything is written.
+    void ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const;
     // A difference as the list shows it: drawing, feature, element type, kind, identifier, proceeding,
     // element.
     static std::string Radek(const TElVfkIdent& r);

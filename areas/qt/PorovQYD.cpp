@@ -119,7 +119,7 @@ void TFPorovQYD::UlozChybejici() {
     spec.Title = "T";
     spec.Filter = "výstupní QYD (*" + mala + " *" + ext + ")";
     spec.DefaultExt = mala.substr(1);
-    spec.FileName = JmenoDif(VykB->SourceName());
+    spec.FileName = JmenoSPriponou(VykB->SourceName(), "_dif");
     const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
     // The drawing may have gone while the dialog was open; a failed save leaves the list as it is.
     if (!file || !VykA || !VykA->Repos())

@@ -3,6 +3,7 @@
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
+#include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -28,6 +29,13 @@ void TFPorovQYDVfk::NeniVeDruhem() {
     for (const TElVfkIdent& r : FPorov.Rozdily())
         radky.push_back(TPorovQydVfk::Radek(r));
     Seznam(radky, FPorov.Popis());
+    // The list stays when the difference drawings cannot be written.
+    try {
+        if (VykA && VykB)
+            FPorov.ZapisRozdily(*VykA, *VykB);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
 }
 
 void TFPorovQYDVfk::Vyber(int32_t i) {

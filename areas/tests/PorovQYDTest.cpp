@@ -124,7 +124,7 @@ TEST_F(PorovQYD, TheMissingPartsAreSavedAsLinesOfANewDrawing) {
     p.Napln(*g1->Repos(), g1->SourceName(), *g2->Repos(), g2->SourceName());
     p.NeniVeDruhem();
     ASSERT_EQ(p.Chybejici().size(), 4u);
-    EXPECT_EQ(JmenoDif(g2->SourceName()), Path("a/2_dif.QYD2"));
+    EXPECT_EQ(JmenoSPriponou(g2->SourceName(), "_dif"), Path("a/2_dif.QYD2"));
 
     const std::string pred = TTestDir::Read(g2->SourceName());
     try {

@@ -1,5 +1,7 @@
 // The comparison of VFK elements on the sample's drawing: two copies of it, one of them changed.
+#include "areas/PorovQYD.h" // JmenoSPriponou
 #include "areas/PorovQYDVfk.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "areas/tests/ExportVseDrawing.h"
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +30,7 @@ protected:
         EXPECT_TRUE(G && G->Repos());
         return kopie;
     }
+    // The differences of drawing 0 against G, the difference drawings written.
     std::vector<TElVfkIdent> Rozdily(TGdsPoly& vyk0) {
         TPorovQydVfk p;
         p.Napln(*vyk0.Repos(), vyk0.SourceName(), *G->Repos(), G->SourceName());
@@ -34,7 +38,25 @@ protected:
         EXPECT_EQ(p.nCast0, p.nCast1);
         p.NeniVeDruhem();
         EXPECT_EQ(p.Popis(), std::to_string(p.Rozdily().size()) + " rozdílů ");
+        std::filesystem::remove(JmenoSPriponou(G->SourceName(), "_difS"));
+        std::filesystem::remove(JmenoSPriponou(vyk0.SourceName(), "_difN"));
+        p.ZapisRozdily(vyk0, *G);
         return p.Rozdily();
+    }
+    // The VFK identifiers of the VFK elements of a drawing file.
+    std::vector<int64_t> VfkPrvky(const std::string& file) {
+        std::vector<int64_t> ids;
+        auto d = Open(file, otReadOnly);
+        EXPECT_TRUE(d && d->Repos()) << file;
+        if (!d || !d->Repos())
+            return ids;
+        TAbstractRepos& r = *d->Repos();
+        TVfkIdRec id[32];
+        r.StartAll(r.x_St);
+        while (r.NextObjektSeq(r.x_St))
+            if (r.x_St.ActObj->ElZVFK() && r.GetVfkID(r.x_St, id) > 0)
+                ids.push_back(id[0].value);
+        return ids;
     }
     // The element number of the first VFK line with identifiers.
     static int32_t VfkLinie(TAbstractRepos& r) {
@@ -52,6 +74,8 @@ protected:
 TEST_F(PorovQYDVfk, TwoCopiesOfTheSampleAgree) {
     auto k = Kopie("vfkStejna");
     EXPECT_TRUE(Rozdily(*k).empty());
+    EXPECT_FALSE(std::filesystem::exists(JmenoSPriponou(G->SourceName(), "_difS"))) << "no result drawings";
+    EXPECT_FALSE(std::filesystem::exists(JmenoSPriponou(k->SourceName(), "_difN")));
 }
 
 // A VFK line deleted in drawing 0 is a difference of drawing 1, a new VFK line with an identifier one of
@@ -61,10 +85,14 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     TAbstractRepos& r = *k->Repos();
     const int32_t smazana = VfkLinie(r);
     ASSERT_GT(smazana, 0);
+    TVfkIdRec id[32];
+    ASSERT_TRUE(r.GotoObj_(r.x_St, smazana) && r.GetVfkID(r.x_St, id) > 0);
+    const int64_t idSmazane = id[0].value;
     ASSERT_TRUE(r.DelObj(r.St, smazana));
     const int32_t nova = NovaVfkLinie(r, 4711);
     ASSERT_GT(nova, 0);
 
+    const uint16_t kk = RecordsCtx().DataLoadPar.KK.TpObr();
     const std::vector<TElVfkIdent> d = Rozdily(*k);
     ASSERT_EQ(d.size(), 2u);
     const TElVfkIdent& zDruheho = d[0].VykN == 1 ? d[0] : d[1];
@@ -76,6 +104,10 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     EXPECT_EQ(int64_t(zPrvniho.e.value), 4711);
     for (const TElVfkIdent& x : d)
         EXPECT_EQ(x.Stat & 2, 2) << int32_t(x.ElInd);
+    // Each drawing's difference in its difference drawing, the program's load parameters as they were.
+    EXPECT_EQ(VfkPrvky(JmenoSPriponou(G->SourceName(), "_difS")), std::vector<int64_t>{idSmazane});
+    EXPECT_EQ(VfkPrvky(JmenoSPriponou(k->SourceName(), "_difN")), std::vector<int64_t>{4711});
+    EXPECT_EQ(RecordsCtx().DataLoadPar.KK.TpObr(), kk);
     EXPECT_EQ(TPorovQydVfk::Radek(zPrvniho), "0;1;115;" + std::to_string(zPrvniho.e.kind) + ";4711;" +
                                                  std::to_string(zPrvniho.RIZENI_ID_VZNIKU) + ";" +
                                                  std::to_string(nova));
