@@ -1,0 +1,70 @@
+#include "geomplan/KmdNaZme.h"
+
+#include "foundation/DAGeom.h"   // PrusPrimek, SinUhluPrimek
+#include "pointlists/DGseRoot.h" // MezniOdchylkaDelky, StredniChybaKK
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+double Vzdal(const TDPoint& a, const TDPoint& b) {
+    return std::hypot(b.X - a.X, b.Y - a.Y);
+}
+} // namespace
+
+double MezniDelkyNapojeni(int32_t kod, double d) {
+    return MezniOdchylkaDelky(kod, 0, 2, d);
+}
+
+TNapojeniPrime Pocitej0(const TKmdNapRec& r, int32_t kod) {
+    TNapojeniPrime n;
+    n.DelS = Vzdal(r.BoS1, r.BoN1);
+    n.DelN1 = Vzdal(r.BoS2, r.BoN1);
+    n.mezd = MezniDelkyNapojeni(kod, std::max(n.DelS, n.DelN1));
+    n.oo1 = n.DelN1 - n.DelS;
+    n.oo2 = Vzdal(r.BoS1, r.BoS2);
+    n.mezp = 2 * StredniChybaKK(kod);
+    return n;
+}
+
+TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod) {
+    TNapojeniPrimka n;
+    n.DelS = Vzdal(r.BoN1, r.BoN2);
+    n.mezd = MezniDelkyNapojeni(kod, n.DelS);
+    uint16_t count = 0, status = 0;
+    PrusPrimek(r.BoS1, r.BoS2, r.BoN1, r.BoN2, count, status, n.PruA);
+    // Lines of no crossing (parallel ones, whose point is only the middle between them) give no angle.
+    const double cross =
+        (r.BoS2.X - r.BoS1.X) * (r.BoN2.Y - r.BoN1.Y) - (r.BoS2.Y - r.BoS1.Y) * (r.BoN2.X - r.BoN1.X);
+    n.JeUhel = status == 0 && cross != 0;
+    if (n.JeUhel) {
+        const double alfa = std::abs(std::asin(std::clamp(SinUhluPrimek(r.BoS1, n.PruA, r.BoN2), -1.0, 1.0)));
+        n.Alfa = alfa * 200 / std::numbers::pi;
+        // Above 50 gon; one within rounding of it is 50 gon.
+        n.Prusecik = alfa > std::numbers::pi / 4 + 1e-9;
+    }
+    if (n.Prusecik) {
+        n.DelN1 = Vzdal(n.PruA, r.BoN2);
+        n.oo1 = n.DelS - n.DelN1;
+    }
+    PrusPrimek(r.BoS1, r.BoS2, r.BoN1, r.BoN1, count, status, n.PruB);
+    n.DelN2 = Vzdal(n.PruB, r.BoN2);
+    n.DelK = Vzdal(n.PruB, r.BoN1);
+    n.oo2 = n.DelS - n.DelN2;
+    return n;
+}
+
+std::string KratkeCislo(const std::string& cislo) {
+    const size_t a = cislo.find_first_not_of(' '), b = cislo.find_last_not_of(' ');
+    std::string s = a == std::string::npos ? std::string() : cislo.substr(a, b - a + 1);
+    if (s.size() <= 3)
+        return s;
+    s = s.substr(s.size() - 4);
+    s.erase(0, std::min(s.find_first_not_of('0'), s.size()));
+    return s;
+}
+
+} // namespace tarvo
