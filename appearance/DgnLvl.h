@@ -71,11 +71,6 @@ public:
     double Meritko0() const { return FOrigScale; }
     // Whether OK with this scale changed anything against the caller's values.
     bool Zmena(double scale) const;
-    // The drawing went while the window was open: its table is compared no more.
-    void BezModelu() {
-        FDgn = nullptr;
-        FKopie.reset();
-    }
 
     TDgnParLvl Flvl{};
     std::array<int32_t, 64> LvlArr{}; // element count by level

@@ -313,8 +313,9 @@ bool EditDgnLvl(TGDSource* gds, TDgnParLvl& par, double& scale, const std::strin
     if (!w)
         return false;
     const std::unique_ptr<TFDgnLvl> own(w.data());
+    // A drawing freed while the window was open takes nothing.
     if (gds && gds->Leaving())
-        own->Stav.BezModelu();
+        return false;
     const double s = own->EdScale->value();
     if (!own->BylOK || !own->Stav.Zmena(s))
         return false;

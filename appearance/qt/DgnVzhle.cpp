@@ -6,6 +6,7 @@
 #include "dgn/source/DgnGds.h"
 #include "display/DgData_Dgx.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Files.h" // MakeAppMacroPath
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement
 #include "foundation/qt/QtLoops.h"      // ExecDialog, ExecMenu
@@ -198,8 +199,9 @@ void TFNastVzhled::Vychozi(const std::string& name) {
         return;
     Zkus([&] {
         if (TDgxObject* d = Parametry(FGds)) {
-            // Upper-cased once made relative to the drawing, whose folder keeps its own case.
-            d->SetJmUseFeat(platform::UpperCaseUtf8(d->RelativniFileName(name)));
+            // Upper-cased once made relative to the drawing or the program's folder, whose own names keep
+            // their case.
+            d->SetJmUseFeat(platform::UpperCaseUtf8(d->RelativniFileName(MakeAppMacroPath(name))));
             d->SaveToFile();
         }
     });

@@ -198,14 +198,22 @@ void TGdsDgn::FeatProc(TGdsVParam* Par, int32_t Typ) {
         if (!block || !edit)
             return;
         block->CP852 = FObj->CP852;
+        // The window runs the loop, in which the view may let go of its parameter and so of the block: a
+        // copy is edited, and written back only while the block is still there.
+        const uint8_t* key = Par->LvlD;
+        TDgnParLvl edited = *block;
         double scale = GdsScale();
-        if (edit(*this, *block, scale, FObj->FileName(), FObj->LvlArr, FObj->MapColor)) {
-            Par->Stat |= 2;
-            SetGdsScale(scale);
-            FObj->CP852 = block->CP852 != 0;
-            if (DgxObj())
-                DgxObj()->SetCP852(block->CP852);
-        }
+        if (!edit(*this, edited, scale, FObj->FileName(), FObj->LvlArr, FObj->MapColor))
+            return;
+        const auto still = FParLvl.find(key);
+        if (still == FParLvl.end())
+            return;
+        *still->second = edited;
+        Par->Stat |= 2;
+        SetGdsScale(scale);
+        FObj->CP852 = edited.CP852 != 0;
+        if (DgxObj())
+            DgxObj()->SetCP852(edited.CP852);
         break;
     }
     case FeatParFreed:

@@ -508,6 +508,13 @@ TEST_F(CashTest, LinesWithoutAHeaderOnlyMoveThePen) {
     EXPECT_EQ(c.PenPos(), (TPoint{5, 5}));
     c.FlushCash(s);
     EXPECT_TRUE(s.Recording.Calls.empty());
+    // After a flush no header is current for the cache: a line then is not drawn in the last one.
+    c.SetCashProperties(s, LineHdr(0, 9), 0);
+    Polyline({{0, 0}, {4, 0}});
+    c.FlushCash(s);
+    Polyline({{0, 9}, {4, 9}});
+    c.FlushCash(s);
+    EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST(CashSource, ASourceDrawsThroughTheCacheOnItsViewsCanvas) {

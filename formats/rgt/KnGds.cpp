@@ -214,16 +214,24 @@ void TGDSKn::EditLevels(TGdsVParam& Par) {
         LvlForView(*CurrentView);
     if (aLvl != 0)
         return;
+    // Both dialogs run the loop, in which the view may let go of its parameter: what they changed reaches
+    // the parameter only while it is still this source's.
     bool changed = false;
-    if (TObrLvlBlock* b = FObrLvl.Of(&Par)) {
-        if (RgtPorts().NastavBarvyAVyplne)
-            changed =
-                RgtPorts().NastavBarvyAVyplne(*b, SourceName(), CurrentView && CurrentView->FCerneOkno, false);
+    if (const TObrLvlBlock* b = FObrLvl.Of(&Par)) {
+        TObrLvlBlock edited = *b;
+        if (RgtPorts().NastavBarvyAVyplne &&
+            RgtPorts().NastavBarvyAVyplne(edited, SourceName(), CurrentView && CurrentView->FCerneOkno,
+                                          false))
+            if (TObrLvlBlock* still = FObrLvl.Of(&Par)) {
+                *still = edited;
+                changed = true;
+            }
     } else if (FDgnLvl.Of(&Par) && RgtPorts().EditDgnLvl) {
         double scale = GdsScale();
-        changed = RgtPorts().EditDgnLvl(DgnLvl0, scale, "Parcely", LvlArr0, DgnMapCol);
-        if (changed)
+        if (RgtPorts().EditDgnLvl(DgnLvl0, scale, "Parcely", LvlArr0, DgnMapCol)) {
             SetGdsScale(scale);
+            changed = FDgnLvl.Of(&Par) != nullptr;
+        }
     }
     if (changed)
         Par.Stat |= GdsvLevelsChanged;

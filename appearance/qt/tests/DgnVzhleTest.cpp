@@ -12,7 +12,9 @@
 #include "dgn/model/tests/DgnFileBuilder.h" // OutsideDgn
 #include "dgn/source/DgnGds.h"
 #include "display/DgContext.h" // Disp
+#include "display/DGBroker_View.h" // EditViewParams
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/SIGLIB_CodePage.h"
 #include "tools/tests/ToolFixture.h"
 
@@ -42,12 +44,13 @@ namespace {
 class DgnVzhleTest : public ToolTest {
 protected:
     // The outside file copied into the test's folder, opened as a DGN drawing; false without the data.
-    bool OpenDgn(const std::string& name) {
+    bool OpenDgn(const std::string& name, const std::string& folder = "dgn") {
         const std::string f = OutsideDgn(name);
         if (f.empty())
             return false;
-        Shown();
-        Copy = Root.Dir("dgn") + "/" + name;
+        if (!Map && !MainPomPtr()) // the main window, unless Start made it with its map window
+            Shown();
+        Copy = Root.Dir(folder) + "/" + name;
         std::filesystem::copy_file(f, Copy);
         Src = TGdsDgn::CreateObj(&Broker(), Copy, 34, 0);
         return true;
@@ -66,6 +69,35 @@ protected:
             if (a->text() == QString::fromUtf8(text))
                 return a;
         return nullptr;
+    }
+    TGdsVParam* ParamOf(const TGDSource* g) {
+        for (const auto& p : View().ParView()->GDSV)
+            if (p->GDS == g)
+                return p.get();
+        return nullptr;
+    }
+    // The layer's properties asked for in the map window's view; while the levels window is open the view
+    // lets go of the drawing, or the drawing is freed; then a change and OK.
+    void GoingUnder(bool drawing) {
+        Start();
+        if (!OpenDgn("smalltest.dgn"))
+            GTEST_SKIP() << "no outside test data";
+        ASSERT_NE(ParamOf(Src.get()), nullptr);
+        TGDSource* g = Src.get();
+        const TWhenShown<TFDgnLvl> shown([&](TFDgnLvl& d) {
+            if (drawing)
+                FreeGds(std::move(Src));
+            else
+                View().ParView()->DelGDS(g);
+            d.EdScale->setValue(d.EdScale->value() + 1);
+            d.BtnOK->click();
+        });
+        EXPECT_FALSE(EditViewParams(View(), *g));
+        EXPECT_TRUE(shown.Done());
+        Drain();
+        if (!drawing) {
+            EXPECT_EQ(ParamOf(g), nullptr);
+        }
     }
     std::string Copy;
     std::unique_ptr<TGdsDgn> Src;
@@ -159,26 +191,42 @@ TEST_F(DgnVzhleTest, TheFileDialogsProposeTheLastFile) {
 
 // A default made in another folder is stored upper-cased and found again when the drawing opens anew.
 TEST_F(DgnVzhleTest, ADefaultFromAnotherFolderAppliesWhenTheDrawingOpens) {
-    if (!OpenDgn("smalltest.dgn"))
+    if (OutsideDgn("smalltest.dgn").empty())
         GTEST_SKIP() << "no outside test data";
+    const std::string savedProgram = StartupCtx().ProgramFileName;
+    StartupCtx().ProgramFileName = Root.Dir("Program") + "/tarvo";
     Disp().DgxHooks.ConfirmPath = [](const std::string&, const std::string&) { return true; };
-    std::vector<uint8_t> saved;
-    {
-        TFNastVzhled w(*Src);
-        Rec(2).Stat = 0;
-        saved = Bytes();
-        Dialogs.SaveNames.push_back(Root.Dir("Jinde/Vzhledy") + "/Moje.dgv");
-        Dialogs.Answers.push_back(mrYes);
-        Item(w, "Uložit")->trigger();
+    const struct {
+        const char *folder, *dgv, *stored;
+    } cases[] = {
+        {"dgn", "Jinde/Vzhledy/Moje.dgv", "USERFEAT=..\\JINDE\\VZHLEDY\\MOJE.DGV"},
+        {"Kresby/Dgn", "Jinde/Moje.dgv", "USERFEAT=..\\..\\JINDE\\MOJE.DGV"},
+        {"Jinde/Kresby", "Program/Moje.dgv", "USERFEAT=$(APP)\\MOJE.DGV"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OpenDgn("smalltest.dgn", c.folder));
+        std::vector<uint8_t> saved;
+        {
+            TFNastVzhled w(*Src);
+            Rec(2).Stat = 0;
+            saved = Bytes();
+            const std::string dgv = Root.Path + "/" + c.dgv;
+            std::filesystem::create_directories(std::filesystem::path(dgv).parent_path());
+            Dialogs.SaveNames.push_back(dgv);
+            Dialogs.Answers.push_back(mrYes);
+            Item(w, "Uložit")->trigger();
+        }
+        const std::string dgx = TTestDir::Read(Root.Dir(c.folder) + "/smalltest.dgx");
+        EXPECT_NE(dgx.find(c.stored), std::string::npos) << c.folder << ": " << dgx;
+        Broker().DelGDS(Src.get(), false);
+        Src.reset();
+        Src = TGdsDgn::CreateObj(&Broker(), Copy, 34, 0);
+        EXPECT_EQ(Bytes(), saved) << c.folder << " " << c.dgv;
+        Broker().DelGDS(Src.get(), false);
+        Src.reset();
     }
-    EXPECT_NE(TTestDir::Read(Root.Dir("dgn") + "/smalltest.dgx").find("..\\JINDE\\VZHLEDY\\MOJE.DGV"),
-              std::string::npos)
-        << TTestDir::Read(Root.Dir("dgn") + "/smalltest.dgx");
-    Broker().DelGDS(Src.get(), false);
-    Src.reset();
-    Src = TGdsDgn::CreateObj(&Broker(), Copy, 34, 0);
-    EXPECT_EQ(Bytes(), saved);
     Disp().DgxHooks.ConfirmPath = nullptr;
+    StartupCtx().ProgramFileName = savedProgram;
 }
 
 // What cannot be read or written is told, and the table and the window stay: a missing appearance or
@@ -322,6 +370,16 @@ TEST_F(DgnVzhleTest, TheLevelsWindowOpensTheListInTheUserModes) {
     });
     EXPECT_TRUE(EditDgnLvl(Src.get(), par, scale, Copy, counts, Src->DgnF().MapColor));
     EXPECT_EQ(Rec(0).Stat & 1, 0);
+}
+
+// The view lets go of the drawing, or the drawing is freed, while "Vrstvy" is open: OK after a change writes
+// into no freed parameter or block, and the request is no change.
+TEST_F(DgnVzhleTest, AViewLettingGoUnderTheLevelsWindow) {
+    GoingUnder(false);
+}
+
+TEST_F(DgnVzhleTest, ADrawingFreedUnderTheLevelsWindow) {
+    GoingUnder(true);
 }
 
 } // namespace

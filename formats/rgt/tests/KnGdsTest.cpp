@@ -54,6 +54,19 @@ protected:
         broker->InsertComponent(std::unique_ptr<TGDSource>(set));
         return *set;
     }
+    // A set of DGN sheets in two levels over copies of smalltest.dgn (k1.dgn there already), with a user
+    // appearance file; its file.
+    std::string DgnSet(const TDRect& range) {
+        Dgn("listy/k2.dgn");
+        dir.Write("ufeat.txt", "x;Plot;Hint1;2;1;5;0;0;0;x;x;\r\n");
+        return dir.Write(
+            "kn.VRG",
+            "[INIT]\r\nDB_DIR=\r\nVYK_DIR=listy\r\nVYKLVL=2\r\nDGN_ENTITY=3\r\nUSERFEAT=ufeat.txt\r\n"
+            "[VYKRESY_0]\r\nVYK_LVL=" +
+                LvlHex(5000, range) + "\r\nCOUNT=1\r\nVYK_1=" + VykHex(5, "Lhota", "k1.dgn", range) +
+                "\r\n[VYKRESY_1]\r\nVYK_LVL=" + LvlHex(50000, range) +
+                "\r\nCOUNT=1\r\nVYK_1=" + VykHex(0, "", "k2.dgn", range) + "\r\n");
+    }
     std::string Error(const std::string& text) {
         const std::string f = dir.Write("e.VRG", text);
         try {
@@ -167,16 +180,8 @@ TEST_F(KnGdsTest, MissingKeysRaiseTheirMessages) {
 TEST_F(KnGdsTest, TheDgnKindTakesItsLevelDataFromTheFirstSheet) {
     if (Dgn("listy/k1.dgn").empty())
         GTEST_SKIP() << "smalltest.dgn is not there";
-    Dgn("listy/k2.dgn");
-    dir.Write("ufeat.txt", "x;Plot;Hint1;2;1;5;0;0;0;x;x;\r\n");
     const TDRect range = DgnRange(dir.Path + "/listy/k1.dgn");
-    const std::string file = dir.Write(
-        "kn.VRG", "[INIT]\r\nDB_DIR=\r\nVYK_DIR=listy\r\nVYKLVL=2\r\nDGN_ENTITY=3\r\nUSERFEAT=ufeat.txt\r\n"
-                  "[VYKRESY_0]\r\nVYK_LVL=" +
-                      LvlHex(5000, range) + "\r\nCOUNT=1\r\nVYK_1=" + VykHex(5, "Lhota", "k1.dgn", range) +
-                      "\r\n[VYKRESY_1]\r\nVYK_LVL=" + LvlHex(50000, range) +
-                      "\r\nCOUNT=1\r\nVYK_1=" + VykHex(0, "", "k2.dgn", range) + "\r\n");
-    TGDSKn& s = Open(file);
+    TGDSKn& s = Open(DgnSet(range));
     const TDgnObj first(dir.Path + "/listy/k1.dgn", 64, nullptr);
     const TDgnParLvl* b = s.DgnBlock(views[0]->Param(&s));
     ASSERT_NE(b, nullptr);
@@ -199,6 +204,26 @@ TEST_F(KnGdsTest, TheDgnKindTakesItsLevelDataFromTheFirstSheet) {
     EXPECT_EQ(std::memcmp(p->LvlD, &s.DgnLvl0, sizeof(TDgnParLvl)), 0);
     EXPECT_TRUE(sheet->ExtDbLink);
     EXPECT_EQ(sheet->MapID(), 5);
+}
+
+// The view lets go of the set's parameter while its levels window is open: the change confirmed there
+// reaches no freed parameter.
+TEST_F(KnGdsTest, AParameterFreedUnderTheLevelsWindowIsLeftAlone) {
+    if (Dgn("listy/k1.dgn").empty())
+        GTEST_SKIP() << "smalltest.dgn is not there";
+    TGDSKn& s = Open(DgnSet(DgnRange(dir.Path + "/listy/k1.dgn")));
+    ASSERT_NE(views[0]->Param(&s), nullptr);
+    bool asked = false;
+    RgtPorts().EditDgnLvl = [&](TDgnParLvl& p, double&, const std::string&, const std::array<int32_t, 64>&,
+                                const TColorTable256&) {
+        asked = true;
+        views[0]->ParView()->DelGDS(&s);
+        p.OneColor = 9;
+        return true;
+    };
+    EXPECT_FALSE(EditViewParams(*views[0], s));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(views[0]->Param(&s), nullptr);
 }
 
 } // namespace
