@@ -110,12 +110,9 @@ void TPorovQyd::Napln(TAbstractRepos& vyk1, const std::string& file1, TAbstractR
     ssVkdA = ss_xxx;
     if (FileKindByExt(file1) != 2 || FileKindByExt(file2) != 2)
         throw platform::Exception("Porovnavat lze pouze vykresy typu QYD !");
-    const auto verze = [](const std::string& f) {
-        return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(f)));
-    };
-    if (verze(file1) != verze(file2))
+    if (Verze(file1) != Verze(file2))
         throw platform::Exception("Porovnavat lze pouze QYD stejneho typu");
-    ssVkdA = TSezTyp(verze(file1));
+    ssVkdA = TSezTyp(Verze(file1));
     f1 = std::make_unique<TFile_Rec>("$.$", platform::fmCreate, 0, int32_t(sizeof(TRozlozRec)), styBuffered);
     try {
         const TProgressRun progress("Porovnání kresby", 2);
@@ -178,6 +175,10 @@ void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& jmeno) const {
         if (zdroj.GotoObj_(c, cast.ElInd))
             PridejCast(r, *c.ActObj, cast);
     r.Post();
+}
+
+int32_t Verze(const std::string& file) {
+    return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(file)));
 }
 
 std::string JmenoSPriponou(const std::string& file, const std::string& pripona) {

@@ -64,6 +64,8 @@ private:
     std::vector<TRozlozRec> ferr;
 };
 
+// The version of the family a drawing's file is of, by its extension (0 none).
+int32_t Verze(const std::string& file);
 // The drawing's path with the suffix after its name ("_dif" for the proposed name of the saved parts).
 std::string JmenoSPriponou(const std::string& file, const std::string& pripona);
 

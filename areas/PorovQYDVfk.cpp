@@ -1,14 +1,12 @@
 #include "areas/PorovQYDVfk.h"
-#include "areas/PorovQYD.h" // JmenoSPriponou
+#include "areas/PorovQYD.h" // JmenoSPriponou, Verze
 
 #include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream.h"  // fmCreate
 #include "foundation/DStream_RecFile.h"
-#include "foundation/DSysUtil_Files.h" // FileExtVersion
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/Utf8.h"
 #include "display/DGBroker.h"            // FindSourceName
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "platform/Files.h"              // WriteFileAtomic
@@ -42,11 +40,6 @@ TElVfkIdent Identita(TFile_Rec& f, int32_t i) {
     TElVfkIdent r;
     std::memcpy(&r, f.RecIn(i), sizeof r);
     return r;
-}
-
-// The version of the family a drawing's file is of.
-int32_t Verze(const std::string& file) {
-    return FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(file)));
 }
 
 // The store of the drawing, without drawing data, written into the file and opened there as a work drawing

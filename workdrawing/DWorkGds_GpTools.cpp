@@ -8,6 +8,7 @@
 #include "workdrawing/DWorkGds_Windows.h"
 #include "workdrawing/MainPomPort.h"
 
+#include "display/DGBroker.h" // TPassHold
 #include "display/DgContext.h"
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
@@ -231,23 +232,33 @@ void PorovVykr(TGdsPoly& g, TWinClass c) {
     if (WorkAppWindow(c, false))
         return;
     EndCommand();
+    TGDBroker* broker = g.BRO();
     TGdsPoly* second = g.VyberGdsPoly("Vyberte druhý výkres");
-    if (!second)
+    // Either drawing may have gone while the chooser was open.
+    if (!second || !broker || broker->IndexOf(&g) < 0 || broker->IndexOf(second) < 0)
         return;
     TAppWindow* w = WorkAppWindow(c, true);
     auto* p = dynamic_cast<TPorovQydWindow*>(w);
     if (!p)
         return;
     p->SetVyk(&g, second);
-    // A refused comparison leaves no window behind, so that the next one starts afresh.
-    try {
-        p->Napln();
-        p->NeniVeDruhem();
-    } catch (...) {
-        w->Close();
-        throw;
+    {
+        // The comparison pumps events: a drawing closed meanwhile goes when it has ended, and its window
+        // closes.
+        const TPassHold<TGDSource> holdG(g), holdSecond(*second);
+        // A refused comparison leaves no window behind, so that the next one starts afresh.
+        try {
+            p->Napln();
+            if (broker->IndexOf(&g) >= 0 && broker->IndexOf(second) >= 0)
+                p->NeniVeDruhem();
+        } catch (...) {
+            if (WorkAppWindow(c, false) == w)
+                w->Close();
+            throw;
+        }
     }
-    w->Show();
+    if (WorkAppWindow(c, false) == w)
+        w->Show();
 }
 
 } // namespace

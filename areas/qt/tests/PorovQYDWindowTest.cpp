@@ -2,7 +2,8 @@
 // the map; the missing parts saved as a drawing where the user says.
 #include "areas/qt/PorovQYD.h"
 #include "areas/tests/AreaDrawing.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DisplayMsg.h"  // GDM_POINTAT
+#include "foundation/DPomUtil.h" // CreateProgressList
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
@@ -10,6 +11,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -157,6 +160,47 @@ TEST_F(PorovQYDWindow, ADrawingGoneUnderTheSaveDialogIsNotSaved) {
     SetShellDialogs(nullptr);
     EXPECT_EQ(dialogs.SaveSpecs.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+// The second drawing closed through its broker while the comparison's progress runs: it goes when the
+// comparison has ended, nothing is offered for saving, and its window closes instead of showing.
+TEST_F(PorovQYDWindow, ASecondDrawingClosedDuringTheComparisonClosesItsWindow) {
+    struct TZaviraciUkazatel : TProgressGauge {
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override { Zavri(); }
+        bool Visible() const override { return true; }
+        void SetVisible(bool) override { Zavri(); }
+        void Zavri() {
+            if (auto f = std::exchange(Pri, nullptr))
+                f();
+        }
+        std::function<void()> Pri;
+    } ukazatel;
+    auto pod = Vykres("a/2.QYD2", {{{0, 0}, {1000, 0}}});
+    TGdsPoly* druhy = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}}).release();
+    Broker.InsertComponent(std::unique_ptr<TGDSource>(druhy));
+    ShellWindows().Register(TWinClass::TFPorovQYD, [] { return std::make_unique<TFPorovQYD>(); });
+    TAppWindows* okna = WorkGdsPorts().Windows;
+    WorkGdsPorts().Windows = &ShellWindows();
+    bool zije = false;
+    ukazatel.Pri = [&] {
+        Broker.DelGDS(druhy, true, true);
+        zije = druhy->Repos() != nullptr;
+    };
+    CreateProgressList(nullptr, &ukazatel);
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    pod->LyxPorovVykr();
+    SetShellDialogs(nullptr);
+    FreeProgressList();
+    WorkGdsPorts().Windows = okna;
+    EXPECT_TRUE(zije) << "held while the comparison runs";
+    EXPECT_LT(Broker.IndexOf(druhy), 0);
+    EXPECT_EQ(ShellWindows().Find(TWinClass::TFPorovQYD), nullptr) << "closed, not shown";
 }
 
 } // namespace tarvo::test
