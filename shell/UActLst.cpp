@@ -542,6 +542,8 @@ void TFCmdLst::SetEnabledFnLock() {
         any = any || a.Enabled();
     }
     AllFnDisabled = !any;
+    if (OnActiveFormChange)
+        OnActiveFormChange();
 }
 
 void TFCmdLst::FnLockDisabled(uint8_t bits) {

@@ -12,6 +12,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
+#include "shell/app/MpMain_Menus.h" // OpenWorkDrawings
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/UActLst_Qt.h"
@@ -200,6 +201,7 @@ void TMainForm::BuildLandUseItems() {
         const char* Name;
         const char* Caption;
         std::function<void(TGdsPoly&)> Run;
+        bool DruhyVykres = false; // usable only with a second work drawing open
     };
     const auto placed = [](int32_t n) { MainPom().PisStatus(platform::Format("Vloženo %d značek", {n})); };
     const TItem items[] = {
@@ -218,11 +220,12 @@ void TMainForm::BuildLandUseItems() {
              } catch (const std::exception& e) {
                  ShellDialogs().ShowError(e.what());
              }
-         }},
+         },
+         true},
     };
     QAction* before = mnPoznamky->actions().value(
         mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
-    std::vector<QAction*> made;
+    std::vector<std::pair<QAction*, bool>> made;
     for (const TItem& i : items) {
         auto* item = new QAction(QString::fromUtf8(i.Caption), mnPoznamky);
         item->setObjectName(i.Name);
@@ -231,11 +234,11 @@ void TMainForm::BuildLandUseItems() {
             if (TGdsPoly* q = DrawingUnderEdit())
                 run(*q);
         });
-        made.push_back(item);
+        made.emplace_back(item, i.DruhyVykres);
     }
     const auto update = [made] {
-        for (QAction* item : made)
-            item->setEnabled(DrawingUnderEdit() != nullptr);
+        for (const auto& [item, druhy] : made)
+            item->setEnabled(DrawingUnderEdit() != nullptr && (!druhy || OpenWorkDrawings() >= 2));
     };
     update();
     connect(mnPoznamky, &QMenu::aboutToShow, this, update);

@@ -525,6 +525,7 @@ void TMainForm::SourceClosing(TGDSource* g) {
     pom.GdsUzavren(GDM_GDSCLOSED, g);
     pom.SetIsWmsFeatureInfoX();
     RefreshLayerSwitches("");
+    UpdateMenuItems(); // the commands that need the source or a second drawing
 }
 
 // 1362: a database information source came or went.

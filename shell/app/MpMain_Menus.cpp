@@ -60,6 +60,15 @@ TMenuItemsState MenuItemsState(const TMenuItemsInput& in) {
     return s;
 }
 
+int32_t OpenWorkDrawings() {
+    int32_t n = 0;
+    if (const TMainPom* pom = MainPomPtr(); pom && pom->GDB)
+        for (TGDSource* g : pom->GDB->GDS_L)
+            if (auto* q = dynamic_cast<TGdsPoly*>(g); q && q->Repos())
+                ++n;
+    return n;
+}
+
 TMenuItemsInput TMainForm::MenuItemsInput() const {
     TMenuItemsInput in;
     in.Destroying = FDestroyed;
@@ -70,11 +79,8 @@ TMenuItemsInput TMainForm::MenuItemsInput() const {
         in.QyoCount = static_cast<int32_t>(pom->QYOList.size());
         in.PocDbfInfo = pom->PocDbfInfo;
         in.Selection = pom->GDB && pom->GDB->IsSelection();
-        if (pom->GDB)
-            for (TGDSource* g : pom->GDB->GDS_L)
-                if (auto* q = dynamic_cast<TGdsPoly*>(g); q && q->Repos())
-                    ++in.WorkDrawings;
     }
+    in.WorkDrawings = OpenWorkDrawings();
     in.ShpUnderEdit = wShp != nullptr;
     in.DgnUnderEdit = wDgn != nullptr;
     in.ObrUnderEdit = wObr != nullptr;

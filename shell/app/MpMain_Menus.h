@@ -42,5 +42,7 @@ struct TMenuItemsState {
 };
 
 TMenuItemsState MenuItemsState(const TMenuItemsInput& in);
+// The work drawings open in the program, the one under edit among them.
+int32_t OpenWorkDrawings();
 
 } // namespace tarvo

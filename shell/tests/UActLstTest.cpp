@@ -121,8 +121,9 @@ TEST_F(ShellTest, LockedCommandStaysDisabledUntilUnlocked) {
     t.SetEnabledFnLock();
     EXPECT_TRUE(Fn(TCmd::fnOtevrit).Enabled());
     EXPECT_FALSE(t.AllFnDisabled);
+    EXPECT_EQ(refreshes, 2) << "the menus refresh after an unlock too";
     t.SetEnabledFn(nullptr);
-    EXPECT_EQ(refreshes, 1) << "no set: nothing";
+    EXPECT_EQ(refreshes, 2) << "no set: nothing";
 }
 
 TEST_F(ShellTest, TemporaryTransformationLocksEveryOtherCommand) {

@@ -50,7 +50,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -103,7 +105,10 @@ TEST_F(ProgramCmdsTest, NoShownCaptionIsACommandsName) {
 TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
     RunWithDrawing([](TMainForm& main) {
         TFCmdLst& table = CmdLst();
-        table.SetEnabledFnLock(); // everything that may be enabled is
+        // Everything that may be enabled is: the main window's rules, which the refresh applies, aside.
+        const std::function<void()> refresh = std::exchange(table.OnActiveFormChange, nullptr);
+        table.SetEnabledFnLock();
+        table.OnActiveFormChange = refresh;
         for (const TCmdRow& r : cmdrow::Rows) {
             const bool pressable = main.Actions().Fn(TCmd(r.No))->isEnabled();
             EXPECT_TRUE(!pressable || main.CmdHasHandler(r, *table.Fn(r.No))) << r.No << " " << r.Name;

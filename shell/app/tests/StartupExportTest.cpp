@@ -1348,16 +1348,18 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
 // disabled at the start).
 TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
     bool registered = false, inMenu = false, alone = true, both = false, locked = true, shown = false;
+    bool closed = false, unlocked = true, vfkAlone = true;
     std::string popis;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPorovQYD);
         QAction* item = main.Actions().Fn(TCmd::fnLyxPorovVykr);
-        PlanUnderEdit();
+        TGdsPoly& g = PlanUnderEdit();
         main.UpdateMenuItems();
         if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
             inMenu = menu->actions().contains(item) && item->text() == QString::fromUtf8("Porovnání výkresů");
         alone = item->isEnabled();
-        ASSERT_TRUE(OtherList("B.QYD"));
+        TGdsPoly* other = OtherList("B.QYD");
+        ASSERT_TRUE(other);
         main.UpdateMenuItems();
         both = item->isEnabled();
         CmdLst().FnLockDisabled(0x10);
@@ -1371,6 +1373,15 @@ TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
             popis = w->Label3->text().toStdString();
             w->close();
         }
+        // The second drawing closed through the broker: both comparisons disabled without anybody asking.
+        MainPom().GDB->DelGDS(other, true, true);
+        closed = WaitFor([&] { return !item->isEnabled(); }, 5000);
+        g.SetFnLockTr(false);
+        unlocked = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        if (auto* vfk = main.findChild<QAction*>("mnPorovVfk"))
+            vfkAlone = vfk->isEnabled();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -1382,6 +1393,9 @@ TEST_F(StartupExportTest, TheComparisonOfTwoDrawingsIsInTheNotesMenu) {
     EXPECT_FALSE(locked) << "a locked command stays disabled";
     EXPECT_TRUE(shown);
     EXPECT_EQ(popis, "0 částí čar 1 nenalezené ve 2 ") << "the other drawing has no lines";
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(unlocked) << "unlocking the commands keeps the rule";
+    EXPECT_FALSE(vfkAlone) << "the VFK comparison needs a second drawing too";
 }
 
 // "Porovnání kresby z VFK" of "&Poznámky" compares with a second drawing; drawings without their VFK work
