@@ -155,26 +155,32 @@ std::string TPorovQyd::SouborDif(const std::string& file) const {
 }
 
 void TPorovQyd::UlozChybejici(TGdsPoly& vyk1, const std::string& jmeno) const {
-    const std::string file = platform::ExpandFileName(SouborDif(jmeno));
-    if (vyk1.BRO() && vyk1.BRO()->FindSourceName(file) >= 0)
-        throw platform::Exception(platform::Format("Výkres %s je otevřen", {file}));
-    TAbstractRepos& zdroj = *vyk1.Repos();
-    zdroj.Post();
-    // An earlier drawing of the name keeps neither its point list nor its descriptor.
-    RemovePointListFiles(file);
-    RemoveFile(platform::ChangeFileExt(file, ".DGX"));
-    platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
-        TEHandleStream out(f.Fd());
-        zdroj.CopyToStream(out, true);
-    });
     const std::unique_ptr<TGdsPoly> novy =
-        TGdsPoly::CreateObj(vyk1.BRO(), file, {}, otEdit, ssVkdA, false, RecordsCtx().DataLoadPar, true);
+        NovyVykresZeZdroje(vyk1, SouborDif(jmeno), ssVkdA, RecordsCtx().DataLoadPar);
+    TAbstractRepos& zdroj = *vyk1.Repos();
     TAbstractRepos& r = *novy->Repos();
     TRepStatRec& c = zdroj.wSt;
     for (const TRozlozRec& cast : ferr)
         if (zdroj.GotoObj_(c, cast.ElInd))
             PridejCast(r, *c.ActObj, cast);
     r.Post();
+}
+
+std::unique_ptr<TGdsPoly> NovyVykresZeZdroje(TGdsPoly& zdroj, const std::string& jmeno, TSezTyp ss,
+                                             TDataLoadPar& dlp) {
+    const std::string file = platform::ExpandFileName(jmeno);
+    if (zdroj.BRO() && zdroj.BRO()->FindSourceName(file) >= 0)
+        throw platform::Exception(platform::Format("Výkres %s je otevřen", {file}));
+    TAbstractRepos& z = *zdroj.Repos();
+    z.Post();
+    // An earlier drawing of the name keeps neither its point list nor its descriptor.
+    RemovePointListFiles(file);
+    RemoveFile(platform::ChangeFileExt(file, ".DGX"));
+    platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
+        TEHandleStream out(f.Fd());
+        z.CopyToStream(out, true);
+    });
+    return TGdsPoly::CreateObj(zdroj.BRO(), file, {}, otEdit, ss, false, dlp, true);
 }
 
 int32_t Verze(const std::string& file) {

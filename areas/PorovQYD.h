@@ -16,6 +16,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TFile_Rec;
 class TGdsPoly;
+struct TDataLoadPar;
 
 // A longer run of equal parts is cut there and goes on as a group of its own.
 constexpr int32_t MaxSkupinaCasti = 4095;
@@ -64,6 +65,11 @@ private:
     std::vector<TRozlozRec> ferr;
 };
 
+// A new work drawing in the file from the source drawing's store without drawing data (its header and data
+// records), opened in the source's broker with the load parameters. A drawing open under the name is
+// refused ("Výkres %s je otevřen") before anything changes; an earlier one's point list and descriptor go.
+std::unique_ptr<TGdsPoly> NovyVykresZeZdroje(TGdsPoly& zdroj, const std::string& file, TSezTyp ss,
+                                             TDataLoadPar& dlp);
 // The version of the family a drawing's file is of, by its extension (0 none).
 int32_t Verze(const std::string& file);
 // The drawing's path with the suffix after its name ("_dif" for the proposed name of the saved parts).

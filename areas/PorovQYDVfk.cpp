@@ -1,19 +1,18 @@
 #include "areas/PorovQYDVfk.h"
-#include "areas/PorovQYD.h" // JmenoSPriponou, Verze
+#include "areas/PorovQYD.h" // JmenoSPriponou, NovyVykresZeZdroje, Verze
 
+#include "display/DGBroker.h"    // FindSourceName
 #include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream.h"  // fmCreate
 #include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "display/DGBroker.h"            // FindSourceName
-#include "foundation/DSysUtil_Records.h" // RecordsCtx
-#include "platform/Files.h"              // WriteFileAtomic
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
-#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds.h" // NewCopy
 
 #include <algorithm>
 #include <cstring>
@@ -42,33 +41,29 @@ TElVfkIdent Identita(TFile_Rec& f, int32_t i) {
     return r;
 }
 
-// The store of the drawing, without drawing data, written into the file and opened there as a work drawing
-// of the load parameters; the copies of the elements added.
-void RozdilovyVykres(TGdsPoly& zdroj, const std::string& file, const std::vector<int32_t>& prvky, TSezTyp ss,
-                     TDataLoadPar& dlp) {
+// The difference drawing in the file from the source drawing, with the copies of its elements; their
+// vertices and symbols keep their numbers but not their links, which belong to the source's list. False
+// when either drawing went meanwhile.
+bool RozdilovyVykres(TGdsPoly& zdroj, const TGdsPoly& jiny, const std::string& file,
+                     const std::vector<int32_t>& prvky, TSezTyp ss, TDataLoadPar& dlp) {
+    const std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(zdroj, file, ss, dlp);
+    if (zdroj.Leaving() || jiny.Leaving())
+        return false;
     TAbstractRepos& z = *zdroj.Repos();
-    z.Post();
-    platform::WriteFileAtomic(file, [&](const platform::TFileHandle& f) {
-        TEHandleStream out(f.Fd());
-        z.CopyToStream(out, true);
-    });
-    const std::unique_ptr<TGdsPoly> novy =
-        TGdsPoly::CreateObj(zdroj.BRO(), file, {}, otEdit, ss, false, dlp, true);
     TAbstractRepos& r = *novy->Repos();
     for (const int32_t n : prvky) {
         if (!z.GotoObj_(z.wSt, n))
             continue;
         const TElemObj& src = *z.wSt.ActObj;
-        TElemObj el(&r, ToTypElem(2, src.TypEl()));
-        el.eh().Lvl = src.eh().Lvl;
-        el.eh().EFlag = src.eh().EFlag;
-        el.dh() = src.dh();
-        el.AssignElem(src);
-        el.SetIdfEl(src.IdfEl());
-        el.ComputeLimits();
-        r.AddObj(el);
+        std::unique_ptr<TElemObj> el = NewCopy(r, src, src.TypEl(), src.IdfEl());
+        for (int32_t i = 0; i < el->nVertex(); ++i)
+            el->SetVePID(i, 0);
+        if (const uint8_t typ = TypeCode(el->TypEl()); typ == 113 || typ == 120)
+            el->SetSymbPID(0);
+        r.AddObj(*el);
     }
     r.Post();
+    return true;
 }
 
 } // namespace
@@ -170,8 +165,9 @@ void TPorovQydVfk::ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const {
     TDataLoadPar dlp = RecordsCtx().DataLoadPar;
     dlp.KK = {-8, 3};
     const TSezTyp ss = TSezTyp(Verze(vyk0.SourceName()));
-    RozdilovyVykres(vyk1, difS, z1, ss, dlp);
-    RozdilovyVykres(vyk0, difN, z0, ss, dlp);
+    // The caller holds both drawings: one closed meanwhile stops the writing.
+    if (RozdilovyVykres(vyk1, vyk0, difS, z1, ss, dlp))
+        RozdilovyVykres(vyk0, vyk1, difN, z0, ss, dlp);
 }
 
 std::string TPorovQydVfk::Popis() const {

@@ -220,6 +220,10 @@ void BindWorkGdsHooks();
 // The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
 // tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
 
+// A new element of the type in the store r with the source's level, flags and appearance, its body and
+// attributes converted into the type, in the feature.
+std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_t typ, uint16_t idf);
+
 // The file of the name in any letter case, removed when there.
 void RemoveFile(const std::string& name);
 // A drawing's files by its name: the drawing, the side files of its point list of the drawing's own family

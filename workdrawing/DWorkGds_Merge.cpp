@@ -92,20 +92,6 @@ bool TakesElement(const TAbstractRepos& s, const TElemObj& el) {
     return s.SelObjCount() == 0 || (el.ElIdx.eStat & eStatSelected);
 }
 
-// A new element of the type with the source's level, flags and appearance, its body and attributes
-// converted into the type, in the feature.
-std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_t typ, uint16_t idf) {
-    auto el = std::make_unique<TElemObj>(&r, ToTypElem(2, typ));
-    el->eh().Lvl = src.eh().Lvl;
-    el->eh().EFlag = uint16_t(src.eh().EFlag & ~EFlagDeleted);
-    el->dh() = src.dh();
-    el->AssignElem(src);
-    el->SetLvlEl(src.eh().Lvl);
-    el->SetIdfEl(idf);
-    el->ComputeLimits();
-    return el;
-}
-
 bool IsSymbolType(uint8_t t) {
     return t == 113 || t == 120;
 }
@@ -531,6 +517,18 @@ void TGdsPoly::ImportQydPU() {
         std::unique_ptr<TElemObj> copy = NewCopy(*FObj, el, el.TypEl(), idf);
         FObj->AddObj(*copy);
     }
+}
+
+std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_t typ, uint16_t idf) {
+    auto el = std::make_unique<TElemObj>(&r, ToTypElem(2, typ));
+    el->eh().Lvl = src.eh().Lvl;
+    el->eh().EFlag = uint16_t(src.eh().EFlag & ~EFlagDeleted);
+    el->dh() = src.dh();
+    el->AssignElem(src);
+    el->SetLvlEl(src.eh().Lvl);
+    el->SetIdfEl(idf);
+    el->ComputeLimits();
+    return el;
 }
 
 std::vector<TGdsPoly*> TGdsPoly::JineVykresy() const {

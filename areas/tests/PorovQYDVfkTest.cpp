@@ -92,8 +92,17 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     const int32_t nova = NovaVfkLinie(r, 4711);
     ASSERT_GT(nova, 0);
 
-    const uint16_t kk = RecordsCtx().DataLoadPar.KK.TpObr();
+    const TKK2Rec puvodni = RecordsCtx().DataLoadPar.KK;
+    RecordsCtx().DataLoadPar.KK = {1, 1}; // not the codes the result drawings open with
     const std::vector<TElVfkIdent> d = Rozdily(*k);
+    const uint16_t kk = RecordsCtx().DataLoadPar.KK.TpObr();
+    RecordsCtx().DataLoadPar.KK = puvodni;
+    EXPECT_EQ(kk, (TKK2Rec{1, 1}).TpObr()) << "the program's load parameters as they were";
+    const auto otevren = [this](const std::string& f) {
+        return Broker.FindSourceName(platform::ExpandFileName(f)) >= 0;
+    };
+    EXPECT_FALSE(otevren(JmenoSPriponou(G->SourceName(), "_difS"))) << "closed";
+    EXPECT_FALSE(otevren(JmenoSPriponou(k->SourceName(), "_difN"))) << "closed";
     ASSERT_EQ(d.size(), 2u);
     const TElVfkIdent& zDruheho = d[0].VykN == 1 ? d[0] : d[1];
     const TElVfkIdent& zPrvniho = d[0].VykN == 1 ? d[1] : d[0];
@@ -107,10 +116,31 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     // Each drawing's difference in its difference drawing, the program's load parameters as they were.
     EXPECT_EQ(VfkPrvky(JmenoSPriponou(G->SourceName(), "_difS")), std::vector<int64_t>{idSmazane});
     EXPECT_EQ(VfkPrvky(JmenoSPriponou(k->SourceName(), "_difN")), std::vector<int64_t>{4711});
-    EXPECT_EQ(RecordsCtx().DataLoadPar.KK.TpObr(), kk);
     EXPECT_EQ(TPorovQydVfk::Radek(zPrvniho), "0;1;115;" + std::to_string(zPrvniho.e.kind) + ";4711;" +
                                                  std::to_string(zPrvniho.RIZENI_ID_VZNIKU) + ";" +
                                                  std::to_string(nova));
+}
+
+// A result drawing open under its name is refused before anything is written.
+TEST_F(PorovQYDVfk, AnOpenResultDrawingIsRefused) {
+    auto k = Kopie("vfkOtevreny");
+    ASSERT_GT(NovaVfkLinie(*k->Repos(), 4712), 0);
+    TPorovQydVfk p;
+    p.Napln(*k->Repos(), k->SourceName(), *G->Repos(), G->SourceName());
+    p.NeniVeDruhem();
+    ASSERT_FALSE(p.Rozdily().empty());
+    const std::string difS = platform::ExpandFileName(JmenoSPriponou(G->SourceName(), "_difS"));
+    p.ZapisRozdily(*k, *G);
+    auto otevreny = Open(difS, otReadOnly);
+    ASSERT_TRUE(otevreny && otevreny->Repos());
+    const std::string pred = TTestDir::Read(difS);
+    try {
+        p.ZapisRozdily(*k, *G);
+        ADD_FAILURE() << "an open drawing replaced";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Výkres " + difS + " je otevřen");
+    }
+    EXPECT_EQ(TTestDir::Read(difS), pred) << "byte for byte";
 }
 
 // Two versions of the family are refused before anything is read, a drawing without its work database too.

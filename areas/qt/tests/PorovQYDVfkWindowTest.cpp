@@ -5,7 +5,10 @@
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
+#include "areas/PorovQYD.h" // JmenoSPriponou
+#include "platform/Path.h"
 #include "shell/ShellContext.h" // ResetShell
+#include "shell/tests/ScriptedDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -14,6 +17,9 @@
 #include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -69,6 +75,36 @@ TEST_F(PorovQYDVfkWindow, TheNewLineIsListedAndShownWhenChosen) {
         w.close();
     }
     platform::MessageBus().Unregister(prijemce);
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+// The difference drawings refused (one is open under its name): the reason is shown and the list stays.
+TEST_F(PorovQYDVfkWindow, ARefusedResultDrawingKeepsTheList) {
+    const std::string made = G->SourceName();
+    OpenCopy("vfkOknoChyba");
+    std::unique_ptr<TGdsPoly> vybrany = std::move(G);
+    G = Open(made, otEdit);
+    ASSERT_TRUE(G && G->Repos());
+    ASSERT_GT(NovaVfkLinie(*vybrany->Repos(), 4713), 0);
+    const std::string difS = platform::ExpandFileName(JmenoSPriponou(G->SourceName(), "_difS"));
+    std::filesystem::copy_file(made, difS, std::filesystem::copy_options::overwrite_existing);
+    auto otevreny = Open(difS, otReadOnly);
+    ASSERT_TRUE(otevreny && otevreny->Repos());
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    {
+        TFPorovQYDVfk w;
+        w.SetVyk(G.get(), vybrany.get());
+        w.Napln();
+        w.NeniVeDruhem();
+        EXPECT_EQ(w.ListBox1->count(), 1);
+        EXPECT_EQ(std::count(dialogs.Shown.begin(), dialogs.Shown.end(), "Výkres " + difS + " je otevřen"),
+                  1);
+    }
+    SetShellDialogs(nullptr);
 }
 
 } // namespace tarvo::test
