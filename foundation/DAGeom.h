@@ -104,6 +104,8 @@ void RovnobeznaUsecka(const TDPoint& A, const TDPoint& B, double o, double s1, d
                       TDPoint& Q2);
 // Parallel lines are outside the contract.
 TDPoint Prus2Primky(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2);
+// Whether the lines through A1, A2 and B1, B2 have no crossing: their directions are parallel.
+bool PrimkyRovnobezne(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2);
 // Count: 1 = on segment A, 2 = on segment B, 3 = a crossing or a degenerate line; 0 for parallels.
 // Status 0x8000 (negative as a signed word) for collinear lines.
 void PrusPrimek(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const TDPoint& B2, uint16_t& Count,

@@ -9,37 +9,33 @@
 
 namespace tarvo {
 
-namespace {
-double Vzdal(const TDPoint& a, const TDPoint& b) {
-    return std::hypot(b.X - a.X, b.Y - a.Y);
-}
-} // namespace
-
 double MezniDelkyNapojeni(int32_t kod, double d) {
     return MezniOdchylkaDelky(kod, 0, 2, d);
 }
 
 TNapojeniPrime Pocitej0(const TKmdNapRec& r, int32_t kod) {
     TNapojeniPrime n;
-    n.DelS = Vzdal(r.BoS1, r.BoN1);
-    n.DelN1 = Vzdal(r.BoS2, r.BoN1);
+    n.DelS = DistDP(r.BoS1, r.BoN1);
+    n.DelN1 = DistDP(r.BoS2, r.BoN1);
     n.mezd = MezniDelkyNapojeni(kod, std::max(n.DelS, n.DelN1));
     n.oo1 = n.DelN1 - n.DelS;
-    n.oo2 = Vzdal(r.BoS1, r.BoS2);
+    n.oo2 = DistDP(r.BoS1, r.BoS2);
     n.mezp = 2 * StredniChybaKK(kod);
     return n;
 }
 
 TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod) {
     TNapojeniPrimka n;
-    n.DelS = Vzdal(r.BoN1, r.BoN2);
+    // Two existing points at one place (one number typed twice) make no line.
+    n.Platne = DistDP(r.BoS1, r.BoS2) >= 0.0008;
+    if (!n.Platne)
+        return n;
+    n.DelS = DistDP(r.BoN1, r.BoN2);
     n.mezd = MezniDelkyNapojeni(kod, n.DelS);
     uint16_t count = 0, status = 0;
     PrusPrimek(r.BoS1, r.BoS2, r.BoN1, r.BoN2, count, status, n.PruA);
-    // Lines of no crossing (parallel ones, whose point is only the middle between them) give no angle.
-    const double cross =
-        (r.BoS2.X - r.BoS1.X) * (r.BoN2.Y - r.BoN1.Y) - (r.BoS2.Y - r.BoS1.Y) * (r.BoN2.X - r.BoN1.X);
-    n.JeUhel = status == 0 && cross != 0;
+    // Parallel lines have no crossing (their point is only the middle between them): no angle.
+    n.JeUhel = status == 0 && !PrimkyRovnobezne(r.BoS1, r.BoS2, r.BoN1, r.BoN2);
     if (n.JeUhel) {
         const double alfa = std::abs(std::asin(std::clamp(SinUhluPrimek(r.BoS1, n.PruA, r.BoN2), -1.0, 1.0)));
         n.Alfa = alfa * 200 / std::numbers::pi;
@@ -47,12 +43,12 @@ TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod) {
         n.Prusecik = alfa > std::numbers::pi / 4 + 1e-9;
     }
     if (n.Prusecik) {
-        n.DelN1 = Vzdal(n.PruA, r.BoN2);
+        n.DelN1 = DistDP(n.PruA, r.BoN2);
         n.oo1 = n.DelS - n.DelN1;
     }
     PrusPrimek(r.BoS1, r.BoS2, r.BoN1, r.BoN1, count, status, n.PruB);
-    n.DelN2 = Vzdal(n.PruB, r.BoN2);
-    n.DelK = Vzdal(n.PruB, r.BoN1);
+    n.DelN2 = DistDP(n.PruB, r.BoN2);
+    n.DelK = DistDP(n.PruB, r.BoN1);
     n.oo2 = n.DelS - n.DelN2;
     return n;
 }

@@ -43,6 +43,7 @@ TNapojeniPrime Pocitej0(const TKmdNapRec& r, int32_t kod);
 // "Nový bod do přímky" (fields 1 .. 4): the measured length of the new points, the crossing of the two lines
 // when it meets at more than 50 gon, and the foot of the perpendicular from the new point.
 struct TNapojeniPrimka {
+    bool Platne = false; // the existing points make a line; nothing else is computed otherwise
     double DelS = 0, mezd = 0;
     bool Prusecik = false; // the crossing may be used
     bool JeUhel = false;   // the lines cross: the angle is known

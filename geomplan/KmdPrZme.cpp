@@ -17,7 +17,7 @@ bool Obsahuje(const std::string& typ, const char* co) {
 }
 
 std::string Uriznout(const std::string& s, size_t n) {
-    return s.size() > n ? s.substr(0, n) : s;
+    return platform::Utf8Left(s, n);
 }
 } // namespace
 
@@ -89,6 +89,8 @@ std::string TKmdPrirazeni::MezniText() const {
 
 TKmdPrirazeni::TUlozeni TKmdPrirazeni::Uloz(bool ident) {
     TUlozeni u;
+    if (!Obe())
+        return u;
     if (ident)
         FRec.Stat |= 4;
     for (size_t i = 0; i < FRadky.size(); ++i)

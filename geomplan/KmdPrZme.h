@@ -66,8 +66,9 @@ public:
     std::string OdchText() const;
     std::string MezniText() const;
 
-    // "Ulož přiřazení": a pair of numbers stored before takes only the identical flag; another is appended.
-    // The row of the pair, and whether it was appended (its line then goes with it).
+    // "Ulož přiřazení": a pair of numbers stored before takes only the identical flag; another is appended;
+    // an entry without both points stores nothing (row -1). The row of the pair, and whether it was appended
+    // (its line then goes with it).
     struct TUlozeni {
         int32_t Radek = -1;
         bool Pridan = false;

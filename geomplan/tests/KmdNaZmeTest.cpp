@@ -54,6 +54,7 @@ TEST(KmdNaZme, TheNewPointOnTheLine) {
         r.BoN1 = c.n1;
         r.BoN2 = c.n2;
         const TNapojeniPrimka n = Pocitej1(r, 5);
+        EXPECT_TRUE(n.Platne) << c.what;
         EXPECT_EQ(n.JeUhel, c.uhel) << c.what;
         EXPECT_EQ(n.Prusecik, c.prusecik) << c.what;
         EXPECT_NEAR(n.PruB.X, c.n1.X, 1e-9) << c.what << ": the foot";
@@ -75,6 +76,14 @@ TEST(KmdNaZme, TheNewPointOnTheLine) {
     EXPECT_NEAR(n.oo1, -0.2, 1e-9);
     EXPECT_NEAR(n.DelN2, 30, 1e-9);
     EXPECT_NEAR(n.oo2, -0.2, 1e-9);
+
+    // One existing point typed twice makes no line: nothing is computed.
+    r.BoS2 = {0.0005, 0.0005};
+    const TNapojeniPrimka bez = Pocitej1(r, 5);
+    EXPECT_FALSE(bez.Platne);
+    EXPECT_FALSE(bez.Prusecik);
+    EXPECT_EQ(bez.DelK, 0);
+    EXPECT_EQ(bez.DelN2, 0);
 }
 
 TEST(KmdNaZme, ShortPointNumbers) {

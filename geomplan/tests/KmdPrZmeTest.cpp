@@ -5,8 +5,11 @@
 
 #include "display/DGBroker.h"
 #include "display/tests/DisplayFakes.h"
-#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Records.h"      // RecordsCtx
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
+#include "pointlists/DGdsSez1.h" // TGdsSez0
+#include "pointlists/SezObj0.h"  // CreateSezObj
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -44,6 +47,10 @@ TEST(KmdPrZme, TheLimitOfTheMapsParameters) {
 // second save of the same numbers changes only the identical flag of its row.
 TEST(KmdPrZme, ThePairsAndTheirRows) {
     TKmdPrirazeni k(1.0, 2);
+    k.Vezmi(true, "1", {0, 0});
+    EXPECT_EQ(k.Uloz(false).Radek, -1) << "one point is no pair";
+    EXPECT_TRUE(k.Radky().empty());
+    k.Reset();
     EXPECT_TRUE(k.Vezmi(true, "123456789012345678", {10, 20}));
     EXPECT_EQ(k.Rec().CbS, "123456789012345") << "15 characters";
     EXPECT_EQ(k.Rec().BoN.X, 10) << "the line from the point to itself";
@@ -96,28 +103,38 @@ TEST(KmdPrZme, TheProtocol) {
     EXPECT_EQ(l[11], dashes);
 }
 
-// Work drawings are offered; raster and edit layers, sources flagged 2 or 4 and other kinds are not.
+// Work drawings and coordinate-list layers are offered, names cut by characters; work drawings flagged 2 or
+// 4, of an edit or raster type, and sources of other kinds are not.
 TEST(KmdPrZme, TheDrawingsOfferedForBothSides) {
     StartBroker();
     TGDBroker broker;
-    TTestDir root;
+    const TTempDirGuard temp; // the list is written through a temporary file
+    const TTestDir& root = temp.Root;
     const TBuf b = DrawingOf({LineOf(115, {{0, 0, 0, 0}, {100, 100, 0, 1}})});
-    const std::string file = root.Write("zmena.QYD2", std::string(b.begin(), b.end()));
-    auto* q = broker.InsertComponent(
-        TGdsPoly::CreateObj(&broker, file, {}, otReadOnly, ss_qyd2, true, RecordsCtx().DataLoadPar, true));
-    auto fake = [&](const char* type, uint16_t flag) {
-        auto s = CreateDS<TFakeSource>(&broker, type);
-        s->DSFlag = flag;
-        return s;
+    const auto drawing = [&](const std::string& name) {
+        const std::string file = root.Write(name + ".QYD2", std::string(b.begin(), b.end()));
+        return broker.InsertComponent(TGdsPoly::CreateObj(&broker, file, {}, otReadOnly, ss_qyd2, true,
+                                                          RecordsCtx().DataLoadPar, true));
     };
-    const auto raster = fake("Bitmap", 0), edit = fake("xEDITx", 0), other = fake("Qyd", 0),
-               hidden = fake("Qyd", 4);
+    // The broker's own edit layer comes first; it is no candidate either.
+    TGDSource* offered = drawing("zmena");
+    offered->SetSName(std::string(70, 'x') + "Přiřazení změny");
+    drawing("skryta")->DSFlag = 2;
+    drawing("dalsi")->DSFlag = 4;
+    drawing("upravy")->SetSourceType("Edit");
+    drawing("snimek")->SetSourceType("xBitmapx");
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    const std::string xyz = root.Path + "/body.XYZ";
+    CreateSezObj(xyz, fmCreate, lok, orez, 7, 0, {});
+    const auto list = CreateDS<TGdsSez0>(&broker, xyz, fmOpenRead | fmShareDenyNone, lok, orez, 0);
+    const auto other = CreateDS<TFakeSource>(&broker, "Qyd");
     const std::vector<TBroGdsDesc> v = KandidatiZmeny(broker);
-    ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0].gds, q);
-    EXPECT_EQ(v[0].typ, q->SourceType());
-    EXPECT_EQ(v[0].nazev, "zmena");
-    broker.DelGDS(q, true);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].gds, offered);
+    EXPECT_EQ(v[0].typ, offered->SourceType());
+    EXPECT_EQ(v[0].nazev, std::string(70, 'x') + "Přiřazení") << "79 characters";
+    EXPECT_EQ(v[1].gds, list.get());
 }
 
 } // namespace
