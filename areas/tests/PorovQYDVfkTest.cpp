@@ -1,6 +1,8 @@
 // The comparison of VFK elements on the sample's drawing: two copies of it, one of them changed.
 #include "areas/PorovQYD.h" // JmenoSPriponou
 #include "areas/PorovQYDVfk.h"
+#include "display/DGBroker.h"            // TPassHold
+#include "foundation/DPomUtil.h"         // CreateProgressList
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "areas/tests/ExportVseDrawing.h"
 #include "platform/Path.h"
@@ -11,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo::test {
@@ -141,6 +145,41 @@ TEST_F(PorovQYDVfk, AnOpenResultDrawingIsRefused) {
         EXPECT_EQ(std::string(e.what()), "Výkres " + difS + " je otevřen");
     }
     EXPECT_EQ(TTestDir::Read(difS), pred) << "byte for byte";
+}
+
+// A drawing closed through its broker while a difference drawing opens (its progress pumps) stops the
+// writing; the caller's holds keep both drawings until it has stopped.
+TEST_F(PorovQYDVfk, ADrawingClosedWhileAResultDrawingOpensStopsTheWriting) {
+    struct TZaviraciUkazatel : TProgressGauge {
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override { Zavri(); }
+        bool Visible() const override { return true; }
+        void SetVisible(bool) override { Zavri(); }
+        void Zavri() {
+            if (auto f = std::exchange(Pri, nullptr))
+                f();
+        }
+        std::function<void()> Pri;
+    } ukazatel;
+    auto k = Kopie("vfkZavreny");
+    ASSERT_GT(NovaVfkLinie(*k->Repos(), 4714), 0);
+    TPorovQydVfk p;
+    p.Napln(*k->Repos(), k->SourceName(), *G->Repos(), G->SourceName());
+    p.NeniVeDruhem();
+    ASSERT_FALSE(p.Rozdily().empty());
+    const std::string difN = JmenoSPriponou(k->SourceName(), "_difN");
+    std::filesystem::remove(difN);
+    TGdsPoly* vyk0 = k.get();
+    Broker.InsertComponent(std::move(k));
+    ukazatel.Pri = [&] { Broker.DelGDS(vyk0, true, true); };
+    {
+        const TPassHold<TGDSource> hold0(*vyk0), hold1(*G);
+        CreateProgressList(nullptr, &ukazatel);
+        p.ZapisRozdily(*vyk0, *G);
+        FreeProgressList();
+        EXPECT_TRUE(vyk0->Leaving()) << "closed while the first drawing opened";
+    }
+    EXPECT_FALSE(std::filesystem::exists(difN)) << "nothing more written";
 }
 
 // Two versions of the family are refused before anything is read, a drawing without its work database too.
