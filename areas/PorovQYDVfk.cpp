@@ -2,20 +2,29 @@
 #include "areas/PorovQYD.h" // JmenoSPriponou, NovyVykresZeZdroje, Verze
 
 #include "display/DGBroker.h"    // FindSourceName
+#include "display/DgData_Dgx.h"
 #include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream.h"  // fmCreate
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Files.h" // RelativeFolderStored
 #include "platform/Exception.h"
+#include "platform/Files.h" // FindFileNoCase, ReadWholeFile, WriteFileAtomic
+#include "platform/IniFile.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Hooks.h" // ICadastralDb
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
-#include "workdrawing/DWorkGds.h" // NewCopy
+#include "store/DWorkObj_WorkSour.h"
+#include "workdrawing/DWorkGds.h" // NewCopy, RemoveFile
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace tarvo {
 
@@ -41,29 +50,118 @@ TElVfkIdent Identita(TFile_Rec& f, int32_t i) {
     return r;
 }
 
-// The difference drawing in the file from the source drawing, with the copies of its elements; their
-// vertices and symbols keep their numbers but not their links, which belong to the source's list. False
-// when either drawing went meanwhile.
+// A copy of the source's element added to the store; its vertices and symbols keep their numbers but not
+// their links, which belong to the source's list.
+void PridejKopii(TAbstractRepos& r, const TElemObj& src) {
+    std::unique_ptr<TElemObj> el = NewCopy(r, src, src.TypEl(), src.IdfEl());
+    for (int32_t i = 0; i < el->nVertex(); ++i)
+        el->SetVePID(i, 0);
+    if (const uint8_t typ = TypeCode(el->TypEl()); typ == 113 || typ == 120)
+        el->SetSymbPID(0);
+    r.AddObj(*el);
+}
+
+// The elements of the numbers copied from the source's store into the other one.
+void PridejPrvky(TAbstractRepos& z, TAbstractRepos& r, const std::vector<int32_t>& prvky) {
+    for (const int32_t n : prvky)
+        if (z.GotoObj_(z.wSt, n))
+            PridejKopii(r, *z.wSt.ActObj);
+}
+
+// The difference drawing in the file from the source drawing, with the copies of its elements. False when
+// either drawing went meanwhile.
 bool RozdilovyVykres(TGdsPoly& zdroj, const TGdsPoly& jiny, const std::string& file,
                      const std::vector<int32_t>& prvky, TSezTyp ss, TDataLoadPar& dlp) {
     const std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(zdroj, file, ss, dlp);
     if (zdroj.Leaving() || jiny.Leaving())
         return false;
-    TAbstractRepos& z = *zdroj.Repos();
-    TAbstractRepos& r = *novy->Repos();
-    for (const int32_t n : prvky) {
-        if (!z.GotoObj_(z.wSt, n))
-            continue;
-        const TElemObj& src = *z.wSt.ActObj;
-        std::unique_ptr<TElemObj> el = NewCopy(r, src, src.TypEl(), src.IdfEl());
-        for (int32_t i = 0; i < el->nVertex(); ++i)
-            el->SetVePID(i, 0);
-        if (const uint8_t typ = TypeCode(el->TypEl()); typ == 113 || typ == 120)
-            el->SetSymbPID(0);
-        r.AddObj(*el);
-    }
-    r.Post();
+    PridejPrvky(*zdroj.Repos(), *novy->Repos(), prvky);
+    novy->Repos()->Post();
     return true;
+}
+
+// The element numbers of a file's identities that are differences (or that are none), in their order.
+std::vector<int32_t> Prvky(TFile_Rec& f, bool rozdily) {
+    std::vector<int32_t> n;
+    for (int32_t i = 1; i <= f.NumRec(); ++i)
+        if (const TElVfkIdent r = Identita(f, i); ((r.Stat & 2) != 0) == rozdily)
+            n.push_back(int32_t(r.ElInd));
+    std::sort(n.begin(), n.end());
+    n.erase(std::unique(n.begin(), n.end()), n.end());
+    return n;
+}
+
+// The points of the work database that have a point part, in number order, into the list of the store r:
+// read through drawing 0's transform, placed through r's.
+void BodyDatabaze(TAbstractRepos& r0, TSezTyp ss, TAbstractRepos& r, TXyzObj0& sez) {
+    ICadastralDb* db = ReposPorts().CadastralDb;
+    std::vector<TVfkSezRecN> body;
+    if (!db || !r0.TrObj || !r.TrObj || !db->IntitVfkSez(ss, *r0.TrObj, body))
+        return;
+    std::stable_sort(body.begin(), body.end(), [&sez](const TVfkSezRecN& a, const TVfkSezRecN& b) {
+        return sez.CbCompare(&a.cbN, &b.cbN) < 0;
+    });
+    for (const TVfkSezRecN& p : body) {
+        if (sez.GetVcb(p.cbN) == 0)
+            continue;
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = p.cbN;
+        b.KK = p.KK;
+        b.BStatS = p.StatS;
+        b.BStatS1 = p.StatS1;
+        b.XY = r.TrObj->LP_DP(p.XYL);
+        b.XYpol = p.XYLpol.Y != UndefCoordL ? r.TrObj->LP_DP(p.XYLpol) : UndefDPoint;
+        sez.PutBod1(b, 0x1021, "");
+    }
+}
+
+// The element's points that the source list has, copied with their notes into the list sez.
+void PridejBody(TElemObj& el, TXyzObj0& zdroj, TXyzObj0& sez, TWorkSour& ws) {
+    ws.Clear();
+    el.ToWorkSour(int32_t(el.ElInd), ws, false);
+    TWorkSourRec2 w;
+    for (int32_t i = 1; i <= ws.NumRec(); ++i) {
+        if (!ws.GetWr(w, i) || !zdroj.GetBod(w.exN.cbN))
+            continue;
+        const TXyzActPoint& a = *zdroj.XYZData()->ActBod;
+        TDSezRec_2 b = a.FBod();
+        b.Ngraf = 0;
+        sez.PutBod1(b, 0x1021, a.FPoznamka);
+    }
+}
+
+// The elements of the numbers, or every own element, of drawing 1 with their points into the merged store.
+void PridejSBody(TAbstractRepos& r1, TAbstractRepos& r, TWorkSour& ws, const std::vector<int32_t>* prvky) {
+    const auto pridej = [&](TElemObj& el) {
+        if (r1.XSezObj && r.XSezObj)
+            PridejBody(el, *r1.XSezObj, *r.XSezObj, ws);
+        PridejKopii(r, el);
+    };
+    if (prvky) {
+        for (const int32_t n : *prvky)
+            if (r1.GotoObj_(r1.wSt, n))
+                pridej(*r1.wSt.ActObj);
+        return;
+    }
+    r1.StartAll(r1.wSt);
+    while (r1.NextObjektSeq(r1.wSt))
+        if (!(r1.wSt.ActObj->eh().EFlag & (EFlagVfk | EFlagSystem)))
+            pridej(*r1.wSt.ActObj);
+}
+
+// Drawing 1's descriptor as the merged drawing's, naming the database by its path relative to the merged
+// drawing's folder.
+void PopisovacSloucenehoVykresu(const std::string& dgx1, const std::string& file, const std::string& db) {
+    const std::string dgx = platform::ChangeFileExt(file, ".DGX");
+    RemoveFile(dgx);
+    platform::WriteFileAtomic(dgx, platform::ReadWholeFile(platform::FindFileNoCase(dgx1)));
+    platform::TMemIniFile ini(dgx);
+    const std::string databaze = platform::ExpandFileName(db);
+    ini.WriteString("START", "DATABASE",
+                    RelativeFolderStored(platform::ExtractFilePath(file), platform::ExtractFilePath(databaze)) +
+                        platform::ExtractFileName(databaze));
+    ini.UpdateFile();
 }
 
 } // namespace
@@ -152,22 +250,50 @@ void TPorovQydVfk::NeniVeDruhem() {
 }
 
 void TPorovQydVfk::ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const {
-    if (ferr.empty())
+    if (ferr.empty() || !fA || !fB)
         return;
     const std::string difS = platform::ExpandFileName(JmenoSPriponou(vyk1.SourceName(), "_difS"));
     const std::string difN = platform::ExpandFileName(JmenoSPriponou(vyk0.SourceName(), "_difN"));
-    for (const std::string& f : {difS, difN})
+    const std::string sloucene = platform::ExpandFileName(JmenoSPriponou(vyk1.SourceName(), "_N"));
+    for (const std::string& f : {difS, difN, sloucene})
         if (vyk0.BRO() && vyk0.BRO()->FindSourceName(f) >= 0)
             throw platform::Exception(platform::Format("Výkres %s je otevřen", {f}));
-    std::vector<int32_t> z0, z1;
-    for (const TElVfkIdent& r : ferr)
-        (r.VykN == 1 ? z1 : z0).push_back(int32_t(r.ElInd));
+    const std::vector<int32_t> z0 = Prvky(*fA, true), z1 = Prvky(*fB, true);
     TDataLoadPar dlp = RecordsCtx().DataLoadPar;
     dlp.KK = {-8, 3};
     const TSezTyp ss = TSezTyp(Verze(vyk0.SourceName()));
     // The caller holds both drawings: one closed meanwhile stops the writing.
-    if (RozdilovyVykres(vyk1, vyk0, difS, z1, ss, dlp))
-        RozdilovyVykres(vyk0, vyk1, difN, z0, ss, dlp);
+    if (RozdilovyVykres(vyk1, vyk0, difS, z1, ss, dlp) && RozdilovyVykres(vyk0, vyk1, difN, z0, ss, dlp))
+        SlouceneVykres(vyk0, vyk1, sloucene, ss, dlp);
+}
+
+void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
+                                  TDataLoadPar& dlp) const {
+    const std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(vyk1, file, ss, dlp);
+    if (vyk0.Leaving() || vyk1.Leaving())
+        return;
+    TAbstractRepos& r0 = *vyk0.Repos();
+    TAbstractRepos& r1 = *vyk1.Repos();
+    TAbstractRepos& r = *novy->Repos();
+    {
+        std::optional<TBezZmen> bezZmen;
+        if (r.XSezObj) {
+            bezZmen.emplace(*r.XSezObj);
+            BodyDatabaze(r0, ss, r, *r.XSezObj);
+        }
+        TWorkSour ws(&r1, styMemory);
+        const std::vector<int32_t> nezmenene = Prvky(*fB, false);
+        PridejSBody(r1, r, ws, &nezmenene);
+        PridejPrvky(r0, r, Prvky(*fA, true));
+        PridejSBody(r1, r, ws, nullptr);
+        r.Post();
+    }
+    if (vyk0.DgxLoaded()) {
+        const std::string db = vyk0.DgxObj()->Databaze();
+        const std::string dgx1 = platform::ChangeFileExt(vyk1.SourceName(), ".DGX");
+        if (!platform::ExtractFileName(db).empty() && !platform::FindFileNoCase(dgx1).empty())
+            PopisovacSloucenehoVykresu(dgx1, platform::ExpandFileName(file), db);
+    }
 }
 
 std::string TPorovQydVfk::Popis() const {

@@ -16,6 +16,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TFile_Rec;
 class TGdsPoly;
+struct TDataLoadPar;
 
 // The full order of two identities: kind, element type, the parcel label's id of each that has one, else
 // its identifier, the creating proceeding, the element.
@@ -41,12 +42,13 @@ public:
     const std::vector<TElVfkIdent>& Rozdily() const { return ferr; }
     // " rozdílů " after the count.
     std::string Popis() const;
-    // The difference drawings beside the inputs, when there are differences: "<name>_difS" after drawing
-    // 1's name with drawing 1's differences, "<name>_difN" after drawing 0's with drawing 0's. Each is
-    // written from its source drawing's store without drawing data, opened as a work drawing with the image
-    // quality code -8 and the position code 3 (on a copy of the program's load parameters, which stay as
-    // they were), gets the copies of its elements and is closed again, also when adding fails. A name of
-    // an open drawing is refused before anything is written.
+    // The result drawings beside the inputs, when there are differences: "<name>_difS" after drawing 1's
+    // name with drawing 1's differences, "<name>_difN" after drawing 0's with drawing 0's, and the merged
+    // "<name>_N" after drawing 1's (SlouceneVykres). Each is written from its source drawing's store
+    // without drawing data (drawing 1's for "_N"), opened as a work drawing with the image quality code -8
+    // and the position code 3 (on a copy of the program's load parameters, which stay as they were), gets
+    // the copies of its elements and is closed again, also when adding fails. A name of an open drawing is
+    // refused before anything is written.
     void ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const;
     // A difference as the list shows it: drawing, feature, element type, kind, identifier, proceeding,
     // element.
@@ -55,6 +57,13 @@ public:
     int32_t nCast0 = 0, nCast1 = 0;
 
 private:
+    // The merged drawing: the work database's points that have a point part in its list, then drawing
+    // 1's unchanged VFK elements, drawing 0's differing ones and drawing 1's own elements, drawing 1's
+    // with their points from its list (the list's notices off meanwhile); drawing 1's descriptor as its
+    // own, naming drawing 0's database relative to its folder.
+    void SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
+                        TDataLoadPar& dlp) const;
+
     std::unique_ptr<TFile_Rec> fA, fB;
     std::vector<TElVfkIdent> ferr;
 };

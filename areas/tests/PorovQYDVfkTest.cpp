@@ -5,6 +5,13 @@
 #include "foundation/DPomUtil.h"         // CreateProgressList
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "areas/tests/ExportVseDrawing.h"
+#include "cadastre/db/DmKnA.h"
+#include "platform/IniFile.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
+#include "store/DWorkObj_Hooks.h" // ICadastralDb
+#include "display/DgData_Dgx.h"
+#include "platform/Files.h" // FindFileNoCase
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,9 +60,10 @@ protected:
         std::vector<int64_t> ids;
         auto d = Open(file, otReadOnly);
         EXPECT_TRUE(d && d->Repos()) << file;
-        if (!d || !d->Repos())
-            return ids;
-        TAbstractRepos& r = *d->Repos();
+        return d && d->Repos() ? VfkId(*d->Repos()) : ids;
+    }
+    static std::vector<int64_t> VfkId(TAbstractRepos& r) {
+        std::vector<int64_t> ids;
         TVfkIdRec id[32];
         r.StartAll(r.x_St);
         while (r.NextObjektSeq(r.x_St))
@@ -71,6 +80,24 @@ protected:
                 return int32_t(r.x_St.ActObj->ElInd);
         return 0;
     }
+};
+
+// The points of the sample's work database as the program's cadastral module reads them, and one more of
+// point part 0.
+class TBodyBezCisla : public ICadastralDb {
+public:
+    explicit TBodyBezCisla(const TXyzObj0& list) : List(list) { Dm.OpenDb(ExportVseDb()); }
+    void NactiCislnikyVFK() override {}
+    bool IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
+        if (!Dm.IntitVfkSez(kind, tr, table) || table.empty())
+            return false;
+        TVfkSezRecN nula = table.front();
+        List.SetVcb(nula.cbN, 0);
+        table.push_back(nula);
+        return true;
+    }
+    const TXyzObj0& List;
+    TDmKnAdo Dm;
 };
 
 } // namespace
@@ -123,6 +150,89 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
     EXPECT_EQ(TPorovQydVfk::Radek(zPrvniho), "0;1;115;" + std::to_string(zPrvniho.e.kind) + ";4711;" +
                                                  std::to_string(zPrvniho.RIZENI_ID_VZNIKU) + ";" +
                                                  std::to_string(nova));
+}
+
+// The merged drawing: drawing 1's unchanged VFK elements and own elements, drawing 0's new line, not the
+// line drawing 0 lost; the database's points without those of point part 0; drawing 1's descriptor naming
+// the work database relative to the merged drawing's folder.
+TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
+    OpenCopy("vfkSlouceni1");
+    auto k = Kopie("vfkSlouceni0");
+    TAbstractRepos& r1 = *G->Repos();
+    ASSERT_TRUE(r1.XSezObj);
+    TElemObj vlastni(&r1, Full(115));
+    MakeLine(vlastni, {{1000, 3000}, {1020, 3000}});
+    vlastni.SetIdfEl(1);
+    vlastni.ComputeLimits();
+    ASSERT_GT(r1.AddObj(vlastni), 0);
+    r1.Post();
+    TAbstractRepos& r0 = *k->Repos();
+    const int32_t smazana = VfkLinie(r0);
+    TVfkIdRec id[32];
+    ASSERT_TRUE(smazana > 0 && r0.GotoObj_(r0.x_St, smazana) && r0.GetVfkID(r0.x_St, id) > 0);
+    const int64_t idSmazane = id[0].value;
+    ASSERT_TRUE(r0.DelObj(r0.St, smazana));
+    ASSERT_GT(NovaVfkLinie(r0, 4713), 0);
+
+    TBodyBezCisla body(*G->Repos()->XSezObj);
+    ReposPorts().CadastralDb = &body;
+    const std::string sloucene = JmenoSPriponou(G->SourceName(), "_N");
+    std::filesystem::remove(sloucene);
+    const size_t n = Rozdily(*k).size();
+    ReposPorts().CadastralDb = nullptr;
+    ASSERT_EQ(n, 2u);
+    EXPECT_LT(Broker.FindSourceName(platform::ExpandFileName(sloucene)), 0) << "closed";
+
+    std::vector<int64_t> ocekavane = VfkId(r1);
+    std::erase(ocekavane, idSmazane);
+    ocekavane.push_back(4713);
+    std::vector<int64_t> vfk = VfkPrvky(sloucene);
+    std::sort(ocekavane.begin(), ocekavane.end());
+    std::sort(vfk.begin(), vfk.end());
+    EXPECT_EQ(vfk, ocekavane);
+
+    auto d = Open(sloucene, otReadOnly);
+    ASSERT_TRUE(d && d->Repos() && d->Repos()->XSezObj);
+    TAbstractRepos& r = *d->Repos();
+    const auto vlastniPrvky = [](TAbstractRepos& s) {
+        std::vector<std::vector<TLPoint>> prvky;
+        s.StartAll(s.x_St);
+        while (s.NextObjektSeq(s.x_St))
+            if (!(s.x_St.ActObj->eh().EFlag & (EFlagVfk | EFlagSystem))) {
+                std::vector<TLPoint> v;
+                for (int32_t i = 0; i < s.x_St.ActObj->nVertex(); ++i)
+                    v.push_back(s.x_St.ActObj->GetLXY(i));
+                prvky.push_back(v);
+            }
+        return prvky;
+    };
+    const auto vlastni1 = vlastniPrvky(r1);
+    EXPECT_FALSE(vlastni1.empty());
+    EXPECT_EQ(vlastniPrvky(r), vlastni1) << "drawing 1's own elements";
+
+    TXyzObj0& sez = *r.XSezObj;
+    TXyzData0& data = *sez.XYZData();
+    EXPECT_GT(data.GetCount(), 0);
+    for (int32_t i = 1; i <= data.GetCount(); ++i) {
+        if (data.ReadBodA(*data.ActBod, i)) {
+            EXPECT_NE(sez.GetVcb(data.ActBod->FBod().CbN), 0) << i;
+        }
+    }
+    // Drawing 1's list was made from the same database: each of its points is there.
+    TXyzData0& data1 = *r1.XSezObj->XYZData();
+    int32_t chybi = 0;
+    for (int32_t i = 1; i <= data1.GetCount(); ++i)
+        if (data1.ReadBodA(*data1.ActBod, i) && !JeSmazany(data1.ActBod->FBod().RTyp) &&
+            !sez.GetBod(data1.ActBod->FBod().CbN))
+            ++chybi;
+    EXPECT_GT(data1.GetCount(), 1000);
+    EXPECT_EQ(chybi, 0);
+
+    const std::string db = platform::ExpandFileName(ExportVseDb());
+    const platform::TMemIniFile dgx(platform::FindFileNoCase(platform::ChangeFileExt(sloucene, ".DGX")));
+    EXPECT_EQ(dgx.ReadString("START", "DATABASE", ""), platform::ExtractFileName(db)) << "beside it";
+    ASSERT_TRUE(d->DgxLoaded());
+    EXPECT_EQ(d->DgxObj()->Databaze(), db);
 }
 
 // A result drawing open under its name is refused before anything is written.
