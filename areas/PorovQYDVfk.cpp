@@ -20,10 +20,11 @@
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_WorkSour.h"
-#include "workdrawing/DWorkGds.h" // NewCopy, RemoveFile
+#include "workdrawing/DWorkGds.h" // NewCopy, RemoveDrawingFiles, RemoveFile
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -68,16 +69,28 @@ void PridejPrvky(TAbstractRepos& z, TAbstractRepos& r, const std::vector<int32_t
             PridejKopii(r, *z.wSt.ActObj);
 }
 
-// The difference drawing in the file from the source drawing, with the copies of its elements. False when
-// either drawing went meanwhile.
-bool RozdilovyVykres(TGdsPoly& zdroj, const TGdsPoly& jiny, const std::string& file,
-                     const std::vector<int32_t>& prvky, TSezTyp ss, TDataLoadPar& dlp) {
-    const std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(zdroj, file, ss, dlp);
-    if (zdroj.Leaving() || jiny.Leaving())
-        return false;
-    PridejPrvky(*zdroj.Repos(), *novy->Repos(), prvky);
-    novy->Repos()->Post();
-    return true;
+// The result drawing in the file from the source drawing, filled by fill (which posts) and closed, so that
+// what it writes on closing comes before anything written over it. A drawing of the comparison closed while
+// it opens, or a fault in the filling, leaves none of its files.
+void VysledkovyVykres(TGdsPoly& zdroj, const TGdsPoly& jiny, const std::string& file, TSezTyp ss,
+                      TDataLoadPar& dlp, const std::function<void(TAbstractRepos&)>& fill) {
+    std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(zdroj, file, ss, dlp);
+    const auto zahod = [&] {
+        novy.reset();
+        RemoveDrawingFiles(file);
+    };
+    for (const TGdsPoly* v : {static_cast<const TGdsPoly*>(&zdroj), &jiny})
+        if (v->Leaving()) {
+            zahod();
+            throw platform::Exception(platform::Format("Výkres %s byl zavřen", {v->SourceName()}));
+        }
+    try {
+        fill(*novy->Repos());
+    } catch (...) {
+        zahod();
+        throw;
+    }
+    novy.reset();
 }
 
 // The element numbers of a file's identities that are differences (or that are none), in their order.
@@ -263,19 +276,23 @@ void TPorovQydVfk::ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const {
     dlp.KK = {-8, 3};
     const TSezTyp ss = TSezTyp(Verze(vyk0.SourceName()));
     // The caller holds both drawings: one closed meanwhile stops the writing.
-    if (RozdilovyVykres(vyk1, vyk0, difS, z1, ss, dlp) && RozdilovyVykres(vyk0, vyk1, difN, z0, ss, dlp))
-        SlouceneVykres(vyk0, vyk1, sloucene, ss, dlp);
+    const auto rozdilovy = [&](TGdsPoly& zdroj, TGdsPoly& jiny, const std::string& file,
+                               const std::vector<int32_t>& prvky) {
+        VysledkovyVykres(zdroj, jiny, file, ss, dlp, [&](TAbstractRepos& r) {
+            PridejPrvky(*zdroj.Repos(), r, prvky);
+            r.Post();
+        });
+    };
+    rozdilovy(vyk1, vyk0, difS, z1);
+    rozdilovy(vyk0, vyk1, difN, z0);
+    SlouceneVykres(vyk0, vyk1, sloucene, ss, dlp);
 }
 
 void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
                                   TDataLoadPar& dlp) const {
-    const std::unique_ptr<TGdsPoly> novy = NovyVykresZeZdroje(vyk1, file, ss, dlp);
-    if (vyk0.Leaving() || vyk1.Leaving())
-        return;
     TAbstractRepos& r0 = *vyk0.Repos();
     TAbstractRepos& r1 = *vyk1.Repos();
-    TAbstractRepos& r = *novy->Repos();
-    {
+    VysledkovyVykres(vyk1, vyk0, file, ss, dlp, [&](TAbstractRepos& r) {
         std::optional<TBezZmen> bezZmen;
         if (r.XSezObj) {
             bezZmen.emplace(*r.XSezObj);
@@ -287,13 +304,17 @@ void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::str
         PridejPrvky(r0, r, Prvky(*fA, true));
         PridejSBody(r1, r, ws, nullptr);
         r.Post();
-    }
-    if (vyk0.DgxLoaded()) {
-        const std::string db = vyk0.DgxObj()->Databaze();
-        const std::string dgx1 = platform::ChangeFileExt(vyk1.SourceName(), ".DGX");
-        if (!platform::ExtractFileName(db).empty() && !platform::FindFileNoCase(dgx1).empty())
-            PopisovacSloucenehoVykresu(dgx1, platform::ExpandFileName(file), db);
-    }
+    });
+    if (!vyk0.DgxLoaded())
+        return;
+    const std::string db = vyk0.DgxObj()->Databaze();
+    if (platform::ExtractFileName(db).empty())
+        return;
+    const std::string dgx1 = platform::ChangeFileExt(vyk1.SourceName(), ".DGX");
+    if (platform::FindFileNoCase(dgx1).empty())
+        throw platform::Exception(
+            platform::Format("Chybí soubor %s, výkres %s je bez odkazu na databázi", {dgx1, file}));
+    PopisovacSloucenehoVykresu(dgx1, file, db);
 }
 
 std::string TPorovQydVfk::Popis() const {

@@ -47,8 +47,10 @@ public:
     // "<name>_N" after drawing 1's (SlouceneVykres). Each is written from its source drawing's store
     // without drawing data (drawing 1's for "_N"), opened as a work drawing with the image quality code -8
     // and the position code 3 (on a copy of the program's load parameters, which stay as they were), gets
-    // the copies of its elements and is closed again, also when adding fails. A name of an open drawing is
-    // refused before anything is written.
+    // the copies of its elements and is closed again. A name of an open drawing is refused before anything
+    // is written. An input drawing closed while a result drawing opens ("Výkres %s byl zavřen") or a fault
+    // while one is filled stops the writing and leaves none of that drawing's files; the ones before it
+    // stay.
     void ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const;
     // A difference as the list shows it: drawing, feature, element type, kind, identifier, proceeding,
     // element.
@@ -60,7 +62,8 @@ private:
     // The merged drawing: the work database's points that have a point part in its list, then drawing
     // 1's unchanged VFK elements, drawing 0's differing ones and drawing 1's own elements, drawing 1's
     // with their points from its list (the list's notices off meanwhile); drawing 1's descriptor as its
-    // own, naming drawing 0's database relative to its folder.
+    // own, naming drawing 0's database relative to its folder, written after the merged drawing is closed.
+    // Raises "Chybí soubor %s, výkres %s je bez odkazu na databázi" when drawing 1 has no descriptor.
     void SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
                         TDataLoadPar& dlp) const;
 

@@ -83,12 +83,14 @@ protected:
 };
 
 // The points of the sample's work database as the program's cadastral module reads them, and one more of
-// point part 0.
+// point part 0; Pri runs first, while the merged drawing is filled.
 class TBodyBezCisla : public ICadastralDb {
 public:
     explicit TBodyBezCisla(const TXyzObj0& list) : List(list) { Dm.OpenDb(ExportVseDb()); }
     void NactiCislnikyVFK() override {}
     bool IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
+        if (Pri)
+            Pri();
         if (!Dm.IntitVfkSez(kind, tr, table) || table.empty())
             return false;
         TVfkSezRecN nula = table.front();
@@ -98,6 +100,7 @@ public:
     }
     const TXyzObj0& List;
     TDmKnAdo Dm;
+    std::function<void()> Pri;
 };
 
 } // namespace
@@ -154,7 +157,8 @@ TEST_F(PorovQYDVfk, ADeletedAndANewLineAreTheDifferences) {
 
 // The merged drawing: drawing 1's unchanged VFK elements and own elements, drawing 0's new line, not the
 // line drawing 0 lost; the database's points without those of point part 0; drawing 1's descriptor naming
-// the work database relative to the merged drawing's folder.
+// the work database relative to the merged drawing's folder, also over what the merged drawing's own
+// descriptor had pending when it closed.
 TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
     OpenCopy("vfkSlouceni1");
     auto k = Kopie("vfkSlouceni0");
@@ -175,12 +179,23 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
     ASSERT_GT(NovaVfkLinie(r0, 4713), 0);
 
     TBodyBezCisla body(*G->Repos()->XSezObj);
-    ReposPorts().CadastralDb = &body;
     const std::string sloucene = JmenoSPriponou(G->SourceName(), "_N");
+    bool nevyrizeno = false;
+    body.Pri = [&] {
+        const int32_t i = Broker.FindSourceName(platform::ExpandFileName(sloucene));
+        if (i < 0)
+            return;
+        TGDSource& novy = *Broker.GDS_L[size_t(i)];
+        novy.DgxLoaded();
+        novy.DgxObj()->SetDatabaze("jina.mdb");
+        nevyrizeno = novy.DgxObj()->DgxSet() != 0;
+    };
+    ReposPorts().CadastralDb = &body;
     std::filesystem::remove(sloucene);
     const size_t n = Rozdily(*k).size();
     ReposPorts().CadastralDb = nullptr;
     ASSERT_EQ(n, 2u);
+    EXPECT_TRUE(nevyrizeno) << "the merged drawing's descriptor had a change pending";
     EXPECT_LT(Broker.FindSourceName(platform::ExpandFileName(sloucene)), 0) << "closed";
 
     std::vector<int64_t> ocekavane = VfkId(r1);
@@ -282,14 +297,59 @@ TEST_F(PorovQYDVfk, ADrawingClosedWhileAResultDrawingOpensStopsTheWriting) {
     TGdsPoly* vyk0 = k.get();
     Broker.InsertComponent(std::move(k));
     ukazatel.Pri = [&] { Broker.DelGDS(vyk0, true, true); };
+    const std::string difS = JmenoSPriponou(G->SourceName(), "_difS");
     {
         const TPassHold<TGDSource> hold0(*vyk0), hold1(*G);
         CreateProgressList(nullptr, &ukazatel);
-        p.ZapisRozdily(*vyk0, *G);
+        try {
+            p.ZapisRozdily(*vyk0, *G);
+            ADD_FAILURE() << "a closed drawing not told";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Výkres " + vyk0->SourceName() + " byl zavřen");
+        }
         FreeProgressList();
         EXPECT_TRUE(vyk0->Leaving()) << "closed while the first drawing opened";
     }
-    EXPECT_FALSE(std::filesystem::exists(difN)) << "nothing more written";
+    for (const std::string& f : {difS, platform::ChangeFileExt(difS, ".DGX"), difN})
+        EXPECT_TRUE(platform::FindFileNoCase(f).empty()) << f << ": nothing left of the drawing being written";
+}
+
+// The merged drawing cut short: a fault of the database while it is filled leaves none of its files (the
+// difference drawings before it stay); drawing 1 without its descriptor leaves the merged drawing without
+// one and says so.
+TEST_F(PorovQYDVfk, AMergedDrawingCutShortLeavesNoPartOfItAndAMissingDescriptorIsTold) {
+    OpenCopy("vfkPreruseni1");
+    auto k = Kopie("vfkPreruseni0");
+    ASSERT_GT(NovaVfkLinie(*k->Repos(), 4715), 0);
+    ASSERT_TRUE(G->Repos()->XSezObj);
+    TBodyBezCisla body(*G->Repos()->XSezObj);
+    ReposPorts().CadastralDb = &body;
+    const std::string sloucene = platform::ExpandFileName(JmenoSPriponou(G->SourceName(), "_N"));
+    const std::string dgx1 = platform::ChangeFileExt(G->SourceName(), ".DGX");
+    const auto zapis = [&] {
+        TPorovQydVfk p;
+        p.Napln(*k->Repos(), k->SourceName(), *G->Repos(), G->SourceName());
+        p.NeniVeDruhem();
+        try {
+            p.ZapisRozdily(*k, *G);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    body.Pri = [] { throw std::runtime_error("databáze nečitelná"); };
+    EXPECT_EQ(zapis(), "databáze nečitelná");
+    ReposPorts().CadastralDb = nullptr;
+    EXPECT_LT(Broker.FindSourceName(sloucene), 0) << "closed";
+    for (const std::string& f : {sloucene, platform::ChangeFileExt(sloucene, ".DGX")})
+        EXPECT_TRUE(platform::FindFileNoCase(f).empty()) << f;
+    EXPECT_FALSE(platform::FindFileNoCase(JmenoSPriponou(k->SourceName(), "_difN")).empty());
+
+    ASSERT_FALSE(platform::FindFileNoCase(dgx1).empty());
+    RemoveFile(dgx1);
+    EXPECT_EQ(zapis(), "Chybí soubor " + dgx1 + ", výkres " + sloucene + " je bez odkazu na databázi");
+    EXPECT_TRUE(std::filesystem::exists(sloucene)) << "the merged drawing itself is whole";
+    EXPECT_TRUE(platform::FindFileNoCase(platform::ChangeFileExt(sloucene, ".DGX")).empty());
 }
 
 // Two versions of the family are refused before anything is read, a drawing without its work database too.
