@@ -2,7 +2,7 @@
 #include "areas/PorovQYD.h" // JmenoSPriponou
 #include "areas/PorovQYDVfk.h"
 #include "display/DGBroker.h"            // TPassHold
-#include "foundation/DPomUtil.h"         // CreateProgressList
+#include "foundation/tests/ProgressStubs.h"         // CreateProgressList
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "areas/tests/ExportVseDrawing.h"
 #include "cadastre/db/DmKnA.h"
@@ -275,17 +275,7 @@ TEST_F(PorovQYDVfk, AnOpenResultDrawingIsRefused) {
 // A drawing closed through its broker while a difference drawing opens (its progress pumps) stops the
 // writing; the caller's holds keep both drawings until it has stopped.
 TEST_F(PorovQYDVfk, ADrawingClosedWhileAResultDrawingOpensStopsTheWriting) {
-    struct TZaviraciUkazatel : TProgressGauge {
-        int32_t Progress() const override { return 0; }
-        void SetProgress(int32_t) override { Zavri(); }
-        bool Visible() const override { return true; }
-        void SetVisible(bool) override { Zavri(); }
-        void Zavri() {
-            if (auto f = std::exchange(Pri, nullptr))
-                f();
-        }
-        std::function<void()> Pri;
-    } ukazatel;
+    test::TProgressGaugeOnce ukazatel;
     auto k = Kopie("vfkZavreny");
     ASSERT_GT(NovaVfkLinie(*k->Repos(), 4714), 0);
     TPorovQydVfk p;
@@ -296,7 +286,7 @@ TEST_F(PorovQYDVfk, ADrawingClosedWhileAResultDrawingOpensStopsTheWriting) {
     std::filesystem::remove(difN);
     TGdsPoly* vyk0 = k.get();
     Broker.InsertComponent(std::move(k));
-    ukazatel.Pri = [&] { Broker.DelGDS(vyk0, true, true); };
+    ukazatel.OnFirst = [&] { Broker.DelGDS(vyk0, true, true); };
     const std::string difS = JmenoSPriponou(G->SourceName(), "_difS");
     {
         const TPassHold<TGDSource> hold0(*vyk0), hold1(*G);

@@ -35,6 +35,20 @@ struct TProgressGaugeStub : TProgressGauge {
     void SetVisible(bool v) override { V = v; }
 };
 
+// A gauge that runs its hook once, at the first progress or showing: where a test closes something while
+// the program's progress lets events through.
+struct TProgressGaugeOnce : TProgressGauge {
+    std::function<void()> OnFirst;
+    int32_t Progress() const override { return 0; }
+    void SetProgress(int32_t) override { Run(); }
+    bool Visible() const override { return true; }
+    void SetVisible(bool) override { Run(); }
+    void Run() {
+        if (const std::function<void()> a = std::exchange(OnFirst, nullptr))
+            a();
+    }
+};
+
 // The program's progress list over the two stubs for the life of the object.
 class TProgressStubs {
 public:

@@ -3,7 +3,7 @@
 #include "areas/qt/PorovQYD.h"
 #include "areas/tests/AreaDrawing.h"
 #include "display/DisplayMsg.h"  // GDM_POINTAT
-#include "foundation/DPomUtil.h" // CreateProgressList
+#include "foundation/tests/ProgressStubs.h" // CreateProgressList
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
@@ -169,17 +169,7 @@ namespace tarvo::test {
 // The second drawing closed through its broker while the comparison's progress runs: it goes when the
 // comparison has ended, nothing is offered for saving, and its window closes instead of showing.
 TEST_F(PorovQYDWindow, ASecondDrawingClosedDuringTheComparisonClosesItsWindow) {
-    struct TZaviraciUkazatel : TProgressGauge {
-        int32_t Progress() const override { return 0; }
-        void SetProgress(int32_t) override { Zavri(); }
-        bool Visible() const override { return true; }
-        void SetVisible(bool) override { Zavri(); }
-        void Zavri() {
-            if (auto f = std::exchange(Pri, nullptr))
-                f();
-        }
-        std::function<void()> Pri;
-    } ukazatel;
+    test::TProgressGaugeOnce ukazatel;
     auto pod = Vykres("a/2.QYD2", {{{0, 0}, {1000, 0}}});
     TGdsPoly* druhy = Vykres("a/1.QYD2", {{{0, 0}, {1000, 0}, {1000, 1000}}}).release();
     Broker.InsertComponent(std::unique_ptr<TGDSource>(druhy));
@@ -187,7 +177,7 @@ TEST_F(PorovQYDWindow, ASecondDrawingClosedDuringTheComparisonClosesItsWindow) {
     TAppWindows* okna = WorkGdsPorts().Windows;
     WorkGdsPorts().Windows = &ShellWindows();
     bool zije = false;
-    ukazatel.Pri = [&] {
+    ukazatel.OnFirst = [&] {
         Broker.DelGDS(druhy, true, true);
         zije = druhy->Repos() != nullptr;
     };
