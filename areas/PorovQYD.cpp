@@ -23,26 +23,22 @@ namespace tarvo {
 
 namespace {
 
-template <class T> CompareType Porovnej(T a, T b) {
-    return a < b ? -1 : b < a ? 1 : 0;
-}
-
 // The radius of a circle (in its second point's X), else the last point.
 TLPoint Konec(const TRozlozRec& r) {
     return r.nBod == 3 ? r.C : r.B;
 }
 
 CompareType PodleKlice(const TRozlozRec& a, const TRozlozRec& b) {
-    if (const CompareType c = Porovnej(a.A.X, b.A.X))
+    if (const CompareType c = Cmp(a.A.X, b.A.X))
         return c;
-    if (const CompareType c = Porovnej(a.A.Y, b.A.Y))
+    if (const CompareType c = Cmp(a.A.Y, b.A.Y))
         return c;
-    if (const CompareType c = Porovnej(a.nBod, b.nBod))
+    if (const CompareType c = Cmp(a.nBod, b.nBod))
         return c;
     const TLPoint ka = Konec(a), kb = Konec(b);
-    if (const CompareType c = Porovnej(ka.X, kb.X))
+    if (const CompareType c = Cmp(ka.X, kb.X))
         return c;
-    return a.nBod == 1 ? 0 : Porovnej(ka.Y, kb.Y);
+    return a.nBod == 1 ? 0 : Cmp(ka.Y, kb.Y);
 }
 
 TRozlozRec Cast(TFile_Rec& f, int32_t i) {
@@ -78,14 +74,14 @@ void PridejCast(TAbstractRepos& r, const TElemObj& src, const TRozlozRec& cast) 
 CompareType PoradiCasti(const TRozlozRec& a, const TRozlozRec& b) {
     if (const CompareType c = PodleKlice(a, b))
         return c;
-    if (const CompareType c = Porovnej(a.Geo, b.Geo))
+    if (const CompareType c = Cmp(a.Geo, b.Geo))
         return c;
-    if (const CompareType c = Porovnej(a.TopN, b.TopN))
+    if (const CompareType c = Cmp(a.TopN, b.TopN))
         return c;
     if (a.TopN != 1)
-        if (const CompareType c = Porovnej(a.IDF, b.IDF))
+        if (const CompareType c = Cmp(a.IDF, b.IDF))
             return c;
-    return Porovnej(a.VykN, b.VykN);
+    return Cmp(a.VykN, b.VykN);
 }
 
 void SeradCasti(TFile_Rec& f) {

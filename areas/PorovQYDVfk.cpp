@@ -285,11 +285,11 @@ void TPorovQydVfk::ZapisRozdily(TGdsPoly& vyk0, TGdsPoly& vyk1) const {
     };
     rozdilovy(vyk1, vyk0, difS, z1);
     rozdilovy(vyk0, vyk1, difN, z0);
-    SlouceneVykres(vyk0, vyk1, sloucene, ss, dlp);
+    SlouceneVykres(vyk0, vyk1, z0, sloucene, ss, dlp);
 }
 
-void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
-                                  TDataLoadPar& dlp) const {
+void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::vector<int32_t>& rozdily0,
+                                  const std::string& file, TSezTyp ss, TDataLoadPar& dlp) const {
     TAbstractRepos& r0 = *vyk0.Repos();
     TAbstractRepos& r1 = *vyk1.Repos();
     VysledkovyVykres(vyk1, vyk0, file, ss, dlp, [&](TAbstractRepos& r) {
@@ -301,7 +301,7 @@ void TPorovQydVfk::SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::str
         TWorkSour ws(&r1, styMemory);
         const std::vector<int32_t> nezmenene = Prvky(*fB, false);
         PridejSBody(r1, r, ws, &nezmenene);
-        PridejPrvky(r0, r, Prvky(*fA, true));
+        PridejPrvky(r0, r, rozdily0);
         PridejSBody(r1, r, ws, nullptr);
         r.Post();
     });

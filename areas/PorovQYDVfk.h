@@ -63,9 +63,10 @@ private:
     // 1's unchanged VFK elements, drawing 0's differing ones and drawing 1's own elements, drawing 1's
     // with their points from its list (the list's notices off meanwhile); drawing 1's descriptor as its
     // own, naming drawing 0's database relative to its folder, written after the merged drawing is closed.
-    // Raises "Chybí soubor %s, výkres %s je bez odkazu na databázi" when drawing 1 has no descriptor.
-    void SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::string& file, TSezTyp ss,
-                        TDataLoadPar& dlp) const;
+    // rozdily0 are drawing 0's differing elements. Raises "Chybí soubor %s, výkres %s je bez odkazu na
+    // databázi" when drawing 1 has no descriptor.
+    void SlouceneVykres(TGdsPoly& vyk0, TGdsPoly& vyk1, const std::vector<int32_t>& rozdily0,
+                        const std::string& file, TSezTyp ss, TDataLoadPar& dlp) const;
 
     std::unique_ptr<TFile_Rec> fA, fB;
     std::vector<TElVfkIdent> ferr;

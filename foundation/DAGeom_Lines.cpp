@@ -198,7 +198,7 @@ void PrusPrimek(const TDPoint& A1, const TDPoint& A2, const TDPoint& B1, const T
     ld dbx = ld(B2.X) - B1.X, dby = ld(B2.Y) - B1.Y;
     ld la = std::sqrt(dax * dax + day * day), lb = std::sqrt(dbx * dbx + dby * dby);
     ld det = dax * dby - day * dbx;
-    if (PrimkyRovnobezne(A1, A2, B1, B2)) {
+    if (det == 0) { // as PrimkyRovnobezne
         double o = (dax * (ld(B1.Y) - A1.Y) - day * (ld(B1.X) - A1.X)) / la;
         if (std::fabs(o) > 1e-8) {
             P = MidPointDP(MidPointDP(A1, A2), MidPointDP(B1, B2));

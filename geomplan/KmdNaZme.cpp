@@ -1,6 +1,7 @@
 #include "geomplan/KmdNaZme.h"
 
-#include "foundation/DAGeom.h"   // PrusPrimek, SinUhluPrimek
+#include "foundation/DAGeom.h"        // PrusPrimek, SinUhluPrimek
+#include "foundation/DSysUtil_Text.h" // TrimBlanks
 #include "pointlists/DGseRoot.h" // MezniOdchylkaDelky, StredniChybaKK
 
 #include <algorithm>
@@ -54,8 +55,7 @@ TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod) {
 }
 
 std::string KratkeCislo(const std::string& cislo) {
-    const size_t a = cislo.find_first_not_of(' '), b = cislo.find_last_not_of(' ');
-    std::string s = a == std::string::npos ? std::string() : cislo.substr(a, b - a + 1);
+    std::string s = TrimBlanks(cislo);
     if (s.size() <= 3)
         return s;
     s = s.substr(s.size() - 4);

@@ -1,6 +1,7 @@
 #include "geomplan/KmdPrZme.h"
 
 #include "display/DGBroker.h"
+#include "foundation/SIGLIB.h" // DistDP
 #include "platform/Format.h"
 #include "platform/Utf8.h"       // UpperCaseUtf8
 #include "pointlists/DGdsSez1.h" // TGdsSez0
@@ -16,9 +17,6 @@ bool Obsahuje(const std::string& typ, const char* co) {
     return platform::UpperCaseUtf8(typ).find(co) != std::string::npos;
 }
 
-std::string Uriznout(const std::string& s, size_t n) {
-    return platform::Utf8Left(s, n);
-}
 } // namespace
 
 std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
@@ -27,7 +25,7 @@ std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
         if ((g->DSFlag & (2 | 4)) || Obsahuje(g->SourceType(), "BITMAP") || Obsahuje(g->SourceType(), "EDIT"))
             continue;
         if (dynamic_cast<TGdsPoly*>(g) || dynamic_cast<TGdsSez0*>(g))
-            v.push_back({g, Uriznout(g->SourceType(), 19), Uriznout(g->SName(), 79)});
+            v.push_back({g, platform::Utf8Left(g->SourceType(), 19), platform::Utf8Left(g->SName(), 79)});
     }
     return v;
 }
@@ -66,7 +64,7 @@ void TKmdPrirazeni::Reset() {
 
 bool TKmdPrirazeni::Vezmi(bool Db, const std::string& cislo, const TDPoint& p) {
     const int32_t bit = Db ? 1 : 2, other = Db ? 2 : 1;
-    (Db ? FRec.CbS : FRec.CbN) = Uriznout(cislo, 15);
+    (Db ? FRec.CbS : FRec.CbN) = platform::Utf8Left(cislo, 15);
     TDPoint& own = Db ? FRec.BoS : FRec.BoN;
     if ((FRec.Stat & bit) && own.X == p.X && own.Y == p.Y)
         return false;
@@ -74,7 +72,7 @@ bool TKmdPrirazeni::Vezmi(bool Db, const std::string& cislo, const TDPoint& p) {
     FRec.Stat |= bit;
     if (!(FRec.Stat & other))
         (Db ? FRec.BoN : FRec.BoS) = p;
-    FRec.odch = Obe() ? std::hypot(FRec.BoN.X - FRec.BoS.X, FRec.BoN.Y - FRec.BoS.Y) : 0;
+    FRec.odch = Obe() ? DistDP(FRec.BoN, FRec.BoS) : 0;
     FRec.mezni = FMezni;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "geomplan/MerToBodVFK.h"
 
 #include "display/DMapType.h" // MezniOdchylka
+#include "foundation/SIGLIB.h"  // DistDP
 #include "platform/Format.h"
 
 #include <cmath>
@@ -8,18 +9,13 @@
 
 namespace tarvo {
 
-namespace {
-bool MaPolohu(const TDSezRec_2& r) {
-    return r.XYpol.Y != UndefCoord;
-}
-} // namespace
 
 std::string OdmitnutiMereneho(bool vSeznamu, bool zVfk, const TDSezRec_2& mereny) {
     if (!vSeznamu)
         return " nenalezen v seznamu souřadnic!";
     if (zVfk)
         return " nesmí být nenalezen v databázi!";
-    if (!MaPolohu(mereny))
+    if (!JeDefBod(mereny.XYpol))
         return " nemá souřadnice polohy!";
     return {};
 }
@@ -34,15 +30,16 @@ TDSezRec_2 PolohaZMereneho(const TDSezRec_2& vfk, const TDSezRec_2& mereny) {
 }
 
 std::string ZmenaPolohyRadek(const TDSezRec_2& vfk, const std::string& cbVfk, const std::string& cbMer) {
-    return platform::Format(MaPolohu(vfk) ? "Změna polohy bodu NVF %s z měřeného bodu %s"
+    return platform::Format(JeDefBod(vfk.XYpol) ? "Změna polohy bodu NVF %s z měřeného bodu %s"
                                           : "Doplnění polohy bodu NVF %s z měřeného bodu %s",
                             {cbVfk, cbMer});
 }
 
 std::string OdchylkaObrazuRadek(const TDSezRec_2& r, int32_t desMist) {
-    if (!MaPolohu(r))
+    const TDPoint xy = r.XY, pol = r.XYpol;
+    if (!JeDefBod(pol))
         return {};
-    const double d = std::hypot(r.XYpol.X - r.XY.X, r.XYpol.Y - r.XY.Y);
+    const double d = DistDP(xy, pol);
     return platform::Format("Odchylka obrazu a polohy je %0.*f m (Up=%0.2f). ",
                             {desMist, d, MezniOdchylka(std::abs(int32_t(r.KK.K_O)))});
 }

@@ -1,5 +1,6 @@
 #include "geomplan/TrObrKMD.h"
 
+#include "foundation/SIGLIB.h" // DistDP
 #include "platform/Format.h"
 
 #include <cmath>
@@ -8,14 +9,14 @@ namespace tarvo {
 
 bool PouzitelnyProKlic(const TDSezRec_2& r) {
     const TDPoint xy = r.XY, pol = r.XYpol;
-    return pol.Y != UndefCoord && std::hypot(pol.X - xy.X, pol.Y - xy.Y) > 0.0005;
+    return JeDefBod(pol) && DistDP(xy, pol) > 0.0005;
 }
 
 std::string VynechanyBod(const TDSezRec_2& r) {
     const TDPoint pol = r.XYpol;
-    if (pol.Y == UndefCoord)
+    if (!JeDefBod(pol))
         return " bod bez polohy";
-    if (r.BStatS & (0x0200 | 0x1000))
+    if (r.BStatS & (bsBudoucnost | bsVfk))
         return " bod z VFK";
     if ((r.atrN & 7) == 6)
         return " zadany bod";

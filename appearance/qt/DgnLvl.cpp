@@ -287,7 +287,6 @@ void TFDgnLvl::Rezim(int mode) {
 
 void TFDgnLvl::Ok() {
     Stav.Flvl.JeFill = CbFill->isChecked() ? 1 : 0;
-    Stav.Flvl.FeatMode = uint16_t(std::max(RgFeatMode->checkedId(), 0));
     Stav.Flvl.CP852 = CbCP852->isChecked() ? 1 : 0;
     DgnLvlZBitu(Stav.Flvl, GridZap->Levels());
     if (Pages->currentWidget() == PgPouzite)

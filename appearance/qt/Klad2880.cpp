@@ -221,8 +221,6 @@ void TFKlad2880::Zamkni(bool Locked) {
     for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(OvcPictureField1),
                        static_cast<QWidget*>(Lbx), static_cast<QWidget*>(BtnNajdi)})
         w->setEnabled(!Locked);
-    if (own)
-        own->SetNajezd2880(CheckBox3->isEnabled() && CheckBox3->isChecked());
 }
 
 void TFKlad2880::NajedRoh(int Corner) {

@@ -151,11 +151,11 @@ void TFPorovQYD::Vyber(int32_t i) {
     SmazPomEl();
     if (TGDSpom* spom = Disp().SpomGlob) {
         const TDPoint a = tr.LP_DP(r.A), b = tr.LP_DP(r.B), c = tr.LP_DP(r.C);
-        if (r.Geo == 4)
+        if (r.Geo == GeoCircleCentre)
             PomEl = spom->AddCircle(a, tr.ToDouble(r.B.X), BarvaCasti, 0, 0);
-        else if (r.nBod == 3 && r.Geo == 2)
+        else if (r.nBod == 3 && r.Geo == GeoArc)
             PomEl = spom->AddArc3B(a, b, c, BarvaCasti, 0, 0);
-        else if (r.nBod == 3 && r.Geo == 3)
+        else if (r.nBod == 3 && r.Geo == GeoCircle3)
             PomEl = spom->AddCirc3B(a, b, c, BarvaCasti, 0, 0);
         else
             PomEl = spom->AddLine(a, b, BarvaCasti, 2, 0);
