@@ -16,7 +16,8 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_Hooks.h" // ICadastralDb
+#include "store/DWorkObj_Cisla.h" // TReposParcelDb
+#include "store/DWorkObj_Hooks.h" // TVfkSezRecN
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_WorkSour.h"
@@ -104,12 +105,11 @@ std::vector<int32_t> Prvky(TFile_Rec& f, bool rozdily) {
     return n;
 }
 
-// The points of the work database that have a point part, in number order, into the list of the store r:
-// read through drawing 0's transform, placed through r's.
+// The points of drawing 0's work database that have a point part, in number order, into the list of the
+// store r: read through drawing 0's link and transform, placed through r's.
 void BodyDatabaze(TAbstractRepos& r0, TSezTyp ss, TAbstractRepos& r, TXyzObj0& sez) {
-    ICadastralDb* db = ReposPorts().CadastralDb;
     std::vector<TVfkSezRecN> body;
-    if (!db || !r0.TrObj || !r.TrObj || !db->IntitVfkSez(ss, *r0.TrObj, body))
+    if (!r0.AdoLnk || !r0.TrObj || !r.TrObj || !r0.AdoLnk->IntitVfkSez(ss, *r0.TrObj, body))
         return;
     std::stable_sort(body.begin(), body.end(), [&sez](const TVfkSezRecN& a, const TVfkSezRecN& b) {
         return sez.CbCompare(&a.cbN, &b.cbN) < 0;

@@ -16,7 +16,9 @@
 
 namespace tarvo {
 
+class TDataTransfObj;
 struct TMemParQydRec;
+struct TVfkSezRecN;
 
 #pragma pack(push, 1)
 
@@ -121,6 +123,11 @@ public:
     // the database does not know them.
     virtual void InitGetRIZENI_ID_VZNIKU(uint16_t /*errBpej*/) {}
     virtual void GetRIZENI_ID_VZNIKU(TElVfkIdent& /*rec*/) {}
+    // The points of this database that have a position, placed through the converter in the list kind's
+    // numbers; false without a point table.
+    virtual bool IntitVfkSez(TSezTyp /*kind*/, const TDataTransfObj& /*tr*/, std::vector<TVfkSezRecN>& /*table*/) {
+        return false;
+    }
     // The parcel-number test query over the parcels not ended by a proceeding (JineKU: only those with
     // an evidence code and a territory of origin): the current row is read with GetSelTestParCis, the
     // query moves on with NextTestParCis and ends with CloseTestParCis.

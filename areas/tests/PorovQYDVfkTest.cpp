@@ -6,10 +6,12 @@
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "areas/tests/ExportVseDrawing.h"
 #include "cadastre/db/DmKnA.h"
+#include "platform/Db.h"
 #include "platform/IniFile.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
-#include "store/DWorkObj_Hooks.h" // ICadastralDb
+#include "store/DWorkObj_Cisla.h" // TReposParcelDb
+#include "store/DWorkObj_Hooks.h" // TVfkSezRecN
 #include "display/DgData_Dgx.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "platform/Path.h"
@@ -42,8 +44,9 @@ protected:
         EXPECT_TRUE(G && G->Repos());
         return kopie;
     }
-    // The differences of drawing 0 against G, the difference drawings written.
-    std::vector<TElVfkIdent> Rozdily(TGdsPoly& vyk0) {
+    // The differences of drawing 0 against G, the difference drawings written (drawing 0's database read
+    // through odkaz0 when given).
+    std::vector<TElVfkIdent> Rozdily(TGdsPoly& vyk0, TReposParcelDb* odkaz0 = nullptr) {
         TPorovQydVfk p;
         p.Napln(*vyk0.Repos(), vyk0.SourceName(), *G->Repos(), G->SourceName());
         EXPECT_GT(p.nCast0, 0);
@@ -52,9 +55,25 @@ protected:
         EXPECT_EQ(p.Popis(), std::to_string(p.Rozdily().size()) + " rozdílů ");
         std::filesystem::remove(JmenoSPriponou(G->SourceName(), "_difS"));
         std::filesystem::remove(JmenoSPriponou(vyk0.SourceName(), "_difN"));
+        const TOdkaz0 odkaz(vyk0, odkaz0);
         p.ZapisRozdily(vyk0, *G);
         return p.Rozdily();
     }
+    // Drawing 0's database link replaced for a scope.
+    class TOdkaz0 {
+    public:
+        TOdkaz0(TGdsPoly& vyk0, TReposParcelDb* odkaz) : R(*vyk0.Repos()), Puvodni(R.AdoLnk) {
+            if (odkaz)
+                R.AdoLnk = odkaz;
+        }
+        ~TOdkaz0() { R.AdoLnk = Puvodni; }
+        TOdkaz0(const TOdkaz0&) = delete;
+        TOdkaz0& operator=(const TOdkaz0&) = delete;
+
+    private:
+        TAbstractRepos& R;
+        TReposParcelDb* Puvodni;
+    };
     // The VFK identifiers of the VFK elements of a drawing file.
     std::vector<int64_t> VfkPrvky(const std::string& file) {
         std::vector<int64_t> ids;
@@ -82,26 +101,37 @@ protected:
     }
 };
 
-// The points of the sample's work database as the program's cadastral module reads them, and one more of
-// point part 0; Pri runs first, while the merged drawing is filled.
-class TBodyBezCisla : public ICadastralDb {
+// The points of drawing 0's work database as its link reads them, and one more of point part 0; Pri runs
+// first, while the merged drawing is filled.
+class TBodyBezCisla : public TReposParcelDb {
 public:
-    explicit TBodyBezCisla(const TXyzObj0& list) : List(list) { Dm.OpenDb(ExportVseDb()); }
-    void NactiCislnikyVFK() override {}
+    TBodyBezCisla(TReposParcelDb& link, const TXyzObj0& list) : Link(link), List(list) {}
     bool IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
         if (Pri)
             Pri();
-        if (!Dm.IntitVfkSez(kind, tr, table) || table.empty())
+        if (!Link.IntitVfkSez(kind, tr, table) || table.empty())
             return false;
         TVfkSezRecN nula = table.front();
         List.SetVcb(nula.cbN, 0);
         table.push_back(nula);
         return true;
     }
+    TReposParcelDb& Link;
     const TXyzObj0& List;
-    TDmKnAdo Dm;
     std::function<void()> Pri;
 };
+
+// The point numbers of a work database, read through the store's converter.
+std::vector<TCisloBoduKM> CislaBodu(const std::string& db, TAbstractRepos& r) {
+    TDmKnAdo dm;
+    dm.OpenDb(db);
+    std::vector<TVfkSezRecN> body;
+    EXPECT_TRUE(r.TrObj && dm.IntitVfkSez(r.RepXY_2(), *r.TrObj, body)) << db;
+    std::vector<TCisloBoduKM> cisla;
+    for (const TVfkSezRecN& b : body)
+        cisla.push_back(b.cbN);
+    return cisla;
+}
 
 } // namespace
 
@@ -178,7 +208,8 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
     ASSERT_TRUE(r0.DelObj(r0.St, smazana));
     ASSERT_GT(NovaVfkLinie(r0, 4713), 0);
 
-    TBodyBezCisla body(*G->Repos()->XSezObj);
+    ASSERT_TRUE(r0.AdoLnk);
+    TBodyBezCisla body(*r0.AdoLnk, *G->Repos()->XSezObj);
     const std::string sloucene = JmenoSPriponou(G->SourceName(), "_N");
     bool nevyrizeno = false;
     body.Pri = [&] {
@@ -190,10 +221,8 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
         novy.DgxObj()->SetDatabaze("jina.mdb");
         nevyrizeno = novy.DgxObj()->DgxSet() != 0;
     };
-    ReposPorts().CadastralDb = &body;
     std::filesystem::remove(sloucene);
-    const size_t n = Rozdily(*k).size();
-    ReposPorts().CadastralDb = nullptr;
+    const size_t n = Rozdily(*k, &body).size();
     ASSERT_EQ(n, 2u);
     EXPECT_TRUE(nevyrizeno) << "the merged drawing's descriptor had a change pending";
     EXPECT_LT(Broker.FindSourceName(platform::ExpandFileName(sloucene)), 0) << "closed";
@@ -248,6 +277,61 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
     EXPECT_EQ(dgx.ReadString("START", "DATABASE", ""), platform::ExtractFileName(db)) << "beside it";
     ASSERT_TRUE(d->DgxLoaded());
     EXPECT_EQ(d->DgxObj()->Databaze(), db);
+}
+
+// Drawing 0 linked to a database of its own, beside the drawings or in another folder: the merged drawing's
+// list takes that database's points (one point only it has), and its descriptor names that database by its
+// path relative to the merged drawing's folder.
+TEST_F(PorovQYDVfk, TheMergedDrawingTakesThePointsOfThePickedDrawingsDatabase) {
+    OpenCopy("vfkDveDb1");
+    const std::string slozka = platform::ExtractFilePath(platform::ExpandFileName(G->SourceName()));
+    const struct {
+        std::string db, klic;
+    } radky[] = {
+        {"Export_vse0.sqlite", "Export_vse0.sqlite"},
+        {"jina/Export_vse0.sqlite", "jina\\Export_vse0.sqlite"},
+    };
+    for (const auto& radek : radky) {
+        SCOPED_TRACE(radek.db);
+        const std::string db0 = slozka + radek.db;
+        std::filesystem::create_directories(std::filesystem::path(db0).parent_path());
+        std::filesystem::copy_file(ExportVseDb(), db0, std::filesystem::copy_options::overwrite_existing);
+        {
+            // A copy of a point of a survey sketch under a number the sketch does not use.
+            platform::TDbConnection db(db0, platform::TDbConnection::TOpen::ReadWrite);
+            db.Exec("CREATE TEMP TABLE N AS SELECT * FROM SOBR WHERE ID = (SELECT MIN(ID) FROM SOBR "
+                    "WHERE STAV_DAT = 0 AND CISLO_ZPMZ > 0)");
+            db.Exec("UPDATE N SET ID = ID + 1000000000, CISLO_BODU = 9999, UPLNE_CISLO = "
+                    "CAST(UPLNE_CISLO AS INTEGER) / 10000 * 10000 + 9999");
+            db.Exec("INSERT INTO SOBR SELECT * FROM N");
+        }
+        auto k = Kopie("vfkDveDb0");
+        k->CreateAdoDgx(db0, k->SourceName(), 693936, k->Repos()->Hdr0.hdrM.En_KU);
+        const std::string file0 = k->SourceName();
+        k.reset();
+        k = Open(file0, otEdit);
+        ASSERT_TRUE(k && k->Repos() && k->Repos()->AdoLnk);
+        TAbstractRepos& r0 = *k->Repos();
+        ASSERT_TRUE(r0.DelObj(r0.St, VfkLinie(r0)));
+        ASSERT_GT(NovaVfkLinie(r0, 4716), 0);
+
+        std::vector<TCisloBoduKM> jen0 = CislaBodu(db0, r0);
+        for (const TCisloBoduKM& c : CislaBodu(ExportVseDb(), r0))
+            std::erase(jen0, c);
+        ASSERT_EQ(jen0.size(), 1u) << "one point that only drawing 0's database has";
+        ASSERT_FALSE(G->Repos()->XSezObj->GetBod(jen0[0]));
+
+        const std::string sloucene = JmenoSPriponou(G->SourceName(), "_N");
+        std::filesystem::remove(sloucene);
+        ASSERT_EQ(Rozdily(*k).size(), 2u);
+        auto d = Open(sloucene, otReadOnly);
+        ASSERT_TRUE(d && d->Repos() && d->Repos()->XSezObj);
+        EXPECT_TRUE(d->Repos()->XSezObj->GetBod(jen0[0])) << "a point of drawing 0's database";
+        const platform::TMemIniFile dgx(platform::FindFileNoCase(platform::ChangeFileExt(sloucene, ".DGX")));
+        EXPECT_EQ(dgx.ReadString("START", "DATABASE", ""), radek.klic);
+        ASSERT_TRUE(d->DgxLoaded());
+        EXPECT_EQ(d->DgxObj()->Databaze(), db0);
+    }
 }
 
 // A result drawing open under its name is refused before anything is written.
@@ -311,15 +395,15 @@ TEST_F(PorovQYDVfk, AMergedDrawingCutShortLeavesNoPartOfItAndAMissingDescriptorI
     OpenCopy("vfkPreruseni1");
     auto k = Kopie("vfkPreruseni0");
     ASSERT_GT(NovaVfkLinie(*k->Repos(), 4715), 0);
-    ASSERT_TRUE(G->Repos()->XSezObj);
-    TBodyBezCisla body(*G->Repos()->XSezObj);
-    ReposPorts().CadastralDb = &body;
+    ASSERT_TRUE(G->Repos()->XSezObj && k->Repos()->AdoLnk);
+    TBodyBezCisla body(*k->Repos()->AdoLnk, *G->Repos()->XSezObj);
     const std::string sloucene = platform::ExpandFileName(JmenoSPriponou(G->SourceName(), "_N"));
     const std::string dgx1 = platform::ChangeFileExt(G->SourceName(), ".DGX");
     const auto zapis = [&] {
         TPorovQydVfk p;
         p.Napln(*k->Repos(), k->SourceName(), *G->Repos(), G->SourceName());
         p.NeniVeDruhem();
+        const TOdkaz0 odkaz(*k, &body);
         try {
             p.ZapisRozdily(*k, *G);
         } catch (const std::exception& e) {
@@ -329,7 +413,7 @@ TEST_F(PorovQYDVfk, AMergedDrawingCutShortLeavesNoPartOfItAndAMissingDescriptorI
     };
     body.Pri = [] { throw std::runtime_error("databáze nečitelná"); };
     EXPECT_EQ(zapis(), "databáze nečitelná");
-    ReposPorts().CadastralDb = nullptr;
+    body.Pri = nullptr;
     EXPECT_LT(Broker.FindSourceName(sloucene), 0) << "closed";
     for (const std::string& f : {sloucene, platform::ChangeFileExt(sloucene, ".DGX")})
         EXPECT_TRUE(platform::FindFileNoCase(f).empty()) << f;

@@ -191,6 +191,10 @@ void TAdoEnLink::GetRIZENI_ID_VZNIKU(TElVfkIdent& rec) {
     DM1->GetRIZENI_ID_VZNIKU(rec);
 }
 
+bool TAdoEnLink::IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) {
+    return DM1->IntitVfkSez(kind, tr, table);
+}
+
 bool TAdoEnLink::SelTestParCis() {
     return DM1->SelTestParCis();
 }

@@ -97,6 +97,7 @@ public:
     int32_t DruhCislovaniPar(int64_t id) override;
     void InitGetRIZENI_ID_VZNIKU(uint16_t errBpej) override;
     void GetRIZENI_ID_VZNIKU(TElVfkIdent& rec) override;
+    bool IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override;
     bool SelTestParCis() override;
     bool SelTestParCisJineKU() override;
     bool GetSelTestParCis(TCentrIndexVfk& rec) override;

@@ -124,6 +124,7 @@
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
 #include "store/tests/QydBuilder.h"
+#include "store/DWorkObj_Cisla.h" // TReposParcelDb
 #include "store/DWorkObj_Repos.h"
 #include "transform/ListJTSK.h"
 #include "workdrawing/DWorkGds.h"
@@ -970,9 +971,10 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     // As the VFK import of a drawing writes it.
     Home.Write("vfk.DGX", "[START]\r\nDATABASE=kn.sqlite\r\nDb_TYP=EN_ADO\r\nDGN_Entity=1\r\n");
     bool before = true, found = false, missing = true, pointsBefore = true, points = false, numbers = false;
+    bool ownPoints = false;
     int32_t type = 0;
     std::vector<int64_t> buildings;
-    std::vector<TVfkSezRecN> table;
+    std::vector<TVfkSezRecN> table, own;
     std::vector<TSobrCislo> sobr;
     const TDataTransfObj tr({0, 0}, rt_cm, false);
     const int rc = Run(
@@ -982,6 +984,9 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
             before = WorkGdsPorts().BremenoTyp(4107000001, t);
             pointsBefore = kn.IntitVfkSez(ss_qyd, tr, table) || !kn.Par_IdToBud_Id(5).empty();
             WaitFor([&] { return Layer(qyd) != nullptr; });
+            // The drawing's own link reads its database's points, also while it is not under edit.
+            if (auto* g = dynamic_cast<TGdsPoly*>(Layer(qyd)); g && g->Repos() && g->Repos()->AdoLnk)
+                ownPoints = g->Repos()->AdoLnk->IntitVfkSez(ss_qyd, tr, own);
             MainPom().FAGds = dynamic_cast<TGdsPoly*>(Layer(qyd));
             found = WorkGdsPorts().BremenoTyp(4107000001, type);
             missing = WorkGdsPorts().BremenoTyp(4107000002, t);
@@ -1004,6 +1009,9 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     EXPECT_TRUE(points);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].BP_ID, 21);
+    EXPECT_TRUE(ownPoints);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].BP_ID, 21);
     EXPECT_TRUE(numbers);
     ASSERT_EQ(sobr.size(), 1u);
     EXPECT_EQ(sobr[0].cbN.c12().c3.bo, 5);
