@@ -22,6 +22,8 @@
 #include "areas/qt/PorovQYD.h"
 #include "areas/qt/QydBodyRes.h"
 #include "areas/qt/Vyb2Sez.h"
+#include "pointlists/DGdsSez1.h" // TGdsSez0
+#include "pointlists/SezObj0.h"  // CreateSezObj
 #include "areas/qt/QydTestSez.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/model/qt/OpenDGN.h"
@@ -1340,6 +1342,54 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(chosen);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(kept);
+}
+
+// Command 148 with a list layer as the second list: the layer closes while the window is open and the
+// drawing under edit stays; the run tells that the list is not open, leaves the drawing untouched and ends
+// the command.
+TEST_F(StartupExportTest, ASecondListClosedWhileTheNearPointsWindowIsOpenIsTold) {
+    bool shown = false, ended = false, kept = true;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = PlanUnderEdit();
+        std::string lok = "Praha";
+        uint8_t orez = 0;
+        const std::string file = Home.Dir("res") + "/body.XYZ2";
+        {
+            auto l = CreateSezObj(file, fmCreate, lok, orez, 7, 0, {});
+            TDSezRec_2 b;
+            InitBodrs(b);
+            b.CbN = g.Repos()->ToCislo(MakeCisloBoduM2(-1, 1230, 5, 77, 0));
+            b.XY = {1000.1, 2000};
+            b.XYpol = UndefDPoint;
+            b.BStatS = bsXY;
+            ASSERT_EQ(l->PutBod(b), 0);
+        }
+        std::unique_ptr<TGdsSez0> vrstva =
+            TGdsSez0::CreateSez(MainPom().GDB.get(), file, fmOpenReadWrite, lok, orez, 0);
+        ASSERT_TRUE(vrstva && vrstva->XSezObj());
+        TGdsSez0* seznam = vrstva.get();
+        MainPom().GDB->InsertComponent(std::move(vrstva));
+        main.UpdateMenuItems();
+        main.Actions().Fn(TCmd::fnLyxNahradBl)->trigger();
+        if (auto* w = ShownWindow<TFNahrBlizke>()) {
+            shown = true;
+            MainPom().GDB->DelGDS(seznam, true, true);
+            w->Button1->click();
+            ended = WaitFor([] { return !ShellWindows().Find(TWinClass::TFNahrBlizke); }, 5000);
+        }
+        TAbstractRepos& r = *g.Repos();
+        r.StartAll(r.x_St);
+        while (r.NextObjektSeq(r.x_St))
+            kept = kept && !EqualDPoint(r.x_St.ActObj->GetXY(0), {1000.1, 2000});
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Není otevřen další seznam souřadnic"), 1)
+        << ::testing::PrintToString(Dialogs.Shown);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(kept);
 }
