@@ -6,6 +6,8 @@
 #include "platform/Utf8.h"       // UpperCaseUtf8
 #include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "pointlists/DGseRoot.h" // StredniChybaKK
+#include "pointlists/SezObj0.h"
+#include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <cmath>
@@ -28,6 +30,21 @@ std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
             v.push_back({g, platform::Utf8Left(g->SourceType(), 19), platform::Utf8Left(g->SName(), 79)});
     }
     return v;
+}
+
+TXyzObj0* SeznamZdroje(TGDSource* g) {
+    if (auto* p = dynamic_cast<TGdsPoly*>(g))
+        return p->Repos() ? p->Repos()->XSezObj.get() : nullptr;
+    if (auto* z = dynamic_cast<TGdsSez0*>(g))
+        return z->XSezObj();
+    return nullptr;
+}
+
+TGDSource* ZdrojSeznamu(const TGDBroker& bro, uint64_t otevreni) {
+    for (const TBroGdsDesc& d : KandidatiZmeny(bro))
+        if (const TXyzObj0* s = SeznamZdroje(d.gds); otevreni && s && s->Otevreni() == otevreni)
+            return d.gds;
+    return nullptr;
 }
 
 const char* const KmdMeritka[4] = {"1 : 1250", "1 : 1440", "1 : 2500", "1 : 2880"};

@@ -231,6 +231,10 @@ void TFBonityGP::Close() {
     WorkFreeWindowOnce(FFreeing, TWinClass::TFBonityGP);
 }
 
+TFBonDilParc* TFBonityGP::Editor() const {
+    return FEditor.data();
+}
+
 void TFBonityGP::closeEvent(QCloseEvent* e) {
     e->accept();
     Close();

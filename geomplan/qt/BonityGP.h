@@ -74,7 +74,7 @@ public:
     QAction *ActPridat = nullptr, *ActOdebrat = nullptr, *ActUpravit = nullptr;
     QPushButton *BtnZKresby = nullptr, *BtnOK = nullptr;
     TGpBonity Bon;
-    TFBonDilParc* Editor() const { return FEditor.data(); }
+    TFBonDilParc* Editor() const;
     // Shows a message; tests answer it.
     std::function<void(const std::string&)> Message;
     // Opens the overlay window's run (StartBonGP) and gives its sums; tests answer it.

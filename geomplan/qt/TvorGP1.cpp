@@ -27,6 +27,7 @@
 #include "geomplan/qt/GpHdr.h" // TFGpHdr
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
+#include "geomplan/qt/KmdPrZme.h"
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
 #include "platform/Print.h"
@@ -1460,6 +1461,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFTvorGP1, [] { return std::make_unique<TFTvorGP1>(); });
     windows.Register(TWinClass::TFGpHdr, [] { return std::make_unique<TFGpHdr>(); });
     windows.Register(TWinClass::TFBonityGP, [] { return std::make_unique<TFBonityGP>(); });
+    windows.Register(TWinClass::TFKmdPrZme, [] { return std::make_unique<TFKmdPrZme>(); });
 }
 
 } // namespace tarvo

@@ -135,6 +135,13 @@ TEST(KmdPrZme, TheDrawingsOfferedForBothSides) {
     EXPECT_EQ(v[0].typ, offered->SourceType());
     EXPECT_EQ(v[0].nazev, std::string(70, 'x') + "Přiřazení") << "79 characters";
     EXPECT_EQ(v[1].gds, list.get());
+    // A side is found again by its list's open number, and no more once that list has closed.
+    const uint64_t otevreni = SeznamZdroje(list.get())->Otevreni();
+    EXPECT_EQ(ZdrojSeznamu(broker, otevreni), list.get());
+    EXPECT_EQ(SeznamZdroje(other.get()), nullptr);
+    EXPECT_EQ(ZdrojSeznamu(broker, 0), nullptr);
+    broker.DelGDS(list.get(), false);
+    EXPECT_EQ(ZdrojSeznamu(broker, otevreni), nullptr);
 }
 
 } // namespace

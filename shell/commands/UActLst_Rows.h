@@ -357,7 +357,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(134, fnExpAtlasDMT, LyxDavka, Main, Win(TFQydAtlDMT), NoStart, NoEnd) \
     X(135, fnLyxElMove, LyxEdit, Drawing, Win(TFMovEl1), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
-    X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Planned(TFKmdPrZme), \
+    X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Win(TFKmdPrZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Planned(TFKmdNaZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \

@@ -1,6 +1,7 @@
 // The land-take project window in the program: a project file opened by its extension, from the command line
 // and from "Služby", "Projekt zábor...", each reaching the window's ProjOpen and opening no layer.
 #include "landtake/qt/FProjZabor.h"
+#include "shell/MpMain_Open.h" // TMainOpen
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "shell/app/MpMain.h"

@@ -1,0 +1,103 @@
+#include "geomplan/qt/KmdParam.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+QString Utf(const char* s) {
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+TKmdParamPage::TKmdParamPage(QWidget* parent, bool puvod) : QWidget(parent) {
+    setObjectName("Default");
+    auto* lay = new QVBoxLayout(this);
+    auto* box = new QGroupBox(Utf("&Zobrazovací soustava"), this);
+    auto* boxLay = new QVBoxLayout(box);
+    RadioGroup1 = new QButtonGroup(box);
+    int id = 0;
+    for (const char* s : {"&Gusterberg", "S&V. Štěpán", "&S-JTSK"}) {
+        auto* b = new QRadioButton(Utf(s), box);
+        RadioGroup1->addButton(b, id++);
+        boxLay->addWidget(b);
+    }
+    lay->addWidget(box);
+    auto* form = new QFormLayout;
+    CbxTrida = new QComboBox(this);
+    for (int k = 1; k <= 8; ++k)
+        CbxTrida->addItem(QString::number(k));
+    CbxTrida->setCurrentIndex(4);
+    LbTrida = new QLabel(Utf("&Kód kvality "), this);
+    LbTrida->setBuddy(CbxTrida);
+    form->addRow(LbTrida, CbxTrida);
+    cbxMer = new QComboBox(this);
+    for (const char* m : KmdMeritka)
+        cbxMer->addItem(Utf(m));
+    cbxMer->setCurrentIndex(3);
+    LbMer = new QLabel(Utf("&Měřítko mapy "), this);
+    LbMer->setBuddy(cbxMer);
+    form->addRow(LbMer, cbxMer);
+    if (puvod) {
+        edit1 = new QComboBox(this);
+        edit1->setEditable(true);
+        edit1->lineEdit()->setMaxLength(32);
+        for (const char* p : {"Grafická mapa ", "Číselný výpočet z měření pro mapu ",
+                              "Kartometrická digitalizace číselné mapy ", "Fotogrammetricky zaměřená mapa  "})
+            edit1->addItem(Utf(p));
+        edit1->setCurrentIndex(-1);
+        auto* lb = new QLabel(Utf("&Původ KM-D"), this);
+        lb->setBuddy(edit1);
+        form->addRow(lb, edit1);
+        // A scale chosen is appended to an origin that ends in a blank.
+        connect(cbxMer, &QComboBox::activated, this, [this](int item) {
+            edit1->setEditText(
+                QString::fromStdString(PuvodSMeritkem(edit1->currentText().toStdString(), item)));
+        });
+    }
+    lay->addLayout(form);
+    Button1 = new QPushButton(Utf("Pokračuj >"), this);
+    lay->addWidget(Button1);
+    lay->addStretch();
+    connect(RadioGroup1, &QButtonGroup::idClicked, this, [this](int item) { Soustava(item); });
+    Soustava(2);
+}
+
+void TKmdParamPage::Soustava(int item) {
+    if (QAbstractButton* b = RadioGroup1->button(item))
+        b->setChecked(true);
+    const bool jtsk = item == 2;
+    CbxTrida->setEnabled(jtsk);
+    LbTrida->setEnabled(jtsk);
+    cbxMer->setEnabled(!jtsk);
+    LbMer->setEnabled(!jtsk);
+}
+
+TKmdParam TKmdParamPage::Par() const {
+    TKmdParam p;
+    p.Soustava = RadioGroup1->checkedId();
+    p.Kod = CbxTrida->currentIndex() + 1;
+    p.MerItem = cbxMer->currentIndex();
+    if (edit1)
+        p.Puvod = edit1->currentText().toStdString();
+    return p;
+}
+
+void MaskaCisla(QLineEdit& e, int32_t delCB) {
+    const int n = delCB == 15 ? 15 : delCB == 12 ? 12 : 10;
+    // The digits of the number and the version a list may write after it.
+    const QString maska = QString("[0-9]{0,%1}(\\.[0-9]{0,3})?").arg(n);
+    delete e.validator();
+    e.setValidator(new QRegularExpressionValidator(QRegularExpression(maska), &e));
+}
+
+} // namespace tarvo

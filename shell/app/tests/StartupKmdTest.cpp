@@ -1,0 +1,191 @@
+// The map-change windows in the running program, on the drawing the program makes of the outside VFK
+// sample (its list has 15-digit point numbers) with no other drawing open.
+#include "geomplan/qt/KmdPrZme.h"
+
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "geomplan/qt/KmdParam.h"
+#include "platform/Format.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "pointlists/SezObj0.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // CmdLst
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
+#include "shell/app/UActLst_Qt.h"
+#include "shell/app/tests/StartupFixture.h"
+#include "shell/app/tests/StartupSample.h"
+#include "store/DWorkObj_Repos.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+
+namespace tarvo::test {
+namespace {
+
+struct TSobr {
+    std::string Cislo; // the list's 15-digit form: area, plan, number
+    double Y = 0, X = 0;
+};
+
+// Two points of the area 693936 as GDAL's VFK driver reads them from the sample's SOBR block.
+std::vector<TSobr> SobrOgr(const std::string& vfk, const std::string& dir) {
+    const std::string out =
+        RunTool("OGR_VFK_DB_NAME='" + dir + "/ogr.db' ogrinfo -ro -q -geom=NO '" + vfk +
+                "' -sql \"SELECT CISLO_ZPMZ, CISLO_BODU, SOURADNICE_Y, SOURADNICE_X FROM SOBR "
+                "WHERE KATUZE_KOD=693936 LIMIT 2\" 2>/dev/null");
+    const std::regex feature(R"(CISLO_ZPMZ \(Integer\) = (\d+)\s+CISLO_BODU \(Integer64\) = (\d+)\s+)"
+                             R"(SOURADNICE_Y \(Real\) = ([\d.]+)\s+SOURADNICE_X \(Real\) = ([\d.]+))");
+    std::vector<TSobr> v;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), feature); it != std::sregex_iterator(); ++it)
+        v.push_back({platform::Format("693936%5.5d%4.4d", {std::stoi((*it)[1]), std::stoi((*it)[2])}),
+                     std::stod((*it)[3]), std::stod((*it)[4])});
+    return v;
+}
+
+bool Stejne(const TEBits& a, const TEBits& b) {
+    bool same = a.Size() == b.Size();
+    for (int32_t i = 0; same && i < a.Size(); ++i)
+        same = a.GetBit(i) == b.GetBit(i);
+    return same;
+}
+
+void Zadej(QLineEdit& e, const std::string& text) {
+    e.clear();
+    QTest::keyClicks(&e, QString::fromStdString(text));
+    QTest::keyClick(&e, Qt::Key_Return);
+}
+
+// Command 136 with only the work drawing open: both sides are its list, no chooser; S-JTSK code 5 gives
+// the limit 1.00, Gusterberg 2.00; the fields take 15 digits; a pair typed by number shows the distance of
+// the two points' SOBR coordinates; a second save of the pair changes only its identical flag; "Protokol"
+// writes the protocol and closes the window, which gives back the enabled commands and ends the command.
+TEST_F(StartupTest, TheAssignmentOfAMapChangePairsTypedPointsOfTheSample) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal-bin";
+    const std::vector<TSobr> sobr = SobrOgr(
+        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
+    // A copy: the drawing and its list are made beside the database.
+    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    ASSERT_EQ(sobr.size(), 2u);
+    const double d = std::hypot(sobr[0].Y - sobr[1].Y, sobr[0].X - sobr[1].X);
+    TNotesCommand chosen;
+    bool noChooser = false, locked = false, restored = false, ended = false, restoredAgain = false;
+    std::string mezni, mezniGusterberg, typed, odch, row, rowAgain;
+    int rows = -1, rowsAgain = -1;
+    int32_t desMist = 2;
+    std::vector<std::string> protokol;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db);
+        desMist = g.Repos()->XSezObj->DesMist;
+        TFCmdLst& table = CmdLst();
+        main.UpdateMenuItems();
+        const std::unique_ptr<TEBits> before = table.GetEnabledFn();
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxKmdPrZme, TWinClass::TFKmdPrZme);
+        auto* w = ShellWindows().Find<TFKmdPrZme>(TWinClass::TFKmdPrZme);
+        if (!w)
+            return CloseLater(main);
+        locked = table.AllFnDisabled && table.Fn(36)->Enabled() && table.Fn(76)->Enabled() &&
+                 table.Fn(3)->Enabled() && table.Fn(24)->Enabled() &&
+                 !table.Fn(TCmd::fnLyxDelElem)->Enabled();
+        w->Param->Button1->click();
+        noChooser = !QApplication::activeModalWidget() && w->Pages->currentWidget() == w->Prirazeni;
+        mezni = w->StMezni->text().toStdString();
+        QTest::keyClicks(w->oeCisBod1, "1234567890123456");
+        typed = w->oeCisBod1->text().toStdString();
+        Zadej(*w->oeCisBod1, sobr[0].Cislo);
+        Zadej(*w->oeCisBod2, sobr[1].Cislo);
+        WaitFor([w] { return w->Button2->isEnabled(); }, 5000);
+        odch = w->stOdch->text().toStdString();
+        w->Button2->click();
+        rows = w->VListBox1->count();
+        if (rows > 0)
+            row = w->VListBox1->item(0)->text().toStdString();
+        Zadej(*w->oeCisBod1, sobr[0].Cislo);
+        Zadej(*w->oeCisBod2, sobr[1].Cislo);
+        WaitFor([w] { return w->Button2->isEnabled(); }, 5000);
+        w->CbxIdent->setChecked(true);
+        w->Button2->click();
+        rowsAgain = w->VListBox1->count();
+        if (rowsAgain > 0)
+            rowAgain = w->VListBox1->item(0)->text().toStdString();
+        const auto prn = MainPom().DoAddPrn;
+        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
+            protokol.push_back(text);
+            if (prn)
+                prn(crlf, text);
+        };
+        w->Button3->click();
+        MainPom().DoAddPrn = prn;
+        ended =
+            WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme) && MainPom().Cmd == 0; }, 5000);
+        restored = Stejne(*before, *table.GetEnabledFn());
+
+        // Again with Gusterberg: the limit of code 8 whatever the scale; closed by the user.
+        main.UpdateMenuItems();
+        ChooseNotesCommand(main, TCmd::fnLyxKmdPrZme, TWinClass::TFKmdPrZme);
+        if (auto* w2 = ShellWindows().Find<TFKmdPrZme>(TWinClass::TFKmdPrZme)) {
+            w2->Param->Soustava(0);
+            w2->Param->cbxMer->setCurrentIndex(0);
+            w2->Param->Button1->click();
+            mezniGusterberg = w2->StMezni->text().toStdString();
+            w2->close();
+        }
+        WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme); }, 5000);
+        restoredAgain = Stejne(*before, *table.GetEnabledFn());
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
+    EXPECT_TRUE(locked) << "only the overview, the search, a new window and the magnifier";
+    EXPECT_TRUE(noChooser);
+    EXPECT_EQ(mezni, "1.00");
+    EXPECT_EQ(typed, "123456789012345") << "15 digits";
+    const std::string dist = platform::Format("%0.*f", {desMist, d});
+    EXPECT_EQ(odch, dist);
+    EXPECT_EQ(rows, 1);
+    const std::string rowText = sobr[0].Cislo + " " + sobr[1].Cislo + "  %s " +
+                                platform::Format("%10.*f %6.*f", {desMist, d, desMist, 1.0});
+    EXPECT_EQ(row, platform::Format(rowText, {"      "}));
+    EXPECT_EQ(rowsAgain, 1) << "the same pair keeps its row";
+    EXPECT_EQ(rowAgain, platform::Format(rowText, {"Ident."}));
+    const std::string dashes(72, '-');
+    const std::vector<std::string> expected = {
+        " ",
+        "Zobrazovací soustava  Původ KM-D                     Kód char. kvality",
+        "S-JTSK" + std::string(16, ' ') + std::string(34, ' ') + "      5",
+        " ",
+        "                        1. Přiřazení změny",
+        dashes,
+        "Číslo bodu    Číslo bodu    Identický    Odchylka        Mezní",
+        "v databázi     v náčrtu        bod     při přiřazení    odchylka",
+        dashes,
+        "",
+        platform::Format("%12s %12s       * %13.*f %14.*f",
+                         {sobr[0].Cislo, sobr[1].Cislo, desMist, d, desMist, 1.0}),
+        dashes};
+    EXPECT_EQ(protokol, expected);
+    EXPECT_TRUE(ended) << "the window closed and its command ended";
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(mezniGusterberg, "2.00");
+    EXPECT_TRUE(restoredAgain);
+}
+
+} // namespace
+} // namespace tarvo::test
