@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -58,5 +59,25 @@ TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod);
 // The short form of a point number in the protocol: the last four digits without leading zeros ("0078"
 // gives "78", "0000" nothing); three characters or fewer stay.
 std::string KratkeCislo(const std::string& cislo);
+
+class TXyzObj0;
+
+// The fields of the two pages in their order of entry.
+inline constexpr int32_t KmdPolePrime[3] = {5, 6, 7};
+inline constexpr int32_t KmdPolePrimky[4] = {1, 2, 3, 4};
+// A point stored for field n (1 .. 7): its number text (up to 15 characters) and image position into the
+// field's slot, the field's bit set.
+void UlozBodNapojeni(TKmdNapRec& r, int32_t field, const std::string& cislo, const TDPoint& xy);
+// The first field of the page whose point is missing; 0 when all are there.
+int32_t ChybejiciPole(const TKmdNapRec& r, bool prime);
+
+// The protocol of "&Uložit": "Přímé napojení", or "Nový bod do přímky" by the foot (pata) or the crossing.
+std::vector<std::string> ProtokolPrime(const TKmdNapRec& r, const TNapojeniPrime& n);
+std::vector<std::string> ProtokolPrimky(const TKmdNapRec& r, const TNapojeniPrimka& n, bool pata);
+// The list's protocol of a new point on the line: the four points, the new point again by the foot.
+std::vector<std::string> ProtokolSeznamuPrimky(const TKmdNapRec& r, bool pata);
+// The new point's image moved to the placed position: its record dated now, the low four bits of its
+// attribute 4, saved with the flags 0x8021. False when the list has no such point.
+bool NovyObrazBodu(TXyzObj0& sez, const std::string& cislo, const TDPoint& xy);
 
 } // namespace tarvo

@@ -265,6 +265,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxUzlyGPKN, "Vložené body ne do VFK", "Vložené body, které nejdou do VFK"},
     {TCmd::fnLyxBonityGP, "Bonity GP", "Bonity geometrického plánu"},
     {TCmd::fnLyxKmdPrZme, "Přiřazení změny", "Přiřazení změny"},
+    {TCmd::fnLyxKmdNaZme, "Napojení změny", "Napojení změny"},
     {TCmd::fnLyxHledNvfID, "Hledání dle NVF ID", "Hledání dle NVF ID"},
     {TCmd::fnLyxPorovVykr, "Porovnání výkresů", "Porovnání výkresů"},
     {TCmd::fnLyxZnToLine, "Značka do linie", "Rozdělí linie v pozici zadaných značek"},

@@ -1,5 +1,14 @@
 #include "geomplan/qt/KmdParam.h"
 
+#include "display/DGBroker.h"  // TEventRec, GDM_MOUSEDOWN
+#include "display/DgContext.h" // Disp
+#include "display/DgData.h"    // GdsFromHandle
+#include "display/GdsPm.h"     // TGDSpom
+#include "platform/Messages.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/MainPomPort.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -98,6 +107,52 @@ void MaskaCisla(QLineEdit& e, int32_t delCB) {
     const QString maska = QString("[0-9]{0,%1}(\\.[0-9]{0,3})?").arg(n);
     delete e.validator();
     e.setValidator(new QRegularExpressionValidator(QRegularExpression(maska), &e));
+}
+
+void TiskniPrn(const std::vector<std::string>& lines) {
+    TMainPomPort& pom = MainPomPort();
+    pom.PrnBeginUpdate();
+    for (const std::string& l : lines)
+        pom.AddPrn(1, l);
+    pom.PrnEndUpdate();
+}
+
+void BarvaPole(QWidget& w, const QColor& c) {
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Window, c);
+    w.setPalette(pal);
+}
+
+void NormalniPole(QWidget& w) {
+    w.setPalette(QPalette());
+}
+
+std::string BodZMapy(TGdsPoly& g, TEventRec& e, TSelObjVert_2& vert, TGDSource*& zdroj) {
+    using platform::ssCtrl;
+    using platform::ssLeft;
+    zdroj = nullptr;
+    if (e.ev != GDM_MOUSEDOWN ||
+        !(e.evShift == TShiftState{ssLeft} || e.evShift == TShiftState{ssLeft, ssCtrl}))
+        return {};
+    const std::string text = g.TestNewVert(&e, vert, &g);
+    const TBlizkeGds* bl = Disp().BlizkeGlob.get();
+    if (text.empty() || !bl || bl->nBlizObj < 1)
+        return {};
+    zdroj = GdsFromHandle(bl->BlizkeObj[0].o.Source);
+    return text;
+}
+
+void SmazPomEl(TGDSpomEl*& el) {
+    if (TGDSpom* spom = Disp().SpomGlob; spom && el)
+        spom->DelElem_(el);
+    el = nullptr;
+}
+
+void UkonciPrikazKmd(int64_t cmd) {
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, cmd);
 }
 
 } // namespace tarvo

@@ -1,18 +1,43 @@
-// The parameter page of the map-change windows: the display system, the quality code (S-JTSK) or the map
-// scale (the older systems), optionally the map's origin, and "Pokračuj >".
+// What the map-change windows share: the parameter page (the display system, the quality code (S-JTSK) or
+// the map scale (the older systems), optionally the map's origin, and "Pokračuj >"), the number fields, the
+// points clicked in the map, the protocol pane and the end of their command.
 #pragma once
 
 #include "geomplan/KmdPrZme.h" // TKmdParam
 
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class QButtonGroup;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tarvo {
+
+struct TEventRec;
+struct TSelObjVert_2;
+class TGDSource;
+class TGDSpomEl;
+class TGdsPoly;
+
+// The lines into the protocol pane, shown at once at the end.
+void TiskniPrn(const std::vector<std::string>& lines);
+// A field's background: the window's normal one, red for a number refused, yellow for a limit passed.
+void BarvaPole(QWidget& w, const QColor& c);
+void NormalniPole(QWidget& w);
+// A press in the map that enters a point (the left button alone or with Ctrl): the nearest point through
+// the work drawing into vert, its label, and the source of the nearest object; an empty label when the
+// event is none of these or nothing was found.
+std::string BodZMapy(TGdsPoly& g, TEventRec& e, TSelObjVert_2& vert, TGDSource*& zdroj);
+// An element of the auxiliary drawing deleted, when it is still there; the variable cleared.
+void SmazPomEl(TGDSpomEl*& el);
+// The command of a map-change window ends (its window closed).
+void UkonciPrikazKmd(int64_t cmd);
 
 class TKmdParamPage : public QWidget {
 public:

@@ -43,14 +43,6 @@ QString Qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void TiskniPrn(const std::vector<std::string>& lines) {
-    TMainPomPort& pom = MainPomPort();
-    pom.PrnBeginUpdate();
-    for (const std::string& l : lines)
-        pom.AddPrn(1, l);
-    pom.PrnEndUpdate();
-}
-
 } // namespace
 
 TFKmdPrZme::TFKmdPrZme() : QWidget(nullptr, Qt::Tool) {
@@ -200,28 +192,16 @@ void TFKmdPrZme::Pokracuj() {
     Reset();
 }
 
-void TFKmdPrZme::Pole(QLineEdit& e, bool ok) {
-    QPalette pal = e.palette();
-    pal.setColor(QPalette::Base, ok ? QPalette().color(QPalette::Base) : QColor(Qt::red));
-    e.setPalette(pal);
-}
-
 void TFKmdPrZme::Reset() {
-    SmazCaru(FCara);
+    SmazPomEl(FCara);
     FPri->Reset();
     for (QLineEdit* e : {oeCisBod1, oeCisBod2}) {
         e->clear();
-        Pole(*e, true);
+        NormalniPole(*e);
     }
     CbxIdent->setChecked(false);
     PisOdch();
     oeCisBod1->setFocus();
-}
-
-void TFKmdPrZme::SmazCaru(TGDSpomEl*& cara) {
-    if (TGDSpom* spom = Disp().SpomGlob; spom && cara)
-        spom->DelElem_(cara);
-    cara = nullptr;
 }
 
 void TFKmdPrZme::CisloZadano(bool db) {
@@ -239,7 +219,7 @@ void TFKmdPrZme::CisloZadano(bool db) {
     if (rc == 0)
         e.setText(Qs(st.Sez->TiskCisBod(cb)));
     if (rc != 0 || !st.Sez->GetBod(cb)) {
-        Pole(e, false);
+        BarvaPole(e, Qt::red);
         e.setFocus();
         return;
     }
@@ -263,7 +243,7 @@ void TFKmdPrZme::Vezmi(bool db, const std::string& cislo, const TDPoint& p) {
     }
     QLineEdit& e = db ? *oeCisBod1 : *oeCisBod2;
     e.setText(Qs(db ? FPri->Rec().CbS : FPri->Rec().CbN));
-    Pole(e, true);
+    NormalniPole(e);
     PisOdch();
     if (db && !FPri->Obe())
         Klik(false);
@@ -292,19 +272,15 @@ void TFKmdPrZme::Oznac(const TDPoint& p) {
 }
 
 void TFKmdPrZme::MapEvent(TEventRec& e) {
-    using platform::ssCtrl;
-    using platform::ssLeft;
-    if (!FPri || !FGDS || !isVisible() || Pages->currentWidget() != Prirazeni || !CbxGrafika->isChecked() ||
-        e.ev != GDM_MOUSEDOWN ||
-        !(e.evShift == TShiftState{ssLeft} || e.evShift == TShiftState{ssLeft, ssCtrl}))
+    if (!FPri || !FGDS || !isVisible() || Pages->currentWidget() != Prirazeni || !CbxGrafika->isChecked())
         return;
     const bool db = FPri->Fsta == 1;
-    const std::string text = FGDS->TestNewVert(&e, VertX, FGDS);
-    const TBlizkeGds* bl = Disp().BlizkeGlob.get();
-    if (text.empty() || !bl || bl->nBlizObj < 1)
+    TGDSource* zdroj = nullptr;
+    const std::string text = BodZMapy(*FGDS, e, VertX, zdroj);
+    if (text.empty())
         return;
     const TStrana st = Strana(db);
-    if (!st.Gds || GdsFromHandle(bl->BlizkeObj[0].o.Source) != st.Gds)
+    if (!st.Gds || zdroj != st.Gds)
         return;
     Vezmi(db, (VertX.StatQ & 2) ? st.Sez->TiskCisBod(VertX.exN.cbN) : text, VertX.XY);
 }
@@ -331,7 +307,7 @@ void TFKmdPrZme::Uloz() {
     if (u.Pridan)
         FCary.push_back(FCara);
     else
-        SmazCaru(FCara);
+        SmazPomEl(FCara);
     FCara = nullptr;
     Reset();
     PisRadky();
@@ -357,7 +333,7 @@ void TFKmdPrZme::PripravMenu() {
 void TFKmdPrZme::ZrusRadek(int row) {
     if (!FPri || row < 0 || size_t(row) >= FCary.size())
         return;
-    SmazCaru(FCary[size_t(row)]);
+    SmazPomEl(FCary[size_t(row)]);
     FCary.erase(FCary.begin() + row);
     FPri->Zrus(row);
     PisRadky();
@@ -395,17 +371,15 @@ bool TFKmdPrZme::eventFilter(QObject* o, QEvent* e) {
 void TFKmdPrZme::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     WriteWindowPlacement(*this, UmisteniKmdPrZme);
-    SmazCaru(FCara);
+    SmazPomEl(FCara);
     for (TGDSpomEl*& c : FCary)
-        SmazCaru(c);
+        SmazPomEl(c);
     FCary.clear();
     FPri.reset();
     OldECmd.reset();
     FGDS = nullptr;
     FSezS = FSezN = 0;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, CmdKmdPrZme);
+    UkonciPrikazKmd(CmdKmdPrZme);
     WorkFreeWindowOnce(FFreeing, TWinClass::TFKmdPrZme);
 }
 

@@ -96,7 +96,6 @@ private:
     // A side picked in the source chooser: its list's open number, 0 when none was picked or it closed
     // meanwhile.
     uint64_t Vyber(const std::string& caption);
-    void SmazCaru(TGDSpomEl*& cara);
     void Reset();
     // A point taken for a side: its number text and image position.
     void Vezmi(bool db, const std::string& cislo, const TDPoint& p);
@@ -104,7 +103,6 @@ private:
     void Klik(bool db);
     void Oznac(const TDPoint& p);
     void PisRadky();
-    void Pole(QLineEdit& e, bool ok);
 
     TGdsPoly* FGDS = nullptr;
     uint64_t FSezS = 0, FSezN = 0; // the open numbers of the two sides' lists

@@ -27,6 +27,7 @@
 #include "geomplan/qt/GpHdr.h" // TFGpHdr
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
+#include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
@@ -1462,6 +1463,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFGpHdr, [] { return std::make_unique<TFGpHdr>(); });
     windows.Register(TWinClass::TFBonityGP, [] { return std::make_unique<TFBonityGP>(); });
     windows.Register(TWinClass::TFKmdPrZme, [] { return std::make_unique<TFKmdPrZme>(); });
+    windows.Register(TWinClass::TFKmdNaZme, [] { return std::make_unique<TFKmdNaZme>(); });
 }
 
 } // namespace tarvo

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace tarvo::test {
 namespace {
@@ -93,6 +95,89 @@ TEST(KmdNaZme, ShortPointNumbers) {
                  {" 123 ", "123"}, {"693936120078", "78"}, {"12340", "2340"}};
     for (const auto& c : cases)
         EXPECT_EQ(KratkeCislo(c.in), c.out) << c.in;
+}
+
+// Each field fills its own slot; a page's first missing field comes next.
+TEST(KmdNaZme, TheFieldsAndTheirSlots) {
+    TKmdNapRec r;
+    EXPECT_EQ(ChybejiciPole(r, true), 5);
+    EXPECT_EQ(ChybejiciPole(r, false), 1);
+    UlozBodNapojeni(r, 6, "1234567890123456", {1, 2});
+    EXPECT_EQ(r.CbS2, "123456789012345") << "15 characters";
+    EXPECT_EQ(r.BoS2.Y, 2);
+    EXPECT_EQ(r.Stat, 32);
+    EXPECT_EQ(ChybejiciPole(r, true), 5);
+    UlozBodNapojeni(r, 5, "1", {0, 0});
+    EXPECT_EQ(ChybejiciPole(r, true), 7);
+    UlozBodNapojeni(r, 7, "2", {3, 4});
+    EXPECT_EQ(ChybejiciPole(r, true), 0);
+    for (const int32_t f : {1, 2, 3, 4})
+        UlozBodNapojeni(r, f, std::to_string(10 + f), {double(f), 0});
+    EXPECT_EQ(r.Stat, 127);
+    EXPECT_EQ(ChybejiciPole(r, false), 0);
+    EXPECT_EQ(r.CbS1, "11");
+    EXPECT_EQ(r.CbS2, "12");
+    EXPECT_EQ(r.CbN1, "13");
+    EXPECT_EQ(r.CbN2, "14");
+    EXPECT_EQ(r.BoN2.X, 4);
+    UlozBodNapojeni(r, 8, "x", {}); // no such field
+    EXPECT_EQ(r.Stat, 127);
+}
+
+TEST(KmdNaZme, TheProtocols) {
+    TKmdNapRec r;
+    r.CbS1 = "693936000810339";
+    r.CbS2 = "693936001000033";
+    r.CbN1 = "693936000120078";
+    r.CbN2 = "693936000120100";
+    r.BoS1 = {-781955.16, -1162494.67};
+    r.BoS2 = {-781954.32, -1163443.55};
+    r.BoN1 = {-781950, -1163000};
+    r.BoN2 = {-781940, -1163001.5};
+    const std::string d72(72, '-'), d78(78, '-');
+    TNapojeniPrime p;
+    p.oo2 = 0.5;
+    p.mezp = 1;
+    p.DelS = 100;
+    p.DelN1 = 99.5;
+    p.oo1 = -0.5;
+    p.mezd = 1.32;
+    const std::vector<std::string> prime = ProtokolPrime(r, p);
+    ASSERT_EQ(prime.size(), 9u);
+    EXPECT_EQ(prime[0], "");
+    EXPECT_EQ(prime[1], "Přímé napojení dosavadní bod - nový bod");
+    EXPECT_EQ(prime[2], d72);
+    EXPECT_EQ(prime[7], "693936000810339  693936000120078   0.50    1.00   100.00   99.50  -0.50   1.32")
+        << "the new point beside the existing one";
+    EXPECT_EQ(prime[8], d72);
+
+    TNapojeniPrimka n;
+    n.DelK = 0.25;
+    n.DelS = 29.8;
+    n.DelN2 = 30;
+    n.oo2 = -0.2;
+    n.mezd = 0.93;
+    n.DelN1 = 30.1;
+    n.oo1 = -0.3;
+    const std::vector<std::string> pata = ProtokolPrimky(r, n, true);
+    ASSERT_EQ(pata.size(), 9u);
+    EXPECT_EQ(pata[1], "Vyrovnání nového bodu do spojnice bodů dosavadního stavu");
+    EXPECT_EQ(pata[4], "bod č.       sousední     bod   sous.  Délka spoj.  spoj.   měř.-  odch.");
+    EXPECT_EQ(pata[7], "693936000810339 693936001000033   78   100   0.25   29.80   30.00  -0.20  0.93");
+    const std::vector<std::string> prus = ProtokolPrimky(r, n, false);
+    EXPECT_EQ(prus[1], "Průsečík spojnic bodů dosavadního a nového stavu");
+    EXPECT_EQ(prus[3], pata[3]);
+    EXPECT_EQ(prus[7], "693936000810339 693936001000033   78   100          29.80   30.10  -0.30  0.93");
+
+    const std::vector<std::string> sez = ProtokolSeznamuPrimky(r, true);
+    ASSERT_EQ(sez.size(), 9u);
+    EXPECT_EQ(sez[1], "3 - Průsečík přímek");
+    EXPECT_EQ(sez[2], " Číslo bodu        Y             X");
+    EXPECT_EQ(sez[3], d78);
+    EXPECT_EQ(sez[4], "693936000810339 -1162494.67  -781955.16");
+    EXPECT_EQ(sez[7], sez[6]) << "by the foot the new point again";
+    EXPECT_EQ(ProtokolSeznamuPrimky(r, false)[7], "693936000120100 -1163001.50  -781940.00");
+    EXPECT_EQ(sez[8], d78);
 }
 
 } // namespace

@@ -359,7 +359,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Win(TFKmdPrZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
-    X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Planned(TFKmdNaZme), \
+    X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Win(TFKmdNaZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(139, fnLyxUzlyGP, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \

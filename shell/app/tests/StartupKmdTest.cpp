@@ -1,5 +1,6 @@
 // The map-change windows in the running program, on the drawing the program makes of the outside VFK
 // sample (its list has 15-digit point numbers) with no other drawing open.
+#include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
@@ -23,7 +24,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -38,12 +41,13 @@ struct TSobr {
     double Y = 0, X = 0;
 };
 
-// Two points of the area 693936 as GDAL's VFK driver reads them from the sample's SOBR block.
-std::vector<TSobr> SobrOgr(const std::string& vfk, const std::string& dir) {
+// Points of the area 693936 as GDAL's VFK driver reads them from the sample's SOBR block.
+std::vector<TSobr> SobrOgr(const std::string& vfk, const std::string& dir, int n = 2) {
     const std::string out =
         RunTool("OGR_VFK_DB_NAME='" + dir + "/ogr.db' ogrinfo -ro -q -geom=NO '" + vfk +
                 "' -sql \"SELECT CISLO_ZPMZ, CISLO_BODU, SOURADNICE_Y, SOURADNICE_X FROM SOBR "
-                "WHERE KATUZE_KOD=693936 LIMIT 2\" 2>/dev/null");
+                "WHERE KATUZE_KOD=693936 LIMIT " +
+                std::to_string(n) + "\" 2>/dev/null");
     const std::regex feature(R"(CISLO_ZPMZ \(Integer\) = (\d+)\s+CISLO_BODU \(Integer64\) = (\d+)\s+)"
                              R"(SOURADNICE_Y \(Real\) = ([\d.]+)\s+SOURADNICE_X \(Real\) = ([\d.]+))");
     std::vector<TSobr> v;
@@ -185,6 +189,118 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangePairsTypedPointsOfTheSample) {
     EXPECT_TRUE(restored);
     EXPECT_EQ(mezniGusterberg, "2.00");
     EXPECT_TRUE(restoredAgain);
+}
+
+// Command 137 on the sample: the fields take 15 digits; "Přímé napojení" of three typed points shows the
+// lengths of their SOBR coordinates and the shift beyond its limit in yellow; "Nový bod do přímky" with
+// parallel lines offers only the foot, and saving moves the new point's image there; after each save the
+// fields are empty; closing gives back the enabled commands and ends the command.
+TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal-bin";
+    const std::vector<TSobr> sobr = SobrOgr(
+        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"), 4);
+    ASSERT_EQ(sobr.size(), 4u);
+    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    const auto dist = [&sobr](int a, int b) {
+        return std::hypot(sobr[a].Y - sobr[b].Y, sobr[a].X - sobr[b].X);
+    };
+    TNotesCommand chosen;
+    std::string typed, typedLine, delZ, delM, mezD, dXY, alfa;
+    bool yellow = false, cleared = false, prusOff = false, pataOn = false, clearedAgain = false,
+         ended = false, restored = false;
+    int32_t desMist = 2, atr = -1;
+    TDPoint obraz{};
+    std::vector<std::string> protokol;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db);
+        TXyzObj0& s = *g.Repos()->XSezObj;
+        desMist = s.DesMist;
+        TFCmdLst& table = CmdLst();
+        main.UpdateMenuItems();
+        const std::unique_ptr<TEBits> before = table.GetEnabledFn();
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxKmdNaZme, TWinClass::TFKmdNaZme);
+        auto* w = ShellWindows().Find<TFKmdNaZme>(TWinClass::TFKmdNaZme);
+        if (!w)
+            return CloseLater(main);
+        QTest::keyClicks(w->Pole[5], "1234567890123456");
+        typed = w->Pole[5]->text().toStdString();
+        QTest::keyClicks(w->Pole[1], "1234567890123456");
+        typedLine = w->Pole[1]->text().toStdString();
+        w->Param->Button1->click();
+        Zadej(*w->Pole[5], sobr[0].Cislo);
+        Zadej(*w->Pole[6], sobr[1].Cislo);
+        Zadej(*w->Pole[7], sobr[2].Cislo);
+        WaitFor([w] { return w->BtnOK->isEnabled(); }, 5000);
+        delZ = w->StDelZ->text().toStdString();
+        delM = w->StDelM->text().toStdString();
+        mezD = w->StMezD->text().toStdString();
+        dXY = w->StdXY->text().toStdString();
+        yellow = w->StdXY->palette().color(QPalette::Window) == QColor(Qt::yellow);
+        const auto prn = MainPom().DoAddPrn;
+        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
+            protokol.push_back(text);
+            if (prn)
+                prn(crlf, text);
+        };
+        w->BtnOK->click();
+        cleared = w->Pole[5]->text().isEmpty() && w->Pole[7]->text().isEmpty() &&
+                  w->StDelZ->text().isEmpty() && !w->BtnOK->isEnabled();
+
+        w->PageControl2->setCurrentIndex(1);
+        w->UlozBod(1, sobr[0].Cislo, {0, 0});
+        w->UlozBod(2, sobr[1].Cislo, {100, 0});
+        w->UlozBod(3, sobr[2].Cislo, {30, 10});
+        w->UlozBod(4, sobr[3].Cislo, {70, 10});
+        alfa = w->StAlfa->text().toStdString();
+        prusOff = !w->RbPrus->isEnabled() && !w->RbPrus->isChecked();
+        pataOn = w->RbPata->isEnabled() && w->RbPata->isChecked();
+        w->BtnOK->click();
+        MainPom().DoAddPrn = prn;
+        clearedAgain =
+            w->Pole[1]->text().isEmpty() && w->Pole[4]->text().isEmpty() && !w->RbPata->isChecked();
+        TCisloBoduKM cb;
+        if (s.StrToCb(cb, sobr[2].Cislo, true) == 0 && s.GetBod(cb)) {
+            obraz = s.XYZData()->ActBod->FBod().XY;
+            atr = s.XYZData()->ActBod->FBod().atrN & 15;
+        }
+        w->close();
+        ended =
+            WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdNaZme) && MainPom().Cmd == 0; }, 5000);
+        restored = Stejne(*before, *table.GetEnabledFn());
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
+    EXPECT_EQ(typed, "123456789012345");
+    EXPECT_EQ(typedLine, "123456789012345");
+    const auto f = [desMist](double v) { return platform::Format("%0.*f", {desMist, v}); };
+    EXPECT_EQ(delZ, f(dist(0, 2)));
+    EXPECT_EQ(delM, f(dist(1, 2)));
+    EXPECT_EQ(mezD, f(MezniDelkyNapojeni(5, std::max(dist(0, 2), dist(1, 2)))));
+    EXPECT_EQ(dXY, f(dist(0, 1)));
+    EXPECT_TRUE(yellow) << "the shift is beyond its limit of 1.00";
+    ASSERT_GE(protokol.size(), 9u);
+    EXPECT_EQ(protokol[1], "Přímé napojení dosavadní bod - nový bod");
+    EXPECT_TRUE(protokol[7].starts_with(sobr[0].Cislo + "  " + sobr[2].Cislo)) << protokol[7];
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(alfa, "") << "parallel lines";
+    EXPECT_TRUE(prusOff);
+    EXPECT_TRUE(pataOn);
+    ASSERT_EQ(protokol.size(), 18u);
+    EXPECT_EQ(protokol[10], "Vyrovnání nového bodu do spojnice bodů dosavadního stavu");
+    EXPECT_TRUE(clearedAgain);
+    EXPECT_NEAR(obraz.X, 30, 1e-9) << "the foot of the perpendicular";
+    EXPECT_NEAR(obraz.Y, 0, 1e-9);
+    EXPECT_EQ(atr, 6) << "a point of the cadastre keeps its method whatever the window asks (the list's rule)";
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(restored);
 }
 
 } // namespace
