@@ -2,6 +2,7 @@
 // check of the new code and the swap on the sample's drawing.
 #include "areas/ParC_KU.h"
 #include "areas/tests/ExportVseDrawing.h"
+#include "areas/tests/PetUzemi.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Parcels.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -68,27 +68,6 @@ TEST(ParC_KU, TheBuildingSeriesFlagFollowsTheTerritoryOrTheDatabase) {
         EXPECT_EQ(PriznakSk1Sk2(key, r.now, db.get(), r.dvoji), r.flag);
     }
 }
-
-// The overview of the test: the five areas of the sample's territory block, each with the numbering the test
-// gives it.
-class TPetUzemi : public TPrehledKUPort {
-public:
-    bool SetKATUZE(int32_t kod) override {
-        if (!Dvoji.count(kod))
-            return false;
-        Akt = kod;
-        return true;
-    }
-    int32_t BlKOD() const override { return Akt; }
-    int32_t PorCis() const override { return 0; }
-    int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
-    bool DvojiCis() const override { return Dvoji.at(Akt); }
-    std::string BlNazev() const override { return "území " + std::to_string(Akt); }
-    bool Connected() const override { return true; }
-    std::map<int32_t, bool> Dvoji{
-        {693936, true}, {654205, true}, {680907, true}, {693944, false}, {693952, true}};
-    int32_t Akt = 0;
-};
 
 class ParC_KUSample : public ExportVseDrawingTest {
 protected:

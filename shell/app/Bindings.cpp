@@ -36,6 +36,7 @@
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
+#include "areas/qt/ParC_KU.h"       // TFParC_KU
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
 #include "areas/qt/PorovQYDVfk.h"   // TFPorovQYDVfk
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
@@ -843,6 +844,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFDuplParCis,
                             [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });
     ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
+    ShellWindows().Register(TWinClass::TFParC_KU, [] { return std::make_unique<TFParC_KU>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

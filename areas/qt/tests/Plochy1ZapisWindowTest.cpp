@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace tarvo::test {
 namespace {

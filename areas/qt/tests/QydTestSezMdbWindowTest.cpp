@@ -6,6 +6,8 @@
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj_Repos.h"
 
+#include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>

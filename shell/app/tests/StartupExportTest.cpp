@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/NahrBlizke.h"
+#include "areas/qt/ParC_KU.h"
 #include "areas/qt/PorovQYD.h"
 #include "areas/qt/QydBodyRes.h"
 #include "areas/qt/Vyb2Sez.h"
@@ -1344,6 +1345,47 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(kept);
+}
+
+// "Záměna KATUZE parc. čísel" of the drawing's parcel list opens the territory-code swap over the drawing: a
+// drawing without centroids shows an empty grid and no swap; the window closes and the parcel list with it.
+TEST_F(StartupExportTest, TheTerritorySwapOpensFromTheParcelList) {
+    bool registered = false, item = false, shown = false, swap = true;
+    int rows = -1;
+    std::string caption;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFParC_KU);
+        TGdsPoly& g = PlanUnderEdit();
+        auto* list = dynamic_cast<QWidget*>(g.VybParCis(true));
+        QAction* a = list ? list->findChild<QAction*>("fnZmenaKatuze") : nullptr;
+        item = a && a->text() == QString::fromUtf8("Záměna KATUZE parc. čísel");
+        std::function<void()> answer = [&] {
+            auto* d = dynamic_cast<TFParC_KU*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            shown = true;
+            caption = d->windowTitle().toStdString();
+            rows = d->DrawGrid1->rowCount();
+            d->edKU->setText("693944");
+            swap = d->btnZamenit->isEnabled();
+            d->reject();
+        };
+        if (a) {
+            QTimer::singleShot(0, answer);
+            a->trigger();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(item);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Záměna  KATUZE  parcelních čísel ");
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(swap);
 }
 
 // Command 148 with a list layer as the second list: the layer closes while the window is open and the
