@@ -36,6 +36,7 @@
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
+#include "areas/qt/CentrInfo.h"     // TFCentrInfo, RegisterCentrInfoReceiver
 #include "areas/qt/ParC_KU.h"       // TFParC_KU
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
 #include "areas/qt/PorovQYDVfk.h"   // TFPorovQYDVfk
@@ -490,6 +491,7 @@ struct TProgramBindings::TImpl {
     std::unique_ptr<TFInfObj> InfObj;    // the resident object-information window
     std::unique_ptr<TFLoadOLE> LoadOle;  // the object dialog of prints, kept between uses
     platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
+    platform::TReceiverId CentrInfo = 0; // the store's notices to the centroid list
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
 };
@@ -750,6 +752,8 @@ void TProgramBindings::Bind() {
     RegisterToolWindows(ShellWindows());
     F->CentrTool = RegisterCentrToolReceiver();
     ReposPorts().CentrToolWindow = F->CentrTool;
+    F->CentrInfo = RegisterCentrInfoReceiver();
+    ReposPorts().CentrInfoWindow = F->CentrInfo;
     RegisterExportWindows(ShellWindows());
     RegisterConsolidationWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
@@ -845,6 +849,7 @@ void TProgramBindings::Bind() {
                             [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });
     ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
     ShellWindows().Register(TWinClass::TFParC_KU, [] { return std::make_unique<TFParC_KU>(); });
+    ShellWindows().Register(TWinClass::TFCentrInfo, [] { return std::make_unique<TFCentrInfo>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);
@@ -975,6 +980,8 @@ void TProgramBindings::Unbind() {
     ResultOutputPort() = {};
     if (F->CentrTool)
         MessageBus().Unregister(std::exchange(F->CentrTool, 0));
+    if (F->CentrInfo)
+        MessageBus().Unregister(std::exchange(F->CentrInfo, 0));
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     PrintQtCtx().Reset();

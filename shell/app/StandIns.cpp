@@ -6,7 +6,6 @@
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
-#include "platform/Messages.h"
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
@@ -16,7 +15,6 @@
 
 namespace tarvo {
 
-using platform::MessageBus;
 
 // Database layers: no tables are linked to elements, so deleting an element cleans up no rows.
 class TStandInLinkTables : public TWorkLinkTables {
@@ -30,8 +28,6 @@ public:
 
 struct TStandIns::TImpl {
     TStandInLinkTables LinkTables;
-    // The drawing tools' centroid windows: receivers that take 1374 and do nothing.
-    platform::TReceiverId CentrInfo = 0;
 };
 
 namespace {
@@ -67,11 +63,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
-    {"drawing tools", "ReposPorts.CentrInfoWindow",
-     [](TImpl& f) {
-         f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
-         ReposPorts().CentrInfoWindow = f.CentrInfo;
-     }},
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) {
@@ -102,10 +93,6 @@ void TStandIns::Bind() {
         row.Bind(*F);
 }
 
-void TStandIns::Unbind() {
-    if (F->CentrInfo)
-        MessageBus().Unregister(F->CentrInfo);
-    F->CentrInfo = 0;
-}
+void TStandIns::Unbind() {}
 
 } // namespace tarvo

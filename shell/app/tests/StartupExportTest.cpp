@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/NahrBlizke.h"
+#include "areas/qt/CentrInfo.h"
 #include "areas/qt/ParC_KU.h"
 #include "areas/qt/PorovQYD.h"
 #include "areas/qt/QydBodyRes.h"
@@ -68,6 +69,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -1022,6 +1024,47 @@ TEST_F(StartupExportTest, AFreeParcelNumberStartsTheCentroidInsertion) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(running);
     EXPECT_EQ(shown, "14");
+}
+
+// "Přehled centroidů" of the centroid tool shows the drawing's centroid list; a centroid stored meanwhile
+// reaches it through the store's notice 1374, the chosen territory kept.
+TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore) {
+    bool shown = false, grown = false;
+    int rows = -1;
+    std::string territory;
+    const int rc = Run([&](TMainForm& main) {
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Centr, "Centroid"), Feature(3, Fea_Centr, "KN parc.stav."),
+                                          Feature(4, Fea_Centr, "KN parc.pozem.")});
+        const std::string catalogue = Home.Write("info/W.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("info") + "/W.QYD2", catalogue, otNew,
+                                     ss_qyd2, true, dlp, true);
+        TAbstractRepos& r = *d->Repos();
+        r.Hdr0.KATUZE_KOD = 693936;
+        for (const int32_t pc : {14, 15})
+            AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {1000.0 + pc, 2005}, 4);
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        main.Actions().Fn(TCmd::fnLyxVlozCentr)->trigger();
+        WaitFor([] { return ShellWindows().Find(TWinClass::TFVlozCent) != nullptr; }, 5000);
+        if (auto* tool = ShellWindows().Find<TFVlozCent>(TWinClass::TFVlozCent))
+            tool->SpeedButton1->click();
+        auto* list = dynamic_cast<TFCentrInfo*>(ShellWindows().Find(TWinClass::TFCentrInfo));
+        if (list) {
+            shown = list->isVisible();
+            rows = list->ListBox1->model()->rowCount();
+            AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 16, 2), {1016, 2005}, 4);
+            grown = WaitFor([&] { return list->ListBox1->model()->rowCount() == rows + 1; }, 5000);
+            territory = list->CBxKU->currentText().toStdString();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(territory, "693936");
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel

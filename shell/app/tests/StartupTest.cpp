@@ -649,7 +649,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnGdsHooks.Registry",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
-        "drawing tools: ReposPorts.CentrInfoWindow",
         "database layers and registers: RgtPorts.Open.OBR",
     };
     std::vector<std::string> actual;

@@ -1,0 +1,213 @@
+#include "areas/qt/CentrInfo.h"
+
+#include "areas/CentrInfo.h"
+#include "display/DisplayMsg.h"          // GDM_POINTAT
+#include "foundation/DSysUtil_Select.h"  // TObjSelect
+#include "foundation/DSysUtil_Text.h"    // TrimA
+#include "shell/ShellContext.h"          // ShellWindows
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListView>
+#include <QSpinBox>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint32_t GDM_CENTRCHANGED = 1374;
+constexpr int32_t cfVfk = 0x10000;     // a record from the exchange data
+constexpr int32_t cfSediva = 0x20000;  // written in grey
+const QColor Nebeska(0xA6, 0xCA, 0xF0); // sky blue
+const QColor Vfk(0xFF, 0x66, 0xFF);
+
+} // namespace
+
+// The rows of the store's centroid index, read as they are drawn.
+class TCentrInfoModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void Nastav(TAbstractRepos* r) {
+        beginResetModel();
+        R = r;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !R || !R->CentrId ? 0 : R->CentrId->Count();
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        const TCentrIndex2* c = i.isValid() && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
+        if (!c)
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(CentrInfoRadek(*c));
+        if (role == Qt::BackgroundRole && (c->ccN.Cflag4 & cfVfk))
+            return Vfk;
+        if (role == Qt::ForegroundRole && (c->ccN.Cflag4 & cfSediva))
+            return QColor(Qt::gray);
+        return {};
+    }
+    TAbstractRepos* R = nullptr;
+};
+
+TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FCentrInfo");
+    const QFont pevny = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* lay = new QGridLayout(this);
+    CBxKU = new QComboBox(this);
+    CBxKU->setObjectName("CBxKU");
+    CBxTyp = new QComboBox(this);
+    CBxTyp->setObjectName("CBxTyp");
+    CBxSK = new QComboBox(this);
+    CBxSK->setObjectName("CBxSK");
+    edPC = new QSpinBox(this);
+    edPC->setObjectName("edPC");
+    edPC->setRange(1, 99999);
+    lay->addWidget(CBxKU, 0, 0);
+    lay->addWidget(CBxTyp, 0, 1);
+    lay->addWidget(CBxSK, 0, 2);
+    lay->addWidget(edPC, 0, 3);
+    Hlavicka = new QLabel(QString::fromUtf8("Katuze  Typ SK  Číslo       ElInd   PAR-ID"), this);
+    Hlavicka->setFont(pevny);
+    lay->addWidget(Hlavicka, 1, 0, 1, 4);
+    ListBox1 = new QListView(this);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setFont(pevny);
+    ListBox1->setUniformItemSizes(true);
+    QPalette p = ListBox1->palette();
+    p.setColor(QPalette::Highlight, Nebeska);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    ListBox1->setPalette(p);
+    FModel = new TCentrInfoModel(this);
+    ListBox1->setModel(FModel);
+    lay->addWidget(ListBox1, 2, 0, 1, 4);
+    connect(CBxKU, &QComboBox::activated, this, [this] { KuClick(); });
+    connect(CBxTyp, &QComboBox::activated, this, [this] { TypClick(); });
+    connect(CBxSK, &QComboBox::activated, this, [this] { Pozice(); });
+    connect(edPC, &QSpinBox::valueChanged, this, [this] { Pozice(); });
+    connect(ListBox1, &QListView::clicked, this, [this](const QModelIndex& i) { Ukaz(i.row()); });
+}
+
+TFCentrInfo::~TFCentrInfo() = default;
+
+void TFCentrInfo::SetOwn(TGdsPoly* drawing) {
+    FOwn = drawing;
+    TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
+    if (!r) {
+        FModel->Nastav(nullptr);
+        return;
+    }
+    setWindowTitle(QString::fromStdString(drawing->SourceName()));
+    r->CreateCentrIdx();
+    FModel->Nastav(r);
+    Uzemi({});
+    KuClick();
+}
+
+void TFCentrInfo::Show() {
+    show();
+    raise();
+}
+
+void TFCentrInfo::Close() {
+    hide();
+    FOwn = nullptr;
+    FModel->Nastav(nullptr);
+}
+
+void TFCentrInfo::Uzemi(const std::string& vybrat) {
+    const QSignalBlocker block(CBxKU);
+    CBxKU->clear();
+    TAbstractRepos* r = FModel->R;
+    if (!r)
+        return;
+    for (const TKatuzeItem& k : r->KatuzeList)
+        CBxKU->addItem(QString::fromStdString(k.Ku), uint32_t(k.Mask));
+    if (CBxKU->count() == 0)
+        return;
+    const int i = CBxKU->findText(QString::fromStdString(vybrat));
+    CBxKU->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TFCentrInfo::CentrChanged() {
+    TAbstractRepos* r = FModel->R;
+    if (!r)
+        return;
+    std::string ku = TrimA(CBxKU->currentText().toStdString());
+    if (ku.empty() && r->Hdr0.KATUZE_KOD != 0)
+        ku = std::to_string(r->Hdr0.KATUZE_KOD);
+    FModel->Nastav(r);
+    Uzemi(ku);
+}
+
+void TFCentrInfo::KuClick() {
+    const uint32_t skupiny = CBxKU->currentData().toUInt();
+    {
+        const QSignalBlocker b1(CBxTyp), b2(CBxSK);
+        CBxTyp->clear();
+        for (const auto& [jmeno, zdp] : CentrInfoEvidence(skupiny))
+            CBxTyp->addItem(QString::fromStdString(jmeno), int(zdp));
+        CBxSK->clear();
+        for (const uint8_t sk : CentrInfoRady(skupiny))
+            CBxSK->addItem(QString::number(sk));
+        CBxTyp->setCurrentIndex(CBxTyp->count() > 0 ? 0 : -1);
+    }
+    TypClick();
+}
+
+void TFCentrInfo::TypClick() {
+    {
+        const QSignalBlocker b(CBxSK);
+        CBxSK->setCurrentIndex(CBxSK->count() > 0 ? 0 : -1);
+    }
+    {
+        const QSignalBlocker b(edPC);
+        edPC->setValue(1);
+    }
+    Pozice();
+}
+
+void TFCentrInfo::Pozice() {
+    TAbstractRepos* r = FModel->R;
+    bool ok = false;
+    const int32_t ku = CBxKU->currentText().toInt(&ok);
+    if (!r || !ok)
+        return;
+    const int32_t i = CentrInfoPozice(*r, ku, uint8_t(CBxTyp->currentData().toInt()),
+                                      uint8_t(CBxSK->currentText().toInt()), edPC->value());
+    if (i >= 0)
+        ListBox1->setCurrentIndex(FModel->index(i));
+}
+
+void TFCentrInfo::Ukaz(int row) {
+    TAbstractRepos* r = FModel->R;
+    const TCentrIndex2* c = r && r->CentrId ? r->CentrId->GetRecPtr(row) : nullptr;
+    if (!c || !FOwn || !r->GotoObj_(r->St, c->ind))
+        return;
+    TObjSelect selo;
+    selo.Source = FOwn->GdsHandle();
+    selo.Data.IDO4 = c->ind;
+    selo.Data.P[0] = r->St.ActObj->XYD();
+    selo.Data.P[1] = UndefDPoint;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+}
+
+platform::TReceiverId RegisterCentrInfoReceiver() {
+    return platform::MessageBus().Register([](platform::TMessage& m) {
+        if (m.Msg != GDM_CENTRCHANGED)
+            return;
+        if (auto* w = dynamic_cast<TFCentrInfo*>(ShellWindows().Find(TWinClass::TFCentrInfo)))
+            w->CentrChanged();
+    });
+}
+
+} // namespace tarvo

@@ -1,0 +1,59 @@
+// The centroid list of a work drawing (TFCentrInfo, "CentrInfo\"): every parcel-number centroid in the order
+// of the drawing's centroid index, a jump to a parcel number by territory, evidence, series and number, and
+// the clicked centroid shown in the map. The store's notice 1374 refreshes it.
+#pragma once
+
+#include "platform/Messages.h"
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Windows.h" // TCentrInfoWindow
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QListView;
+class QSpinBox;
+
+namespace tarvo {
+
+class TCentrInfoModel;
+
+class TFCentrInfo : public QWidget, public TShellWindow, public TCentrInfoWindow {
+public:
+    TFCentrInfo();
+    ~TFCentrInfo() override;
+
+    void SetOwn(TGdsPoly* drawing) override;
+    void Show() override;
+    void Hide() override { QWidget::hide(); }
+    bool Showing() const override { return isVisible(); }
+    // Hidden and bound to no drawing: the drawing that goes closes it.
+    void Close() override;
+
+    // The store's index changed (1374): the count and the territories again, the chosen one kept.
+    void CentrChanged();
+    // The combo boxes' and the number's changes.
+    void KuClick();
+    void TypClick();
+    void Pozice();
+    // The record of the row shown in the map.
+    void Ukaz(int row);
+
+    TGdsPoly* FOwn = nullptr;
+    QLabel* Hlavicka = nullptr;
+    QComboBox* CBxKU = nullptr;
+    QComboBox* CBxTyp = nullptr;
+    QComboBox* CBxSK = nullptr;
+    QSpinBox* edPC = nullptr;
+    QListView* ListBox1 = nullptr;
+
+private:
+    void Uzemi(const std::string& vybrat);
+    TCentrInfoModel* FModel = nullptr;
+};
+
+// The store's receiver of 1374 for the centroid list: it hands the notice to the program's centroid list
+// window when there is one.
+platform::TReceiverId RegisterCentrInfoReceiver();
+
+} // namespace tarvo
