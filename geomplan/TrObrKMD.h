@@ -3,11 +3,17 @@
 // of the usable points.
 #pragma once
 
-#include "pointlists/SezXYZ0.h" // TDSezRec_2
+#include "foundation/DCisBod.h"       // TCisloBoduKM
+#include "foundation/SIGLIB_Transf.h" // T2DTransf
+#include "pointlists/SezXYZ0.h"       // TDSezRec_2
 
 #include <string>
+#include <vector>
 
 namespace tarvo {
+
+class TListDatKlice;
+class TXyzObj0;
 
 // A point with a position whose image lies more than 0.0005 m from it.
 bool PouzitelnyProKlic(const TDSezRec_2& r);
@@ -16,5 +22,15 @@ std::string VynechanyBod(const TDSezRec_2& r);
 // "Přehled bodů použitelných pro klíč - %d" for more than one point, else the "Málo bodů ..." warning
 // (shown in red).
 std::string HlavickaPouzitelnych(int32_t pocet, bool& malo);
+
+// The result lines of a computed key: its two equations, its scales, rotation and mean error, the suspect
+// point (empty without one) and the shift of the centroids.
+std::vector<std::string> VysledekKlice(const TListDatKlice& l);
+// The list's protocol of "Transformuj" before the transformed points: the key's kind, its rows with their
+// residuals and the result lines.
+std::vector<std::string> ProtokolKlice(const TListDatKlice& l, const std::vector<std::string>& vysledek);
+// The point's image through the key from its position, saved with the flags 0x638001 and the note
+// "transf.obr."; false when the list has no such point.
+bool TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& klic);
 
 } // namespace tarvo

@@ -266,6 +266,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxBonityGP, "Bonity GP", "Bonity geometrického plánu"},
     {TCmd::fnLyxKmdPrZme, "Přiřazení změny", "Přiřazení změny"},
     {TCmd::fnLyxKmdNaZme, "Napojení změny", "Napojení změny"},
+    {TCmd::fnLyxKmdDotransf, "KMD-dotransformace obrazu", "Dotransformace obrazu vybraných bodů"},
     {TCmd::fnLyxHledNvfID, "Hledání dle NVF ID", "Hledání dle NVF ID"},
     {TCmd::fnLyxPorovVykr, "Porovnání výkresů", "Porovnání výkresů"},
     {TCmd::fnLyxZnToLine, "Značka do linie", "Rozdělí linie v pozici zadaných značek"},

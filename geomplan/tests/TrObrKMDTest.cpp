@@ -3,6 +3,7 @@
 #include "geomplan/TrObrKMD.h"
 
 #include "foundation/SIGLIB.h" // UndefCoord
+#include "transform/DatKlice_L.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,33 @@ TEST(TrObrKMD, UsablePointsAndThoseLeftOut) {
     EXPECT_FALSE(malo);
     EXPECT_EQ(HlavickaPouzitelnych(1, malo), "Málo bodů použitelných pro klíč - 1");
     EXPECT_TRUE(malo);
+}
+
+// An exact key of three points shifted by (10, -5): its result lines and the protocol's rows.
+TEST(TrObrKMD, TheResultLinesOfTheKey) {
+    TListDatKlice l;
+    l.SetTypTransf(tr_shod);
+    const TDPoint body[3] = {{1000, 2000}, {1100, 2000}, {1000, 2100}};
+    for (int32_t i = 0; i < 3; ++i) {
+        TRadekDatKlice* r = l.GetRadek(l.Count() - 1);
+        r->SetZdroj(std::to_string(i + 1), body[i]);
+        r->SetCil(std::to_string(i + 1), {body[i].X + 10, body[i].Y - 5});
+        l.AddRadek();
+    }
+    ASSERT_EQ(l.Err.ier, 0);
+    const std::vector<std::string> v = VysledekKlice(l);
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0], "X=      10.0000 + x * 1.0000000000 + y * 0.0000000000");
+    EXPECT_EQ(v[1], "Y=      -5.0000 + x * 0.0000000000 + y * 1.0000000000");
+    EXPECT_TRUE(v[2].starts_with("qx=1.0000000000 qy=1.0000000000 fi=0.0000g M0=0.000")) << v[2];
+    EXPECT_EQ(v[4], "dx=10.000 dy=-5.000 ");
+    const std::vector<std::string> p = ProtokolKlice(l, v);
+    ASSERT_EQ(p.size(), 3u + 6 + 1 + 3 + 1);
+    EXPECT_EQ(p[0], "Klíč pro shodnostní transformaci obrazu nových bodů");
+    EXPECT_EQ(p[3], "   1.pol 1                2000.00     1000.00");
+    EXPECT_EQ(p[4], "   1.obr 1                1995.00     1010.00      0.00      0.00");
+    EXPECT_EQ(p[10], v[0]);
+    EXPECT_EQ(p.back(), std::string(70, '-'));
 }
 
 } // namespace

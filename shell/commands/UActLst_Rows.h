@@ -524,7 +524,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(263, fnMenuSelFn, LyxDavka, Main, Win(TFMenuFastFn), NoStart, NoEnd) \
     X(264, fnLyxTestKresbyMdb, LyxDavka, Main, Win(TFNyspaComp), NoStart, NoEnd) \
     X(265, fn_F12, Single, Main, NoWin, NoStart, NoEnd) \
-    X(266, fnLyxKmdDotransf, LyxDavka, Drawing, Planned(TFTrObrKMD), \
+    X(266, fnLyxKmdDotransf, LyxDavka, Drawing, Win(TFTrObrKMD), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(267, fnOpenOblibene, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(268, fnWmsVyrez, Soubory, MainCmd, Win(TFWmsVyrez), ByMain(NoEvents), E(0, Close)) \

@@ -2,6 +2,7 @@
 // sample (its list has 15-digit point numbers) with no other drawing open.
 #include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
+#include "geomplan/qt/TrObrKMD.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "geomplan/qt/KmdParam.h"
@@ -16,6 +17,9 @@
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/app/tests/StartupSample.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/tests/CatalogueBuilder.h"
+#include "transform/DatKlice_L.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_QYDOPENED
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,8 +31,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -298,7 +304,151 @@ TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
     EXPECT_TRUE(clearedAgain);
     EXPECT_NEAR(obraz.X, 30, 1e-9) << "the foot of the perpendicular";
     EXPECT_NEAR(obraz.Y, 0, 1e-9);
-    EXPECT_EQ(atr, 6) << "a point of the cadastre keeps its method whatever the window asks (the list's rule)";
+    EXPECT_EQ(atr, 6)
+        << "a point of the cadastre keeps its method whatever the window asks (the list's rule)";
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(restored);
+}
+
+// A new drawing under edit, its list (with positions) holding the given points.
+TGdsPoly& DrawingWithPoints(TTestDir& home, const std::vector<TDSezRec_2>& body) {
+    const TBuf cat = CatalogueBodyOf({Feature(1, 2, "Hranice", 1, 0x0001)});
+    const std::string catalogue = home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    TDataLoadPar dlp;
+    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), home.Dir("zmena") + "/ZM.QYD2", catalogue, otNew,
+                                 ss_qyd2, true, dlp, true);
+    TGdsPoly& g = *d;
+    for (TDSezRec_2 b : body)
+        g.Repos()->XSezObj->PutBod(b);
+    MainPom().GDB->InsertComponent(std::move(d));
+    MainPom().SetwQyd(&g);
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+    return g;
+}
+
+// The list's row of point n of group 1230-5; -1 when it has none.
+int32_t Radek(TXyzObj0& s, uint16_t n) {
+    for (int32_t i = 0; i < s.GetCount(); ++i) {
+        s.SetCurRec(i);
+        if (!s.Eof() && s.XYZData()->ActBod->FBod().CbN.c12().c3.bo == n)
+            return i;
+    }
+    return -1;
+}
+
+// Command 266: points 1 to 3 give an exact congruent key (their images turned and shifted from their
+// positions), point 4's image lies 0.0004 m from its position and serves in no key; of the selected points 5
+// and 6 are transformed, 7 (no position), 8 (from VFK) and 9 (given) are left out, told in one message;
+// a change of the selection rebuilds the points to transform; "Vyloučit bod" on the only key row empties it;
+// "Transformuj" gives 5 and 6 their positions through the key as images, writes the protocol into the list
+// and closes the window, which gives back the enabled commands and ends the command.
+TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoints) {
+    // A quarter turn and a shift keep the list's centimetres exact.
+    const auto klic = [](const TDPoint& p) { return TDPoint{10 - p.Y, -5 + p.X}; };
+    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat = bsXY,
+                        uint8_t atr = 0) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
+        b.XY = xy;
+        b.XYpol = pol;
+        b.KK = {3, 3};
+        b.BStatS = stat;
+        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
+        b.atrN = atr;
+        return b;
+    };
+    const TDPoint pol1{1000, 2000}, pol2{1100, 2000}, pol3{1000, 2100}, pol5{1050, 2050}, pol6{1020, 2080};
+    std::vector<TDSezRec_2> body = {bod(1, klic(pol1), pol1),
+                                    bod(2, klic(pol2), pol2),
+                                    bod(3, klic(pol3), pol3),
+                                    bod(4, {1200, 2000}, {1200.0004, 2000}),
+                                    bod(5, {1050.5, 2050.5}, pol5),
+                                    bod(6, {1020.3, 2080.2}, pol6),
+                                    bod(7, {1030, 2030}, UndefDPoint),
+                                    bod(8, {1040, 2040}, {1041, 2041}, bsXY | bsVfk),
+                                    bod(9, {1060, 2060}, {1061, 2061}, bsXY, 6)};
+    TNotesCommand chosen;
+    std::vector<std::string> usable, seznam, cisla;
+    int keyRows = -1, keyActive = -1, transf = -1, after1227 = -1, again1227 = -1;
+    bool emptied = false, result = false, ended = false, restored = false, only37 = false;
+    std::string heading, label, told;
+    TDPoint xy5{}, xy6{};
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, body);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        for (uint16_t n : {7, 8, 9})
+            cisla.push_back(l.TiskCisBod(body[n - 1].CbN));
+        for (uint16_t n : {5, 6, 7, 8, 9})
+            l.SetSelectRow(Radek(l, n), true);
+        TFCmdLst& table = CmdLst();
+        main.UpdateMenuItems();
+        const std::unique_ptr<TEBits> before = table.GetEnabledFn();
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxKmdDotransf, TWinClass::TFTrObrKMD);
+        auto* w = ShellWindows().Find<TFTrObrKMD>(TWinClass::TFTrObrKMD);
+        if (!w)
+            return CloseLater(main);
+        only37 = table.Fn(37)->Enabled() && !table.Fn(36)->Enabled();
+        told = w->Vynechane;
+        heading = w->LabSezHdr->text().toStdString();
+        for (int r = 0; r < w->LstDane->rowCount(); ++r)
+            usable.push_back(w->LstDane->item(r, 1)->text().toStdString());
+        transf = int(w->MemTrBod().size());
+        label = w->LabSel->text().toStdString();
+        l.SetSelectRow(Radek(l, 6), false);
+        after1227 = int(w->MemTrBod().size());
+        l.SetSelectRow(Radek(l, 6), true);
+        again1227 = int(w->MemTrBod().size());
+        w->DoKlice(0, 0);
+        w->Vylouc(0);
+        emptied = w->Radky().Count() == 1 && !w->Radky().GetRadek(0)->akt() &&
+                  w->Radky().GetRadek(0)->cb1.Str().empty();
+        for (int32_t i = 0; i < 3; ++i)
+            w->DoKlice(i, i);
+        w->DoKlice(0, 3); // a number in the key already: refused
+        keyRows = w->Radky().Count();
+        keyActive = w->Radky().ActCount();
+        result = w->VyslPanel->isVisibleTo(w) && w->BtnOk->isEnabled();
+        l.ExtTiskProt = [&seznam](bool, const std::string& t) { seznam.push_back(t); };
+        w->BtnOk->click();
+        l.ExtTiskProt = nullptr;
+        for (uint16_t n : {5, 6}) {
+            l.SetCurRec(Radek(l, n));
+            (n == 5 ? xy5 : xy6) = l.XYZData()->ActBod->FBod().XY;
+        }
+        ended =
+            WaitFor([] { return !ShellWindows().Find(TWinClass::TFTrObrKMD) && MainPom().Cmd == 0; }, 5000);
+        restored = Stejne(*before, *table.GetEnabledFn());
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
+    EXPECT_TRUE(only37) << "only the point selection";
+    EXPECT_EQ(told, cisla[0] + " bod bez polohy\r" + cisla[1] + " bod z VFK\r" + cisla[2] + " zadany bod");
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), told), 3)
+        << "on showing and on 1227 twice";
+    EXPECT_EQ(heading, "Přehled bodů použitelných pro klíč - 7");
+    EXPECT_EQ(usable.size(), 7u) << "point 4 and point 7 serve in no key";
+    EXPECT_EQ(transf, 2);
+    EXPECT_EQ(label, "Počet bodů k transformaci (2)");
+    EXPECT_EQ(after1227, 1);
+    EXPECT_EQ(again1227, 2);
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(keyRows, 4) << "three points and the empty row";
+    EXPECT_EQ(keyActive, 3);
+    EXPECT_TRUE(result);
+    EXPECT_NEAR(xy5.X, klic(pol5).X, 1e-4);
+    EXPECT_NEAR(xy5.Y, klic(pol5).Y, 1e-4);
+    EXPECT_NEAR(xy6.X, klic(pol6).X, 1e-4);
+    EXPECT_NEAR(xy6.Y, klic(pol6).Y, 1e-4);
+    ASSERT_GE(seznam.size(), 13u);
+    EXPECT_EQ(seznam[0], "Klíč pro shodnostní transformaci obrazu nových bodů");
+    EXPECT_EQ(seznam[1], "   N   Číslo bodu        Y          X            Vy        Vx");
+    EXPECT_EQ(seznam[2], std::string(70, '-'));
+    EXPECT_EQ(seznam.back(), std::string(70, '-'));
     EXPECT_TRUE(ended);
     EXPECT_TRUE(restored);
 }
