@@ -1,14 +1,14 @@
 #include "geomplan/MerToBodVFK.h"
 
-#include "display/DMapType.h" // MezniOdchylka
-#include "foundation/SIGLIB.h"  // DistDP
+#include "display/DMapType.h"  // MezniOdchylka
+#include "foundation/SIGLIB.h" // DistDP
 #include "platform/Format.h"
+#include "pointlists/SezObj0.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace tarvo {
-
 
 std::string OdmitnutiMereneho(bool vSeznamu, bool zVfk, const TDSezRec_2& mereny) {
     if (!vSeznamu)
@@ -31,7 +31,7 @@ TDSezRec_2 PolohaZMereneho(const TDSezRec_2& vfk, const TDSezRec_2& mereny) {
 
 std::string ZmenaPolohyRadek(const TDSezRec_2& vfk, const std::string& cbVfk, const std::string& cbMer) {
     return platform::Format(JeDefBod(vfk.XYpol) ? "Změna polohy bodu NVF %s z měřeného bodu %s"
-                                          : "Doplnění polohy bodu NVF %s z měřeného bodu %s",
+                                                : "Doplnění polohy bodu NVF %s z měřeného bodu %s",
                             {cbVfk, cbMer});
 }
 
@@ -46,6 +46,27 @@ std::string OdchylkaObrazuRadek(const TDSezRec_2& r, int32_t desMist) {
 
 std::string PoznamkaMereneho(const std::string& poznamka, const std::string& cbVfk) {
     return poznamka + " =" + cbVfk;
+}
+
+void PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny,
+                  const std::string& oldPozn) {
+    TDSezRec_2 b = PolohaZMereneho(vfk, mereny);
+    const std::string cbS = sez.TiskCisBod(vfk.CbN), cbN = sez.TiskCisBod(mereny.CbN);
+    sez.PutBod1(b, 0x2000, std::string("_\x01P"));
+    sez.TiskProt(true, ZmenaPolohyRadek(vfk, cbS, cbN));
+    sez.TiskProt(true, "Starý:" + sez.TiskBodu(vfk));
+    sez.TiskProt(true, " Nový:" + sez.TiskBodu(b));
+    if (const std::string odch = OdchylkaObrazuRadek(b, sez.DesMist); !odch.empty())
+        sez.TiskProt(true, odch);
+    TSezPozn* pozn = sez.XYZData()->SezPozn.get();
+    if (!pozn || !sez.GetBod(mereny.CbN))
+        return;
+    TDSezRec_2 n = sez.XYZData()->ActBod->FBod();
+    const int32_t ref = pozn->AppendP(n.CbN, PoznamkaMereneho(oldPozn, cbS));
+    if (ref != n.RefPoz) {
+        n.RefPoz = ref;
+        sez.RewriteBod(n, nullptr);
+    }
 }
 
 } // namespace tarvo

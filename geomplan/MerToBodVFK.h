@@ -26,4 +26,11 @@ std::string OdchylkaObrazuRadek(const TDSezRec_2& r, int32_t desMist);
 // The measured point's note afterwards: its note, " =" and the VFK point's number.
 std::string PoznamkaMereneho(const std::string& poznamka, const std::string& cbVfk);
 
+class TXyzObj0;
+
+// The confirmation: the VFK point's record with the measured point's position saved into the list (its
+// note code marking the change), the change written to the list's protocol, and the measured point's note
+// extended by " =" and the VFK point's number (its note reference rewritten when it moves).
+void PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny, const std::string& oldPozn);
+
 } // namespace tarvo

@@ -267,6 +267,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxKmdPrZme, "Přiřazení změny", "Přiřazení změny"},
     {TCmd::fnLyxKmdNaZme, "Napojení změny", "Napojení změny"},
     {TCmd::fnLyxKmdDotransf, "KMD-dotransformace obrazu", "Dotransformace obrazu vybraných bodů"},
+    {TCmd::fnSezMerPoDoVFK, "Změna polohy bodu z VFK", "Doplní/ změní do bodu z VFK polohu z měřeného bodu"},
     {TCmd::fnLyxHledNvfID, "Hledání dle NVF ID", "Hledání dle NVF ID"},
     {TCmd::fnLyxPorovVykr, "Porovnání výkresů", "Porovnání výkresů"},
     {TCmd::fnLyxZnToLine, "Značka do linie", "Rozdělí linie v pozici zadaných značek"},

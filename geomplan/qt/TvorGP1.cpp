@@ -29,6 +29,7 @@
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
 #include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
+#include "geomplan/qt/MerToBodVFK.h"
 #include "geomplan/qt/TrObrKMD.h"
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
@@ -1466,6 +1467,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFKmdPrZme, [] { return std::make_unique<TFKmdPrZme>(); });
     windows.Register(TWinClass::TFKmdNaZme, [] { return std::make_unique<TFKmdNaZme>(); });
     windows.Register(TWinClass::TFTrObrKMD, [] { return std::make_unique<TFTrObrKMD>(); });
+    windows.Register(TWinClass::TFMerToBodVFK, [] { return std::make_unique<TFMerToBodVFK>(); });
 }
 
 } // namespace tarvo

@@ -372,7 +372,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(144, fnOrezaniMl, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(145, fnRasFillFence, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(146, fnDgnEdLnk, DgnDavka, Main, NoWin, NoStart, NoEnd) \
-    X(147, fnSezMerPoDoVFK, LyxEdit, Drawing, Planned(TFMerToBodVFK), \
+    X(147, fnSezMerPoDoVFK, LyxEdit, Drawing, Win(TFMerToBodVFK), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelPicked, Close)) \
     X(148, fnLyxNahradBl, LyxEdit, Drawing, Win(TFNahrBlizke), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \

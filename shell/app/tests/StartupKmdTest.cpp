@@ -2,11 +2,13 @@
 // sample (its list has 15-digit point numbers) with no other drawing open.
 #include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
+#include "geomplan/qt/MerToBodVFK.h"
 #include "geomplan/qt/TrObrKMD.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "geomplan/qt/KmdParam.h"
 #include "platform/Format.h"
+#include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"
@@ -451,6 +453,103 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
     EXPECT_EQ(seznam.back(), std::string(70, '-'));
     EXPECT_TRUE(ended);
     EXPECT_TRUE(restored);
+}
+
+// Command 147: a VFK point without a position and one with a position take the position of a measured
+// point ("Doplnění" and "Změna" in the list's protocol); a measured point without a position is refused and
+// the VFK point itself beeps "Totožný bod!"; afterwards the VFK point has the measured position, its
+// position code negative and both status bits, the measured point's note names the VFK point, and the
+// window waits for the next VFK point.
+TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
+    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
+        b.XY = xy;
+        b.XYpol = pol;
+        b.KK = {3, 3};
+        b.BStatS = stat;
+        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
+        return b;
+    };
+    const std::vector<TDSezRec_2> body = {
+        bod(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk), bod(2, {1010, 2000}, {1010.3, 2000.4}, bsXY | bsVfk),
+        bod(3, {1000.5, 2000.5}, {1000.2, 2000.1}, bsXY), bod(4, {1020, 2000}, UndefDPoint, bsXY)};
+    TNotesCommand chosen;
+    std::vector<std::string> seznam, cisla;
+    int beeps = 0, stavPred = -1, stavPo = -1;
+    bool okPred = true, okPo = false, prazdne = false, ended = false;
+    TDSezRec_2 v1, v2;
+    std::string pozn;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, body);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        for (const TDSezRec_2& b : body)
+            cisla.push_back(l.TiskCisBod(b.CbN));
+        platform::SetBeepHandler([&beeps] { ++beeps; });
+        chosen = ChooseNotesCommand(main, TCmd::fnSezMerPoDoVFK, TWinClass::TFMerToBodVFK);
+        auto* w = ShellWindows().Find<TFMerToBodVFK>(TWinClass::TFMerToBodVFK);
+        if (!w)
+            return CloseLater(main);
+        l.ExtTiskProt = [&seznam](bool, const std::string& t) { seznam.push_back(t); };
+        w->VezmiVfk(cisla[0]);
+        w->VezmiMereny(cisla[0]);
+        Dialogs.Answers.push_back(mrOk);
+        w->VezmiMereny(cisla[3]);
+        stavPred = w->Stav();
+        okPred = w->BtnOk->isEnabled();
+        w->VezmiMereny(cisla[2]);
+        okPo = w->BtnOk->isEnabled() && w->Stav() == 2;
+        w->BtnOk->click();
+        stavPo = w->Stav();
+        prazdne = w->edCb11->text().isEmpty() && w->edCb21->text().isEmpty() && !w->BtnOk->isEnabled();
+        w->VezmiVfk(cisla[1]);
+        w->VezmiMereny(cisla[2]);
+        w->BtnOk->click();
+        l.ExtTiskProt = nullptr;
+        for (TDSezRec_2* r : {&v1, &v2}) {
+            l.SetCurRec(Radek(l, r == &v1 ? 1 : 2));
+            *r = l.XYZData()->ActBod->FBod();
+        }
+        if (l.GetBod(body[2].CbN))
+            pozn = l.XYZData()->ActBod->FPoznamka;
+        w->close();
+        ended = WaitFor([] { return !ShellWindows().Find(TWinClass::TFMerToBodVFK) && MainPom().Cmd == 0; },
+                        5000);
+        platform::SetBeepHandler(nullptr);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Totožný bod!"), 1);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                         "Bod " + cisla[3] + " nemá souřadnice polohy!"),
+              1);
+    EXPECT_EQ(stavPred, 1) << "the refused point changes nothing";
+    EXPECT_FALSE(okPred);
+    EXPECT_TRUE(okPo);
+    EXPECT_EQ(stavPo, 0);
+    EXPECT_TRUE(prazdne);
+    ASSERT_GE(seznam.size(), 4u);
+    EXPECT_EQ(seznam[0], "Doplnění polohy bodu NVF " + cisla[0] + " z měřeného bodu " + cisla[2]);
+    EXPECT_TRUE(seznam[1].starts_with("Starý:")) << seznam[1];
+    EXPECT_TRUE(seznam[2].starts_with(" Nový:")) << seznam[2];
+    EXPECT_TRUE(seznam[3].starts_with("Odchylka obrazu a polohy je ")) << seznam[3];
+    EXPECT_EQ(std::count(seznam.begin(), seznam.end(),
+                         "Změna polohy bodu NVF " + cisla[1] + " z měřeného bodu " + cisla[2]),
+              1);
+    for (const TDSezRec_2* r : {&v1, &v2}) {
+        EXPECT_NEAR(r->XYpol.X, 1000.2, 1e-9);
+        EXPECT_NEAR(r->XYpol.Y, 2000.1, 1e-9);
+        EXPECT_EQ(r->KK.K_P, -3);
+        EXPECT_EQ(r->BStatS1 & 0xC000, 0xC000);
+    }
+    EXPECT_EQ(pozn, " =" + cisla[0] + " =" + cisla[1]) << "each VFK point that took its position";
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
