@@ -159,6 +159,14 @@ TDPoint DefPoint(TElemObj& el) {
     return c;
 }
 
+// The drawing's links freed: the store's cadastral link, which is one of them, is forgotten first, so that
+// nothing reads the freed link when no new one comes.
+void ClearLinks(TGdsDbList& links, TAbstractRepos* r) {
+    if (r)
+        r->AdoLnk = nullptr;
+    links.Clear();
+}
+
 } // namespace dblink
 
 using namespace dblink;
@@ -176,7 +184,7 @@ void TGdsPoly::TestDbf() {
     int32_t kind = d.iDbt(), tableKind = 0;
     if (kind == 0) {
         if (!ParseInt(d.Dbt(), tableKind) || tableKind > 3) {
-            DbList->Clear();
+            ClearLinks(*DbList, FObj.get());
             ProgressList().Stop(-1);
             return;
         }
@@ -201,7 +209,7 @@ void TGdsPoly::TestDbf() {
             s.NysKatal = d.NysKatal();
             s.DbID = DbIdParcel;
             if (!(link = FindLink(*DbList, kind, s.Database, s.Table))) {
-                DbList->Clear();
+                ClearLinks(*DbList, FObj.get());
                 make();
             }
             break;
@@ -209,7 +217,7 @@ void TGdsPoly::TestDbf() {
             s.DbID = DbIdCadastral;
             s.KuCis = d.Ku_Cis();
             if (!(link = FindLink(*DbList, kind, s.Database, {}))) {
-                DbList->Clear();
+                ClearLinks(*DbList, FObj.get());
                 make();
                 if (!link)
                     throw std::runtime_error("DB=?????????????");
@@ -218,7 +226,7 @@ void TGdsPoly::TestDbf() {
         case 3:
             s.DbID = DbIdExtView;
             s.Database = d.DatabazeUlozena();
-            DbList->Clear();
+            ClearLinks(*DbList, FObj.get());
             make();
             break;
         case 5:
@@ -232,7 +240,7 @@ void TGdsPoly::TestDbf() {
             s.SubTyp = d.SubTyp();
             s.Database = d.Databaze() + d.Tables();
             s.LinkColumn = d.MslinkName().empty() ? "MSLINK" : d.MslinkName();
-            DbList->Clear();
+            ClearLinks(*DbList, FObj.get());
             make();
             break;
         }
@@ -302,7 +310,7 @@ void TGdsPoly::SetDbParc1(bool Active) {
 }
 
 void TGdsPoly::SetVfkMdb(const std::string& VfkMdb, int32_t Katuze_Kod) {
-    DbList->Clear();
+    ClearLinks(*DbList, FObj.get());
     if (VfkMdb.empty() || !FObj)
         return;
     TDbLinkSettings s;

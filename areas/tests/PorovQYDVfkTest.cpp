@@ -279,12 +279,44 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesTheNewLinesAndKeepsTheOwnElements) {
     EXPECT_EQ(d->DgxObj()->Databaze(), db);
 }
 
-// Drawing 0 linked to a database of its own, beside the drawings or in another folder: the merged drawing's
-// list takes that database's points (one point only it has), and its descriptor names that database by its
-// path relative to the merged drawing's folder.
+// Each drawing linked to a database of its own, drawing 0's beside the drawings or in another folder, each
+// database with a point only it has: the merged drawing's list takes drawing 0's point and not drawing 1's,
+// and its descriptor names drawing 0's database by its path relative to the merged drawing's folder.
 TEST_F(PorovQYDVfk, TheMergedDrawingTakesThePointsOfThePickedDrawingsDatabase) {
     OpenCopy("vfkDveDb1");
     const std::string slozka = platform::ExtractFilePath(platform::ExpandFileName(G->SourceName()));
+    // A copy of the sample's database with a copy of a point of a survey sketch under a number the sketch
+    // does not use.
+    const auto databaze = [&](const std::string& db, int32_t cislo) {
+        std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+        std::filesystem::copy_file(ExportVseDb(), db, std::filesystem::copy_options::overwrite_existing);
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec("CREATE TEMP TABLE N AS SELECT * FROM SOBR WHERE ID = (SELECT MIN(ID) FROM SOBR "
+               "WHERE STAV_DAT = 0 AND CISLO_ZPMZ > 0)");
+        c.Exec("UPDATE N SET ID = ID + 1000000000, CISLO_BODU = " + std::to_string(cislo) +
+               ", UPLNE_CISLO = CAST(UPLNE_CISLO AS INTEGER) / 10000 * 10000 + " + std::to_string(cislo));
+        c.Exec("INSERT INTO SOBR SELECT * FROM N");
+    };
+    // The drawing reopened linked to the database.
+    const auto pripoj = [&](std::unique_ptr<TGdsPoly>& g, const std::string& db) {
+        g->CreateAdoDgx(db, g->SourceName(), 693936, g->Repos()->Hdr0.hdrM.En_KU);
+        const std::string file = g->SourceName();
+        g.reset();
+        g = Open(file, otEdit);
+        ASSERT_TRUE(g && g->Repos() && g->Repos()->AdoLnk);
+    };
+    // The point numbers of the database that the sample's database lacks.
+    const auto navic = [](const std::string& db, TAbstractRepos& r) {
+        std::vector<TCisloBoduKM> c = CislaBodu(db, r);
+        for (const TCisloBoduKM& x : CislaBodu(ExportVseDb(), r))
+            std::erase(c, x);
+        return c;
+    };
+    const std::string db1 = slozka + "Export_vse1.sqlite";
+    databaze(db1, 9998);
+    pripoj(G, db1);
+    const std::vector<TCisloBoduKM> jen1 = navic(db1, *G->Repos());
+    ASSERT_EQ(jen1.size(), 1u) << "one point that only drawing 1's database has";
     const struct {
         std::string db, klic;
     } radky[] = {
@@ -294,30 +326,13 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesThePointsOfThePickedDrawingsDatabase) {
     for (const auto& radek : radky) {
         SCOPED_TRACE(radek.db);
         const std::string db0 = slozka + radek.db;
-        std::filesystem::create_directories(std::filesystem::path(db0).parent_path());
-        std::filesystem::copy_file(ExportVseDb(), db0, std::filesystem::copy_options::overwrite_existing);
-        {
-            // A copy of a point of a survey sketch under a number the sketch does not use.
-            platform::TDbConnection db(db0, platform::TDbConnection::TOpen::ReadWrite);
-            db.Exec("CREATE TEMP TABLE N AS SELECT * FROM SOBR WHERE ID = (SELECT MIN(ID) FROM SOBR "
-                    "WHERE STAV_DAT = 0 AND CISLO_ZPMZ > 0)");
-            db.Exec("UPDATE N SET ID = ID + 1000000000, CISLO_BODU = 9999, UPLNE_CISLO = "
-                    "CAST(UPLNE_CISLO AS INTEGER) / 10000 * 10000 + 9999");
-            db.Exec("INSERT INTO SOBR SELECT * FROM N");
-        }
+        databaze(db0, 9999);
         auto k = Kopie("vfkDveDb0");
-        k->CreateAdoDgx(db0, k->SourceName(), 693936, k->Repos()->Hdr0.hdrM.En_KU);
-        const std::string file0 = k->SourceName();
-        k.reset();
-        k = Open(file0, otEdit);
-        ASSERT_TRUE(k && k->Repos() && k->Repos()->AdoLnk);
+        pripoj(k, db0);
         TAbstractRepos& r0 = *k->Repos();
         ASSERT_TRUE(r0.DelObj(r0.St, VfkLinie(r0)));
         ASSERT_GT(NovaVfkLinie(r0, 4716), 0);
-
-        std::vector<TCisloBoduKM> jen0 = CislaBodu(db0, r0);
-        for (const TCisloBoduKM& c : CislaBodu(ExportVseDb(), r0))
-            std::erase(jen0, c);
+        const std::vector<TCisloBoduKM> jen0 = navic(db0, r0);
         ASSERT_EQ(jen0.size(), 1u) << "one point that only drawing 0's database has";
         ASSERT_FALSE(G->Repos()->XSezObj->GetBod(jen0[0]));
 
@@ -327,6 +342,7 @@ TEST_F(PorovQYDVfk, TheMergedDrawingTakesThePointsOfThePickedDrawingsDatabase) {
         auto d = Open(sloucene, otReadOnly);
         ASSERT_TRUE(d && d->Repos() && d->Repos()->XSezObj);
         EXPECT_TRUE(d->Repos()->XSezObj->GetBod(jen0[0])) << "a point of drawing 0's database";
+        EXPECT_FALSE(d->Repos()->XSezObj->GetBod(jen1[0])) << "not one of drawing 1's database";
         const platform::TMemIniFile dgx(platform::FindFileNoCase(platform::ChangeFileExt(sloucene, ".DGX")));
         EXPECT_EQ(dgx.ReadString("START", "DATABASE", ""), radek.klic);
         ASSERT_TRUE(d->DgxLoaded());
@@ -424,6 +440,24 @@ TEST_F(PorovQYDVfk, AMergedDrawingCutShortLeavesNoPartOfItAndAMissingDescriptorI
     EXPECT_EQ(zapis(), "Chybí soubor " + dgx1 + ", výkres " + sloucene + " je bez odkazu na databázi");
     EXPECT_TRUE(std::filesystem::exists(sloucene)) << "the merged drawing itself is whole";
     EXPECT_TRUE(platform::FindFileNoCase(platform::ChangeFileExt(sloucene, ".DGX")).empty());
+}
+
+// The drawing's database changed in its settings to one that does not open: the old link is freed and the
+// store keeps none, so the comparison refuses the drawing instead of reading the freed link.
+TEST_F(PorovQYDVfk, ADatabaseThatDoesNotOpenLeavesNoLinkAndTheComparisonIsRefused) {
+    auto k = Kopie("vfkBezDb");
+    ASSERT_TRUE(k->Repos()->AdoLnk);
+    ASSERT_TRUE(k->DgxLoaded());
+    k->DgxObj()->SetDatabaze(platform::ExtractFilePath(k->SourceName()) + "zadna/nic.sqlite");
+    k->TestDbf();
+    EXPECT_EQ(k->Repos()->AdoLnk, nullptr);
+    TPorovQydVfk p;
+    try {
+        p.Napln(*k->Repos(), k->SourceName(), *G->Repos(), G->SourceName());
+        ADD_FAILURE() << "a drawing without its database compared";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Porovnání kresby z VFK potřebuje oba výkresy připojené k databázi VFK");
+    }
 }
 
 // Two versions of the family are refused before anything is read, a drawing without its work database too.
