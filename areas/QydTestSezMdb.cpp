@@ -55,7 +55,7 @@ TSezMdbRadek TQydTestSezMdb::Radek(const TDSezRec_2& b, int32_t index, const std
 void TQydTestSezMdb::TestMdb() {
     if (FHotovo)
         return;
-    ICadastralDb* db = R.KnDbTyp() == 3 ? ReposPorts().CadastralDb : nullptr;
+    TReposParcelDb* db = R.KnDbTyp() == 3 ? R.AdoLnk : nullptr; // the drawing's own database
     TXyzObj0* list = R.XSezObj.get();
     if (!db || !list || !R.TrObj)
         throw platform::Exception("Není připojena databáze MDB");

@@ -101,10 +101,6 @@ public:
                                std::vector<TSobrCislo>& /*rows*/) {
         return false;
     }
-    // The table of database points, converted by the store's converter; false without it.
-    virtual bool IntitVfkSez(TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/, std::vector<TVfkSezRecN>& /*table*/) {
-        return false;
-    }
 };
 
 // What the feature chooser "Výběr objektů" answers when closed with OK.

@@ -3,6 +3,7 @@
 // list points and marking the points the VFK database knows.
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem, JeZnackaBodPole
+#include "store/DWorkObj_Cisla.h"   // TReposParcelDb
 #include "store/DWorkObj_WorkSour.h"
 
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
@@ -782,7 +783,7 @@ void TAbstractRepos::TestBodySezN() {
 }
 
 void TAbstractRepos::DoplnXYStavDat() {
-    ICadastralDb* db = FKnDbTyp == 3 ? ReposPorts().CadastralDb : nullptr;
+    TReposParcelDb* db = FKnDbTyp == 3 ? AdoLnk : nullptr; // this drawing's own database
     if (!XSezObj || !db || !TrObj)
         return;
     std::vector<TVfkSezRecN> table;

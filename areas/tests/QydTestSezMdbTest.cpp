@@ -23,10 +23,11 @@ protected:
         ASSERT_TRUE(G && G->Repos() && G->Repos()->XSezObj);
         R = G->Repos();
         R->FKnDbTyp = 3;
-        ReposPorts().CadastralDb = &Mdb;
+        R->AdoLnk = &Mdb;
     }
     void TearDown() override {
-        ReposPorts().CadastralDb = nullptr;
+        if (R)
+            R->AdoLnk = nullptr;
         G.reset();
         WorkGdsTest::TearDown();
     }
@@ -57,6 +58,17 @@ protected:
 };
 
 } // namespace
+
+// The points of the new data state that the drawing's own database gives are marked so in its list (0x0200)
+// when the drawing is opened for editing; the others stay as they are.
+TEST_F(QydTestSezMdb, TheNewStatePointsOfTheDrawingsOwnDatabaseAreMarked) {
+    constexpr uint16_t stav1 = 0x0200;
+    Bod(1, {100, 200}, UndefDPoint).StatS |= stav1;
+    Bod(2, {110, 200}, UndefDPoint);
+    R->DoplnXYStavDat();
+    EXPECT_EQ(Stav(1) & stav1, stav1);
+    EXPECT_EQ(Stav(2) & stav1, 0);
+}
 
 // Each list point against the database's point of its number: only differing ones are rows, with the
 // database's values and the mark of what differs.

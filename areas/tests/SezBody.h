@@ -5,7 +5,8 @@
 #include "foundation/DCisBod.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
-#include "store/DWorkObj_Hooks.h" // ICadastralDb
+#include "store/DWorkObj_Cisla.h" // TReposParcelDb
+#include "store/DWorkObj_Hooks.h" // TVfkSezRecN
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -15,9 +16,8 @@
 namespace tarvo::test {
 
 // The database's points as a drawing's work-database link would give them.
-class TMdbBody : public ICadastralDb {
+class TMdbBody : public TReposParcelDb {
 public:
-    void NactiCislnikyVFK() override {}
     bool IntitVfkSez(TSezTyp, const TDataTransfObj&, std::vector<TVfkSezRecN>& table) override {
         table = Body;
         return true;

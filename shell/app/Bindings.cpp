@@ -458,10 +458,6 @@ public:
         }
         return true;
     }
-    bool IntitVfkSez(TSezTyp sezTyp, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
-        TDmKnAdo* dm = Module();
-        return dm && dm->IntitVfkSez(sezTyp, tr, table);
-    }
 
 private:
     TDmKnAdo* Module() {

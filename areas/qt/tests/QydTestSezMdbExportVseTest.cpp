@@ -2,7 +2,6 @@
 #include "areas/qt/QydTestSezMdb.h"
 #include "areas/tests/SezBody.h"
 #include "areas/tests/ExportVseDrawing.h"
-#include "cadastre/db/DmKnA.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "shell/ShellContext.h" // ResetShell
@@ -31,35 +30,20 @@ public:
     std::unique_ptr<TFQydTestSezMdb> W;
 };
 
-// The points of the drawing's work database, as the program's cadastral module reads them.
-class TKnMdb : public ICadastralDb {
-public:
-    TKnMdb() { Dm.OpenDb(ExportVseDb()); }
-    void NactiCislnikyVFK() override {}
-    bool IntitVfkSez(TSezTyp kind, const TDataTransfObj& tr, std::vector<TVfkSezRecN>& table) override {
-        return Dm.IntitVfkSez(kind, tr, table);
-    }
-    TDmKnAdo Dm;
-};
-
 class QydTestSezMdbExportVse : public ExportVseDrawingTest {
 protected:
     void SetUp() override {
         ExportVseDrawingTest::SetUp();
         if (IsSkipped())
             return;
-        Mdb = std::make_unique<TKnMdb>();
-        ReposPorts().CadastralDb = Mdb.get();
         WorkGdsPorts().Windows = &Okna;
     }
     void TearDown() override {
         Okna.W.reset();
-        ReposPorts().CadastralDb = nullptr;
         ResetShell();
         ExportVseDrawingTest::TearDown();
     }
     TMdbWindows Okna;
-    std::unique_ptr<TKnMdb> Mdb;
 };
 
 } // namespace

@@ -32,11 +32,12 @@ protected:
             m.XYLpol = UndefLPoint;
             m.KK = {8, 0};
         }
-        ReposPorts().CadastralDb = &Mdb;
+        r.AdoLnk = &Mdb;
     }
     void TearDown() override {
         FreeProgressList();
-        ReposPorts().CadastralDb = nullptr;
+        if (G && G->Repos())
+            G->Repos()->AdoLnk = nullptr;
         G.reset();
         ResetShell();
         ListDrawingTest::TearDown();

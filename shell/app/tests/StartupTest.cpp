@@ -942,8 +942,8 @@ TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
         EXPECT_NE(n.Hook, "DgxHooks.DgnSetDbLnk0") << "bound by the DGN source itself";
 }
 
-// The drawing under edit reaches the easements, buildings and points of the work database its parameter
-// file links.
+// The drawing under edit reaches the easements, buildings and point numbers of the work database its
+// parameter file links; the drawing's own link reads that database's points, also while it is not under edit.
 TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     {
         platform::TDbConnection db(Home.Path + "/kn.sqlite", platform::TDbConnection::TOpen::Create);
@@ -969,11 +969,10 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     const std::string qyd = Home.Write("vfk.QYD2", std::string(b.begin(), b.end()));
     // As the VFK import of a drawing writes it.
     Home.Write("vfk.DGX", "[START]\r\nDATABASE=kn.sqlite\r\nDb_TYP=EN_ADO\r\nDGN_Entity=1\r\n");
-    bool before = true, found = false, missing = true, pointsBefore = true, points = false, numbers = false;
-    bool ownPoints = false;
+    bool before = true, found = false, missing = true, answersBefore = true, ownPoints = false, numbers = false;
     int32_t type = 0;
     std::vector<int64_t> buildings;
-    std::vector<TVfkSezRecN> table, own;
+    std::vector<TVfkSezRecN> own;
     std::vector<TSobrCislo> sobr;
     const TDataTransfObj tr({0, 0}, rt_cm, false);
     const int rc = Run(
@@ -981,16 +980,14 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
             int32_t t = 0;
             ICadastralDb& kn = *ReposPorts().CadastralDb;
             before = WorkGdsPorts().BremenoTyp(4107000001, t);
-            pointsBefore = kn.IntitVfkSez(ss_qyd, tr, table) || !kn.Par_IdToBud_Id(5).empty();
+            answersBefore = kn.CislaBoduSOBR(ss_qyd, {"SELECT 1"}, sobr) || !kn.Par_IdToBud_Id(5).empty();
             WaitFor([&] { return Layer(qyd) != nullptr; });
-            // The drawing's own link reads its database's points, also while it is not under edit.
             if (auto* g = dynamic_cast<TGdsPoly*>(Layer(qyd)); g && g->Repos() && g->Repos()->AdoLnk)
                 ownPoints = g->Repos()->AdoLnk->IntitVfkSez(ss_qyd, tr, own);
             MainPom().FAGds = dynamic_cast<TGdsPoly*>(Layer(qyd));
             found = WorkGdsPorts().BremenoTyp(4107000001, type);
             missing = WorkGdsPorts().BremenoTyp(4107000002, t);
             buildings = kn.Par_IdToBud_Id(5);
-            points = kn.IntitVfkSez(ss_qyd, tr, table);
             numbers = kn.CislaBoduSOBR(
                 ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"}, sobr);
             MainPom().FAGds = nullptr;
@@ -1003,11 +1000,8 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     EXPECT_TRUE(found);
     EXPECT_EQ(type, 30500);
     EXPECT_FALSE(missing);
-    EXPECT_FALSE(pointsBefore) << "empty answers without a work database";
+    EXPECT_FALSE(answersBefore) << "empty answers without a work database";
     EXPECT_EQ(buildings, (std::vector<int64_t>{4102000007, 4102000008}));
-    EXPECT_TRUE(points);
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table[0].BP_ID, 21);
     EXPECT_TRUE(ownPoints);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].BP_ID, 21);
