@@ -6,8 +6,6 @@
 #include "platform/Utf8.h"       // UpperCaseUtf8
 #include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "pointlists/DGseRoot.h" // StredniChybaKK
-#include "pointlists/SezObj0.h"
-#include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <cmath>
@@ -17,6 +15,11 @@ namespace tarvo {
 namespace {
 bool Obsahuje(const std::string& typ, const char* co) {
     return platform::UpperCaseUtf8(typ).find(co) != std::string::npos;
+}
+
+// A number as the list and the protocol show it: 15 characters.
+std::string Kratce(const std::string& cislo) {
+    return platform::Utf8Left(cislo, 15);
 }
 
 } // namespace
@@ -30,21 +33,6 @@ std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
             v.push_back({g, platform::Utf8Left(g->SourceType(), 19), platform::Utf8Left(g->SName(), 79)});
     }
     return v;
-}
-
-TXyzObj0* SeznamZdroje(TGDSource* g) {
-    if (auto* p = dynamic_cast<TGdsPoly*>(g))
-        return p->Repos() ? p->Repos()->XSezObj.get() : nullptr;
-    if (auto* z = dynamic_cast<TGdsSez0*>(g))
-        return z->XSezObj();
-    return nullptr;
-}
-
-TGDSource* ZdrojSeznamu(const TGDBroker& bro, uint64_t otevreni) {
-    for (const TBroGdsDesc& d : KandidatiZmeny(bro))
-        if (const TXyzObj0* s = SeznamZdroje(d.gds); otevreni && s && s->Otevreni() == otevreni)
-            return d.gds;
-    return nullptr;
 }
 
 const char* const KmdMeritka[4] = {"1 : 1250", "1 : 1440", "1 : 2500", "1 : 2880"};
@@ -81,7 +69,8 @@ void TKmdPrirazeni::Reset() {
 
 bool TKmdPrirazeni::Vezmi(bool Db, const std::string& cislo, const TDPoint& p) {
     const int32_t bit = Db ? 1 : 2, other = Db ? 2 : 1;
-    (Db ? FRec.CbS : FRec.CbN) = platform::Utf8Left(cislo, 15);
+    // The whole text: versions of one number differ only beyond 15 characters.
+    (Db ? FRec.CbS : FRec.CbN) = cislo;
     TDPoint& own = Db ? FRec.BoS : FRec.BoN;
     if ((FRec.Stat & bit) && own.X == p.X && own.Y == p.Y)
         return false;
@@ -134,8 +123,9 @@ void TKmdPrirazeni::PrepniIdent(int32_t row) {
 
 std::string TKmdPrirazeni::Radek(int32_t row) const {
     const TKmdPriRec& r = FRadky.at(size_t(row));
-    return platform::Format("%s %s  %s %10.*f %6.*f", {r.CbS, r.CbN, (r.Stat & 4) ? "Ident." : "      ",
-                                                       FDesMist, r.odch, FDesMist, r.mezni});
+    return platform::Format("%s %s  %s %10.*f %6.*f",
+                            {Kratce(r.CbS), Kratce(r.CbN), (r.Stat & 4) ? "Ident." : "      ", FDesMist,
+                             r.odch, FDesMist, r.mezni});
 }
 
 std::vector<std::string> TKmdPrirazeni::Protokol(const TKmdParam& par) const {
@@ -152,9 +142,9 @@ std::vector<std::string> TKmdPrirazeni::Protokol(const TKmdParam& par) const {
         carky};
     for (const TKmdPriRec& r : FRadky) {
         l.push_back("");
-        l.push_back(
-            platform::Format("%12s %12s       %s %13.*f %14.*f",
-                             {r.CbS, r.CbN, (r.Stat & 4) ? "*" : " ", FDesMist, r.odch, FDesMist, r.mezni}));
+        l.push_back(platform::Format(
+            "%12s %12s       %s %13.*f %14.*f",
+            {Kratce(r.CbS), Kratce(r.CbN), (r.Stat & 4) ? "*" : " ", FDesMist, r.odch, FDesMist, r.mezni}));
     }
     l.push_back(carky);
     return l;

@@ -14,18 +14,11 @@
 namespace tarvo {
 
 class TGDBroker;
-class TGDSource;
-class TXyzObj0;
 
 // The broker's drawings that may give either side: work drawings and coordinate-list layers, in the
 // broker's order, without sources flagged 2 or 4, raster layers or edit layers; type cut to 19 characters,
 // name to 79.
 std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro);
-// The coordinate list of a candidate: a work drawing's or a list layer's; none for other sources.
-TXyzObj0* SeznamZdroje(TGDSource* g);
-// A side is kept by the open number of its list (TXyzObj0::Otevreni): the candidate of the broker whose
-// list has it, none when that list has closed meanwhile.
-TGDSource* ZdrojSeznamu(const TGDBroker& bro, uint64_t otevreni);
 
 // The parameter page: the display system (0 Gusterberg, 1 SV. Štěpán, 2 S-JTSK), the quality code 1 .. 8
 // chosen for S-JTSK, the scale item (1 : 1250, 1440, 2500, 2880) chosen for the others, and the map's origin.
@@ -51,7 +44,7 @@ std::string PuvodSMeritkem(const std::string& puvod, int32_t merItem);
 // One pair: bit 1 the database point set, 2 the sketch point set, 4 an identical point.
 struct TKmdPriRec {
     int32_t Stat = 0;
-    std::string CbS; // number texts, up to 15 characters
+    std::string CbS; // number texts, whole (shown up to 15 characters)
     TDPoint BoS{};
     std::string CbN;
     TDPoint BoN{};

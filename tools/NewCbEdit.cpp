@@ -3,7 +3,6 @@
 #include "foundation/DSysUtil_Forms.h" // PlaceFormOnMonitor, SendToAllForms
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
-#include "pointlists/DGdsSez1.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEdit.h" // EditSkcSez
 #include "pointlists/qt/SkcEditQt.h"
@@ -11,6 +10,7 @@
 #include "shell/ShellContext.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,19 +22,6 @@
 namespace tarvo {
 
 using platform::MessageBus;
-
-namespace {
-
-// The coordinate list of a work drawing or of a list layer; null for other sources.
-TXyzObj0* SezObjOf(TGDSource* source) {
-    if (auto* g = dynamic_cast<TGdsPoly*>(source); g && g->Repos() && g->Repos()->XSezObj)
-        return g->Repos()->XSezObj.get();
-    if (auto* s = dynamic_cast<TGdsSez0*>(source))
-        return s->XSezObj();
-    return nullptr;
-}
-
-} // namespace
 
 TFNewCbEdit::TFNewCbEdit(QWidget* owner) : QDialog(owner) {
     setObjectName("FNewCbEdit");
@@ -80,7 +67,7 @@ TFNewCbEdit::~TFNewCbEdit() {
 
 void TFNewCbEdit::SetGDS(TGDSource* Value) {
     FGDS = Value;
-    FSezObj = SezObjOf(Value);
+    FSezObj = SeznamZdroje(Value);
     wPredcisliHdr = 0;
     if (auto* g = dynamic_cast<TGdsPoly*>(Value); FSezObj && g)
         wPredcisliHdr = g->Repos()->PredcisliHdr();
@@ -197,7 +184,7 @@ bool NovyCisloBodu(TGDSource* source, const QPoint& at) {
         platform::PumpEvents();
         // The pump may have closed the drawing or given it another list meanwhile.
         const TMainPom* pom = MainPomPtr();
-        if (!pom || !pom->GDB || pom->GDB->IndexOf(source) < 0 || SezObjOf(source) != dlg.FSezObj)
+        if (!pom || !pom->GDB || pom->GDB->IndexOf(source) < 0 || SeznamZdroje(source) != dlg.FSezObj)
             return false;
     }
     dlg.FSezObj->SetNovCb(dlg.NewCb);

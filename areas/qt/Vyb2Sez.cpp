@@ -3,11 +3,11 @@
 #include "display/DGBroker.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "platform/Path.h"
-#include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -22,11 +22,11 @@ std::vector<TJinySeznam> JineSeznamy(const TGdsPoly& g) {
     const TXyzObj0* own = g.Repos() ? g.Repos()->XSezObj.get() : nullptr;
     const TGDBroker* b = g.BRO();
     for (size_t i = 0; b && i < b->GDS_L.size(); ++i) {
-        TJinySeznam s;
-        if (auto* q = dynamic_cast<TGdsPoly*>(b->GDS_L[i]); q && q->Repos())
-            s = {q->Repos()->XSezObj.get(), platform::ChangeFileExt(q->SourceName(), ".xyz")};
-        else if (auto* z = dynamic_cast<TGdsSez0*>(b->GDS_L[i]); z && z->XSezObj())
-            s = {z->XSezObj(), z->XSezObj()->FileName()};
+        TJinySeznam s{SeznamZdroje(b->GDS_L[i]), {}};
+        if (s.List)
+            s.Name = dynamic_cast<TGdsPoly*>(b->GDS_L[i])
+                         ? platform::ChangeFileExt(b->GDS_L[i]->SourceName(), ".xyz")
+                         : s.List->FileName();
         if (s.List && s.List != own &&
             std::none_of(l.begin(), l.end(), [&s](const TJinySeznam& j) { return j.List == s.List; }))
             l.push_back(s);
@@ -35,10 +35,8 @@ std::vector<TJinySeznam> JineSeznamy(const TGdsPoly& g) {
 }
 
 TXyzObj0* JinySeznam(const TGdsPoly& g, uint64_t otevreni) {
-    for (const TJinySeznam& s : JineSeznamy(g))
-        if (otevreni && s.List->Otevreni() == otevreni)
-            return s.List;
-    return nullptr;
+    TXyzObj0* s = g.BRO() ? SeznamZdroje(ZdrojSeznamu(*g.BRO(), otevreni)) : nullptr;
+    return s && s != (g.Repos() ? g.Repos()->XSezObj.get() : nullptr) ? s : nullptr;
 }
 
 TFVyb2Sez::TFVyb2Sez(const std::vector<TJinySeznam>& seznamy, QWidget* parent) : QDialog(parent) {

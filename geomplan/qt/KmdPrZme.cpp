@@ -7,13 +7,16 @@
 #include "display/GdsPm.h"         // TGDSpom
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
 #include "geomplan/qt/KmdParam.h"
+#include "platform/Format.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"    // DragBod, NaznacAktBod
 #include "shell/UActLst.h"     // TCmdStateGuard
 #include "tools/ToolWidgets.h" // TBodDropFilter
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_ENDCMD
+#include "workdrawing/SeznamZdroje.h"
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+#include "workdrawing/DWorkGds_Msg.h"   // GDM_VIEWEVENT, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
@@ -118,6 +121,8 @@ TFKmdPrZme::TFKmdPrZme() : QWidget(nullptr, Qt::Tool) {
             CisloZadano(m.Msg == KMD_CISBOD1);
         else if (const auto* p = std::any_cast<TEventRec*>(&m.LParam); m.Msg == GDM_VIEWEVENT && p && *p)
             MapEvent(**p);
+        else if (m.Msg == GDM_GDSADDED && m.WParam == 0)
+            KontrolaStran();
     });
     ReadWindowPlacement(*this, UmisteniKmdPrZme, {fpLocation});
     // Only the point overview, the point search, a new window and the magnifier while the window stands.
@@ -134,8 +139,8 @@ void TFKmdPrZme::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFKmdPrZme::ReleaseGds(TGdsPoly* drawing) {
-    const TXyzObj0* s = drawing ? SeznamZdroje(drawing) : nullptr;
-    if (drawing && (drawing == FGDS || (s && (s->Otevreni() == FSezS || s->Otevreni() == FSezN))))
+    // A side's drawing that goes is told once it has gone (KontrolaStran); the pairs stay.
+    if (drawing && drawing == FGDS)
         close();
 }
 
@@ -153,12 +158,29 @@ TFKmdPrZme::TStrana TFKmdPrZme::Najdi(bool db) const {
 
 TFKmdPrZme::TStrana TFKmdPrZme::Strana(bool db) {
     const TStrana st = Najdi(db);
-    if (!st.Sez && isVisible())
-        close();
+    if (!st.Sez)
+        Zavreno(db);
     return st;
 }
 
-uint64_t TFKmdPrZme::Vyber(const std::string& caption) {
+void TFKmdPrZme::KontrolaStran() {
+    for (const bool db : {true, false})
+        if (db ? FSezS : FSezN)
+            Strana(db);
+}
+
+void TFKmdPrZme::Zavreno(bool db) {
+    uint64_t& sez = db ? FSezS : FSezN;
+    if (!sez || !FPri)
+        return;
+    sez = 0;
+    // That side takes no more points; the pairs, their list and the protocol stay.
+    (db ? oeCisBod1 : oeCisBod2)->setEnabled(false);
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+        d->ShowMessage(platform::Format("Výkres %s byl zavřen", {db ? FJmenoS : FJmenoN}));
+}
+
+uint64_t TFKmdPrZme::Vyber(const std::string& caption, std::string& jmeno) {
     const std::vector<TBroGdsDesc> kand = KandidatiZmeny(*FGDS->BRO());
     // Taken before the chooser's loop: the drawings (and this window's own) may be gone when it returns.
     std::vector<uint64_t> cisla;
@@ -166,8 +188,10 @@ uint64_t TFKmdPrZme::Vyber(const std::string& caption) {
         cisla.push_back(SeznamZdroje(d.gds) ? SeznamZdroje(d.gds)->Otevreni() : 0);
     const TGDSource* g = VyberZdrojDat(kand, caption);
     for (size_t i = 0; g && FGDS && i < kand.size(); ++i)
-        if (kand[i].gds == g && FGDS->BRO() && ZdrojSeznamu(*FGDS->BRO(), cisla[i]))
+        if (kand[i].gds == g && FGDS->BRO() && ZdrojSeznamu(*FGDS->BRO(), cisla[i])) {
+            jmeno = kand[i].nazev;
             return cisla[i];
+        }
     return 0;
 }
 
@@ -178,9 +202,10 @@ void TFKmdPrZme::Pokracuj() {
     const TXyzObj0* vlastni = SeznamZdroje(FGDS);
     if (KandidatiZmeny(*FGDS->BRO()).size() == 1 && vlastni) {
         FSezS = FSezN = vlastni->Otevreni();
+        FJmenoS = FJmenoN = FGDS->SName();
     } else {
-        FSezS = Vyber("Výkres KM-D");
-        FSezN = FSezS && FGDS ? Vyber("Výkres ZPMZ") : 0;
+        FSezS = Vyber("Výkres KM-D", FJmenoS);
+        FSezN = FSezS && FGDS ? Vyber("Výkres ZPMZ", FJmenoN) : 0;
     }
     const TStrana s = Najdi(true), n = Najdi(false);
     if (!s.Sez || !n.Sez)
@@ -188,6 +213,8 @@ void TFKmdPrZme::Pokracuj() {
     FPri = std::make_unique<TKmdPrirazeni>(FPar.Mezni(), s.Sez->DesMist);
     MaskaCisla(*oeCisBod1, s.Sez->DelCB());
     MaskaCisla(*oeCisBod2, n.Sez->DelCB());
+    oeCisBod1->setEnabled(true);
+    oeCisBod2->setEnabled(true);
     Pages->setCurrentWidget(Prirazeni);
     Reset();
 }

@@ -39,7 +39,7 @@ public:
 
     // The work drawing that opened the window; its broker's drawings are the candidates of both sides.
     void SetGDS(TGdsPoly* drawing) override;
-    // A side's drawing or the bound one freed: the window closes.
+    // The bound drawing freed: the window closes.
     void ReleaseGds(TGdsPoly* drawing) override;
     void Show() override;
     void Hide() override { hide(); }
@@ -89,13 +89,15 @@ private:
         TGDSource* Gds = nullptr;
         TXyzObj0* Sez = nullptr;
     };
-    // A side looked up again by its list's open number; none when it has gone (Strana closes the window
-    // then).
+    // A side looked up again by its list's open number; none when it has gone (Strana tells it then).
     TStrana Najdi(bool db) const;
     TStrana Strana(bool db);
-    // A side picked in the source chooser: its list's open number, 0 when none was picked or it closed
-    // meanwhile.
-    uint64_t Vyber(const std::string& caption);
+    // A drawing closed: a side whose list went is told and takes no more points.
+    void KontrolaStran();
+    void Zavreno(bool db);
+    // A side picked in the source chooser: its list's open number and its name, 0 when none was picked or it
+    // closed meanwhile.
+    uint64_t Vyber(const std::string& caption, std::string& jmeno);
     void Reset();
     // A point taken for a side: its number text and image position.
     void Vezmi(bool db, const std::string& cislo, const TDPoint& p);
@@ -105,7 +107,8 @@ private:
     void PisRadky();
 
     TGdsPoly* FGDS = nullptr;
-    uint64_t FSezS = 0, FSezN = 0; // the open numbers of the two sides' lists
+    uint64_t FSezS = 0, FSezN = 0; // the open numbers of the two sides' lists; 0 for a side gone
+    std::string FJmenoS, FJmenoN;
     TKmdParam FPar;
     std::unique_ptr<TKmdPrirazeni> FPri;
     std::vector<TGDSpomEl*> FCary; // the rows' lines, in the auxiliary drawing

@@ -12,6 +12,7 @@
 #include "pointlists/SezObj0.h"  // CreateSezObj
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/SeznamZdroje.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,11 @@ TEST(KmdPrZme, ThePairsAndTheirRows) {
     EXPECT_TRUE(k.Radky().empty());
     k.Reset();
     EXPECT_TRUE(k.Vezmi(true, "123456789012345678", {10, 20}));
-    EXPECT_EQ(k.Rec().CbS, "123456789012345") << "15 characters";
+    EXPECT_EQ(k.Rec().CbS, "123456789012345678") << "kept whole";
     EXPECT_EQ(k.Rec().BoN.X, 10) << "the line from the point to itself";
     EXPECT_EQ(k.OdchText(), "");
     EXPECT_EQ(k.MezniText(), "1.00");
-    EXPECT_FALSE(k.Vezmi(true, "123456789012345", {10, 20})) << "the same point";
+    EXPECT_FALSE(k.Vezmi(true, "123456789012345678", {10, 20})) << "the same point";
     EXPECT_TRUE(k.Vezmi(false, "7", {13, 24}));
     EXPECT_EQ(k.OdchText(), "5.00");
     EXPECT_EQ(k.Rec().Stat, 3);
@@ -65,7 +66,7 @@ TEST(KmdPrZme, ThePairsAndTheirRows) {
     EXPECT_EQ(k.Rec().Stat, 0) << "the entry starts again";
     EXPECT_EQ(k.Fsta, 1);
 
-    k.Vezmi(true, "123456789012345", {11, 21});
+    k.Vezmi(true, "123456789012345678", {11, 21});
     k.Vezmi(false, "7", {11, 21});
     u = k.Uloz(true);
     EXPECT_FALSE(u.Pridan);
@@ -78,6 +79,15 @@ TEST(KmdPrZme, ThePairsAndTheirRows) {
     EXPECT_EQ(k.Radek(0), "123456789012345 7               5.00   1.00");
     k.Zrus(0);
     EXPECT_TRUE(k.Radky().empty());
+
+    // Two versions of one number, alike in their first 15 characters, are two pairs.
+    for (const char* verze : {"123456789012.001", "123456789012.002"}) {
+        k.Vezmi(true, verze, {0, 0});
+        k.Vezmi(false, "7", {0, 1});
+        EXPECT_TRUE(k.Uloz(false).Pridan) << verze;
+    }
+    ASSERT_EQ(k.Radky().size(), 2u);
+    EXPECT_EQ(k.Radek(1), "123456789012.00 7               1.00   1.00") << "shown in 15 characters";
 }
 
 TEST(KmdPrZme, TheProtocol) {

@@ -5,10 +5,16 @@
 #include "geomplan/qt/MerToBodVFK.h"
 #include "geomplan/qt/TrObrKMD.h"
 
+#include "appearance/qt/SelGds.h"       // TFSelGds
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "display/DGBroker.h"           // TEventRec
+#include "display/DGBroker_Blizke.h"    // TBlizkeGds
+#include "display/DgContext.h"          // Disp
 #include "geomplan/qt/KmdParam.h"
 #include "platform/Format.h"
 #include "platform/Sound.h"
+#include "platform/Utf8.h"
+#include "pointlists/DGdsSez1.h"            // TGdsSez0
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"
@@ -24,7 +30,9 @@
 #include "workdrawing/DWorkGds_Msg.h" // GDM_QYDOPENED
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,10 +43,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 namespace tarvo::test {
@@ -550,6 +560,125 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
     }
     EXPECT_EQ(pozn, " =" + cisla[0] + " =" + cisla[1]) << "each VFK point that took its position";
     EXPECT_TRUE(ended);
+}
+
+// The source choosers answered while the poll runs: the row whose line ends with the name their caption
+// maps to; the captions answered, in order.
+struct TOdpovedChooseru {
+    std::map<std::string, std::string> Jmena;
+    std::vector<std::string> Zodpovezeno;
+    QTimer Poll;
+    TOdpovedChooseru() {
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            auto* d = dynamic_cast<TFSelGds*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            const std::string titul = d->windowTitle().toStdString();
+            for (int r = 0; r < d->List->count(); ++r)
+                if (d->List->item(r)->text().endsWith(QString::fromStdString(Jmena[titul])))
+                    d->List->setCurrentRow(r);
+            Zodpovezeno.push_back(titul);
+            d->accept();
+        });
+        Poll.start(10);
+    }
+};
+
+// Command 136 with a list layer beside the work drawing: the chooser gives the layer to the database side
+// and the drawing to the sketch side; a click in the map takes the layer's point, a row of the drawing's list
+// dropped on the database field is refused and on the sketch field taken; when the layer closes the window
+// tells it and takes no more database points, and the pair saved and "Protokol" stay.
+TEST_F(StartupTest, TheAssignmentOfAMapChangeOverAListLayerThatCloses) {
+    TDSezRec_2 w1;
+    InitBodrs(w1);
+    w1.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 1, 0));
+    w1.XY = {1000, 2000};
+    w1.BStatS = bsXY;
+    w1.KK = {3, 3};
+    TDSezRec_2 l1 = w1;
+    l1.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 41, 0));
+    l1.XY = {1000.3, 2000.4};
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    const std::string xyz = Home.Dir("kmd") + "/KMD.XYZ";
+    bool chosen = false, clicked = false, refused = false, dropped = false, told = false, disabled = false,
+         stays = false, closed = false;
+    std::string cisloVrstvy, typed;
+    std::vector<std::string> protokol;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, {w1});
+        CreateSezObj(xyz, fmCreate, lok, orez, 7, 0, {})->PutBod(l1);
+        auto layer =
+            TGdsSez0::CreateSez(MainPom().GDB.get(), xyz, fmOpenRead | fmShareDenyNone, lok, orez, 7);
+        ASSERT_TRUE(layer && layer->XSezObj());
+        TGdsSez0* vrstva = layer.get();
+        TXyzObj0& ls = *vrstva->XSezObj();
+        cisloVrstvy = ls.TiskCisBod(l1.CbN);
+        const std::string jmenoVrstvy = platform::Utf8Left(vrstva->SName(), 79), jmenoKresby = g.SName();
+        MainPom().GDB->InsertComponent(std::move(layer));
+        ChooseNotesCommand(main, TCmd::fnLyxKmdPrZme, TWinClass::TFKmdPrZme);
+        auto* w = ShellWindows().Find<TFKmdPrZme>(TWinClass::TFKmdPrZme);
+        if (!w)
+            return CloseLater(main);
+        {
+            TOdpovedChooseru odpoved;
+            odpoved.Jmena = {{"Výkres KM-D", jmenoVrstvy}, {"Výkres ZPMZ", jmenoKresby}};
+            w->Param->Button1->click();
+            chosen = odpoved.Zodpovezeno == std::vector<std::string>{"Výkres KM-D", "Výkres ZPMZ"} &&
+                     w->Pages->currentWidget() == w->Prirazeni;
+        }
+        // A press at the layer's point, the finder holding what the search of the view found there.
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        found.Clear();
+        vrstva->FindNearest(l1.XY, 9, 1.0, {});
+        found.ZaradBlizke(*vrstva->BlObj);
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evShift = {platform::ssLeft};
+        e.evP = e.evP_id = l1.XY;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+        clicked = w->oeCisBod1->text().toStdString() == cisloVrstvy && (w->Pary()->Rec().Stat & 1);
+        TDSezMsg& drag = MainPom().DragBod();
+        drag.Source = g.Repos()->XSezObj.get();
+        drag.Bod = w1;
+        refused = !w->PrijmeTazeni(true);
+        w->Tazeni(false);
+        dropped = w->Button2->isEnabled();
+        w->Button2->click();
+        drag = {};
+        MainPom().GDB->DelGDS(vrstva, true, true);
+        told = WaitFor(
+            [&] {
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                                  "Výkres " + jmenoVrstvy + " byl zavřen") == 1;
+            },
+            5000);
+        disabled = !w->oeCisBod1->isEnabled() && w->oeCisBod2->isEnabled();
+        typed = w->oeCisBod1->text().toStdString();
+        stays = w->isVisible() && w->VListBox1->count() == 1;
+        const auto prn = MainPom().DoAddPrn;
+        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
+            protokol.push_back(text);
+            if (prn)
+                prn(crlf, text);
+        };
+        w->Button3->click();
+        MainPom().DoAddPrn = prn;
+        closed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme); }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(clicked) << cisloVrstvy;
+    EXPECT_TRUE(refused) << "a row of another list";
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(stays);
+    ASSERT_EQ(protokol.size(), 12u);
+    EXPECT_TRUE(protokol[10].find(cisloVrstvy) != std::string::npos) << protokol[10];
+    EXPECT_TRUE(closed);
 }
 
 } // namespace
