@@ -11,6 +11,7 @@
 #include "shell/ShellContext.h" // ShellWindows
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Areal.h" // TArealObj
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"

@@ -39,6 +39,7 @@
 #include "areas/qt/CentrInfo.h"     // TFCentrInfo, RegisterCentrInfoReceiver
 #include "areas/qt/ParC_KU.h"       // TFParC_KU
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
+#include "areas/qt/SelParCisEx.h"   // TFSelParCisEx
 #include "areas/qt/PorovQYDVfk.h"   // TFPorovQYDVfk
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
@@ -846,6 +847,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
     ShellWindows().Register(TWinClass::TFParC_KU, [] { return std::make_unique<TFParC_KU>(); });
     ShellWindows().Register(TWinClass::TFCentrInfo, [] { return std::make_unique<TFCentrInfo>(); });
+    ShellWindows().Register(TWinClass::TFSelParCisEx, [] { return std::make_unique<TFSelParCisEx>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

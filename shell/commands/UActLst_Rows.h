@@ -474,7 +474,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(226, fnLyxSpecTxt, LyxEdit, Drawing, Win(TFMenuTxt), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelBusy | eSnap2, Hide)) \
     X(227, fnLyxSpecLine, LyxEdit, Drawing, NoWin, Elsewhere(Own), E(eSnap2, Nothing)) \
-    X(228, fnLyxSelCentrEx, LyxEdit, Drawing, Planned(TFSelParCisEx), \
+    X(228, fnLyxSelCentrEx, LyxEdit, Drawing, Win(TFSelParCisEx), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eCancelBusy, Hide)) \
     X(229, fnExpVfkPozem, LyxEdit, Drawing, Planned(TFExpVfkPozem), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \

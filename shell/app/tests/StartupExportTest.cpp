@@ -22,6 +22,7 @@
 #include "areas/qt/CentrInfo.h"
 #include "areas/qt/ParC_KU.h"
 #include "areas/qt/PorovQYD.h"
+#include "areas/qt/SelParCisEx.h"
 #include "areas/qt/QydBodyRes.h"
 #include "areas/qt/Vyb2Sez.h"
 #include "pointlists/DGdsSez1.h" // TGdsSez0
@@ -69,6 +70,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -1065,6 +1067,48 @@ TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(grown);
     EXPECT_EQ(territory, "693936");
+}
+
+// Command 228 "Označ centroidy" shows "Výběr centroidů" over the drawing under edit: a checked group marks its
+// centroids, and closing the window ends the command.
+TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
+    bool built = false, enabled = false, shown = false, running = false, ended = false;
+    std::string caption;
+    const int rc = Run([&](TMainForm& main) {
+        built = CmdLst().Fn(TCmd::fnLyxSelCentrEx)->Built();
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Centr, "KN parc.pozem.")});
+        const std::string catalogue = Home.Write("vyber/W.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("vyber") + "/W.QYD2", catalogue, otNew,
+                                     ss_qyd2, true, dlp, true);
+        TAbstractRepos& r = *d->Repos();
+        for (const int32_t pc : {14, 15, 16})
+            AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {1000.0 + pc, 2005}, 2);
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        main.UpdateMenuItems();
+        QAction* item = main.Actions().Fn(TCmd::fnLyxSelCentrEx);
+        enabled = item->isEnabled();
+        item->trigger();
+        if (auto* w = ShownWindow<TFSelParCisEx>()) {
+            shown = w->isVisible();
+            running = CmdLst().CurrentAction == CmdLst().Fn(TCmd::fnLyxSelCentrEx);
+            w->Skupiny[1]->setChecked(true); // "2 KN pozemkové"
+            w->tbPlus->click();
+            caption = w->windowTitle().toStdString();
+            w->close();
+            ended = WaitFor([] { return CmdLst().CurrentAction != CmdLst().Fn(TCmd::fnLyxSelCentrEx); }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(caption, "Vybráno 3 centoridů");
+    EXPECT_TRUE(ended);
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel

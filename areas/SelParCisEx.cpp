@@ -1,0 +1,99 @@
+#include "areas/SelParCisEx.h"
+
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Parcels.h" // cf_Plus, cf_Minus
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Cisla.h" // TParcelDbControlsOff
+#include "store/DWorkObj_Records.h" // TypeCode, EFlagSystem
+#include "store/DWorkObj_Repos.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t EFlagPlanOrMap = 0x08 | 0x20; // a confirmed geometric plan, the orientation map
+
+// The selection of the store changed in one bracket, whose end refreshes, also on failure.
+class TVyberBracket {
+public:
+    explicit TVyberBracket(TAbstractRepos& r) : R(r) { R.BeginUpdateSelObj(); }
+    ~TVyberBracket() { R.EndUpdateSelObj(true); }
+    TVyberBracket(const TVyberBracket&) = delete;
+    TVyberBracket& operator=(const TVyberBracket&) = delete;
+
+private:
+    TAbstractRepos& R;
+};
+
+template <class F>
+void ProPrvky(TAbstractRepos& r, F&& f) {
+    r.StartObjekty(NoLimits(), true, r.St);
+    while (r.NextObjekt(r.St))
+        f(*r.St.ActObj);
+}
+
+bool Projde(TAbstractRepos& r, TElemObj& el, const TFiltrCentroidu& f) {
+    if ((el.eh().EFlag & EFlagPlanOrMap) || !PocitanyPrvek(el))
+        return false;
+    const int32_t skupina = el.GetParcSkup();
+    if (skupina < 1 || skupina > 15 || !((f.PSS >> skupina) & 1))
+        return false;
+    TNParCisRec cc;
+    el.ToNParCisRec(cc);
+    const int32_t stav = cc.Cflag4 & 0xFF;
+    if ((f.Typ == 1 && stav >= cf_Plus) || (f.Typ == 2 && !(stav & cf_Minus)) || (f.Typ == 3 && !(stav & cf_Plus)))
+        return false;
+    if (f.ParId == 1 || f.ParId == 2) {
+        const bool ma = el.ElZVFK() && !el.ElZrusVFK() && el.GetFPar_ID() > 0;
+        if (ma != (f.ParId == 2))
+            return false;
+    }
+    if (f.Databaze == 1 || f.Databaze == 2) {
+        const bool nalezen = r.AdoLnk && r.AdoLnk->GotoCentrCislo(cc, true);
+        if (nalezen != (f.Databaze == 2))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PocitanyPrvek(const TElemObj& el) {
+    const uint8_t typ = TypeCode(el.eh().Typ);
+    return !(el.eh().EFlag & EFlagSystem) && typ != 133 && typ != 139;
+}
+
+int32_t PocetVybranych(TAbstractRepos& r) {
+    int32_t n = 0;
+    ProPrvky(r, [&n](const TElemObj& el) { n += PocitanyPrvek(el) && el.ElSelected(); });
+    return n;
+}
+
+int32_t OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode) {
+    const THourGlass cekej;
+    const TParcelDbControlsOff dotaz(r.AdoLnk);
+    const TVyberBracket vyber(r);
+    int32_t zmena = 0;
+    ProPrvky(r, [&](TElemObj& el) {
+        if (!Projde(r, el, f))
+            return;
+        const bool bylo = el.ElSelected();
+        if ((mode == elSelect && bylo) || (mode == elUnSelect && !bylo))
+            return;
+        if (el.SetSelection(mode)) {
+            el.Post();
+            zmena += bylo ? -1 : 1;
+        }
+    });
+    return zmena;
+}
+
+void VyprazdniVyber(TAbstractRepos& r) {
+    const TVyberBracket vyber(r);
+    ProPrvky(r, [](TElemObj& el) {
+        if (PocitanyPrvek(el) && el.ElSelected() && el.SetSelection(elUnSelect))
+            el.Post();
+    });
+}
+
+} // namespace tarvo

@@ -1,0 +1,32 @@
+// The marking of a work drawing's parcel-number centroids by their properties, without its window: the
+// elements counted as selected, the filters of a marking run, and the emptying of the selection.
+#pragma once
+
+#include "foundation/DSysUtil_Types.h" // TSelectType
+
+#include <cstdint>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TElemObj;
+
+// The criteria of a marking run; the radio groups' items (0 "Netestovat").
+struct TFiltrCentroidu {
+    uint16_t PSS = 0;     // bit g: parcel group g checked
+    int32_t Typ = 0;      // "Typ centroidu": 1 normal, 2 cancelled, 3 new
+    int32_t ParId = 0;    // "PAR_ID v grafice": 1 without, 2 with
+    int32_t Databaze = 0; // 1 not found, 2 found in the drawing's database
+};
+
+// A counted element: graphic, of a type code other than 133 and 139.
+bool PocitanyPrvek(const TElemObj& el);
+// The number of the drawing's selected counted elements.
+int32_t PocetVybranych(TAbstractRepos& r);
+// Selects (elSelect), deselects (elUnSelect) or inverts (elSwapSelect) every element that passes the
+// filters, in one selection bracket; the change of the number of selected elements.
+int32_t OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode);
+// Every selected counted element deselected.
+void VyprazdniVyber(TAbstractRepos& r);
+
+} // namespace tarvo
