@@ -24,6 +24,9 @@ struct TLpisTxtParCisDsc {
     int32_t nFid = 0;
 };
 
+// The windows that show a drawing's centroid index told that it changed (message 1374).
+void OznamZmenuCentroidu();
+
 class TCentrIndex {
 public:
     explicit TCentrIndex(TAbstractRepos& AOwn);

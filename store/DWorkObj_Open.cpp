@@ -355,12 +355,16 @@ void TAbstractRepos::CloseStore() noexcept {
     TrObj.reset();
 }
 
-// Windows that show the centroid index.
-void TAbstractRepos::CentrIndexChanged(const TElemObj& el, int32_t elInd, bool added) {
+void OznamZmenuCentroidu() {
     auto& bus = platform::MessageBus();
     for (platform::TReceiverId w : {ReposPorts().CentrInfoWindow, ReposPorts().CentrToolWindow})
         if (w != 0)
             bus.Post(w, 1374, 0, int64_t(0));
+}
+
+// Windows that show the centroid index.
+void TAbstractRepos::CentrIndexChanged(const TElemObj& el, int32_t elInd, bool added) {
+    OznamZmenuCentroidu();
     for (TParcelCheckWindow* w : ReposPorts().ParcelChecks) {
         if (added)
             w->AppendPC(el, elInd);

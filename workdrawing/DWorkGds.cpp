@@ -165,9 +165,7 @@ TGdsPoly::~TGdsPoly() {
     MZnS.reset();
     MPresOchr.reset();
     MOchr.reset();
-    if (FCentrInfo)
-        FCentrInfo->Close(); // the application's window, of this drawing
-    FCentrInfo = nullptr;
+    FCentrInfo.reset();
     FLyxFeat.reset();
     RaH.reset();
     if (FObj)

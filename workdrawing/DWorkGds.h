@@ -1010,7 +1010,7 @@ public:
     uint8_t PosAtr1 = 0;                    // the edit mode
     TPrusPomRec PrusPomR;
     std::unique_ptr<TAppWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
-    TAppWindow* FCentrInfo = nullptr;     // application-owned
+    std::unique_ptr<TAppWindow> FCentrInfo; // the drawing's centroid list
     TGpDataPort* aGP = nullptr; // the drawing's geometric plan, owned by the application's plan data
     std::unique_ptr<TAppWindow> aGPN;
     int32_t OknoTyp = 0;

@@ -346,9 +346,9 @@ void TGdsPoly::CreateLyxFeat() {
 
 void TGdsPoly::ShowCentrInfo() {
     if (!FCentrInfo)
-        FCentrInfo = WorkAppWindow(TWinClass::TFCentrInfo, true);
+        FCentrInfo = WorkNewWindow(TWinClass::TFCentrInfo);
     if (FCentrInfo) {
-        if (auto* info = dynamic_cast<TCentrInfoWindow*>(FCentrInfo))
+        if (auto* info = dynamic_cast<TCentrInfoWindow*>(FCentrInfo.get()))
             info->SetOwn(this);
         FCentrInfo->Show();
     }

@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrIdx.h" // OznamZmenuCentroidu
 #include "store/DWorkObj_Repos.h"
 
 #include <charconv>
@@ -207,8 +208,10 @@ void TGdsPoly::ZmenaParC_KU() {
     if (auto* bound = dynamic_cast<TGdsBoundWindow*>(window.get()))
         bound->SetGDS(this);
     modal->ShowModal();
-    if (FObj)
+    if (FObj) {
         FObj->CreateCentrIdx();
+        OznamZmenuCentroidu();
+    }
 }
 
 } // namespace tarvo

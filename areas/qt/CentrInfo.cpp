@@ -3,8 +3,11 @@
 #include "areas/CentrInfo.h"
 #include "display/DisplayMsg.h"          // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"  // TObjSelect
+#include "foundation/DSysUtil_Files.h"   // IniFileName
+#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Text.h"    // TrimA
-#include "shell/ShellContext.h"          // ShellWindows
+#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "platform/IniFile.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
@@ -18,11 +21,15 @@
 #include <QListView>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <vector>
+
 namespace tarvo {
 
 namespace {
 
 constexpr uint32_t GDM_CENTRCHANGED = 1374;
+constexpr const char* CentrInfoStorage = "CentrInfo\\";
 constexpr int32_t cfVfk = 0x10000;     // a record from the exchange data
 constexpr int32_t cfSediva = 0x20000;  // written in grey
 const QColor Nebeska(0xA6, 0xCA, 0xF0); // sky blue
@@ -30,20 +37,21 @@ const QColor Vfk(0xFF, 0x66, 0xFF);
 
 } // namespace
 
-// The rows of the store's centroid index, read as they are drawn.
+// The rows of the store's centroid index, read as they are drawn; the number of rows is the index's as it was
+// when the model was last reset.
 class TCentrInfoModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     void Nastav(TAbstractRepos* r) {
         beginResetModel();
         R = r;
+        N = R && R->CentrId ? R->CentrId->Count() : 0;
         endResetModel();
     }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !R || !R->CentrId ? 0 : R->CentrId->Count();
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : N; }
     QVariant data(const QModelIndex& i, int role) const override {
-        const TCentrIndex2* c = i.isValid() && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
+        const TCentrIndex2* c =
+            i.isValid() && i.row() < N && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
         if (!c)
             return {};
         if (role == Qt::DisplayRole)
@@ -55,7 +63,16 @@ public:
         return {};
     }
     TAbstractRepos* R = nullptr;
+    int N = 0;
 };
+
+namespace {
+// The live centroid lists, each drawing's.
+std::vector<TFCentrInfo*>& Okna() {
+    static std::vector<TFCentrInfo*> okna;
+    return okna;
+}
+} // namespace
 
 TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
     setObjectName("FCentrInfo");
@@ -93,9 +110,27 @@ TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
     connect(CBxSK, &QComboBox::activated, this, [this] { Pozice(); });
     connect(edPC, &QSpinBox::valueChanged, this, [this] { Pozice(); });
     connect(ListBox1, &QListView::clicked, this, [this](const QModelIndex& i) { Ukaz(i.row()); });
+    Okna().push_back(this);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, f, CentrInfoStorage, {fpState, fpSize, fpLocation});
+    }
 }
 
-TFCentrInfo::~TFCentrInfo() = default;
+void TFCentrInfo::closeEvent(QCloseEvent* e) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, CentrInfoStorage);
+        f.UpdateFile();
+    }
+    QWidget::closeEvent(e);
+}
+
+TFCentrInfo::~TFCentrInfo() {
+    std::erase(Okna(), this);
+}
 
 void TFCentrInfo::SetOwn(TGdsPoly* drawing) {
     FOwn = drawing;
@@ -114,12 +149,6 @@ void TFCentrInfo::SetOwn(TGdsPoly* drawing) {
 void TFCentrInfo::Show() {
     show();
     raise();
-}
-
-void TFCentrInfo::Close() {
-    hide();
-    FOwn = nullptr;
-    FModel->Nastav(nullptr);
 }
 
 void TFCentrInfo::Uzemi(const std::string& vybrat) {
@@ -205,8 +234,10 @@ platform::TReceiverId RegisterCentrInfoReceiver() {
     return platform::MessageBus().Register([](platform::TMessage& m) {
         if (m.Msg != GDM_CENTRCHANGED)
             return;
-        if (auto* w = dynamic_cast<TFCentrInfo*>(ShellWindows().Find(TWinClass::TFCentrInfo)))
-            w->CentrChanged();
+        const std::vector<TFCentrInfo*> okna = Okna(); // a refresh may pump
+        for (TFCentrInfo* w : okna)
+            if (std::find(Okna().begin(), Okna().end(), w) != Okna().end())
+                w->CentrChanged();
     });
 }
 

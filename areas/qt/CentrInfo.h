@@ -1,6 +1,7 @@
 // The centroid list of a work drawing (TFCentrInfo, "CentrInfo\"): every parcel-number centroid in the order
 // of the drawing's centroid index, a jump to a parcel number by territory, evidence, series and number, and
-// the clicked centroid shown in the map. The store's notice 1374 refreshes it.
+// the clicked centroid shown in the map. Each drawing has its own, freed with it; the store's notice 1374
+// refreshes every one.
 #pragma once
 
 #include "platform/Messages.h"
@@ -27,8 +28,6 @@ public:
     void Show() override;
     void Hide() override { QWidget::hide(); }
     bool Showing() const override { return isVisible(); }
-    // Hidden and bound to no drawing: the drawing that goes closes it.
-    void Close() override;
 
     // The store's index changed (1374): the count and the territories again, the chosen one kept.
     void CentrChanged();
@@ -47,13 +46,15 @@ public:
     QSpinBox* edPC = nullptr;
     QListView* ListBox1 = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void Uzemi(const std::string& vybrat);
     TCentrInfoModel* FModel = nullptr;
 };
 
-// The store's receiver of 1374 for the centroid list: it hands the notice to the program's centroid list
-// window when there is one.
+// The store's receiver of 1374 for the centroid lists: it hands the notice to every centroid list window.
 platform::TReceiverId RegisterCentrInfoReceiver();
 
 } // namespace tarvo

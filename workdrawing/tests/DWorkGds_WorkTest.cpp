@@ -42,12 +42,16 @@ TEST_F(WorkGdsWorkTest, TemporaryDrawingFromTheTemplateFiles) {
     EXPECT_TRUE(FileExists(Path("T.XYZ2")));
 }
 
-TEST_F(WorkGdsWorkTest, CentroidWindowIsMadeOnce) {
+// Each drawing has its own centroid list, made once and freed with the drawing.
+TEST_F(WorkGdsWorkTest, CentroidWindowIsMadeOncePerDrawing) {
     auto g = Open(Path("C.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice")}));
+    auto h = Open(Path("D.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice")}, "d.bin"));
     Windows.Log.clear();
     g->ShowCentrInfo();
     g->ShowCentrInfo();
-    EXPECT_EQ(Windows.Log, (std::vector<std::string>{"TFCentrInfo Create", "TFCentrInfo SetOwn", "TFCentrInfo Show",
+    h->ShowCentrInfo();
+    EXPECT_EQ(Windows.Log, (std::vector<std::string>{"TFCentrInfo New", "TFCentrInfo SetOwn", "TFCentrInfo Show",
+                                                     "TFCentrInfo SetOwn", "TFCentrInfo Show", "TFCentrInfo New",
                                                      "TFCentrInfo SetOwn", "TFCentrInfo Show"}));
 }
 

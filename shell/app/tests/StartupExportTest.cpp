@@ -1028,10 +1028,10 @@ TEST_F(StartupExportTest, AFreeParcelNumberStartsTheCentroidInsertion) {
     EXPECT_EQ(shown, "14");
 }
 
-// "Přehled centroidů" of the centroid tool shows the drawing's centroid list; a centroid stored meanwhile
-// reaches it through the store's notice 1374, the chosen territory kept.
+// "Přehled centroidů" of the centroid tool shows the drawing's own centroid list; a centroid stored meanwhile
+// reaches it through the store's notice 1374 (not before), the chosen territory kept.
 TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore) {
-    bool shown = false, grown = false;
+    bool shown = false, notYet = false, grown = false;
     int rows = -1;
     std::string territory;
     const int rc = Run([&](TMainForm& main) {
@@ -1046,16 +1046,23 @@ TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore
         r.Hdr0.KATUZE_KOD = 693936;
         for (const int32_t pc : {14, 15})
             AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {1000.0 + pc, 2005}, 4);
+        AddCentroid(r, MakeNParCis(0, 693944, 0, 0, 0, 0, 3, 2), {1003, 2008}, 4);
         UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
         main.Actions().Fn(TCmd::fnLyxVlozCentr)->trigger();
         WaitFor([] { return ShellWindows().Find(TWinClass::TFVlozCent) != nullptr; }, 5000);
         if (auto* tool = ShellWindows().Find<TFVlozCent>(TWinClass::TFVlozCent))
             tool->SpeedButton1->click();
-        auto* list = dynamic_cast<TFCentrInfo*>(ShellWindows().Find(TWinClass::TFCentrInfo));
+        TFCentrInfo* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = dynamic_cast<TFCentrInfo*>(w))
+                list = l;
         if (list) {
             shown = list->isVisible();
             rows = list->ListBox1->model()->rowCount();
+            list->CBxKU->setCurrentIndex(list->CBxKU->findText("693944"));
+            list->KuClick();
             AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 16, 2), {1016, 2005}, 4);
+            notYet = list->ListBox1->model()->rowCount() == rows;
             grown = WaitFor([&] { return list->ListBox1->model()->rowCount() == rows + 1; }, 5000);
             territory = list->CBxKU->currentText().toStdString();
         }
@@ -1064,9 +1071,10 @@ TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(notYet) << "the list follows the notice, not the index";
     EXPECT_TRUE(grown);
-    EXPECT_EQ(territory, "693936");
+    EXPECT_EQ(territory, "693944");
 }
 
 // Command 228 "Označ centroidy" shows "Výběr centroidů" over the drawing under edit: a checked group marks its
