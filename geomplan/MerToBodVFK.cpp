@@ -48,11 +48,12 @@ std::string PoznamkaMereneho(const std::string& poznamka, const std::string& cbV
     return poznamka + " =" + cbVfk;
 }
 
-void PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny,
+bool PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny,
                   const std::string& oldPozn) {
     TDSezRec_2 b = PolohaZMereneho(vfk, mereny);
     const std::string cbS = sez.TiskCisBod(vfk.CbN), cbN = sez.TiskCisBod(mereny.CbN);
-    sez.PutBod1(b, 0x2000, std::string("_\x01P"));
+    if (sez.PutBod1(b, 0x2000, StaraPoznamka) < 0)
+        return false;
     sez.TiskProt(true, ZmenaPolohyRadek(vfk, cbS, cbN));
     sez.TiskProt(true, "Starý:" + sez.TiskBodu(vfk));
     sez.TiskProt(true, " Nový:" + sez.TiskBodu(b));
@@ -60,13 +61,14 @@ void PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny
         sez.TiskProt(true, odch);
     TSezPozn* pozn = sez.XYZData()->SezPozn.get();
     if (!pozn || !sez.GetBod(mereny.CbN))
-        return;
+        return true;
     TDSezRec_2 n = sez.XYZData()->ActBod->FBod();
     const int32_t ref = pozn->AppendP(n.CbN, PoznamkaMereneho(oldPozn, cbS));
     if (ref != n.RefPoz) {
         n.RefPoz = ref;
         sez.RewriteBod(n, nullptr);
     }
+    return true;
 }
 
 } // namespace tarvo

@@ -28,9 +28,10 @@ std::string PoznamkaMereneho(const std::string& poznamka, const std::string& cbV
 
 class TXyzObj0;
 
-// The confirmation: the VFK point's record with the measured point's position saved into the list (its
-// note code marking the change), the change written to the list's protocol, and the measured point's note
-// extended by " =" and the VFK point's number (its note reference rewritten when it moves).
-void PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny, const std::string& oldPozn);
+// The confirmation: the VFK point's record with the measured point's position saved into the list (keeping
+// its note), the change written to the list's protocol, and the measured point's note extended by " =" and
+// the VFK point's number (its note reference rewritten when it moves). False, with nothing written, when
+// the list did not save the record (the position as it was, no drawing to follow it).
+bool PotvrdPolohu(TXyzObj0& sez, const TDSezRec_2& vfk, const TDSezRec_2& mereny, const std::string& oldPozn);
 
 } // namespace tarvo

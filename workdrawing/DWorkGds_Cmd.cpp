@@ -118,14 +118,17 @@ void StartSpecial(TGdsPoly& g, uint16_t cmd) {
     TMainPomPort& pom = MainPomPort();
     TAbstractRepos* r = g.FObj.get();
     switch (cmd) {
-    case 64: case 65: case 66:
+    case 64:
+    case 65:
+    case 66:
         if (!(r && r->JeFeat))
             pom.SetDigitalizace(true);
         break;
     case 147:
         pom.SetDigitalizace(false);
         break;
-    case 182: case 188:
+    case 182:
+    case 188:
         g.PrusPomR = {};
         g.PrusPomR.PrvniNaJinyBod = -1;
         break;
@@ -136,7 +139,8 @@ void StartSpecial(TGdsPoly& g, uint16_t cmd) {
         if (r && r->CentrId && r->CentrId->LpisPC.nFid > 0)
             g.StartSpecPC(r->CentrId->LpisPC.FID[0]);
         break;
-    case 280: case 281:
+    case 280:
+    case 281:
         g.TestArc1(cmd == 280 ? 0 : 1, 0.02);
         break;
     default:
@@ -231,8 +235,15 @@ void EndSpecial(TGdsPoly& g, uint16_t cmd) {
         pom.Set_Cursor(-2);
         if (pom.aC.Obj.Source != 0)
             g.Cancel();
+        // Its window searched only this drawing's points.
+        g.HledETyp = AllElemTypes();
+        if (Disp().HledGlob.OnlyGds == &g)
+            Disp().HledGlob.OnlyGds = nullptr;
+        if (g.BRO())
+            g.BRO()->KrStat = {};
         break;
-    case 182: case 188:
+    case 182:
+    case 188:
         if (TGDSpom* aux = Disp().SpomGlob; aux && aux->PomVdkEl)
             aux->DelElem_(aux->PomVdkEl);
         g.WInter.reset();

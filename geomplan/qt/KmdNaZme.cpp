@@ -316,15 +316,10 @@ void TFKmdNaZme::CisloZadano(int32_t field) {
         return;
     QLineEdit& e = *Pole[size_t(field)];
     TCisloBoduKM cb;
-    const int32_t rc = s->StrToCb(cb, e.text().toStdString(), false);
-    if (rc == -1) { // only the group: the list tells the forms of it
-        e.clear();
-        e.setFocus();
+    const TZadaneCislo z = PrectiCislo(*s, e, cb);
+    if (z == TZadaneCislo::Skupina)
         return;
-    }
-    if (rc == 0)
-        e.setText(QString::fromStdString(s->TiskCisBod(cb)));
-    if (rc != 0 || !s->GetBod(cb)) {
+    if (z == TZadaneCislo::Chybne || !s->GetBod(cb)) {
         BarvaPole(e, Qt::red);
         return;
     }

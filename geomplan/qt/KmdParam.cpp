@@ -5,6 +5,7 @@
 #include "display/DgData.h"    // GdsFromHandle
 #include "display/GdsPm.h"     // TGDSpom
 #include "platform/Messages.h"
+#include "pointlists/SezObj0.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
@@ -109,6 +110,19 @@ void MaskaCisla(QLineEdit& e, int32_t delCB) {
     e.setValidator(new QRegularExpressionValidator(QRegularExpression(maska), &e));
 }
 
+TZadaneCislo PrectiCislo(TXyzObj0& s, QLineEdit& e, TCisloBoduKM& cb) {
+    const int32_t rc = s.StrToCb(cb, e.text().toStdString(), false);
+    if (rc == -1) {
+        e.clear();
+        e.setFocus();
+        return TZadaneCislo::Skupina;
+    }
+    if (rc != 0)
+        return TZadaneCislo::Chybne;
+    e.setText(QString::fromStdString(s.TiskCisBod(cb)));
+    return TZadaneCislo::Cislo;
+}
+
 void TiskniPrn(const std::vector<std::string>& lines) {
     TMainPomPort& pom = MainPomPort();
     pom.PrnBeginUpdate();
@@ -149,10 +163,10 @@ void SmazPomEl(TGDSpomEl*& el) {
     el = nullptr;
 }
 
-void UkonciPrikazKmd(int64_t cmd) {
+void UkonciPrikazKmd(int64_t cmd, int64_t jenTen) {
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())
-        bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, cmd);
+        bus.Post(bus.MainWindow(), GDM_ENDCMD, jenTen, cmd);
 }
 
 } // namespace tarvo

@@ -3,7 +3,8 @@
 // points clicked in the map, the protocol pane and the end of their command.
 #pragma once
 
-#include "geomplan/KmdPrZme.h" // TKmdParam
+#include "foundation/DCisBod.h" // TCisloBoduKM
+#include "geomplan/KmdPrZme.h"  // TKmdParam
 
 #include <QWidget>
 
@@ -24,6 +25,13 @@ struct TSelObjVert_2;
 class TGDSource;
 class TGDSpomEl;
 class TGdsPoly;
+class TXyzObj0;
+
+// A number typed into a field, parsed by the list: a group alone empties the field and keeps the focus there
+// (the list tells the forms of its group), a text that is no number stays as it is; a number is written back
+// in the list's form, cb holding it.
+enum class TZadaneCislo : uint8_t { Skupina, Chybne, Cislo };
+TZadaneCislo PrectiCislo(TXyzObj0& s, QLineEdit& e, TCisloBoduKM& cb);
 
 // The lines into the protocol pane, shown at once at the end.
 void TiskniPrn(const std::vector<std::string>& lines);
@@ -36,8 +44,8 @@ void NormalniPole(QWidget& w);
 std::string BodZMapy(TGdsPoly& g, TEventRec& e, TSelObjVert_2& vert, TGDSource*& zdroj);
 // An element of the auxiliary drawing deleted, when it is still there; the variable cleared.
 void SmazPomEl(TGDSpomEl*& el);
-// The command of a map-change window ends (its window closed).
-void UkonciPrikazKmd(int64_t cmd);
+// The command of a map-change window ends (its window closed); with jenTen 1 only when it is the running one.
+void UkonciPrikazKmd(int64_t cmd, int64_t jenTen = 0);
 
 class TKmdParamPage : public QWidget {
 public:

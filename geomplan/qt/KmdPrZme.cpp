@@ -237,15 +237,10 @@ void TFKmdPrZme::CisloZadano(bool db) {
         return;
     QLineEdit& e = db ? *oeCisBod1 : *oeCisBod2;
     TCisloBoduKM cb;
-    const int32_t rc = st.Sez->StrToCb(cb, e.text().toStdString(), false);
-    if (rc == -1) { // only the group: the list tells the forms of it
-        e.clear();
-        e.setFocus();
+    const TZadaneCislo z = PrectiCislo(*st.Sez, e, cb);
+    if (z == TZadaneCislo::Skupina)
         return;
-    }
-    if (rc == 0)
-        e.setText(Qs(st.Sez->TiskCisBod(cb)));
-    if (rc != 0 || !st.Sez->GetBod(cb)) {
+    if (z == TZadaneCislo::Chybne || !st.Sez->GetBod(cb)) {
         BarvaPole(e, Qt::red);
         e.setFocus();
         return;

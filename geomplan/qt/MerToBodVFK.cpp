@@ -3,6 +3,7 @@
 #include "display/DGBroker.h"      // TEventRec, GDM_*
 #include "display/DgContext.h"     // Disp
 #include "display/GdsPm.h"         // TGDSpom
+#include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
 #include "geomplan/MerToBodVFK.h"
 #include "geomplan/qt/KmdParam.h" // BodZMapy, SmazPomEl
@@ -16,12 +17,12 @@
 #include "store/DWorkObj_Repos.h"
 #include "tools/ToolWidgets.h" // TBodDropFilter
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,7 @@ namespace tarvo {
 namespace {
 
 constexpr int64_t CmdMerPoDoVFK = 147;
-constexpr uint16_t SnapSeznam = 9, SnapVrchol = 2;
+constexpr uint16_t SnapSeznam = 9;
 
 std::string Souradnice(const TDPoint& p) {
     return JeDefBod(p) ? platform::Format("%0.2f %0.2f", {p.Y, p.X}) : std::string();
@@ -116,25 +117,39 @@ void TFMerToBodVFK::SetStav(int32_t s) {
 }
 
 void TFMerToBodVFK::Reset() {
-    FStat = 0;
     SetStav(0);
     SmazPomEl(SymbXY);
-    BtnOk->setEnabled(false);
+    ZrusMereny();
+    // Only this drawing's points are picked (the command's end gives the search back).
+    if (FGDS) {
+        FGDS->HledETyp = ElemTypes({100});
+        Disp().HledGlob.OnlyGds = FGDS;
+        if (FGDS->BRO())
+            FGDS->BRO()->KrStat = {};
+    }
     TMainPomPort& pom = MainPomPort();
     pom.SetSnap(SnapSeznam);
     pom.Set_Cursor(4);
     edCb11->clear();
-    edCb21->clear();
-    for (QLabel* l : {stObrS, stPolS, stObrN, stPolN})
-        l->clear();
-    LabPos->setText("S=0.00m");
+    stObrS->clear();
+    stPolS->clear();
+    FPosledni = {};
     edCb11->setFocus();
 }
 
-void TFMerToBodVFK::Chyba(const std::string& cislo, const std::string& text) {
+void TFMerToBodVFK::ZrusMereny() {
+    FStat &= ~2;
+    OldPozn.clear();
+    BtnOk->setEnabled(false);
     edCb21->clear();
     stObrN->clear();
     stPolN->clear();
+    LabPos->setText("S=0.00m");
+    if (Stav() == 2)
+        SetStav(1);
+}
+
+void TFMerToBodVFK::Chyba(const std::string& cislo, const std::string& text) {
     ShellDialogs().MessageDlg(nullptr, "Chyba", "Bod " + cislo + text, TMsgDlgType::mtError, mbOK);
 }
 
@@ -144,11 +159,12 @@ void TFMerToBodVFK::VezmiVfk(const std::string& cislo) {
     if (!s)
         return;
     if (s->StrToCb(cb, cislo, false) != 0 || !s->GetBod(cb)) {
-        edCb11->clear();
-        ShellDialogs().MessageDlg(nullptr, "Chyba", "Bod " + cislo + " nenalezen v seznamu souřadnic!",
-                                  TMsgDlgType::mtError, mbOK);
+        Reset();
+        Chyba(cislo, " nenalezen v seznamu souřadnic!");
         return;
     }
+    // A new VFK point drops the measured point taken for the one before.
+    ZrusMereny();
     FwBodS = s->XYZData()->ActBod->FBod();
     edCb11->setText(Text(s->TiskCisBod(FwBodS.CbN)));
     stObrS->setText(Text(Souradnice(FwBodS.XY)));
@@ -164,8 +180,7 @@ void TFMerToBodVFK::VezmiMereny(const std::string& cislo) {
     TXyzObj0* s = Seznam();
     if (!s || Stav() < 1)
         return;
-    FStat &= ~2;
-    OldPozn.clear();
+    ZrusMereny();
     TCisloBoduKM cb;
     const bool vSeznamu = s->StrToCb(cb, cislo, false) == 0 && s->GetBod(cb);
     // The VFK point itself, however it came (picked, typed or dropped).
@@ -213,6 +228,8 @@ void TFMerToBodVFK::MerPolDoVFK(TEventRec& e) {
         }
         break;
     case GDM_MOUSEDOWN: {
+        if (e.evButton != platform::mbLeft)
+            break;
         if (Stav() == 2) {
             Potvrd();
             break;
@@ -240,7 +257,12 @@ void TFMerToBodVFK::Potvrd() {
     TXyzObj0* s = Seznam();
     if (!s || Stav() != 2 || !(FStat & 2))
         return;
-    PotvrdPolohu(*s, FwBodS, FwBodN, OldPozn);
+    if (!PotvrdPolohu(*s, FwBodS, FwBodN, OldPozn)) {
+        // The pair stays for another try or "Storno".
+        ShellDialogs().ShowMessage(
+            platform::Format("Poloha bodu %s nebyla uložena", {s->TiskCisBod(FwBodS.CbN)}));
+        return;
+    }
     if (FGDS)
         Reset();
 }
@@ -253,11 +275,12 @@ void TFMerToBodVFK::Storno() {
 
 void TFMerToBodVFK::Zadano(QLineEdit& e) {
     TXyzObj0* s = Seznam();
-    if (!s || e.text().isEmpty())
+    QString& posledni = FPosledni[&e == edCb11 ? 0 : 1];
+    if (!s || e.text().isEmpty() || e.text() == posledni)
         return;
+    posledni = e.text();
     TCisloBoduKM cb;
-    const int32_t rc = s->StrToCb(cb, e.text().toStdString(), false);
-    if (rc != 0) { // a group alone: the list tells the forms of it
+    if (PrectiCislo(*s, e, cb) != TZadaneCislo::Cislo) {
         e.clear();
         e.setFocus();
         return;
@@ -271,24 +294,38 @@ bool TFMerToBodVFK::eventFilter(QObject* o, QEvent* e) {
     if (pole && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            FPosledni[pole == edCb11 ? 0 : 1].clear(); // Enter takes the number again
             Zadano(*pole);
             return true;
         }
+    } else if (pole && e->type() == QEvent::FocusOut) {
+        Zadano(*pole);
     }
     return QWidget::eventFilter(o, e);
+}
+
+// Keys and the wheel over the window work the map.
+void TFMerToBodVFK::keyPressEvent(QKeyEvent* e) {
+    ForwardMapKey(*e, true);
+    QWidget::keyPressEvent(e);
+}
+
+void TFMerToBodVFK::keyReleaseEvent(QKeyEvent* e) {
+    ForwardMapKey(*e, false);
+    QWidget::keyReleaseEvent(e);
+}
+
+void TFMerToBodVFK::wheelEvent(QWheelEvent* e) {
+    ForwardMapWheel(*e);
 }
 
 void TFMerToBodVFK::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     WriteWindowPlacement(*this, "FMerToBodVFK\\");
     SmazPomEl(SymbXY);
-    TMainPomPort& pom = MainPomPort();
-    pom.SetSnap(SnapVrchol);
-    pom.Set_Cursor(0);
     FGDS = nullptr;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Post(bus.MainWindow(), GDM_ENDCMD, 1, CmdMerPoDoVFK);
+    // The command's end gives back the snapping, the cursor and the search.
+    UkonciPrikazKmd(CmdMerPoDoVFK, 1);
     WorkFreeWindowOnce(FFreeing, TWinClass::TFMerToBodVFK);
 }
 

@@ -7,7 +7,10 @@
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow, TCmdEventWindow
 
+#include <QString>
 #include <QWidget>
+
+#include <array>
 
 #include <string>
 
@@ -52,6 +55,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     TXyzObj0* Seznam() const;
@@ -59,12 +65,15 @@ private:
     // A typed number of the box: parsed by the list, then taken.
     void Zadano(QLineEdit& e);
     void Chyba(const std::string& cislo, const std::string& text);
+    // The measured point dropped: "Ok" disabled, back to choosing it when it was taken.
+    void ZrusMereny();
 
     TGdsPoly* FGDS = nullptr;
     int32_t FStat = 0; // bit 2: a measured point was accepted
     TDSezRec_2 FwBodS, FwBodN;
     std::string OldPozn;
     TGDSpomEl* SymbXY = nullptr;
+    std::array<QString, 2> FPosledni; // the texts of both boxes last taken (leaving a box takes it once)
     bool FFreeing = false;
 };
 

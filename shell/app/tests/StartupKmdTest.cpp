@@ -681,5 +681,120 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangeOverAListLayerThatCloses) {
     EXPECT_TRUE(closed);
 }
 
+// Command 147 through the running command's events (the drawing hands them on by its row): a press at the
+// VFK point, a press at the measured point, 1360 confirms; a pair confirmed again is not saved (the position
+// as it was) and is told, the window staying at the confirmation; a press of another button confirms
+// nothing; 1132 drops the pair. Then the state moves: a refused measured point or a new VFK point in the
+// confirmation state go back to choosing the measured point with "Ok" disabled, an unknown VFK point back
+// to the start; the drawing closed at the confirmation closes the window and ends the command.
+TEST_F(StartupTest, AVfkPointThroughTheEventsOfItsCommand) {
+    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
+        b.XY = xy;
+        b.XYpol = pol;
+        b.KK = {3, 3};
+        b.BStatS = stat;
+        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
+        return b;
+    };
+    const std::vector<TDSezRec_2> body = {
+        bod(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk), bod(2, {1050, 2000}, {1050.2, 2000.1}, bsXY),
+        bod(3, {1090, 2000}, UndefDPoint, bsXY), bod(4, {1120, 2000}, UndefDPoint, bsXY | bsVfk)};
+    std::vector<std::string> seznam, cisla;
+    int stav1 = -1, stav2 = -1, stavPo = -1, stavZnovu = -1, stavPravy = -1, stavStorno = -1;
+    int stavOdmitnut = -1, stavNovyVfk = -1, stavNeznamy = -1, stavZavreni = -1;
+    bool okOdmitnut = true, okNovyVfk = true, ended = false, told = false;
+    std::string pozn;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, body);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        for (const TDSezRec_2& b : body)
+            cisla.push_back(l.TiskCisBod(b.CbN));
+        main.UpdateMenuItems();
+        CmdLst().StartFn(CmdNo(TCmd::fnSezMerPoDoVFK));
+        auto* w = ShellWindows().Find<TFMerToBodVFK>(TWinClass::TFMerToBodVFK);
+        if (!w)
+            return CloseLater(main);
+        l.ExtTiskProt = [&seznam](bool, const std::string& t) { seznam.push_back(t); };
+        const auto udalost = [&](uint16_t ev, const TDPoint& p, platform::TMouseButton b = platform::mbLeft) {
+            TBlizkeGds& found = *Disp().BlizkeGlob;
+            found.Clear();
+            g.FindNearest(p, 9, 1.0, {});
+            found.ZaradBlizke(*g.BlObj);
+            TEventRec e;
+            e.ev = ev;
+            e.evButton = b;
+            e.evShift = {b == platform::mbLeft ? platform::ssLeft : platform::ssRight};
+            e.evP = e.evP_id = p;
+            g.CmdEvent(MainPom().Cmd, e); // as the main window hands the running command its events
+        };
+        udalost(GDM_MOUSEDOWN, body[0].XY);
+        stav1 = w->Stav();
+        udalost(GDM_MOUSEDOWN, body[1].XY);
+        stav2 = w->Stav();
+        udalost(GDM_ACCEPT, {});
+        stavPo = w->Stav();
+        udalost(GDM_MOUSEDOWN, body[0].XY);
+        udalost(GDM_MOUSEDOWN, body[1].XY);
+        udalost(GDM_ACCEPT, {});
+        stavZnovu = w->Stav();
+        told = std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                          "Poloha bodu " + cisla[0] + " nebyla uložena") == 1;
+        udalost(GDM_MOUSEDOWN, {}, platform::mbRight);
+        stavPravy = w->Stav();
+        udalost(GDM_FINISH, {});
+        stavStorno = w->Stav();
+        if (l.GetBod(body[1].CbN))
+            pozn = l.XYZData()->ActBod->FPoznamka;
+        l.ExtTiskProt = nullptr;
+
+        w->VezmiVfk(cisla[3]);
+        w->VezmiMereny(cisla[1]);
+        Dialogs.Answers.push_back(mrOk);
+        w->VezmiMereny(cisla[2]); // no position
+        stavOdmitnut = w->Stav();
+        okOdmitnut = w->BtnOk->isEnabled() || !w->edCb21->text().isEmpty();
+        w->VezmiMereny(cisla[1]);
+        w->VezmiVfk(cisla[0]);
+        stavNovyVfk = w->Stav();
+        okNovyVfk = w->BtnOk->isEnabled();
+        Dialogs.Answers.push_back(mrOk);
+        w->VezmiVfk("123000059999");
+        stavNeznamy = w->Stav();
+        w->VezmiVfk(cisla[0]);
+        w->VezmiMereny(cisla[1]);
+        stavZavreni = w->Stav();
+        MainPom().GDB->DelGDS(&g, true, true);
+        ended = WaitFor([] { return !ShellWindows().Find(TWinClass::TFMerToBodVFK) && MainPom().Cmd == 0; },
+                        5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(stav1, 1);
+    EXPECT_EQ(stav2, 2);
+    EXPECT_EQ(stavPo, 0);
+    EXPECT_EQ(std::count(seznam.begin(), seznam.end(),
+                         "Doplnění polohy bodu NVF " + cisla[0] + " z měřeného bodu " + cisla[1]),
+              1);
+    EXPECT_EQ(std::count_if(seznam.begin(), seznam.end(),
+                            [](const std::string& t) { return t.starts_with("Změna"); }),
+              0);
+    EXPECT_EQ(stavZnovu, 2) << "not saved: the pair waits";
+    EXPECT_TRUE(told);
+    EXPECT_EQ(stavPravy, 2) << "another button confirms nothing";
+    EXPECT_EQ(stavStorno, 0);
+    EXPECT_EQ(pozn, " =" + cisla[0]) << "the note once";
+    EXPECT_EQ(stavOdmitnut, 1);
+    EXPECT_FALSE(okOdmitnut);
+    EXPECT_EQ(stavNovyVfk, 1);
+    EXPECT_FALSE(okNovyVfk);
+    EXPECT_EQ(stavNeznamy, 0);
+    EXPECT_EQ(stavZavreni, 2);
+    EXPECT_TRUE(ended);
+}
+
 } // namespace
 } // namespace tarvo::test
