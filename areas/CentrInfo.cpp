@@ -5,19 +5,20 @@
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
 
-#include <algorithm>
-#include <array>
-
 namespace tarvo {
 
 namespace {
 
-// The evidence (ZDP) and series of the parcel groups 1 to 12.
-constexpr std::array<uint8_t, 13> SkupinaEvidence = {0, 0, 0, 3, 4, 4, 6, 6, 4, 4, 6, 6, 3};
-constexpr std::array<uint8_t, 13> SkupinaRada = {0, 1, 2, 2, 1, 2, 1, 2, 1, 2, 1, 2, 2};
-
-bool Skupina(uint32_t skupiny, size_t g) {
-    return (skupiny >> g) & 1;
+// Whether a present parcel group (1 to 12) has that evidence (ZDP) or series.
+template <class F>
+bool Nektera(uint32_t skupiny, F&& ma) {
+    for (int32_t g = 1; g <= 12; ++g) {
+        uint8_t zdp = 0, sk = 0;
+        ParcTypeToZdpSk(g, zdp, sk);
+        if (((skupiny >> g) & 1) && ma(zdp, sk))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -34,23 +35,17 @@ std::string CentrInfoRadek(const TCentrIndex2& c) {
 
 std::vector<std::pair<std::string, uint8_t>> CentrInfoEvidence(uint32_t skupiny) {
     std::vector<std::pair<std::string, uint8_t>> e;
-    for (const auto& [jmeno, zdp] : {std::pair<const char*, uint8_t>{"KN", 0}, {"EN", 3}, {"PK", 4}, {"GP", 6}})
-        for (size_t g = 1; g < SkupinaEvidence.size(); ++g)
-            if (Skupina(skupiny, g) && SkupinaEvidence[g] == zdp) {
-                e.emplace_back(jmeno, zdp);
-                break;
-            }
+    for (const auto& [jmeno, evidence] : {std::pair<const char*, uint8_t>{"KN", 0}, {"EN", 3}, {"PK", 4}, {"GP", 6}})
+        if (Nektera(skupiny, [ev = evidence](uint8_t zdp, uint8_t) { return zdp == ev; }))
+            e.emplace_back(jmeno, evidence);
     return e;
 }
 
 std::vector<uint8_t> CentrInfoRady(uint32_t skupiny) {
     std::vector<uint8_t> rady;
-    for (const uint8_t sk : {uint8_t(1), uint8_t(2)})
-        for (size_t g = 1; g < SkupinaRada.size(); ++g)
-            if (Skupina(skupiny, g) && SkupinaRada[g] == sk) {
-                rady.push_back(sk);
-                break;
-            }
+    for (const uint8_t rada : {uint8_t(1), uint8_t(2)})
+        if (Nektera(skupiny, [rada](uint8_t, uint8_t sk) { return sk == rada; }))
+            rady.push_back(rada);
     return rady;
 }
 

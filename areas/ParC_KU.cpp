@@ -1,11 +1,10 @@
 #include "areas/ParC_KU.h"
 
-#include "foundation/DMemRec.h"
-#include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
 #include "foundation/DSysUtil_Parcels.h" // CentrIndexToVfk, cf_Sk1To2
 #include "foundation/PrehledKU.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_VfkPar.h" // TEqualParcels
 
 #include <algorithm>
 
@@ -32,22 +31,18 @@ void ProCentroidy(TAbstractRepos& r, TRepStatRec& c, F&& f) {
 } // namespace
 
 bool PriznakSk1Sk2(const TCentrIndexVfk& key, bool now, TMemRec* mmpc, bool dvoji) {
-    const auto zaznam = [mmpc](int32_t i) { return static_cast<const TCentrIndexVfk*>(mmpc->GetRecPtr(i)); };
-    const auto stejne = [&](int32_t i) {
-        return i < mmpc->Count() && CompareObjOrStock().CompNParCisVfk_PC0(&zaznam(i)->ccN, &key.ccN) == 0;
-    };
-    if (!mmpc || !mmpc->GotoNearest(&key))
+    if (!mmpc)
         return !dvoji;
-    const int32_t prvni = mmpc->CurRec(); // reading a record leaves no current one
-    if (!stejne(prvni))
+    TEqualParcels stejne(*mmpc, key);
+    const TCentrIndexVfk* m = stejne.Next();
+    if (!m)
         return !dvoji; // no record of the parcel's number: the territory's rule
     bool flag = now;
-    for (int32_t i = prvni; stejne(i); ++i) {
-        const TCentrIndexVfk& m = *zaznam(i);
-        if (m.ccN.ZDP != 0)
+    for (; m; m = stejne.Next()) {
+        if (m->ccN.ZDP != 0)
             continue;
-        const bool ma = (m.ccN.Cflag4 & cf_Sk1To2) != 0;
-        if ((key.ID_PAR > 0 && m.ID_PAR == key.ID_PAR) || ma)
+        const bool ma = (m->ccN.Cflag4 & cf_Sk1To2) != 0;
+        if ((key.ID_PAR > 0 && m->ID_PAR == key.ID_PAR) || ma)
             return ma;
         flag = false;
     }

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Compare.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Cisla.h"
+#include "store/DWorkObj_VfkPar.h"
 
 #include <cstring>
 
@@ -33,30 +34,6 @@ private:
     TReposParcelDb& FDb;
 };
 
-// The records of the test table from the first at or after the key that carry the key's parcel number.
-class TEqualParcels {
-public:
-    TEqualParcels(TMemRec& t, const TCentrIndexVfk& key) : FT(t), FKey(key) {
-        FI = FT.GotoNearest(&key) ? FT.CurRec() : FT.Count();
-        FAny = FI < FT.Count();
-    }
-    // Whether the table holds any record at or after the key.
-    bool Any() const { return FAny; }
-    const TCentrIndexVfk* Next() {
-        if (FI >= FT.Count())
-            return nullptr;
-        const auto* r = static_cast<const TCentrIndexVfk*>(FT.GetRecPtr(FI++));
-        return CompareObjOrStock().CompNParCisVfk_PC0(&r->ccN, &FKey.ccN) == 0 ? r
-                                                                               : (FI = FT.Count(), nullptr);
-    }
-
-private:
-    TMemRec& FT;
-    const TCentrIndexVfk& FKey;
-    int32_t FI = 0;
-    bool FAny = false;
-};
-
 bool IsCentroidType(uint8_t code) {
     return code == 116 || code == 122;
 }
@@ -70,6 +47,18 @@ bool ParcelCentroid(const TElemObj& el, TCentrIndex2& ci) {
 }
 
 } // namespace
+
+TEqualParcels::TEqualParcels(TMemRec& t, const TCentrIndexVfk& key) : FT(t), FKey(key) {
+    FI = FT.GotoNearest(&key) ? FT.CurRec() : FT.Count();
+    FAny = FI < FT.Count();
+}
+
+const TCentrIndexVfk* TEqualParcels::Next() {
+    if (FI >= FT.Count())
+        return nullptr;
+    const auto* r = static_cast<const TCentrIndexVfk*>(FT.GetRecPtr(FI++));
+    return CompareObjOrStock().CompNParCisVfk_PC0(&r->ccN, &FKey.ccN) == 0 ? r : (FI = FT.Count(), nullptr);
+}
 
 std::unique_ptr<TMemRec> TAbstractRepos::VfkParToTestMem(int32_t Typ) {
     auto t = std::make_unique<TMemRec>(uint16_t(sizeof(TCentrIndexVfk)), 0, 1024);

@@ -20,13 +20,14 @@
 namespace tarvo::test {
 namespace {
 
-TCentrIndexVfk Parcela(int32_t ku, uint8_t zdp, int32_t pc, int64_t id, int32_t flag = 0) {
+// A parcel of the number; records of one number are ordered by their evidence and series.
+TCentrIndexVfk Parcela(int32_t ku, uint8_t zdp, int32_t pc, int64_t id, int32_t flag = 0, uint8_t sk12 = 1) {
     TCentrIndexVfk c;
     c.ID_PAR = id;
     c.ccN.Cflag4 = flag;
     c.ccN.KU = ku;
     c.ccN.ZDP = zdp;
-    c.ccN.SK12 = 1;
+    c.ccN.SK12 = sk12;
     c.ccN.PC = pc;
     return c;
 }
@@ -55,10 +56,11 @@ TEST(ParC_KU, TheBuildingSeriesFlagFollowsTheTerritoryOrTheDatabase) {
         {"no record of the number, one series", {Parcela(693944, 0, 13, 1)}, false, false, false, true},
         {"only other evidences: kept", {Parcela(693944, 4, 12, 1, cf_Sk1To2)}, false, true, false, true},
         {"only other evidences: kept clear", {Parcela(693944, 4, 12, 1, cf_Sk1To2)}, false, false, true, false},
-        {"the same identifier decides", {Parcela(693944, 0, 12, 7, cf_Sk1To2), Parcela(693944, 0, 12, 500)}, false,
-         true, false, false},
-        {"the first flagged record sets", {Parcela(693944, 0, 12, 7), Parcela(693944, 0, 12, 8, cf_Sk1To2)}, false,
-         false, true, true},
+        // The centroid's own record comes first and has no flag; a flagged record after it would set the flag.
+        {"the same identifier decides",
+         {Parcela(693944, 0, 12, 500), Parcela(693944, 0, 12, 7, cf_Sk1To2, 2)}, false, true, false, false},
+        {"the first flagged record sets", {Parcela(693944, 0, 12, 7), Parcela(693944, 0, 12, 8, cf_Sk1To2, 2)},
+         false, false, true, true},
         {"records without the flag clear", {Parcela(693944, 0, 12, 7), Parcela(693944, 0, 12, 8)}, false, true,
          false, false},
     };
