@@ -69,13 +69,6 @@ void TFParC_KU::SetGDS(TGdsPoly* drawing) {
         Prace = std::make_unique<TParC_KU>(*Gds->Repos());
 }
 
-void TFParC_KU::ReleaseGds(TGdsPoly* drawing) {
-    if (drawing != Gds)
-        return;
-    reject();
-    SetGDS(nullptr);
-}
-
 bool TFParC_KU::ShowModal() {
     Napln();
     return ExecDialog(*this) == QDialog::Accepted;

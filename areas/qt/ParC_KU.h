@@ -26,7 +26,6 @@ public:
     ~TFParC_KU() override;
 
     void SetGDS(TGdsPoly* drawing) override;
-    void ReleaseGds(TGdsPoly* drawing) override;
     bool ShowModal() override;
     void Show() override { ShowModal(); }
     void Hide() override { QDialog::hide(); }
