@@ -126,7 +126,6 @@ int32_t ChybejiciPole(const TKmdNapRec& r, bool prime) {
 
 std::vector<std::string> ProtokolPrime(const TKmdNapRec& r, const TNapojeniPrime& n) {
     const std::string carky(72, '-');
-    // The second column is the new point, as its heading says.
     return {"",
             "Přímé napojení dosavadní bod - nový bod",
             carky,
@@ -135,7 +134,7 @@ std::vector<std::string> ProtokolPrime(const TKmdNapRec& r, const TNapojeniPrime
             "                           dos.bodu         měřená zobraz. zobraz.",
             carky,
             platform::Format("%12s  %12s %6.2f  %6.2f %8.2f %7.2f %6.2f %6.2f",
-                             {r.CbS1, r.CbN1, n.oo2, n.mezp, n.DelS, n.DelN1, n.oo1, n.mezd}),
+                             {r.CbS1, r.CbS2, n.oo2, n.mezp, n.DelS, n.DelN1, n.oo1, n.mezd}),
             carky};
 }
 
@@ -190,8 +189,7 @@ bool NovyObrazBodu(TXyzObj0& sez, const std::string& cislo, const TDPoint& xy) {
     b.DT = NowDT();
     b.atrN = uint8_t((b.atrN & 0xF0) | 4);
     b.XY = xy;
-    sez.PutBod1(b, 0x8021, "");
-    return true;
+    return sez.PutBod1(b, 0x8021, "") >= 0;
 }
 
 } // namespace tarvo

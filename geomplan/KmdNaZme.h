@@ -77,7 +77,7 @@ std::vector<std::string> ProtokolPrimky(const TKmdNapRec& r, const TNapojeniPrim
 // The list's protocol of a new point on the line: the four points, the new point again by the foot.
 std::vector<std::string> ProtokolSeznamuPrimky(const TKmdNapRec& r, bool pata);
 // The new point's image moved to the placed position: its record dated now, the low four bits of its
-// attribute 4, saved with the flags 0x8021. False when the list has no such point.
+// attribute 4, saved with the flags 0x8021. False when the list has no such point or did not save it.
 bool NovyObrazBodu(TXyzObj0& sez, const std::string& cislo, const TDPoint& xy);
 
 } // namespace tarvo

@@ -13,7 +13,8 @@ namespace tarvo {
 
 bool PouzitelnyProKlic(const TDSezRec_2& r) {
     const TDPoint xy = r.XY, pol = r.XYpol;
-    return JeDefBod(pol) && DistDP(xy, pol) > 0.0005;
+    // Just 0.0005 m apart is not more, whatever the rounding of large coordinates says.
+    return JeDefBod(pol) && DistDP(xy, pol) > 0.0005 + 1e-9;
 }
 
 std::string VynechanyBod(const TDSezRec_2& r) {
@@ -78,8 +79,7 @@ bool TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& kl
         return false;
     TDSezRec_2 b = sez.XYZData()->ActBod->FBod();
     b.XY = TransformDP(klic, b.XYpol);
-    sez.PutBod1(b, 0x638001, "transf.obr.");
-    return true;
+    return sez.PutBod1(b, 0x638001, "transf.obr.") >= 0;
 }
 
 } // namespace tarvo

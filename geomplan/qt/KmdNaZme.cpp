@@ -13,7 +13,8 @@
 #include "store/DWorkObj_Repos.h"
 #include "tools/ToolWidgets.h" // TBodDropFilter
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/DWorkGds_Msg.h"   // GDM_VIEWEVENT
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 #include "workdrawing/MainPomPort.h"
 
 #include <QCloseEvent>
@@ -150,9 +151,8 @@ void TFKmdNaZme::SetGDS(TGdsPoly* drawing) {
     const int32_t delka = s ? s->DelCB() : 10;
     for (int32_t f : KmdPolePrime)
         MaskaCisla(*Pole[size_t(f)], delka);
-    // The line's fields take 12 digits, 15 with a list of such numbers.
     for (int32_t f : KmdPolePrimky)
-        MaskaCisla(*Pole[size_t(f)], delka == 15 ? 15 : 12);
+        MaskaCisla(*Pole[size_t(f)], 12);
 }
 
 void TFKmdNaZme::ReleaseGds(TGdsPoly* drawing) {
@@ -191,26 +191,36 @@ void TFKmdNaZme::Znacka(TGDSpomEl*& el, const TDPoint& p, uint16_t symb, double 
         el = spom->AddPunkt(p, symb, vel, rot, 15, 0, 15, 0);
 }
 
-void TFKmdNaZme::Reset() {
+void TFKmdNaZme::ZrusPrimku() {
     BtnOK->setEnabled(false);
-    FRec = {};
-    for (int32_t f = 1; f <= 7; ++f) {
-        Pole[size_t(f)]->clear();
-        NormalniPole(*Pole[size_t(f)]);
-    }
-    for (QLabel* l : {StDelZ, StDelM, StRozD, StMezD, StdXY, StmXY, StDelS, StAlfa, StDelN, StDelN1, StKolm,
-                      StRozPr, StRozPk, StMezni}) {
+    FPrimka = {};
+    for (QLabel* l : {StDelS, StAlfa, StDelN, StDelN1, StKolm, StRozPr, StRozPk, StMezni}) {
         l->clear();
         NormalniPole(*l);
     }
-    for (TGDSpomEl** el : {&kOld, &kNew, &kPa, &kPr})
-        SmazPomEl(*el);
     for (QRadioButton* b : {RbPrus, RbPata}) {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
         b->setEnabled(false);
     }
+    SmazPomEl(kPr);
+    SmazPomEl(kPa);
+}
+
+void TFKmdNaZme::Reset() {
+    ZrusPrimku();
+    FRec = {};
+    for (int32_t f = 1; f <= 7; ++f) {
+        Pole[size_t(f)]->clear();
+        NormalniPole(*Pole[size_t(f)]);
+    }
+    for (QLabel* l : {StDelZ, StDelM, StRozD, StMezD, StdXY, StmXY}) {
+        l->clear();
+        NormalniPole(*l);
+    }
+    SmazPomEl(kOld);
+    SmazPomEl(kNew);
     MainPomPort().SetSnap(SnapVrchol);
     Zamer(JePrime() ? 5 : 1);
 }
@@ -274,13 +284,14 @@ void TFKmdNaZme::Pocitej1() {
         Zamer(f);
         return;
     }
-    FPrimka = tarvo::Pocitej1(FRec, FPar.OmTrida());
-    if (!FPrimka.Platne) { // the existing points at one place make no line
+    const TNapojeniPrimka n = tarvo::Pocitej1(FRec, FPar.OmTrida());
+    if (!n.Platne) { // the existing points at one place make no line: nothing to save
+        ZrusPrimku();
         BarvaPole(*Pole[2], Qt::red);
         Zamer(2);
         return;
     }
-    const TNapojeniPrimka& n = FPrimka;
+    FPrimka = n;
     Pis(*StDelS, n.DelS);
     Pis(*StMezni, n.mezd);
     if (n.JeUhel)
@@ -360,11 +371,19 @@ void TFKmdNaZme::Uloz() {
     } else {
         const bool pata = RbPata->isChecked();
         const std::vector<std::string> prn = ProtokolPrimky(FRec, FPrimka, pata);
-        for (const std::string& l : ProtokolSeznamuPrimky(FRec, pata))
-            s->TiskProt(true, l);
-        NovyObrazBodu(*s, FRec.CbN1, pata ? FPrimka.PruB : FPrimka.PruA);
-        if (!FGDS)
+        const std::vector<std::string> prnSeznamu = ProtokolSeznamuPrimky(FRec, pata);
+        const std::string cislo = FRec.CbN1;
+        if (!NovyObrazBodu(*s, cislo, pata ? FPrimka.PruB : FPrimka.PruA)) {
+            // Nothing saved: told, and the entry stays for another try.
+            if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+                d->ShowMessage(platform::Format("Obraz bodu %s nebyl uložen", {cislo}));
+            return;
+        }
+        TXyzObj0* sez = Seznam();
+        if (!sez)
             return; // the drawing closed while the list saved
+        for (const std::string& l : prnSeznamu)
+            sez->TiskProt(true, l);
         TiskniPrn(prn);
     }
     Reset();

@@ -89,6 +89,8 @@ private:
     TXyzObj0* Seznam() const;
     void Zamer(int32_t field);
     void Pis(QLabel& l, double v);
+    // The results of "Nový bod do přímky" emptied, its choice and marks gone, "&Uložit" disabled.
+    void ZrusPrimku();
     void Barva(QLabel& l, bool pres);
     void Cara(TGDSpomEl*& el, const TDPoint& a, const TDPoint& b);
     void Znacka(TGDSpomEl*& el, const TDPoint& p, uint16_t symb, double vel, double rot);

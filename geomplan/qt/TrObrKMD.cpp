@@ -235,10 +235,9 @@ void TFTrObrKMD::Vylouc(int32_t radek) {
     if (!r)
         return;
     if (FRadky->Count() == 1) {
-        r->cb1 = {};
-        r->cb2 = {};
-        r->stav = 0;
-        r->Setakt(false);
+        // The only row starts empty again, its points and marks gone.
+        FRadky->ClearRadky();
+        FRadky->PocitejKlic();
     } else {
         FRadky->DelRadek(radek);
     }
@@ -331,14 +330,23 @@ void TFTrObrKMD::Transformuj() {
     // Taken before saving: a save may ask and let the program run meanwhile.
     const std::vector<TMemTrBod> body = FMemTrBod;
     const T2DTransf klic = FKlic;
+    std::string neulozene;
     for (const TMemTrBod& b : body) {
         TXyzObj0* sez = Seznam();
         if (!sez)
             return; // the drawing closed meanwhile, and this window with it
-        TransformujObraz(*sez, b.CbN, klic);
+        if (!TransformujObraz(*sez, b.CbN, klic)) {
+            const std::string cislo = sez->TiskCisBod(b.CbN);
+            sez->TiskProt(true, cislo + " obraz neuložen");
+            neulozene += (neulozene.empty() ? "" : ", ") + cislo;
+        }
     }
-    if (TXyzObj0* sez = Seznam())
-        sez->TiskProt(true, std::string(70, '-'));
+    TXyzObj0* sez = Seznam();
+    if (!sez)
+        return;
+    sez->TiskProt(true, std::string(70, '-'));
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs; d && !neulozene.empty())
+        d->ShowMessage("Obraz bodů nebyl uložen: " + neulozene);
     close();
 }
 

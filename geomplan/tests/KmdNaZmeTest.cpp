@@ -147,8 +147,7 @@ TEST(KmdNaZme, TheProtocols) {
     EXPECT_EQ(prime[0], "");
     EXPECT_EQ(prime[1], "Přímé napojení dosavadní bod - nový bod");
     EXPECT_EQ(prime[2], d72);
-    EXPECT_EQ(prime[7], "693936000810339  693936000120078   0.50    1.00   100.00   99.50  -0.50   1.32")
-        << "the new point beside the existing one";
+    EXPECT_EQ(prime[7], "693936000810339  693936001000033   0.50    1.00   100.00   99.50  -0.50   1.32");
     EXPECT_EQ(prime[8], d72);
 
     TNapojeniPrimka n;

@@ -29,6 +29,8 @@ TEST(TrObrKMD, UsablePointsAndThoseLeftOut) {
     } cases[] = {
         {"apart", BodKlice({10, 10}, {10.0004, 10.0004}), true, ""},
         {"0.0003 apart", BodKlice({10, 10}, {10, 10.0003}), false, ""},
+        {"just 0.0005 apart, far out", BodKlice({-781955.16, -1162494.67}, {-781955.16, -1162494.6695}),
+         false, ""},
         {"no position", BodKlice({10, 10}, none), false, " bod bez polohy"},
         {"from VFK", BodKlice({10, 10}, {11, 11}, 0x0200), true, " bod z VFK"},
         {"from VFK too", BodKlice({10, 10}, {11, 11}, 0x1000), true, " bod z VFK"},

@@ -297,7 +297,7 @@ TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
     EXPECT_TRUE(chosen.InMenu);
     EXPECT_TRUE(chosen.Shown);
     EXPECT_EQ(typed, "123456789012345");
-    EXPECT_EQ(typedLine, "123456789012345");
+    EXPECT_EQ(typedLine, "123456789012") << "the line's fields keep 12 digits";
     const auto f = [desMist](double v) { return platform::Format("%0.*f", {desMist, v}); };
     EXPECT_EQ(delZ, f(dist(0, 2)));
     EXPECT_EQ(delM, f(dist(1, 2)));
@@ -306,7 +306,7 @@ TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
     EXPECT_TRUE(yellow) << "the shift is beyond its limit of 1.00";
     ASSERT_GE(protokol.size(), 9u);
     EXPECT_EQ(protokol[1], "Přímé napojení dosavadní bod - nový bod");
-    EXPECT_TRUE(protokol[7].starts_with(sobr[0].Cislo + "  " + sobr[2].Cislo)) << protokol[7];
+    EXPECT_TRUE(protokol[7].starts_with(sobr[0].Cislo + "  " + sobr[1].Cislo)) << protokol[7];
     EXPECT_TRUE(cleared);
     EXPECT_EQ(alfa, "") << "parallel lines";
     EXPECT_TRUE(prusOff);
@@ -794,6 +794,102 @@ TEST_F(StartupTest, AVfkPointThroughTheEventsOfItsCommand) {
     EXPECT_EQ(stavNeznamy, 0);
     EXPECT_EQ(stavZavreni, 2);
     EXPECT_TRUE(ended);
+}
+
+// "Nový bod do přímky" on a drawing's own points: the new point's image goes to the foot, its attribute's
+// low bits read 4 and it is dated; two existing points at one place then leave nothing to save.
+TEST_F(StartupTest, TheNewPointOnTheLineWritesItsImageBack) {
+    std::vector<TDSezRec_2> body;
+    for (uint16_t n = 1; n <= 4; ++n) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
+        b.XY = {1000.0 + 10 * n, 2000};
+        b.BStatS = bsXY;
+        b.KK = {3, 3};
+        b.atrN = 3;
+        body.push_back(b);
+    }
+    std::vector<std::string> cisla;
+    bool saved = false, nothingToSave = false;
+    TDPoint novyXY{};
+    double novyDT = 0, staryDT = 0; // copied out of the packed record
+    int atr = -1;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, body);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        for (const TDSezRec_2& b : body)
+            cisla.push_back(l.TiskCisBod(b.CbN));
+        main.UpdateMenuItems();
+        CmdLst().StartFn(CmdNo(TCmd::fnLyxKmdNaZme));
+        auto* w = ShellWindows().Find<TFKmdNaZme>(TWinClass::TFKmdNaZme);
+        if (!w)
+            return CloseLater(main);
+        w->Param->Button1->click();
+        w->PageControl2->setCurrentIndex(1);
+        const TDPoint p[4] = {{0, 0}, {100, 0}, {30, 10}, {70, 10}};
+        for (int32_t f = 1; f <= 4; ++f)
+            w->UlozBod(f, cisla[size_t(f - 1)], p[f - 1]);
+        saved = w->BtnOK->isEnabled();
+        if (l.GetBod(body[2].CbN))
+            staryDT = l.XYZData()->ActBod->FBod().DT;
+        w->BtnOK->click();
+        if (l.GetBod(body[2].CbN)) {
+            const TDSezRec_2 novy = l.XYZData()->ActBod->FBod();
+            novyXY = novy.XY;
+            novyDT = novy.DT;
+            atr = novy.atrN & 15;
+        }
+        for (int32_t f = 1; f <= 4; ++f)
+            w->UlozBod(f, cisla[size_t(f - 1)], p[f - 1]);
+        w->UlozBod(2, cisla[0], p[0]);
+        nothingToSave = !w->BtnOK->isEnabled() && !w->RbPata->isChecked() && w->StDelS->text().isEmpty();
+        w->close();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(saved);
+    EXPECT_NEAR(novyXY.X, 30, 1e-9);
+    EXPECT_NEAR(novyXY.Y, 0, 1e-9);
+    EXPECT_EQ(atr, 4);
+    EXPECT_GT(novyDT, staryDT);
+    EXPECT_TRUE(nothingToSave);
+}
+
+// With one key row "Vyloučit bod" empties it whole: the same point dropped again enters it.
+TEST_F(StartupTest, TheOnlyKeyRowExcludedStartsEmpty) {
+    TDSezRec_2 b;
+    InitBodrs(b);
+    b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 1, 0));
+    b.XY = {1000, 2000};
+    b.XYpol = {1000.5, 2000};
+    b.BStatS = bsXY;
+    b.BStatS1 = bs1Pol;
+    b.KK = {3, 3};
+    bool emptied = false, again = false;
+    const int rc = Run([&](TMainForm& main) {
+        DrawingWithPoints(Home, {b});
+        main.UpdateMenuItems();
+        CmdLst().StartFn(CmdNo(TCmd::fnLyxKmdDotransf));
+        auto* w = ShellWindows().Find<TFTrObrKMD>(TWinClass::TFTrObrKMD);
+        if (!w)
+            return CloseLater(main);
+        w->DoKlice(0, 0);
+        w->Vylouc(1); // the empty row after it
+        w->Vylouc(0);
+        const TRadekDatKlice* r = w->Radky().GetRadek(0);
+        emptied = w->Radky().Count() == 1 && r && !r->akt() && r->stav == 0 && IsUndefDPoint(r->BZ());
+        w->DoKlice(0, 0);
+        r = w->Radky().GetRadek(0);
+        again = r && r->stav == 3 && r->akt();
+        w->close();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(emptied);
+    EXPECT_TRUE(again);
 }
 
 } // namespace
