@@ -2,7 +2,11 @@
 
 #include "display/DGBroker.h"           // IncRedrawBlocked
 #include "display/DgContext.h"          // Disp
+#include "display/DGBroker_Blizke.h"    // TBlizkeGds
+#include "display/DgData.h"             // GdsFromHandle
+#include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "display/GdsPm.h"              // TGDSpom
+#include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtLoops.h"      // ExecDrag
 #include "geomplan/TrObrKMD.h"
@@ -41,6 +45,7 @@ namespace {
 
 constexpr int64_t CmdKmdDotransf = 266;
 constexpr const char* BodKlice = "application/x-tarvo-bod-klice";
+constexpr uint32_t TROBR_FOKUS = 3025; // posted to itself: the focus back to the usable points
 
 QString Qt8(const std::string& s) {
     return QString::fromStdString(s);
@@ -122,6 +127,10 @@ TFTrObrKMD::TFTrObrKMD() : QWidget(nullptr, Qt::Tool), FRadky(std::make_unique<T
         if (const auto* z = std::any_cast<TXyzObj0*>(&m.LParam);
             m.Msg == GDM_SEZSELCOUNT && isVisible() && z && *z && *z == Seznam())
             SberBodu();
+        else if (const auto* f = std::any_cast<TBlizkeGds*>(&m.LParam); m.Msg == GDM_POINTAT && f && *f)
+            NalezenyObjekt(**f);
+        else if (m.Msg == TROBR_FOKUS)
+            LstDane->setFocus();
     });
     FRadky->SetTypTransf(tr_shod);
     FRadky->KlicZmenen = [this](TListDatKlice&) { KlicZmenen(); };
@@ -361,7 +370,11 @@ bool TFTrObrKMD::eventFilter(QObject* o, QEvent* e) {
             auto* data = new QMimeData;
             data->setData(BodKlice, QByteArray::number(ActRow));
             drag->setMimeData(data);
-            ExecDrag(*drag, Qt::CopyAction); // nothing of the window is used after it
+            // A press let go without a drop is a click on the number. The window stays until the drag's loop
+            // is through; its drawing may have gone meanwhile, which UkazBod sees.
+            const int32_t bod = ActRow;
+            if (ExecDrag(*drag, Qt::CopyAction) == Qt::IgnoreAction)
+                UkazBod(bod);
             return true;
         }
     } else if (o == Lst1->viewport() && (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove)) {
@@ -385,6 +398,40 @@ bool TFTrObrKMD::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TFTrObrKMD::UkazBod(int32_t bod) {
+    if (!FGDS || bod < 0 || size_t(bod) >= FMemSezDif.size())
+        return;
+    TObjSelect o;
+    o.Source = FGDS->GdsHandle();
+    o.Data.IDO4 = -1;
+    o.Data.P[0] = FMemSezDif[size_t(bod)].XY;
+    o.Data.P[1] = UndefDPoint;
+    o.Data.KK.K_O = 8;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, &o);
+    bus.Post(FReceiver, TROBR_FOKUS);
+}
+
+void TFTrObrKMD::NalezenyObjekt(const TBlizkeGds& found) {
+    TXyzObj0* s = Seznam();
+    if (!s || found.nBlizObj < 1 || GdsFromHandle(found.BlizkeObj[0].o.Source) != FGDS)
+        return;
+    TSelObjVert_2 v;
+    found.SelObjVert(0, v, FGDS);
+    if (!(v.StatQ & 2))
+        return; // no numbered point
+    const TCisloBoduKM cb = v.exN.cbN;
+    for (size_t i = 0; i < FMemSezDif.size(); ++i) {
+        const TCisloBoduKM c = FMemSezDif[i].CbN;
+        if (s->CbCompare(&c, &cb) == 0) {
+            LstDane->setCurrentCell(int(i), 1);
+            platform::MessageBus().Post(FReceiver, TROBR_FOKUS);
+            return;
+        }
+    }
 }
 
 void TFTrObrKMD::closeEvent(QCloseEvent* e) {

@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace tarvo {
 
+class TBlizkeGds;
 class TCmdStateGuard;
 class TGDSpomEl;
 class TListDatKlice;
@@ -63,6 +64,12 @@ public:
     void SberBodu();
     // "Transformuj": the protocol into the list and the points' new images; the window closes.
     void Transformuj();
+    // The number of a usable point clicked (row bod): the map shows the point's image (1346), the focus
+    // comes back to the table.
+    void UkazBod(int32_t bod);
+    // 1346 with what the search found: the usable point of the nearest object, when it is this drawing's,
+    // becomes the table's current row.
+    void NalezenyObjekt(const TBlizkeGds& found);
 
     QLabel *LabSezHdr = nullptr, *LabBodKlic = nullptr, *LabSel = nullptr;
     QTableWidget *LstDane = nullptr, *Lst1 = nullptr;

@@ -384,7 +384,7 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
     std::vector<std::string> usable, seznam, cisla;
     int keyRows = -1, keyActive = -1, transf = -1, after1227 = -1, again1227 = -1;
     bool emptied = false, result = false, ended = false, restored = false, only37 = false;
-    std::string heading, label, told;
+    std::string heading, label, told, foundRow, cislo3;
     TDPoint xy5{}, xy6{};
     const int rc = Run([&](TMainForm& main) {
         TGdsPoly& g = DrawingWithPoints(Home, body);
@@ -411,6 +411,18 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
         after1227 = int(w->MemTrBod().size());
         l.SetSelectRow(Radek(l, 6), true);
         again1227 = int(w->MemTrBod().size());
+        // What the search for list points finds at point 3's image selects its row.
+        const uint16_t snap = MainPom().SetSnap(9);
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        found.Clear();
+        g.FindNearest(body[2].XY, 9, 1.0, {});
+        found.ZaradBlizke(*g.BlObj);
+        platform::MessageBus().SendToAllForms(GDM_POINTAT, 0, &found);
+        MainPom().SetSnap(snap);
+        if (QTableWidgetItem* it = w->LstDane->item(w->LstDane->currentRow(), 1))
+            foundRow = it->text().toStdString();
+        cislo3 = l.TiskCisBod(body[2].CbN);
+        w->UkazBod(0); // shown in the map; nothing else changes
         w->DoKlice(0, 0);
         w->Vylouc(0);
         emptied = w->Radky().Count() == 1 && !w->Radky().GetRadek(0)->akt() &&
@@ -448,6 +460,7 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
     EXPECT_EQ(label, "Počet bodů k transformaci (2)");
     EXPECT_EQ(after1227, 1);
     EXPECT_EQ(again1227, 2);
+    EXPECT_EQ(foundRow, cislo3) << "the row of the point found";
     EXPECT_TRUE(emptied);
     EXPECT_EQ(keyRows, 4) << "three points and the empty row";
     EXPECT_EQ(keyActive, 3);
