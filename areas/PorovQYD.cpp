@@ -12,6 +12,7 @@
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // TLyxDVert_2N
 #include "workdrawing/DWorkGds.h"

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/IniFile.h"
+#include "store/DWorkObj_Areal.h" // TArealObj
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
 #include "platform/Format.h"

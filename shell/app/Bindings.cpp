@@ -37,6 +37,7 @@
 #include "areas/qt/DulpDkmObj.h"    // TDulpDkmObj
 #include "areas/qt/NahrBlizke.h"    // TFNahrBlizke
 #include "areas/qt/CentrInfo.h"     // TFCentrInfo, RegisterCentrInfoReceiver
+#include "areas/qt/LyxHledNvfID.h"  // TFLyxHledNvfID
 #include "areas/qt/ParC_KU.h"       // TFParC_KU
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
 #include "areas/qt/SelParCisEx.h"   // TFSelParCisEx
@@ -848,6 +849,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFParC_KU, [] { return std::make_unique<TFParC_KU>(); });
     ShellWindows().Register(TWinClass::TFCentrInfo, [] { return std::make_unique<TFCentrInfo>(); });
     ShellWindows().Register(TWinClass::TFSelParCisEx, [] { return std::make_unique<TFSelParCisEx>(); });
+    ShellWindows().Register(TWinClass::TFLyxHledNvfID, [] { return std::make_unique<TFLyxHledNvfID>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

@@ -479,7 +479,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(229, fnExpVfkPozem, LyxEdit, Drawing, Planned(TFExpVfkPozem), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
     X(230, fnNvfGrafMap, LyxEdit, Nobody, NoWin, NoStart, NoEnd) \
-    X(231, fnLyxHledNvfID, LyxDavka, Main, Planned(TFLyxHledNvfID), NoStart, NoEnd) \
+    X(231, fnLyxHledNvfID, LyxDavka, Main, Win(TFLyxHledNvfID), NoStart, NoEnd) \
     X(232, fnLyxRotPopis, LyxEdit, Drawing, Win(TFRotacePopisu), \
       S(2, -1, NoKr, 0, Ident, NoFilter, 0, ShowFirst), E(0, Close)) \
     X(233, fnPorovnaniBodu, Soubory, Nobody, NoWin, NoStart, NoEnd) \

@@ -1119,6 +1119,29 @@ TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
     EXPECT_TRUE(ended);
 }
 
+// Command 231 "Hledání dle NVF ID" opens its window over the drawing under edit; without the drawing's VFK
+// database it says so and closes.
+TEST_F(StartupExportTest, TheSearchByVfkIdentifierRunsAsCommand231) {
+    bool built = false, closed = false;
+    const int rc = Run([&](TMainForm& main) {
+        built = CmdLst().Fn(TCmd::fnLyxHledNvfID)->Built();
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        main.Actions().Fn(TCmd::fnLyxHledNvfID)->trigger();
+        closed = WaitFor(
+            [this] {
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Není připojena databáze ISKN") == 1 &&
+                       !ShellWindows().Find(TWinClass::TFLyxHledNvfID);
+            },
+            5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(closed) << ::testing::PrintToString(Dialogs.Shown);
+}
+
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
 // missing from the database: the message names the two faulty pieces, and the main window opens the
 // "_KnPkX" layer again with their fills in the colours of their codes.
