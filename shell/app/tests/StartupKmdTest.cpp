@@ -48,7 +48,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 
 namespace tarvo::test {
@@ -87,6 +89,37 @@ void Zadej(QLineEdit& e, const std::string& text) {
     QTest::keyClicks(&e, QString::fromStdString(text));
     QTest::keyClick(&e, Qt::Key_Return);
 }
+
+// Point n of group 1230-5 with its image, its position (none: UndefDPoint), status and attribute.
+TDSezRec_2 BodSkupiny(uint16_t n, const TDPoint& xy, const TDPoint& pol = UndefDPoint, uint16_t stat = bsXY,
+                      uint8_t atr = 0) {
+    TDSezRec_2 b;
+    InitBodrs(b);
+    b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
+    b.XY = xy;
+    b.XYpol = pol;
+    b.KK = {3, 3};
+    b.BStatS = stat;
+    b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
+    b.atrN = atr;
+    return b;
+}
+
+// The lines the protocol pane gets while it lives.
+class TZachytProtokolu {
+public:
+    explicit TZachytProtokolu(std::vector<std::string>& lines) : FPuvodni(MainPom().DoAddPrn) {
+        MainPom().DoAddPrn = [&lines, prn = FPuvodni](bool crlf, const std::string& text) {
+            lines.push_back(text);
+            if (prn)
+                prn(crlf, text);
+        };
+    }
+    ~TZachytProtokolu() { MainPom().DoAddPrn = FPuvodni; }
+
+private:
+    std::function<void(bool, const std::string&)> FPuvodni;
+};
 
 // Command 136 with only the work drawing open: both sides are its list, no chooser; S-JTSK code 5 gives
 // the limit 1.00, Gusterberg 2.00; the fields take 15 digits; a pair typed by number shows the distance of
@@ -144,14 +177,9 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangePairsTypedPointsOfTheSample) {
         rowsAgain = w->VListBox1->count();
         if (rowsAgain > 0)
             rowAgain = w->VListBox1->item(0)->text().toStdString();
-        const auto prn = MainPom().DoAddPrn;
-        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
-            protokol.push_back(text);
-            if (prn)
-                prn(crlf, text);
-        };
+        std::optional<TZachytProtokolu> zachyt(std::in_place, protokol);
         w->Button3->click();
-        MainPom().DoAddPrn = prn;
+        zachyt.reset();
         ended =
             WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme) && MainPom().Cmd == 0; }, 5000);
         restored = Stejne(*before, *table.GetEnabledFn());
@@ -258,12 +286,7 @@ TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
         mezD = w->StMezD->text().toStdString();
         dXY = w->StdXY->text().toStdString();
         yellow = w->StdXY->palette().color(QPalette::Window) == QColor(Qt::yellow);
-        const auto prn = MainPom().DoAddPrn;
-        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
-            protokol.push_back(text);
-            if (prn)
-                prn(crlf, text);
-        };
+        std::optional<TZachytProtokolu> zachyt(std::in_place, protokol);
         w->BtnOK->click();
         cleared = w->Pole[5]->text().isEmpty() && w->Pole[7]->text().isEmpty() &&
                   w->StDelZ->text().isEmpty() && !w->BtnOK->isEnabled();
@@ -277,7 +300,7 @@ TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
         prusOff = !w->RbPrus->isEnabled() && !w->RbPrus->isChecked();
         pataOn = w->RbPata->isEnabled() && w->RbPata->isChecked();
         w->BtnOK->click();
-        MainPom().DoAddPrn = prn;
+        zachyt.reset();
         clearedAgain =
             w->Pole[1]->text().isEmpty() && w->Pole[4]->text().isEmpty() && !w->RbPata->isChecked();
         TCisloBoduKM cb;
@@ -357,29 +380,16 @@ int32_t Radek(TXyzObj0& s, uint16_t n) {
 TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoints) {
     // A quarter turn and a shift keep the list's centimetres exact.
     const auto klic = [](const TDPoint& p) { return TDPoint{10 - p.Y, -5 + p.X}; };
-    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat = bsXY,
-                        uint8_t atr = 0) {
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
-        b.XY = xy;
-        b.XYpol = pol;
-        b.KK = {3, 3};
-        b.BStatS = stat;
-        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
-        b.atrN = atr;
-        return b;
-    };
     const TDPoint pol1{1000, 2000}, pol2{1100, 2000}, pol3{1000, 2100}, pol5{1050, 2050}, pol6{1020, 2080};
-    std::vector<TDSezRec_2> body = {bod(1, klic(pol1), pol1),
-                                    bod(2, klic(pol2), pol2),
-                                    bod(3, klic(pol3), pol3),
-                                    bod(4, {1200, 2000}, {1200.0004, 2000}),
-                                    bod(5, {1050.5, 2050.5}, pol5),
-                                    bod(6, {1020.3, 2080.2}, pol6),
-                                    bod(7, {1030, 2030}, UndefDPoint),
-                                    bod(8, {1040, 2040}, {1041, 2041}, bsXY | bsVfk),
-                                    bod(9, {1060, 2060}, {1061, 2061}, bsXY, 6)};
+    std::vector<TDSezRec_2> body = {BodSkupiny(1, klic(pol1), pol1),
+                                    BodSkupiny(2, klic(pol2), pol2),
+                                    BodSkupiny(3, klic(pol3), pol3),
+                                    BodSkupiny(4, {1200, 2000}, {1200.0004, 2000}),
+                                    BodSkupiny(5, {1050.5, 2050.5}, pol5),
+                                    BodSkupiny(6, {1020.3, 2080.2}, pol6),
+                                    BodSkupiny(7, {1030, 2030}, UndefDPoint),
+                                    BodSkupiny(8, {1040, 2040}, {1041, 2041}, bsXY | bsVfk),
+                                    BodSkupiny(9, {1060, 2060}, {1061, 2061}, bsXY, 6)};
     TNotesCommand chosen;
     std::vector<std::string> usable, seznam, cisla;
     int keyRows = -1, keyActive = -1, transf = -1, after1227 = -1, again1227 = -1;
@@ -484,20 +494,10 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
 // position code negative and both status bits, the measured point's note names the VFK point, and the
 // window waits for the next VFK point.
 TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
-    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat) {
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
-        b.XY = xy;
-        b.XYpol = pol;
-        b.KK = {3, 3};
-        b.BStatS = stat;
-        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
-        return b;
-    };
-    const std::vector<TDSezRec_2> body = {
-        bod(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk), bod(2, {1010, 2000}, {1010.3, 2000.4}, bsXY | bsVfk),
-        bod(3, {1000.5, 2000.5}, {1000.2, 2000.1}, bsXY), bod(4, {1020, 2000}, UndefDPoint, bsXY)};
+    const std::vector<TDSezRec_2> body = {BodSkupiny(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk),
+                                          BodSkupiny(2, {1010, 2000}, {1010.3, 2000.4}, bsXY | bsVfk),
+                                          BodSkupiny(3, {1000.5, 2000.5}, {1000.2, 2000.1}, bsXY),
+                                          BodSkupiny(4, {1020, 2000}, UndefDPoint, bsXY)};
     TNotesCommand chosen;
     std::vector<std::string> seznam, cisla;
     int beeps = 0, stavPred = -1, stavPo = -1;
@@ -602,15 +602,8 @@ struct TOdpovedChooseru {
 // dropped on the database field is refused and on the sketch field taken; when the layer closes the window
 // tells it and takes no more database points, and the pair saved and "Protokol" stay.
 TEST_F(StartupTest, TheAssignmentOfAMapChangeOverAListLayerThatCloses) {
-    TDSezRec_2 w1;
-    InitBodrs(w1);
-    w1.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 1, 0));
-    w1.XY = {1000, 2000};
-    w1.BStatS = bsXY;
-    w1.KK = {3, 3};
-    TDSezRec_2 l1 = w1;
-    l1.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 41, 0));
-    l1.XY = {1000.3, 2000.4};
+    const TDSezRec_2 w1 = BodSkupiny(1, {1000, 2000});
+    TDSezRec_2 l1 = BodSkupiny(41, {1000.3, 2000.4});
     std::string lok = "Praha";
     uint8_t orez = 0;
     const std::string xyz = Home.Dir("kmd") + "/KMD.XYZ";
@@ -669,14 +662,9 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangeOverAListLayerThatCloses) {
         disabled = !w->oeCisBod1->isEnabled() && w->oeCisBod2->isEnabled();
         typed = w->oeCisBod1->text().toStdString();
         stays = w->isVisible() && w->VListBox1->count() == 1;
-        const auto prn = MainPom().DoAddPrn;
-        MainPom().DoAddPrn = [&protokol, prn](bool crlf, const std::string& text) {
-            protokol.push_back(text);
-            if (prn)
-                prn(crlf, text);
-        };
+        std::optional<TZachytProtokolu> zachyt(std::in_place, protokol);
         w->Button3->click();
-        MainPom().DoAddPrn = prn;
+        zachyt.reset();
         closed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme); }, 5000);
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -701,20 +689,10 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangeOverAListLayerThatCloses) {
 // confirmation state go back to choosing the measured point with "Ok" disabled, an unknown VFK point back
 // to the start; the drawing closed at the confirmation closes the window and ends the command.
 TEST_F(StartupTest, AVfkPointThroughTheEventsOfItsCommand) {
-    const auto bod = [](uint16_t n, const TDPoint& xy, const TDPoint& pol, uint16_t stat) {
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
-        b.XY = xy;
-        b.XYpol = pol;
-        b.KK = {3, 3};
-        b.BStatS = stat;
-        b.BStatS1 = JeDefBod(pol) ? bs1Pol : 0;
-        return b;
-    };
-    const std::vector<TDSezRec_2> body = {
-        bod(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk), bod(2, {1050, 2000}, {1050.2, 2000.1}, bsXY),
-        bod(3, {1090, 2000}, UndefDPoint, bsXY), bod(4, {1120, 2000}, UndefDPoint, bsXY | bsVfk)};
+    const std::vector<TDSezRec_2> body = {BodSkupiny(1, {1000, 2000}, UndefDPoint, bsXY | bsVfk),
+                                          BodSkupiny(2, {1050, 2000}, {1050.2, 2000.1}, bsXY),
+                                          BodSkupiny(3, {1090, 2000}, UndefDPoint, bsXY),
+                                          BodSkupiny(4, {1120, 2000}, UndefDPoint, bsXY | bsVfk)};
     std::vector<std::string> seznam, cisla;
     int stav1 = -1, stav2 = -1, stavPo = -1, stavZnovu = -1, stavPravy = -1, stavStorno = -1;
     int stavOdmitnut = -1, stavNovyVfk = -1, stavNeznamy = -1, stavZavreni = -1;
@@ -813,16 +791,8 @@ TEST_F(StartupTest, AVfkPointThroughTheEventsOfItsCommand) {
 // low bits read 4 and it is dated; two existing points at one place then leave nothing to save.
 TEST_F(StartupTest, TheNewPointOnTheLineWritesItsImageBack) {
     std::vector<TDSezRec_2> body;
-    for (uint16_t n = 1; n <= 4; ++n) {
-        TDSezRec_2 b;
-        InitBodrs(b);
-        b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, n, 0));
-        b.XY = {1000.0 + 10 * n, 2000};
-        b.BStatS = bsXY;
-        b.KK = {3, 3};
-        b.atrN = 3;
-        body.push_back(b);
-    }
+    for (uint16_t n = 1; n <= 4; ++n)
+        body.push_back(BodSkupiny(n, {1000.0 + 10 * n, 2000}, UndefDPoint, bsXY, 3));
     std::vector<std::string> cisla;
     bool saved = false, nothingToSave = false;
     TDPoint novyXY{};
@@ -872,14 +842,7 @@ TEST_F(StartupTest, TheNewPointOnTheLineWritesItsImageBack) {
 
 // With one key row "Vyloučit bod" empties it whole: the same point dropped again enters it.
 TEST_F(StartupTest, TheOnlyKeyRowExcludedStartsEmpty) {
-    TDSezRec_2 b;
-    InitBodrs(b);
-    b.CbN.SetC12(MakeCisloBoduM2(-1, 1230, 5, 1, 0));
-    b.XY = {1000, 2000};
-    b.XYpol = {1000.5, 2000};
-    b.BStatS = bsXY;
-    b.BStatS1 = bs1Pol;
-    b.KK = {3, 3};
+    const TDSezRec_2 b = BodSkupiny(1, {1000, 2000}, {1000.5, 2000});
     bool emptied = false, again = false;
     const int rc = Run([&](TMainForm& main) {
         DrawingWithPoints(Home, {b});
