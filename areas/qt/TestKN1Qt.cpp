@@ -1,5 +1,8 @@
 #include "areas/qt/TestKN1Qt.h"
 
+#include "foundation/DSysUtil_HourGlass.h" // THourGlass
+#include "foundation/qt/QtForms.h"         // ReadWindowPlacement
+
 #include "areas/qt/UkazPrvek.h"
 #include "display/DgData.h"            // GDM_GDSCLOSED
 #include "display/DisplayMsg.h"        // GDM_POINTAT
@@ -83,6 +86,8 @@ platform::TDbConnection* PracovniDb(TGdsPoly& g) {
 }
 
 } // namespace
+
+constexpr const char* UmisteniTestKn1 = "TestKn1\\";
 
 TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     setObjectName("FTestKN1");
@@ -214,6 +219,7 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
             std::any_cast<TGDSource*>(m.LParam) == FVkd)
             ReleaseDrawing();
     });
+    ReadWindowPlacement(*this, UmisteniTestKn1, {fpSize, fpLocation});
 }
 
 TFTestKN1::~TFTestKN1() {
@@ -276,6 +282,7 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         return;
     const char* nadpis = "Kontrola kresby stavebních parcel";
     MainPomPort().TmpStatus(nadpis);
+    const THourGlass kurzor; // to the end of the check, also when it fails
     r.CreateCentrIdx();
     std::vector<TKul13Rec> parcely;
     try {
@@ -543,6 +550,7 @@ void TFTestKN1::Close() {
 
 void TFTestKN1::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
+    WriteWindowPlacement(*this, UmisteniTestKn1);
     ReleaseDrawing();
     ShellWindows().FreeWindow(TWinClass::TFTestKN1);
 }

@@ -2,7 +2,10 @@
 // free numbers, kept current as centroids are deleted and restored.
 #include "areas/qt/TestKN1Qt.h"
 
-#include "areas/tests/AreaDrawing.h" // NumberAt
+#include "areas/tests/AreaDrawing.h"       // NumberAt
+#include "platform/Files.h"                // ReadWholeFile
+#include "foundation/DSysUtil_Files.h"     // FilesCtx
+#include "foundation/DSysUtil_HourGlass.h" // HourGlassCount
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/SIGLIB_CodePage.h" // CodePageToUtf8
 #include "foundation/qt/tests/QtTestApp.h"
@@ -246,7 +249,11 @@ TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 2), r.TrObj->LP_DP({100, 60})); // would be a "D"
     const auto stat = r.FStat;
     lyx->DatF()->SetReadOnly(true);
+    int32_t cekani = -1;
+    dialogs.WhileShowing = [&cekani](const std::string&) { cekani = HourGlassCount(); };
     W->TestCentrKul13(G.get(), false);
+    EXPECT_EQ(cekani, 1) << "the wait cursor stands while the check ends";
+    EXPECT_EQ(HourGlassCount(), 0);
     lyx->DatF()->SetReadOnly(false);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_FALSE(dialogs.Shown[0].empty());
@@ -254,6 +261,23 @@ TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     EXPECT_EQ(r.FStat, stat);
     EXPECT_EQ(r.PloA, nullptr);
     SetShellDialogs(nullptr);
+}
+
+// The window keeps its size and place under "TestKn1\" of the settings file.
+TEST_F(TestKN1Window, ThePlacementIsKept) {
+    const std::string ini = FilesCtx().CachedIniName;
+    FilesCtx().CachedIniName = Path("tarvo.ini");
+    {
+        TFTestKN1 w;
+        w.resize(611, 433);
+        w.show();
+        w.close();
+    }
+    const std::string text = platform::ReadWholeFile(Path("tarvo.ini"));
+    TFTestKN1 znovu;
+    FilesCtx().CachedIniName = ini;
+    EXPECT_NE(text.find("TestKn1"), std::string::npos) << text;
+    EXPECT_EQ(znovu.size(), QSize(611, 433));
 }
 
 // Without a work database neither check runs: without any link the drawing says so in the status line, a
