@@ -1,0 +1,131 @@
+#include "areas/TestPacCisel.h"
+
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Text.h" // PadLeftW
+#include "foundation/PrehledKU.h"
+#include "platform/Format.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Atr.h" // atParId
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Records.h" // TypeCode
+#include "store/DWorkObj_Repos.h"
+
+#include <optional>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t cfBezDb = 0x20000; // a new parcel's identifier the database has confirmed
+
+// Whether the element may be changed: of a type other than 133 and 139.
+bool Menitelny(const TElemObj& el) {
+    const uint8_t typ = TypeCode(el.eh().Typ);
+    return typ != 133 && typ != 139;
+}
+
+// Every centroid record whose element is reached on the cursor St, with its element.
+template <class F>
+int32_t ProZaznamy(TAbstractRepos& r, uint16_t stat, F&& f) {
+    int32_t n = 0;
+    const TStatBits bity(r.FStat, stat);
+    TCentrIndex* idx = r.CentrId.get();
+    for (int32_t i = 0; idx && i < idx->Count(); ++i) {
+        const TCentrIndex2 c = *idx->GetRecPtr(i);
+        if (c.ind > 0 && r.GotoObj_(r.St, c.ind) && Menitelny(*r.St.ActObj) && f(c, *r.St.ActObj)) {
+            r.SaveElement(*r.St.ActObj, true);
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+bool TestujCentroidy(TAbstractRepos& r, TMemRec& mmm) {
+    r.CreateCentrIdx();
+    bool chybne = false;
+    TCentrIndex* idx = r.CentrId.get();
+    for (int32_t i = 0; idx && i < idx->Count(); ++i) {
+        TCentrIndex2& c = *idx->GetRecPtr(i);
+        TCentrIndexVfk key = CentrIndexToVfk(c);
+        if (key.ccN.Cflag4 & cf_Sk1To2)
+            key.ccN.SK12 = 2;
+        const TCentrIndexVfk* m =
+            mmm.GotoKey(&key) ? static_cast<const TCentrIndexVfk*>(mmm.GetRecPtr(mmm.CurRec())) : nullptr;
+        if (m)
+            c.nic1 = m->ID_PAR == c.ID_PAR ? 1 : c.ID_PAR != 0 ? 3 : 2;
+        else if (c.ID_PAR > 0)
+            c.nic1 = 4;
+        chybne |= c.nic1 == 3 || c.nic1 == 4;
+    }
+    return chybne;
+}
+
+std::string RadekTestu(const TCentrIndex2& c) {
+    int32_t ku = 0;
+    uint8_t dil = 0, skupina = 0;
+    const std::string cislo = CentrIndexToStrParts2(c, ku, dil, skupina);
+    std::string s;
+    const bool sk1Sk2 = c.ccN.Cflag4 & cf_Sk1To2;
+    if (cislo.empty()) {
+        s = "    ?????";
+    } else {
+        s = skupina != 0 ? std::to_string(skupina) + " " + PadLeftW(cislo, U' ', 9) : "  " + cislo;
+        s = platform::Format("%6d %s", {ku, s});
+        const int32_t f = c.ccN.Cflag4;
+        s = (f & cf_Plus ? "+ " : f & cf_Minus ? "- " : f & cf_Star ? "* " : "  ") + s;
+    }
+    s = platform::Format("%s %6d", {s, c.ind});
+    if (c.ID_PAR > 0)
+        s = platform::Format("%s %-12d", {s + ((c.ccN.Cflag4 & cf_Plus) && !(c.ccN.Cflag4 & cfBezDb) ? " ?" : "  "),
+                                          c.ID_PAR});
+    else
+        s += std::string(15, ' ');
+    return sk1Sk2 && !cislo.empty() ? s + " Sk1->Sk2" : s;
+}
+
+int32_t OdstranChybnePARID(TAbstractRepos& r) {
+    return ProZaznamy(r, rsNoSez, [](const TCentrIndex2& c, TElemObj& el) {
+        if (c.nic1 == 1)
+            return false;
+        bool zmena = false;
+        if (el.ElZVFK()) {
+            el.eh().EFlag &= uint16_t(~EFlagVfk);
+            el.ElStat |= esHead;
+            zmena = true;
+        }
+        if ((c.nic1 == 3 || c.nic1 == 4) && el.DelElAtr(atParId))
+            zmena = true;
+        return zmena;
+    });
+}
+
+int32_t NastavSk1Sk2(TAbstractRepos& r, const std::function<int32_t(const TNParCisRec&, int32_t& sk)>& testStavebni,
+                     TPrehledKUPort& prehled) {
+    int32_t ku = -1, skUzemi = 0;
+    return ProZaznamy(r, rsInPlace | rsNoSez, [&](const TCentrIndex2& c, TElemObj& el) { // the length stays
+        const TCentrIndexVfk v = CentrIndexToVfk(c);
+        if (v.ccN.ZDP != 0 || v.ccN.SK12 != 1 || (el.ElZVFK() && r.ModEditVFK()))
+            return false;
+        int32_t sk = 0;
+        if (testStavebni(c.ccN, sk) == -1) {
+            if (v.ccN.KU != ku) { // looked up once per run of equal territories
+                ku = v.ccN.KU;
+                skUzemi = prehled.SetKATUZE(ku) ? (prehled.DvojiCis() ? 1 : 2) : 0;
+            }
+            sk = skUzemi;
+        }
+        const bool ma = c.ccN.Cflag4 & cf_Sk1To2;
+        if (sk == 1 && ma)
+            el.NulPC_CFlag(cf_Sk1To2);
+        else if (sk == 2 && !ma)
+            el.SetPC_CFlag(cf_Sk1To2);
+        else
+            return false;
+        return true;
+    });
+}
+
+} // namespace tarvo
