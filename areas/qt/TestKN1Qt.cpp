@@ -1,7 +1,8 @@
 #include "areas/qt/TestKN1Qt.h"
 
 #include "foundation/DSysUtil_HourGlass.h" // THourGlass
-#include "foundation/qt/QtForms.h"         // ReadWindowPlacement
+#include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtLoops.h" // ExecDrag         // ReadWindowPlacement
 
 #include "areas/qt/UkazPrvek.h"
 #include "display/DgData.h"            // GDM_GDSCLOSED
@@ -30,6 +31,10 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QCloseEvent>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QMimeData>
+#include <QDrag>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -206,6 +211,7 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     connect(ListBox1, &QListWidget::itemClicked, this, klikSeznamu);
     connect(ListBox2, &QListWidget::itemClicked, this, klikSeznamu);
     connect(Grid, &QTableWidget::cellClicked, this, [this](int row) { KlikGridu(row, 1); });
+    Grid->viewport()->installEventFilter(this);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { KlikGridu(row, 2); });
     connect(RgVklad, &QButtonGroup::idClicked, this, [](int id) {
         // Insertion no longer wanted: the centroid insertion ends when it is the running command.
@@ -522,11 +528,53 @@ void TFTestKN1::KlikGridu(int Row, int Kind) {
     if (RgVklad->checkedId() != Kind || !FVkd || FVkd != MainPomPort().wQyd())
         return;
     // The free number for the centroid insertion of the drawing.
-    TCentrIndex2 DragCC;
-    DragCC.ind = -1;
-    DragCC.ccN =
+    bus.Post(bus.MainWindow(), GDM_INSERTCENTR, 0, RadekCC(Row));
+}
+
+TCentrIndex2 TFTestKN1::RadekCC(int Row) const {
+    const TTestKnRadek& t = V.Tab[FRadky[size_t(Row)]];
+    TCentrIndex2 cc;
+    cc.ind = -1;
+    cc.ccN =
         MakeNParCis(0, t.Katuze, uint8_t(t.ZDP), t.KuPuv, 0, t.parpod, int32_t(t.parcis), uint8_t(t.sk12));
-    bus.Post(bus.MainWindow(), GDM_INSERTCENTR, 0, DragCC);
+    return cc;
+}
+
+bool TFTestKN1::TazenyRadek(TCentrIndex2& r) const {
+    if (!FTazeny)
+        return false;
+    r = *FTazeny;
+    return true;
+}
+
+void TFTestKN1::Tahni(int Row, const std::function<void(QDrag&)>& Exec) {
+    // Only a free number of the free-numbers view is dragged.
+    if (FiltrLV || Row < 0 || size_t(Row) >= FRadky.size() || V.Tab[FRadky[size_t(Row)]].ind != -1)
+        return;
+    FTazeny = RadekCC(Row);
+    auto* drag = new QDrag(Grid);
+    auto* data = new QMimeData;
+    data->setData("application/x-tarvo-parcela", QByteArray::number(Row));
+    drag->setMimeData(data);
+    if (Exec)
+        Exec(*drag);
+    else
+        ExecDrag(*drag, Qt::CopyAction);
+    FTazeny.reset();
+}
+
+bool TFTestKN1::eventFilter(QObject* o, QEvent* e) {
+    if (o == Grid->viewport() && e->type() == QEvent::MouseButtonPress) {
+        FStiskGridu = static_cast<QMouseEvent*>(e)->position().toPoint();
+    } else if (o == Grid->viewport() && e->type() == QEvent::MouseMove) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if ((m->buttons() & Qt::LeftButton) &&
+            (m->position().toPoint() - FStiskGridu).manhattanLength() >= QApplication::startDragDistance()) {
+            Tahni(Grid->rowAt(FStiskGridu.y()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TFTestKN1::UkazPrvek(int32_t ElInd) {

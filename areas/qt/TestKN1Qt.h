@@ -9,11 +9,13 @@
 #include "store/DWorkObj_Hooks.h"         // TParcelCheckWindow
 #include "workdrawing/DWorkGds_Windows.h" // TTestKNWindow
 
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
 
 class QButtonGroup;
+class QDrag;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -75,8 +77,17 @@ public:
     TTestKnVysledek V;
     bool FiltrLV = false;
 
+    // The free number of the grid's row as the centroid tool takes it.
+    TCentrIndex2 RadekCC(int Row) const;
+    // While a free number is dragged from the grid (to the centroid tool): its record; false otherwise.
+    bool TazenyRadek(TCentrIndex2& r) const;
+    // The drag of the grid's row started (a press moved on a free number); Exec runs the drag (the program's
+    // drag loop unless a test gives its own).
+    void Tahni(int Row, const std::function<void(QDrag&)>& Exec = {});
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Pokracuj();
@@ -96,7 +107,9 @@ private:
     std::vector<int32_t> FKuKody; // the territories of the list
     std::vector<bool> FKu;        // and which are checked
     platform::TReceiverId FReceiver = 0;
-    bool FObnovit = false; // the lists and the grid wait for their refresh
+    bool FObnovit = false;               // the lists and the grid wait for their refresh
+    std::optional<TCentrIndex2> FTazeny; // the free number being dragged
+    QPoint FStiskGridu;                  // where the left button went down in the grid
 };
 
 } // namespace tarvo

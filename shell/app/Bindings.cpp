@@ -46,6 +46,7 @@
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
 #include "areas/qt/TestKN1Qt.h"
+#include "tools/VlozCent.h" // CentDragPort
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
 #include "areas/qt/VybActFeat.h"    // BindVybActFeat
@@ -846,6 +847,11 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFDuplParCis,
                             [] { return std::make_unique<TFDuplParCis>(MainCmdAction); });
     ShellWindows().Register(TWinClass::TFTestKN1, [] { return std::make_unique<TFTestKN1>(); });
+    // The centroid tool takes a free number dragged from the parcel check's grid.
+    CentDragPort().DragCC = [](TCentrIndex2& r) {
+        const auto* w = ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+        return w && w->TazenyRadek(r);
+    };
     ShellWindows().Register(TWinClass::TFParC_KU, [] { return std::make_unique<TFParC_KU>(); });
     ShellWindows().Register(TWinClass::TFCentrInfo, [] { return std::make_unique<TFCentrInfo>(); });
     ShellWindows().Register(TWinClass::TFSelParCisEx, [] { return std::make_unique<TFSelParCisEx>(); });

@@ -263,6 +263,27 @@ TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     SetShellDialogs(nullptr);
 }
 
+// A free number dragged from the grid is the record the centroid tool takes while the drag runs, and only
+// then; a row with a centroid, or the ownership-sheet view, drags nothing.
+TEST_F(TestKN1Window, AFreeNumberIsDraggedToTheCentroidTool) {
+    ASSERT_TRUE(W->Testuj(G.get()));
+    W->Skupiny[1]->setChecked(true);
+    W->BtnPokracuj->click();
+    ASSERT_EQ(W->Grid->rowCount(), 2);
+    TCentrIndex2 behem{};
+    bool videt = false;
+    W->Tahni(1, [&](QDrag&) { videt = W->TazenyRadek(behem); }); // 14, the drop asking while it runs
+    TCentrIndex2 po{};
+    EXPECT_TRUE(videt);
+    EXPECT_EQ(behem.ccN, W->RadekCC(1).ccN);
+    EXPECT_EQ(behem.ind, -1);
+    EXPECT_FALSE(W->TazenyRadek(po)) << "the drag is over";
+    W->BtnPohled->click(); // the ownership-sheet view
+    bool tazeno = false;
+    W->Tahni(0, [&](QDrag&) { tazeno = true; });
+    EXPECT_FALSE(tazeno);
+}
+
 // The window keeps its size and place under "TestKn1\" of the settings file.
 TEST_F(TestKN1Window, ThePlacementIsKept) {
     const std::string ini = FilesCtx().CachedIniName;

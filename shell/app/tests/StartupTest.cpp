@@ -20,6 +20,7 @@
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "shell/MapWinDialogs.h"
 #include "shell/app/Bindings.h"           // ApplyPrinterSetup
+#include "tools/VlozCent.h" // CentDragPort
 #include "tools/PopisBodu.h"              // TvorPcbPorts
 #include "tools/UpravPlo.h"               // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"      // ResultOutputPort, ExportResultXLS
@@ -526,6 +527,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             check(dynamic_cast<TDrawingExportWindow*>(dxf.get()) != nullptr && forms() == before + 1,
                   "TFExpLyxDXF");
         }
+        TCentrIndex2 dragged;
+        check(CentDragPort().DragCC && !CentDragPort().DragCC(dragged), "CentDragPort"); // nothing dragged yet
         const TAscToSezPorts& asc = AscToSezPorts();
         check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom &&
                   asc.NaznacBod && asc.ShowMessage,
