@@ -1,5 +1,7 @@
 #include "areas/SelParCisEx.h"
 
+#include "display/DgData.h"         // DbLink
+#include "display/DgData_DbList.h"  // TGdsDbLink
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Parcels.h" // cf_Plus, cf_Minus
 #include "store/DWorkObj.h"
@@ -12,18 +14,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t EFlagPlanOrMap = 0x08 | 0x20; // a confirmed geometric plan, the orientation map
-
-// The selection of the store changed in one bracket, whose end refreshes, also on failure.
-class TVyberBracket {
-public:
-    explicit TVyberBracket(TAbstractRepos& r) : R(r) { R.BeginUpdateSelObj(); }
-    ~TVyberBracket() { R.EndUpdateSelObj(true); }
-    TVyberBracket(const TVyberBracket&) = delete;
-    TVyberBracket& operator=(const TVyberBracket&) = delete;
-
-private:
-    TAbstractRepos& R;
-};
 
 template <class F>
 void ProPrvky(TAbstractRepos& r, F&& f) {
@@ -49,7 +39,9 @@ bool Projde(TAbstractRepos& r, TElemObj& el, const TFiltrCentroidu& f) {
             return false;
     }
     if (f.Databaze == 1 || f.Databaze == 2) {
-        const bool nalezen = r.AdoLnk && r.AdoLnk->GotoCentrCislo(cc, true);
+        TGDSource* gds = r.WGdsSource();
+        TGdsDbLink* link = gds ? gds->DbLink() : nullptr; // of whatever kind the drawing has
+        const bool nalezen = link && link->GotoCentrCislo(cc, true);
         if (nalezen != (f.Databaze == 2))
             return false;
     }
@@ -69,11 +61,10 @@ int32_t PocetVybranych(TAbstractRepos& r) {
     return n;
 }
 
-int32_t OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode) {
+void OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode, int32_t& count) {
     const THourGlass cekej;
     const TParcelDbControlsOff dotaz(r.AdoLnk);
-    const TVyberBracket vyber(r);
-    int32_t zmena = 0;
+    const TSelObjUpdate vyber(r);
     ProPrvky(r, [&](TElemObj& el) {
         if (!Projde(r, el, f))
             return;
@@ -82,14 +73,13 @@ int32_t OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType 
             return;
         if (el.SetSelection(mode)) {
             el.Post();
-            zmena += bylo ? -1 : 1;
+            count += bylo ? -1 : 1;
         }
     });
-    return zmena;
 }
 
 void VyprazdniVyber(TAbstractRepos& r) {
-    const TVyberBracket vyber(r);
+    const TSelObjUpdate vyber(r);
     ProPrvky(r, [](TElemObj& el) {
         if (PocitanyPrvek(el) && el.ElSelected() && el.SetSelection(elUnSelect))
             el.Post();

@@ -24,8 +24,9 @@ bool PocitanyPrvek(const TElemObj& el);
 // The number of the drawing's selected counted elements.
 int32_t PocetVybranych(TAbstractRepos& r);
 // Selects (elSelect), deselects (elUnSelect) or inverts (elSwapSelect) every element that passes the
-// filters, in one selection bracket; the change of the number of selected elements.
-int32_t OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode);
+// filters, in one selection bracket; each change of the number of selected elements is added to count as it
+// happens, so that a run cut short by a failure still counts what it changed.
+void OznacCentroidy(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode, int32_t& count);
 // Every selected counted element deselected.
 void VyprazdniVyber(TAbstractRepos& r);
 

@@ -1117,4 +1117,16 @@ private:
     bool FOld;
 };
 
+// A batch change of the store's selection for a scope; its end tells the forms, also on failure.
+class TSelObjUpdate {
+public:
+    explicit TSelObjUpdate(TAbstractRepos& r) : FR(r) { FR.BeginUpdateSelObj(); }
+    ~TSelObjUpdate() { FR.EndUpdateSelObj(true); }
+    TSelObjUpdate(const TSelObjUpdate&) = delete;
+    TSelObjUpdate& operator=(const TSelObjUpdate&) = delete;
+
+private:
+    TAbstractRepos& FR;
+};
+
 } // namespace tarvo

@@ -226,6 +226,12 @@ void StartRow(TGdsPoly& g, const TCmdRow& row) {
         StartWindow(g, row);
 }
 
+// The nearby search, kept to the drawing by its command, searches every drawing again.
+void EndOnlyGds(const TGdsPoly& g) {
+    if (Disp().HledGlob.OnlyGds == &g)
+        Disp().HledGlob.OnlyGds = nullptr;
+}
+
 // What some ends do beside their row.
 void EndSpecial(TGdsPoly& g, uint16_t cmd) {
     TMainPomPort& pom = MainPomPort();
@@ -237,10 +243,12 @@ void EndSpecial(TGdsPoly& g, uint16_t cmd) {
             g.Cancel();
         // Its window searched only this drawing's points.
         g.HledETyp = AllElemTypes();
-        if (Disp().HledGlob.OnlyGds == &g)
-            Disp().HledGlob.OnlyGds = nullptr;
+        EndOnlyGds(g);
         if (g.BRO())
             g.BRO()->KrStat = {};
+        break;
+    case 228: // the centroid marking searched only this drawing
+        EndOnlyGds(g);
         break;
     case 182:
     case 188:

@@ -135,11 +135,7 @@ bool TGdsPoly::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
     const TSelDefParam* d = SelDef ? SelDef->DefM() : nullptr;
     const bool withPoints = d && (d->SelStat & ssListPoints);
     bool changed = false;
-    r.BeginUpdateSelObj();
-    struct TEndBatch {
-        TAbstractRepos& R;
-        ~TEndBatch() { R.EndUpdateSelObj(true); }
-    } endBatch{r};
+    const TSelObjUpdate batch(r);
     StartSelectionWalk(Fnc);
     while (r.NextObjekt(r.wSt)) {
         TElemObj& el = *r.wSt.ActObj;

@@ -1,5 +1,6 @@
 #include "areas/qt/SelParCisEx.h"
 
+#include "display/DgContext.h"             // Disp
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -91,10 +92,10 @@ TFSelParCisEx::TFSelParCisEx() : QWidget(nullptr, Qt::Tool) {
 TFSelParCisEx::~TFSelParCisEx() = default;
 
 void TFSelParCisEx::SetGDS(TGdsPoly* drawing) {
-    if (drawing != FGDS) {
-        FGDS = drawing;
-        if (FGDS)
-            FGDS->HledETyp = ElemTypes({116, 122}); // map clicks pick centroids
+    FGDS = drawing;
+    if (FGDS) { // map clicks pick this drawing's centroids, on every run of the command
+        FGDS->HledETyp = ElemTypes({116, 122});
+        Disp().HledGlob.OnlyGds = FGDS;
     }
     TAbstractRepos* r = FGDS ? FGDS->Repos() : nullptr;
     FSelCount = r ? PocetVybranych(*r) : 0;
@@ -109,6 +110,8 @@ void TFSelParCisEx::ReleaseGds(TGdsPoly* drawing) {
     if (drawing != FGDS)
         return;
     hide();
+    if (Disp().HledGlob.OnlyGds == FGDS)
+        Disp().HledGlob.OnlyGds = nullptr;
     FGDS = nullptr;
     FSelCount = 0;
     Tlacitka();
@@ -148,7 +151,7 @@ void TFSelParCisEx::Oznac(TSelectType mode) {
         TFSelParCisEx& W;
         ~TKonec() { W.Tlacitka(); }
     } konec{*this};
-    FSelCount += OznacCentroidy(*r, Filtr(), mode);
+    OznacCentroidy(*r, Filtr(), mode, FSelCount);
 }
 
 void TFSelParCisEx::Vyprazdnit() {

@@ -2,6 +2,8 @@
 // and the emptying, each count against the store's own.
 #include "areas/SelParCisEx.h"
 #include "areas/tests/ExportVseDrawing.h"
+#include "display/DgData_DbList.h" // TGdsDbLink
+#include "workdrawing/DWorkGds.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 
@@ -11,6 +13,13 @@ namespace tarvo::test {
 namespace {
 
 using SelParCisEx = ExportVseDrawingTest;
+
+// The change of the number of selected elements by a marking run.
+int32_t Oznac(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode) {
+    int32_t n = 0;
+    OznacCentroidy(r, f, mode, n);
+    return n;
+}
 
 } // namespace
 
@@ -25,29 +34,45 @@ TEST_F(SelParCisEx, TheBuildingParcelsOfTheDatabaseAreSelected) {
     TFiltrCentroidu f;
     f.PSS = 1u << 1;
     f.Databaze = 2;
-    const int32_t n = OznacCentroidy(r, f, elSelect);
+    const int32_t n = Oznac(r, f, elSelect);
     EXPECT_EQ(n, 61) << "the building parcels of the sample";
     EXPECT_EQ(PocetVybranych(r), n);
-    EXPECT_EQ(OznacCentroidy(r, f, elSelect), 0) << "selected already";
+    // Each selected element is a group-1 centroid that the drawing's database link finds.
+    TGdsDbLink* link = G->DbLink();
+    ASSERT_TRUE(link);
+    int32_t vybrane = 0;
+    r.StartObjekty(NoLimits(), true, r.x_St);
+    while (r.NextObjekt(r.x_St)) {
+        const TElemObj& el = *r.x_St.ActObj;
+        if (!el.ElSelected())
+            continue;
+        ++vybrane;
+        TNParCisRec cc;
+        el.ToNParCisRec(cc);
+        EXPECT_EQ(el.GetParcSkup(), 1) << el.ElInd;
+        EXPECT_TRUE(link->GotoCentrCislo(cc, true)) << el.ElInd;
+    }
+    EXPECT_EQ(vybrane, n);
+    EXPECT_EQ(Oznac(r, f, elSelect), 0) << "selected already";
     f.Databaze = 1;
-    EXPECT_EQ(OznacCentroidy(r, f, elSelect), 0) << "every one is in the database";
+    EXPECT_EQ(Oznac(r, f, elSelect), 0) << "every one is in the database";
 
     // The land parcels neither new nor ceasing (those of the geometric plans are left out), then the swap
     // of groups 1 and 2.
     TFiltrCentroidu normalni;
     normalni.PSS = 1u << 2;
     normalni.Typ = 1;
-    const int32_t n2 = OznacCentroidy(r, normalni, elSelect);
+    const int32_t n2 = Oznac(r, normalni, elSelect);
     EXPECT_GT(n2, 400);
     normalni.Typ = 3;
-    EXPECT_EQ(OznacCentroidy(r, normalni, elSelect), 0) << "the new parcels are of the geometric plans";
+    EXPECT_EQ(Oznac(r, normalni, elSelect), 0) << "the new parcels are of the geometric plans";
     TFiltrCentroidu vse2;
     vse2.PSS = (1u << 1) | (1u << 2);
-    const int32_t zmena = OznacCentroidy(r, vse2, elSwapSelect);
+    const int32_t zmena = Oznac(r, vse2, elSwapSelect);
     EXPECT_EQ(n + n2 + zmena, PocetVybranych(r)) << "the swap's count is the store's";
-    EXPECT_EQ(OznacCentroidy(r, vse2, elUnSelect), -PocetVybranych(r));
+    EXPECT_EQ(Oznac(r, vse2, elUnSelect), -PocetVybranych(r));
     EXPECT_EQ(PocetVybranych(r), 0);
-    OznacCentroidy(r, vse2, elSelect);
+    Oznac(r, vse2, elSelect);
     VyprazdniVyber(r);
     EXPECT_EQ(PocetVybranych(r), 0);
 }

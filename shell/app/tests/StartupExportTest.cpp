@@ -31,6 +31,7 @@
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/model/qt/OpenDGN.h"
 #include "display/DgContext.h"
+#include "workdrawing/DWorkGds_Near.h" // ElemTypes
 #include "dgn/dblink/DgnDbLnk.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
@@ -1078,9 +1079,11 @@ TEST_F(StartupExportTest, TheCentroidToolShowsTheCentroidListThatFollowsTheStore
 }
 
 // Command 228 "Označ centroidy" shows "Výběr centroidů" over the drawing under edit: a checked group marks its
-// centroids, and closing the window ends the command.
+// centroids, and closing the window ends the command; while it runs, map clicks pick only this drawing's
+// centroids, on every run, and afterwards everything again.
 TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
     bool built = false, enabled = false, shown = false, running = false, ended = false;
+    std::vector<bool> jenCentroidy, jenVykres;
     std::string caption;
     const int rc = Run([&](TMainForm& main) {
         built = CmdLst().Fn(TCmd::fnLyxSelCentrEx)->Built();
@@ -1093,12 +1096,17 @@ TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
         TAbstractRepos& r = *d->Repos();
         for (const int32_t pc : {14, 15, 16})
             AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {1000.0 + pc, 2005}, 2);
-        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        const auto hledani = [&] {
+            jenCentroidy.push_back(g.HledETyp == ElemTypes({116, 122}));
+            jenVykres.push_back(Disp().HledGlob.OnlyGds == &g);
+        };
         main.UpdateMenuItems();
         QAction* item = main.Actions().Fn(TCmd::fnLyxSelCentrEx);
         enabled = item->isEnabled();
         item->trigger();
         if (auto* w = ShownWindow<TFSelParCisEx>()) {
+            hledani();
             shown = w->isVisible();
             running = CmdLst().CurrentAction == CmdLst().Fn(TCmd::fnLyxSelCentrEx);
             w->Skupiny[1]->setChecked(true); // "2 KN pozemkové"
@@ -1106,6 +1114,12 @@ TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
             caption = w->windowTitle().toStdString();
             w->close();
             ended = WaitFor([] { return CmdLst().CurrentAction != CmdLst().Fn(TCmd::fnLyxSelCentrEx); }, 5000);
+            hledani();
+            item->trigger();
+            if (ShownWindow<TFSelParCisEx>())
+                hledani();
+            w->close();
+            WaitFor([] { return CmdLst().CurrentAction != CmdLst().Fn(TCmd::fnLyxSelCentrEx); }, 5000);
         }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -1117,6 +1131,8 @@ TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
     EXPECT_TRUE(running);
     EXPECT_EQ(caption, "Vybráno 3 centoridů");
     EXPECT_TRUE(ended);
+    EXPECT_EQ(jenCentroidy, (std::vector<bool>{true, false, true})) << "during, after, on the second run";
+    EXPECT_EQ(jenVykres, (std::vector<bool>{true, false, true}));
 }
 
 // Command 231 "Hledání dle NVF ID" opens its window over the drawing under edit; without the drawing's VFK
