@@ -3,11 +3,8 @@
 #include "areas/CentrInfo.h"
 #include "display/DisplayMsg.h"          // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"  // TObjSelect
-#include "foundation/DSysUtil_Files.h"   // IniFileName
-#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Text.h"    // TrimA
-#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
-#include "platform/IniFile.h"
+#include "foundation/qt/QtForms.h"       // ReadWindowPlacement, WriteWindowPlacement
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
@@ -111,25 +108,19 @@ TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
     connect(edPC, &QSpinBox::valueChanged, this, [this] { Pozice(); });
     connect(ListBox1, &QListView::clicked, this, [this](const QModelIndex& i) { Ukaz(i.row()); });
     Okna().push_back(this);
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        const platform::TMemIniFile f(ini);
-        TQtPlacementTarget target(this);
-        ReadFormPlacement(target, f, CentrInfoStorage, {fpState, fpSize, fpLocation});
-    }
+    ReadWindowPlacement(*this, CentrInfoStorage, {fpState, fpSize, fpLocation});
 }
 
+// Closed by the user or freed with its drawing: its placement is kept either way.
 void TFCentrInfo::closeEvent(QCloseEvent* e) {
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        platform::TMemIniFile f(ini);
-        TQtPlacementTarget target(this);
-        WriteFormPlacement(target, f, CentrInfoStorage);
-        f.UpdateFile();
-    }
+    WriteWindowPlacement(*this, CentrInfoStorage);
     QWidget::closeEvent(e);
 }
 
 TFCentrInfo::~TFCentrInfo() {
     std::erase(Okna(), this);
+    if (isVisible())
+        WriteWindowPlacement(*this, CentrInfoStorage);
 }
 
 void TFCentrInfo::SetOwn(TGdsPoly* drawing) {

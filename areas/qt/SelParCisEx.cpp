@@ -1,10 +1,10 @@
 #include "areas/qt/SelParCisEx.h"
 
 #include "display/DgContext.h"             // Disp
-#include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
+#include "foundation/qt/QtForms.h"       // ReadWindowPlacement, WriteWindowPlacement
+#include "appearance/qt/MapKeys.h"        // ForwardMapKey
 #include "platform/Format.h"
 #include "platform/Messages.h"
-#include "shell/DMainPom.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
@@ -26,6 +26,7 @@ namespace tarvo {
 namespace {
 
 constexpr int64_t CmdVyberCentroidu = 180; // the command the closing ends, as the main window knows it
+constexpr const char* SelParCisExStorage = "LyxVybCentr\\";
 
 const char* const SkupinyPopis[12] = {
     "1 KN stavební",        "2 KN pozemkové",        "3 zaniklé parcely EN",  "4 PK stavební",
@@ -87,6 +88,10 @@ TFSelParCisEx::TFSelParCisEx() : QWidget(nullptr, Qt::Tool) {
     connect(tbMinus, &QToolButton::clicked, this, [this] { Oznac(elUnSelect); });
     connect(tbSwap, &QToolButton::clicked, this, [this] { Oznac(elSwapSelect); });
     Tlacitka();
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    ReadWindowPlacement(*this, SelParCisExStorage, {fpState, fpSize, fpLocation});
 }
 
 TFSelParCisEx::~TFSelParCisEx() = default;
@@ -162,24 +167,23 @@ void TFSelParCisEx::Vyprazdnit() {
 }
 
 void TFSelParCisEx::closeEvent(QCloseEvent* e) {
+    WriteWindowPlacement(*this, SelParCisExStorage);
     QWidget::closeEvent(e);
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())
         bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, CmdVyberCentroidu);
 }
 
-void TFSelParCisEx::keyPressEvent(QKeyEvent* e) {
-    if (TMainPom* pom = MainPomPtr()) {
-        uint16_t key = VirtualKeyOf(*e);
-        pom->TestKeyDown(key, ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
+bool TFSelParCisEx::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const TSeenKey seen{k, k->timestamp(), k->key(), int(e->type())};
+        if (!(seen == FSeenKey)) {
+            FSeenKey = seen;
+            ForwardMapKey(*k, e->type() == QEvent::KeyPress);
+        }
     }
-    QWidget::keyPressEvent(e);
-}
-
-void TFSelParCisEx::keyReleaseEvent(QKeyEvent* e) {
-    if (TMainPom* pom = MainPomPtr())
-        pom->TestKeyUp(VirtualKeyOf(*e), ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
-    QWidget::keyReleaseEvent(e);
+    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace tarvo

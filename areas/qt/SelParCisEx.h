@@ -47,10 +47,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    // The keys of the window and its controls go to the map first.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The key last forwarded: an ignored key goes on to the parents, and is forwarded once.
+    struct TSeenKey {
+        const void* Event = nullptr;
+        unsigned long long Time = 0;
+        int Key = 0;
+        int Type = 0;
+        friend bool operator==(const TSeenKey&, const TSeenKey&) = default;
+    } FSeenKey;
     TFiltrCentroidu Filtr() const;
     void Tlacitka();
 };
