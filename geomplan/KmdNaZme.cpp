@@ -1,4 +1,5 @@
 #include "geomplan/KmdNaZme.h"
+#include "geomplan/KmdPrZme.h" // CisloKratce
 
 #include "foundation/DAGeom.h"           // PrusPrimek, SinUhluPrimek
 #include "foundation/DSysUtil_Numbers.h" // NowDT
@@ -105,7 +106,7 @@ TDPoint& BodPole(TKmdNapRec& r, int32_t field) {
 void UlozBodNapojeni(TKmdNapRec& r, int32_t field, const std::string& cislo, const TDPoint& xy) {
     if (!KmdNapBit(field))
         return;
-    CisloPole(r, field) = platform::Utf8Left(cislo, 15);
+    CisloPole(r, field) = cislo; // whole: versions of one number differ beyond 15 characters
     BodPole(r, field) = xy;
     r.Stat |= KmdNapBit(field);
 }
@@ -133,8 +134,9 @@ std::vector<std::string> ProtokolPrime(const TKmdNapRec& r, const TNapojeniPrime
             " bod č.        bod č.      v zobraz. odch.  spoj.  spoj.   měřená- odch.",
             "                           dos.bodu         měřená zobraz. zobraz.",
             carky,
-            platform::Format("%12s  %12s %6.2f  %6.2f %8.2f %7.2f %6.2f %6.2f",
-                             {r.CbS1, r.CbS2, n.oo2, n.mezp, n.DelS, n.DelN1, n.oo1, n.mezd}),
+            platform::Format(
+                "%12s  %12s %6.2f  %6.2f %8.2f %7.2f %6.2f %6.2f",
+                {CisloKratce(r.CbS1), CisloKratce(r.CbS2), n.oo2, n.mezp, n.DelS, n.DelN1, n.oo1, n.mezd}),
             carky};
 }
 
@@ -151,24 +153,26 @@ std::vector<std::string> ProtokolPrimky(const TKmdNapRec& r, const TNapojeniPrim
                 "             bod č.       čís.  bod č. kolm. měř.   zobraz. zobr.",
                 carky,
                 platform::Format("%12s %12s %4s  %4s %6.2f %7.2f %7.2f %6.2f %5.2f",
-                                 {r.CbS1, r.CbS2, s1, s2, n.DelK, n.DelS, n.DelN2, n.oo2, n.mezd}),
+                                 {CisloKratce(r.CbS1), CisloKratce(r.CbS2), s1, s2, n.DelK, n.DelS, n.DelN2,
+                                  n.oo2, n.mezd}),
                 carky};
-    return {"",
-            "Průsečík spojnic bodů dosavadního a nového stavu",
-            carky,
-            hlava,
-            "bod č.       sousední     bod   sous.        spoj.  spoj.   měř.-  odch.",
-            "             bod č.       čís.  bod č.       měř.   zobraz. zobr.",
-            carky,
-            platform::Format("%12s %12s %4s  %4s        %7.2f %7.2f %6.2f %5.2f",
-                             {r.CbS1, r.CbS2, s1, s2, n.DelS, n.DelN1, n.oo1, n.mezd}),
-            carky};
+    return {
+        "",
+        "Průsečík spojnic bodů dosavadního a nového stavu",
+        carky,
+        hlava,
+        "bod č.       sousední     bod   sous.        spoj.  spoj.   měř.-  odch.",
+        "             bod č.       čís.  bod č.       měř.   zobraz. zobr.",
+        carky,
+        platform::Format("%12s %12s %4s  %4s        %7.2f %7.2f %6.2f %5.2f",
+                         {CisloKratce(r.CbS1), CisloKratce(r.CbS2), s1, s2, n.DelS, n.DelN1, n.oo1, n.mezd}),
+        carky};
 }
 
 std::vector<std::string> ProtokolSeznamuPrimky(const TKmdNapRec& r, bool pata) {
     const std::string carky(78, '-');
     const auto bod = [](const std::string& c, const TDPoint& p) {
-        return platform::Format("%-14s%12.*f%12.*f", {c, 2, p.Y, 2, p.X});
+        return platform::Format("%-14s%12.*f%12.*f", {CisloKratce(c), 2, p.Y, 2, p.X});
     };
     return {"",
             "3 - Průsečík přímek",

@@ -65,8 +65,8 @@ class TXyzObj0;
 // The fields of the two pages in their order of entry.
 inline constexpr int32_t KmdPolePrime[3] = {5, 6, 7};
 inline constexpr int32_t KmdPolePrimky[4] = {1, 2, 3, 4};
-// A point stored for field n (1 .. 7): its number text (up to 15 characters) and image position into the
-// field's slot, the field's bit set.
+// A point stored for field n (1 .. 7): its number text (whole; printed in 15 characters) and image position
+// into the field's slot, the field's bit set.
 void UlozBodNapojeni(TKmdNapRec& r, int32_t field, const std::string& cislo, const TDPoint& xy);
 // The first field of the page whose point is missing; 0 when all are there.
 int32_t ChybejiciPole(const TKmdNapRec& r, bool prime);

@@ -17,11 +17,6 @@ bool Obsahuje(const std::string& typ, const char* co) {
     return platform::UpperCaseUtf8(typ).find(co) != std::string::npos;
 }
 
-// A number as the list and the protocol show it: 15 characters.
-std::string Kratce(const std::string& cislo) {
-    return platform::Utf8Left(cislo, 15);
-}
-
 } // namespace
 
 std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
@@ -33,6 +28,10 @@ std::vector<TBroGdsDesc> KandidatiZmeny(const TGDBroker& bro) {
             v.push_back({g, platform::Utf8Left(g->SourceType(), 19), platform::Utf8Left(g->SName(), 79)});
     }
     return v;
+}
+
+std::string CisloKratce(const std::string& cislo) {
+    return platform::Utf8Left(cislo, 15);
 }
 
 const char* const KmdMeritka[4] = {"1 : 1250", "1 : 1440", "1 : 2500", "1 : 2880"};
@@ -124,8 +123,8 @@ void TKmdPrirazeni::PrepniIdent(int32_t row) {
 std::string TKmdPrirazeni::Radek(int32_t row) const {
     const TKmdPriRec& r = FRadky.at(size_t(row));
     return platform::Format("%s %s  %s %10.*f %6.*f",
-                            {Kratce(r.CbS), Kratce(r.CbN), (r.Stat & 4) ? "Ident." : "      ", FDesMist,
-                             r.odch, FDesMist, r.mezni});
+                            {CisloKratce(r.CbS), CisloKratce(r.CbN), (r.Stat & 4) ? "Ident." : "      ",
+                             FDesMist, r.odch, FDesMist, r.mezni});
 }
 
 std::vector<std::string> TKmdPrirazeni::Protokol(const TKmdParam& par) const {
@@ -142,9 +141,9 @@ std::vector<std::string> TKmdPrirazeni::Protokol(const TKmdParam& par) const {
         carky};
     for (const TKmdPriRec& r : FRadky) {
         l.push_back("");
-        l.push_back(platform::Format(
-            "%12s %12s       %s %13.*f %14.*f",
-            {Kratce(r.CbS), Kratce(r.CbN), (r.Stat & 4) ? "*" : " ", FDesMist, r.odch, FDesMist, r.mezni}));
+        l.push_back(platform::Format("%12s %12s       %s %13.*f %14.*f",
+                                     {CisloKratce(r.CbS), CisloKratce(r.CbN), (r.Stat & 4) ? "*" : " ",
+                                      FDesMist, r.odch, FDesMist, r.mezni}));
     }
     l.push_back(carky);
     return l;

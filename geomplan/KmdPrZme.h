@@ -37,6 +37,8 @@ struct TKmdParam {
     // The system's name in the protocol.
     std::string SoustavaJmeno() const;
 };
+// A point number as the map-change lists and protocols show it: 15 characters (kept whole otherwise).
+std::string CisloKratce(const std::string& cislo);
 // The scale box's texts, and the origin with the scale's text appended when it ends in a blank.
 extern const char* const KmdMeritka[4];
 std::string PuvodSMeritkem(const std::string& puvod, int32_t merItem);

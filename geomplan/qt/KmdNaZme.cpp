@@ -371,19 +371,21 @@ void TFKmdNaZme::Uloz() {
     } else {
         const bool pata = RbPata->isChecked();
         const std::vector<std::string> prn = ProtokolPrimky(FRec, FPrimka, pata);
-        const std::vector<std::string> prnSeznamu = ProtokolSeznamuPrimky(FRec, pata);
         const std::string cislo = FRec.CbN1;
+        // The crossing's table goes before the save, whose own lines follow it.
+        for (const std::string& l : ProtokolSeznamuPrimky(FRec, pata))
+            s->TiskProt(true, l);
         if (!NovyObrazBodu(*s, cislo, pata ? FPrimka.PruB : FPrimka.PruA)) {
             // Nothing saved: told, and the entry stays for another try.
+            const std::string text = platform::Format("Obraz bodu %s nebyl uložen", {cislo});
+            if (TXyzObj0* sez = Seznam())
+                sez->TiskProt(true, text);
             if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
-                d->ShowMessage(platform::Format("Obraz bodu %s nebyl uložen", {cislo}));
+                d->ShowMessage(text);
             return;
         }
-        TXyzObj0* sez = Seznam();
-        if (!sez)
+        if (!Seznam())
             return; // the drawing closed while the list saved
-        for (const std::string& l : prnSeznamu)
-            sez->TiskProt(true, l);
         TiskniPrn(prn);
     }
     Reset();

@@ -138,6 +138,7 @@ void TFMerToBodVFK::Reset() {
 }
 
 void TFMerToBodVFK::ZrusMereny() {
+    FPosledni[1].clear(); // the same number typed again is taken again
     FStat &= ~2;
     OldPozn.clear();
     BtnOk->setEnabled(false);

@@ -103,7 +103,7 @@ TEST(KmdNaZme, TheFieldsAndTheirSlots) {
     EXPECT_EQ(ChybejiciPole(r, true), 5);
     EXPECT_EQ(ChybejiciPole(r, false), 1);
     UlozBodNapojeni(r, 6, "1234567890123456", {1, 2});
-    EXPECT_EQ(r.CbS2, "123456789012345") << "15 characters";
+    EXPECT_EQ(r.CbS2, "1234567890123456") << "kept whole";
     EXPECT_EQ(r.BoS2.Y, 2);
     EXPECT_EQ(r.Stat, 32);
     EXPECT_EQ(ChybejiciPole(r, true), 5);
@@ -122,6 +122,10 @@ TEST(KmdNaZme, TheFieldsAndTheirSlots) {
     EXPECT_EQ(r.BoN2.X, 4);
     UlozBodNapojeni(r, 8, "x", {}); // no such field
     EXPECT_EQ(r.Stat, 127);
+    // A versioned number stays whole (the new point is saved by it); the protocols print 15 characters.
+    UlozBodNapojeni(r, 3, "123456789012.001", {5, 6});
+    EXPECT_EQ(r.CbN1, "123456789012.001");
+    EXPECT_EQ(ProtokolSeznamuPrimky(r, true)[6].substr(0, 16), "123456789012.00 ");
 }
 
 TEST(KmdNaZme, TheProtocols) {

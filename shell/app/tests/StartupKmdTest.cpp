@@ -27,7 +27,8 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "transform/DatKlice_L.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_QYDOPENED
+#include "workdrawing/DWorkGds_Msg.h"  // GDM_QYDOPENED
+#include "workdrawing/DWorkGds_Near.h" // AllElemTypes
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -501,7 +502,7 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
     TNotesCommand chosen;
     std::vector<std::string> seznam, cisla;
     int beeps = 0, stavPred = -1, stavPo = -1;
-    bool okPred = true, okPo = false, prazdne = false, ended = false;
+    bool okPred = true, okPo = false, prazdne = false, ended = false, searchBack = false;
     TDSezRec_2 v1, v2;
     std::string pozn;
     const int rc = Run([&](TMainForm& main) {
@@ -539,6 +540,7 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
         w->close();
         ended = WaitFor([] { return !ShellWindows().Find(TWinClass::TFMerToBodVFK) && MainPom().Cmd == 0; },
                         5000);
+        searchBack = Disp().HledGlob.OnlyGds == nullptr && g.HledETyp == AllElemTypes();
         platform::SetBeepHandler(nullptr);
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -573,6 +575,7 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
     }
     EXPECT_EQ(pozn, " =" + cisla[0] + " =" + cisla[1]) << "each VFK point that took its position";
     EXPECT_TRUE(ended);
+    EXPECT_TRUE(searchBack) << "the command's end gives the search back";
 }
 
 // The source choosers answered while the poll runs: the row whose line ends with the name their caption
