@@ -41,6 +41,7 @@
 #include "areas/qt/ParC_KU.h"       // TFParC_KU
 #include "areas/qt/PorovQYD.h"      // TFPorovQYD
 #include "areas/qt/SelParCisEx.h"   // TFSelParCisEx
+#include "areas/qt/TestPacCisel.h"  // TFTestPacCisel
 #include "areas/qt/PorovQYDVfk.h"   // TFPorovQYDVfk
 #include "areas/qt/QydBodyRes.h"    // TFQydBodyRes
 #include "areas/qt/QydTestSez.h"    // TFQydTestSez
@@ -856,6 +857,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFCentrInfo, [] { return std::make_unique<TFCentrInfo>(); });
     ShellWindows().Register(TWinClass::TFSelParCisEx, [] { return std::make_unique<TFSelParCisEx>(); });
     ShellWindows().Register(TWinClass::TFLyxHledNvfID, [] { return std::make_unique<TFLyxHledNvfID>(); });
+    ShellWindows().Register(TWinClass::TFTestPacCisel, [] { return std::make_unique<TFTestPacCisel>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);

@@ -517,7 +517,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(2, -1, Kr, 4, Ident, Measures, wEditForm | wNotShown, Forward), E(eCancelBusy | eOldSnap, Hide)) \
     X(259, fnLyxShowQyd2, Single, Main, NoWin, NoStart, NoEnd) \
     X(260, fnLyxSezTestMdb, LyxDavka, Main, Win(TFQydTestSezMdb), NoStart, NoEnd) \
-    X(261, fnLyxTestParCis, LyxEdit, Drawing, Planned(TFTestPacCisel), \
+    X(261, fnLyxTestParCis, LyxEdit, Drawing, Win(TFTestPacCisel), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, wBindOnce, NoEvents), NoEndRow) \
     X(262, fnExpVfkBonity, LyxEdit, Drawing, Planned(TFExpVfkBonity), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \

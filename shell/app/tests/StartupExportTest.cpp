@@ -1158,6 +1158,31 @@ TEST_F(StartupExportTest, TheSearchByVfkIdentifierRunsAsCommand231) {
     EXPECT_TRUE(closed) << ::testing::PrintToString(Dialogs.Shown);
 }
 
+// Command 261 "Test parcelních čísel" opens its window over the drawing under edit; without a work database
+// it says so, closes and ends the command.
+TEST_F(StartupExportTest, TheCentroidTestAgainstTheDatabaseRunsAsCommand261) {
+    bool built = false, ended = false;
+    const int rc = Run([&](TMainForm& main) {
+        built = CmdLst().Fn(TCmd::fnLyxTestParCis)->Built();
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        main.Actions().Fn(TCmd::fnLyxTestParCis)->trigger();
+        ended = WaitFor(
+            [this] {
+                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Musí být připojena databáze MDB!!!") ==
+                           1 &&
+                       !ShellWindows().Find(TWinClass::TFTestPacCisel) &&
+                       CmdLst().CurrentAction != CmdLst().Fn(TCmd::fnLyxTestParCis);
+            },
+            5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(ended) << ::testing::PrintToString(Dialogs.Shown);
+}
+
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
 // missing from the database: the message names the two faulty pieces, and the main window opens the
 // "_KnPkX" layer again with their fills in the colours of their codes.
