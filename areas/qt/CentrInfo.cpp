@@ -1,6 +1,7 @@
 #include "areas/qt/CentrInfo.h"
 
 #include "areas/CentrInfo.h"
+#include "areas/qt/CentrIndexModel.h"
 #include "display/DisplayMsg.h"          // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h"  // TObjSelect
 #include "foundation/DSysUtil_Text.h"    // TrimA
@@ -10,7 +11,6 @@
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -33,35 +33,6 @@ const QColor Nebeska(0xA6, 0xCA, 0xF0); // sky blue
 const QColor Vfk(0xFF, 0x66, 0xFF);
 
 } // namespace
-
-// The rows of the store's centroid index, read as they are drawn; the number of rows is the index's as it was
-// when the model was last reset.
-class TCentrInfoModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-    void Nastav(TAbstractRepos* r) {
-        beginResetModel();
-        R = r;
-        N = R && R->CentrId ? R->CentrId->Count() : 0;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : N; }
-    QVariant data(const QModelIndex& i, int role) const override {
-        const TCentrIndex2* c =
-            i.isValid() && i.row() < N && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
-        if (!c)
-            return {};
-        if (role == Qt::DisplayRole)
-            return QString::fromStdString(CentrInfoRadek(*c));
-        if (role == Qt::BackgroundRole && (c->ccN.Cflag4 & cfVfk))
-            return Vfk;
-        if (role == Qt::ForegroundRole && (c->ccN.Cflag4 & cfSediva))
-            return QColor(Qt::gray);
-        return {};
-    }
-    TAbstractRepos* R = nullptr;
-    int N = 0;
-};
 
 namespace {
 // The live centroid lists, each drawing's.
@@ -99,7 +70,16 @@ TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
     p.setColor(QPalette::Highlight, Nebeska);
     p.setColor(QPalette::HighlightedText, Qt::black);
     ListBox1->setPalette(p);
-    FModel = new TCentrInfoModel(this);
+    FModel = new TCentrIndexModel(
+        CentrInfoRadek,
+        [](const TCentrIndex2& c, int role) -> QVariant {
+            if (role == Qt::BackgroundRole && (c.ccN.Cflag4 & cfVfk))
+                return Vfk;
+            if (role == Qt::ForegroundRole && (c.ccN.Cflag4 & cfSediva))
+                return QColor(Qt::gray);
+            return {};
+        },
+        this);
     ListBox1->setModel(FModel);
     lay->addWidget(ListBox1, 2, 0, 1, 4);
     connect(CBxKU, &QComboBox::activated, this, [this] { KuClick(); });

@@ -17,7 +17,7 @@ class QSpinBox;
 
 namespace tarvo {
 
-class TCentrInfoModel;
+class TCentrIndexModel;
 
 class TFCentrInfo : public QWidget, public TShellWindow, public TCentrInfoWindow {
 public:
@@ -51,7 +51,7 @@ protected:
 
 private:
     void Uzemi(const std::string& vybrat);
-    TCentrInfoModel* FModel = nullptr;
+    TCentrIndexModel* FModel = nullptr;
 };
 
 // The store's receiver of 1374 for the centroid lists: it hands the notice to every centroid list window.

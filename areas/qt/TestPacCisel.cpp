@@ -2,6 +2,7 @@
 
 #include "areas/CentrInfo.h" // CentrInfoPozice
 #include "areas/TestPacCisel.h"
+#include "areas/qt/CentrIndexModel.h"
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "cadastre/db/DmKnA.h"    // TestStavebni
 #include "display/DgData_Dgx.h"
@@ -17,7 +18,6 @@
 #include "workdrawing/DWorkGds_Msg.h"   // GDM_ENDCMD
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -48,32 +48,6 @@ QColor Barva(int vysledek) {
 
 } // namespace
 
-// The rows of the store's centroid index coloured by their results; the count as at the last reset.
-class TTestPacModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-    void Nastav(TAbstractRepos* r) {
-        beginResetModel();
-        R = r;
-        N = R && R->CentrId ? R->CentrId->Count() : 0;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : N; }
-    QVariant data(const QModelIndex& i, int role) const override {
-        const TCentrIndex2* c =
-            i.isValid() && i.row() < N && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
-        if (!c)
-            return {};
-        if (role == Qt::DisplayRole)
-            return QString::fromStdString(RadekTestu(*c));
-        if (role == Qt::BackgroundRole && c->nic1 != 0)
-            return Barva(c->nic1);
-        return {};
-    }
-    TAbstractRepos* R = nullptr;
-    int N = 0;
-};
-
 TFTestPacCisel::TFTestPacCisel() : QWidget(nullptr, Qt::Tool) {
     setObjectName("FTestPacCisel");
     setWindowTitle(QString::fromUtf8("Test parcelních čísel"));
@@ -97,7 +71,12 @@ TFTestPacCisel::TFTestPacCisel() : QWidget(nullptr, Qt::Tool) {
     VListBox->setObjectName("VListBox");
     VListBox->setFont(pevny);
     VListBox->setUniformItemSizes(true);
-    FModel = new TTestPacModel(this);
+    FModel = new TCentrIndexModel(
+        RadekTestu,
+        [](const TCentrIndex2& c, int role) -> QVariant {
+            return role == Qt::BackgroundRole && c.nic1 != 0 ? QVariant(Barva(c.nic1)) : QVariant();
+        },
+        this);
     VListBox->setModel(FModel);
     lay->addWidget(VListBox, 2, 0, 1, 5);
     auto* legenda = new QHBoxLayout;

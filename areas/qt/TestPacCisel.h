@@ -19,7 +19,7 @@ class QSpinBox;
 namespace tarvo {
 
 class TMemRec;
-class TTestPacModel;
+class TCentrIndexModel;
 
 class TFTestPacCisel : public QWidget, public TShellWindow, public TGdsBoundWindow {
 public:
@@ -55,7 +55,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    TTestPacModel* FModel = nullptr;
+    TCentrIndexModel* FModel = nullptr;
 };
 
 } // namespace tarvo
