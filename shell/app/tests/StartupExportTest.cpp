@@ -1135,52 +1135,38 @@ TEST_F(StartupExportTest, TheCentroidMarkingRunsAsCommand228) {
     EXPECT_EQ(jenVykres, (std::vector<bool>{true, false, true}));
 }
 
-// Command 231 "Hledání dle NVF ID" opens its window over the drawing under edit; without the drawing's VFK
-// database it says so and closes.
-TEST_F(StartupExportTest, TheSearchByVfkIdentifierRunsAsCommand231) {
-    bool built = false, closed = false;
-    const int rc = Run([&](TMainForm& main) {
-        built = CmdLst().Fn(TCmd::fnLyxHledNvfID)->Built();
-        PlanUnderEdit();
-        main.UpdateMenuItems();
-        main.Actions().Fn(TCmd::fnLyxHledNvfID)->trigger();
-        closed = WaitFor(
-            [this] {
-                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Není připojena databáze ISKN") == 1 &&
-                       !ShellWindows().Find(TWinClass::TFLyxHledNvfID);
-            },
-            5000);
-        Dialogs.Answers.push_back(mrYes);
-        CloseLater(main);
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(built);
-    EXPECT_TRUE(closed) << ::testing::PrintToString(Dialogs.Shown);
-}
-
-// Command 261 "Test parcelních čísel" opens its window over the drawing under edit; without a work database
-// it says so, closes and ends the command.
-TEST_F(StartupExportTest, TheCentroidTestAgainstTheDatabaseRunsAsCommand261) {
-    bool built = false, ended = false;
-    const int rc = Run([&](TMainForm& main) {
-        built = CmdLst().Fn(TCmd::fnLyxTestParCis)->Built();
-        PlanUnderEdit();
-        main.UpdateMenuItems();
-        main.Actions().Fn(TCmd::fnLyxTestParCis)->trigger();
-        ended = WaitFor(
-            [this] {
-                return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Musí být připojena databáze MDB!!!") ==
-                           1 &&
-                       !ShellWindows().Find(TWinClass::TFTestPacCisel) &&
-                       CmdLst().CurrentAction != CmdLst().Fn(TCmd::fnLyxTestParCis);
-            },
-            5000);
-        Dialogs.Answers.push_back(mrYes);
-        CloseLater(main);
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(built);
-    EXPECT_TRUE(ended) << ::testing::PrintToString(Dialogs.Shown);
+// Commands 231 "Hledání dle NVF ID" and 261 "Test parcelních čísel" open their windows over the drawing
+// under edit; without the drawing's VFK work database each says so, closes and the command ends.
+TEST_F(StartupExportTest, TheVfkSearchAndTheCentroidTestTellADrawingWithoutItsDatabase) {
+    const struct {
+        TCmd cmd;
+        TWinClass window;
+        const char* message;
+    } radky[] = {
+        {TCmd::fnLyxHledNvfID, TWinClass::TFLyxHledNvfID, "Není připojena databáze ISKN"},
+        {TCmd::fnLyxTestParCis, TWinClass::TFTestPacCisel, "Musí být připojena databáze MDB!!!"},
+    };
+    for (const auto& radek : radky) {
+        SCOPED_TRACE(radek.message);
+        bool built = false, ended = false;
+        const int rc = Run([&](TMainForm& main) {
+            built = CmdLst().Fn(radek.cmd)->Built();
+            PlanUnderEdit();
+            main.UpdateMenuItems();
+            main.Actions().Fn(radek.cmd)->trigger();
+            ended = WaitFor(
+                [&] {
+                    return std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), radek.message) == 1 &&
+                           !ShellWindows().Find(radek.window) && CmdLst().CurrentAction != CmdLst().Fn(radek.cmd);
+                },
+                5000);
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(built);
+        EXPECT_TRUE(ended) << ::testing::PrintToString(Dialogs.Shown);
+    }
 }
 
 // "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
