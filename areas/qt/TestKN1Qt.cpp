@@ -123,6 +123,10 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     skup->addWidget(zapni, 12, 0);
     skup->addWidget(vypni, 13, 0);
     skup->addWidget(BtnPokracuj, 14, 0);
+    // Shown with a work database, the only kind the window checks.
+    BtnDoplnKU = new QPushButton(QString::fromUtf8("Doplň jiná KU z MDB"), start);
+    skup->addWidget(BtnDoplnKU, 15, 0);
+    connect(BtnDoplnKU, &QPushButton::clicked, this, [this] { DoplnJineKU(); });
     sl->addLayout(skup);
     Stranky->addWidget(start);
 
@@ -575,6 +579,16 @@ bool TFTestKN1::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TFTestKN1::DoplnJineKU() {
+    if (!FVkd || !FVkd->Repos())
+        return;
+    try {
+        FVkd->Repos()->Dopln_JineKUzDB();
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
 }
 
 void TFTestKN1::UkazPrvek(int32_t ElInd) {

@@ -62,6 +62,7 @@ public:
     QListWidget* Ku_List = nullptr;
     std::array<QCheckBox*, 12> Skupiny{};
     QPushButton* BtnPokracuj = nullptr;
+    QPushButton* BtnDoplnKU = nullptr; // "Doplň jiná KU z MDB"
     QTableWidget* Grid = nullptr;
     QListWidget* ListBox2 = nullptr; // without database link
     QListWidget* ListBox1 = nullptr; // duplicates
@@ -77,6 +78,8 @@ public:
     TTestKnVysledek V;
     bool FiltrLV = false;
 
+    // "Doplň jiná KU z MDB": the store fills in the parcels of other territories from the work database.
+    void DoplnJineKU();
     // The free number of the grid's row as the centroid tool takes it.
     TCentrIndex2 RadekCC(int Row) const;
     // While a free number is dragged from the grid (to the centroid tool): its record; false otherwise.

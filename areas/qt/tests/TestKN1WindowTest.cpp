@@ -263,6 +263,20 @@ TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     SetShellDialogs(nullptr);
 }
 
+// "Doplň jiná KU z MDB" on the start page runs the store's fill-in of other territories from the work
+// database (its rules are the store's tests'); the window stays where it was.
+TEST_F(TestKN1Window, TheOtherTerritoriesAreFilledInFromTheWorkDatabase) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    ASSERT_TRUE(W->Testuj(G.get()));
+    ASSERT_NE(G->Repos()->AdoLnk, nullptr) << "the store reaches the work database";
+    EXPECT_FALSE(W->BtnDoplnKU->isHidden());
+    W->BtnDoplnKU->click();
+    EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Shown.front();
+    EXPECT_EQ(W->Ku_List->count(), 2);
+    SetShellDialogs(nullptr);
+}
+
 // A free number dragged from the grid is the record the centroid tool takes while the drag runs, and only
 // then; a row with a centroid, or the ownership-sheet view, drags nothing.
 TEST_F(TestKN1Window, AFreeNumberIsDraggedToTheCentroidTool) {
@@ -290,7 +304,7 @@ TEST_F(TestKN1Window, ThePlacementIsKept) {
     FilesCtx().CachedIniName = Path("tarvo.ini");
     {
         TFTestKN1 w;
-        w.resize(611, 433);
+        w.resize(711, 533);
         w.show();
         w.close();
     }
@@ -298,7 +312,7 @@ TEST_F(TestKN1Window, ThePlacementIsKept) {
     TFTestKN1 znovu;
     FilesCtx().CachedIniName = ini;
     EXPECT_NE(text.find("TestKn1"), std::string::npos) << text;
-    EXPECT_EQ(znovu.size(), QSize(611, 433));
+    EXPECT_EQ(znovu.size(), QSize(711, 533));
 }
 
 // Without a work database neither check runs: without any link the drawing says so in the status line, a
