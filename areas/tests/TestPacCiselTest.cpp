@@ -83,6 +83,33 @@ TEST_F(TestPacCisel, TheSamplesCentroidsAgreeAndTheWrongIdentifiersGo) {
     EXPECT_EQ(Vysledek(r, el[1]), 2);
 }
 
+// A land parcel's centroid put into the building series with the note 0x1000 still finds its parcel, looked
+// up in the land series.
+TEST_F(TestPacCisel, ANotedBuildingSeriesCentroidIsLookedUpInTheLandSeries) {
+    OpenCopy("testPac13");
+    TAbstractRepos& r = *G->Repos();
+    std::unique_ptr<TMemRec> mmm = r.VfkParToTestMem(0);
+    TestujCentroidy(r, *mmm);
+    int32_t el = 0;
+    for (int32_t i = 0; i < r.CentrId->Count() && !el; ++i)
+        if (r.CentrId->GetRecPtr(i)->nic1 == 1 && r.CentrId->GetRecPtr(i)->ccN.KuZdpSk % 100 == 2)
+            el = r.CentrId->GetRecPtr(i)->ind;
+    ASSERT_GT(el, 0);
+    {
+        const TStatBits naMiste(r.FStat, rsInPlace | rsNoSez);
+        ASSERT_TRUE(r.GotoObj_(r.St, el));
+        r.St.ActObj->SetParcSkup(1);
+        r.St.ActObj->SetPC_CFlag(cf_Sk1To2);
+        r.SaveElement(*r.St.ActObj, true);
+    }
+    TestujCentroidy(r, *mmm);
+    EXPECT_EQ(Vysledek(r, el), 1);
+    int32_t stavebni = 0;
+    for (int32_t i = 0; i < r.CentrId->Count(); ++i)
+        stavebni += r.CentrId->GetRecPtr(i)->ind == el && r.CentrId->GetRecPtr(i)->ccN.KuZdpSk % 100 == 1;
+    EXPECT_EQ(stavebni, 1) << "in the building series";
+}
+
 // "Nastav Sk1->Sk2": the database's numbering first, else the territory's; land-series centroids stay.
 TEST_F(TestPacCisel, TheBuildingSeriesFlagFollowsTheDatabaseOrTheTerritory) {
     OpenCopy("testPacSk");
