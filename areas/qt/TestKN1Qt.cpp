@@ -529,7 +529,7 @@ void TFTestKN1::KlikGridu(int Row, int Kind) {
         return;
     }
     // A number of this drawing goes only into this drawing, while it is the one under edit.
-    if (RgVklad->checkedId() != Kind || !FVkd || FVkd != MainPomPort().wQyd())
+    if (RgVklad->checkedId() != Kind || !EditovanaKresba())
         return;
     // The free number for the centroid insertion of the drawing.
     bus.Post(bus.MainWindow(), GDM_INSERTCENTR, 0, RadekCC(Row));
@@ -544,17 +544,22 @@ TCentrIndex2 TFTestKN1::RadekCC(int Row) const {
     return cc;
 }
 
+bool TFTestKN1::EditovanaKresba() const {
+    return FVkd && FVkd == MainPomPort().wQyd();
+}
+
 bool TFTestKN1::TazenyRadek(TCentrIndex2& r) const {
-    if (!FTazeny)
-        return false;
+    if (!FTazeny || !EditovanaKresba())
+        return false; // the drawing closed or another one taken under edit meanwhile
     r = *FTazeny;
     return true;
 }
 
-void TFTestKN1::Tahni(int Row, const std::function<void(QDrag&)>& Exec) {
-    // Only a free number of the free-numbers view is dragged.
-    if (FiltrLV || Row < 0 || size_t(Row) >= FRadky.size() || V.Tab[FRadky[size_t(Row)]].ind != -1)
-        return;
+bool TFTestKN1::Tahni(int Row, const std::function<void(QDrag&)>& Exec) {
+    // Only a free number of the free-numbers view is dragged, and only into its drawing under edit.
+    if (FiltrLV || Row < 0 || size_t(Row) >= FRadky.size() || V.Tab[FRadky[size_t(Row)]].ind != -1 ||
+        !EditovanaKresba())
+        return false;
     FTazeny = RadekCC(Row);
     auto* drag = new QDrag(Grid);
     auto* data = new QMimeData;
@@ -565,6 +570,7 @@ void TFTestKN1::Tahni(int Row, const std::function<void(QDrag&)>& Exec) {
     else
         ExecDrag(*drag, Qt::CopyAction);
     FTazeny.reset();
+    return true;
 }
 
 bool TFTestKN1::eventFilter(QObject* o, QEvent* e) {
@@ -573,10 +579,9 @@ bool TFTestKN1::eventFilter(QObject* o, QEvent* e) {
     } else if (o == Grid->viewport() && e->type() == QEvent::MouseMove) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if ((m->buttons() & Qt::LeftButton) &&
-            (m->position().toPoint() - FStiskGridu).manhattanLength() >= QApplication::startDragDistance()) {
-            Tahni(Grid->rowAt(FStiskGridu.y()));
-            return true;
-        }
+            (m->position().toPoint() - FStiskGridu).manhattanLength() >= QApplication::startDragDistance() &&
+            Tahni(Grid->rowAt(FStiskGridu.y())))
+            return true; // the drag took the move; otherwise the grid selects as usual
     }
     return QWidget::eventFilter(o, e);
 }

@@ -84,9 +84,9 @@ public:
     TCentrIndex2 RadekCC(int Row) const;
     // While a free number is dragged from the grid (to the centroid tool): its record; false otherwise.
     bool TazenyRadek(TCentrIndex2& r) const;
-    // The drag of the grid's row started (a press moved on a free number); Exec runs the drag (the program's
-    // drag loop unless a test gives its own).
-    void Tahni(int Row, const std::function<void(QDrag&)>& Exec = {});
+    // The drag of the grid's row started (a press moved on a free number of the drawing under edit); Exec runs
+    // the drag (the program's drag loop unless a test gives its own). False when nothing was dragged.
+    bool Tahni(int Row, const std::function<void(QDrag&)>& Exec = {});
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -98,6 +98,8 @@ private:
     void PisGrid();
     void ReleaseDrawing();
     void UkazPrvek(int32_t ElInd);
+    // The checked drawing is the one under edit: only then do its free numbers go into it.
+    bool EditovanaKresba() const;
     // A centroid stored or removed: the result follows at once, the lists and the grid once per burst.
     void Zmena(const TElemObj& El, int32_t ElInd,
                void (TTestKnVysledek::*Krok)(const TCentrIndex2&, int32_t));

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -278,24 +279,52 @@ TEST_F(TestKN1Window, TheOtherTerritoriesAreFilledInFromTheWorkDatabase) {
 }
 
 // A free number dragged from the grid is the record the centroid tool takes while the drag runs, and only
-// then; a row with a centroid, or the ownership-sheet view, drags nothing.
+// then, and only into the drawing under edit; a row with a centroid, the ownership-sheet view or a drawing not
+// under edit drags nothing, and the grid then keeps its own moves (the selection follows the mouse).
 TEST_F(TestKN1Window, AFreeNumberIsDraggedToTheCentroidTool) {
     ASSERT_TRUE(W->Testuj(G.get()));
     W->Skupiny[1]->setChecked(true);
     W->BtnPokracuj->click();
     ASSERT_EQ(W->Grid->rowCount(), 2);
+    bool tazeno = false;
+    EXPECT_FALSE(W->Tahni(1, [&](QDrag&) { tazeno = true; })) << "not the drawing under edit";
+    EXPECT_FALSE(tazeno);
+    MainPomPort().SetwQyd(G.get());
     TCentrIndex2 behem{};
     bool videt = false;
-    W->Tahni(1, [&](QDrag&) { videt = W->TazenyRadek(behem); }); // 14, the drop asking while it runs
+    bool poZmene = true;
+    EXPECT_TRUE(W->Tahni(1, [&](QDrag&) { // 14, the drop asking while it runs
+        videt = W->TazenyRadek(behem);
+        MainPomPort().SetwQyd(nullptr); // another drawing taken under edit meanwhile
+        TCentrIndex2 jiny{};
+        poZmene = W->TazenyRadek(jiny);
+        MainPomPort().SetwQyd(G.get());
+    }));
     TCentrIndex2 po{};
     EXPECT_TRUE(videt);
+    EXPECT_FALSE(poZmene) << "the number goes into no other drawing";
     EXPECT_EQ(behem.ccN, W->RadekCC(1).ccN);
     EXPECT_EQ(behem.ind, -1);
     EXPECT_FALSE(W->TazenyRadek(po)) << "the drag is over";
     W->BtnPohled->click(); // the ownership-sheet view
-    bool tazeno = false;
-    W->Tahni(0, [&](QDrag&) { tazeno = true; });
+    ASSERT_GE(W->Grid->rowCount(), 2);
+    EXPECT_FALSE(W->Tahni(0, [&](QDrag&) { tazeno = true; }));
     EXPECT_FALSE(tazeno);
+    // A press moved over the grid: with nothing to drag the grid's selection follows it.
+    W->Grid->clearSelection();
+    QWidget* vp = W->Grid->viewport();
+    const QPoint a = W->Grid->visualRect(W->Grid->model()->index(0, 0)).center();
+    const QPoint b = W->Grid->visualRect(W->Grid->model()->index(1, 0)).center();
+    QMouseEvent stisk(QEvent::MouseButtonPress, a, vp->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &stisk);
+    QMouseEvent pohyb(QEvent::MouseMove, b, vp->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &pohyb);
+    QMouseEvent pusteni(QEvent::MouseButtonRelease, b, vp->mapToGlobal(b), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &pusteni);
+    EXPECT_TRUE(W->Grid->selectionModel()->isRowSelected(1, {}));
+    MainPomPort().SetwQyd(nullptr);
 }
 
 // The window keeps its size and place under "TestKn1\" of the settings file.
