@@ -292,43 +292,38 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         return;
     const char* nadpis = "Kontrola kresby stavebních parcel";
     MainPomPort().TmpStatus(nadpis);
-    const THourGlass kurzor; // to the end of the check, also when it fails
-    r.CreateCentrIdx();
-    std::vector<TKul13Rec> parcely;
+    std::vector<TKul13Nalez> nalezy;
     try {
-        parcely = Kul13Databaze(*db);
+        const THourGlass kurzor; // while the check runs; a failure is shown once it has ended
+        r.CreateCentrIdx();
+        std::vector<TKul13Rec> parcely = Kul13Databaze(*db);
+        std::vector<TKul13Rec> centroidy;
+        for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
+            TCentrIndex2 c;
+            if (!r.CentrId->ReadRec(c, i) || !r.GotoObj_(r.wSt, c.ind) || (r.wSt.ActObj->eh().EFlag & 0x28))
+                continue; // gone, or of a confirmed plan or the orientation map
+            TParCisVFKA v = NParCisToVfkA(c.ccN);
+            if (!NovyStav && (v.Cflag4 & 0x40))
+                continue; // a parcel that arises in a change
+            if (v.ZDP == 0 && r.wSt.ActObj->GetKu_Puvod() != 0) {
+                // A KN parcel keeps no former territory: cleared in the drawing too (a 122 centroid holds it
+                // in an attribute the index does not read for KN groups).
+                v.KU_P = 0;
+                if (r.GotoObj_(r.St, c.ind) && r.St.ActObj->ClearKu_Puvod()) {
+                    const TStatBits inPlace(r.FStat, 0x24);
+                    r.ReWriteElement_1(*r.St.ActObj, false);
+                }
+            }
+            centroidy.push_back({v.KU, v.PC, v.ZDP, v.SK12, v.POD, v.DIL, v.KU_P, 0, c.ind});
+        }
+        nalezy = Kul13Porovnej(std::move(parcely), std::move(centroidy), r.Hdr0.JePOZEM_2_13 != 0);
     } catch (const std::exception& e) {
+        // The database unreadable or a rewrite failed: the elements rewritten so far keep their cleared
+        // territory.
+        r.PloA.reset();
         ShellDialogs().ShowMessage(e.what());
         return;
     }
-    std::vector<TKul13Rec> centroidy;
-    for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
-        TCentrIndex2 c;
-        if (!r.CentrId->ReadRec(c, i) || !r.GotoObj_(r.wSt, c.ind) || (r.wSt.ActObj->eh().EFlag & 0x28))
-            continue; // gone, or of a confirmed plan or the orientation map
-        TParCisVFKA v = NParCisToVfkA(c.ccN);
-        if (!NovyStav && (v.Cflag4 & 0x40))
-            continue; // a parcel that arises in a change
-        if (v.ZDP == 0 && r.wSt.ActObj->GetKu_Puvod() != 0) {
-            // A KN parcel keeps no former territory: cleared in the drawing too (a 122 centroid holds it in
-            // an attribute the index does not read for KN groups).
-            v.KU_P = 0;
-            if (r.GotoObj_(r.St, c.ind) && r.St.ActObj->ClearKu_Puvod()) {
-                const TStatBits inPlace(r.FStat, 0x24);
-                try {
-                    r.ReWriteElement_1(*r.St.ActObj, false);
-                } catch (const std::exception& e) {
-                    // The elements rewritten so far keep their cleared territory.
-                    r.PloA.reset();
-                    ShellDialogs().ShowMessage(e.what());
-                    return;
-                }
-            }
-        }
-        centroidy.push_back({v.KU, v.PC, v.ZDP, v.SK12, v.POD, v.DIL, v.KU_P, 0, c.ind});
-    }
-    const std::vector<TKul13Nalez> nalezy =
-        Kul13Porovnej(std::move(parcely), std::move(centroidy), r.Hdr0.JePOZEM_2_13 != 0);
     TSezElemList& list = SezElemList();
     list.Clear();
     list.Gds = AVkd;

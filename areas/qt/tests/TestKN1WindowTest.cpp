@@ -237,8 +237,9 @@ TEST_F(TestKN1Window, TheBuildingParcelCheckListsItsFindingsAndClearsFormerTerri
     SezElemList().Clear();
 }
 
-// A rewrite that fails (here the drawing file refuses writes) ends the check with its error as a message:
-// the findings are not listed, the status word is put back and no areas are left behind.
+// A rewrite that fails (here the drawing file refuses writes) ends the check with its error as a message, shown
+// once the wait cursor is gone: the findings are not listed, the status word is put back and no areas are
+// left behind.
 TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     TScriptedDialogs dialogs;
     SetShellDialogs(&dialogs);
@@ -253,7 +254,7 @@ TEST_F(TestKN1Window, AFailedRewriteEndsTheBuildingParcelCheckWithAMessage) {
     int32_t cekani = -1;
     dialogs.WhileShowing = [&cekani](const std::string&) { cekani = HourGlassCount(); };
     W->TestCentrKul13(G.get(), false);
-    EXPECT_EQ(cekani, 1) << "the wait cursor stands while the check ends";
+    EXPECT_EQ(cekani, 0) << "the message shows once the wait cursor is gone";
     EXPECT_EQ(HourGlassCount(), 0);
     lyx->DatF()->SetReadOnly(false);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
