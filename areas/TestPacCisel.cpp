@@ -25,16 +25,17 @@ bool Menitelny(const TElemObj& el) {
     return typ != 133 && typ != 139;
 }
 
-// Every centroid record whose element is reached on the cursor St, with its element.
-template <class F>
-int32_t ProZaznamy(TAbstractRepos& r, uint16_t stat, F&& f) {
+// Every centroid record whose element is reached on the cursor St, with its element; an element f changed
+// is written back by zapis.
+template <class F, class Z>
+int32_t ProZaznamy(TAbstractRepos& r, uint16_t stat, F&& f, Z&& zapis) {
     int32_t n = 0;
     const TStatBits bity(r.FStat, stat);
     TCentrIndex* idx = r.CentrId.get();
     for (int32_t i = 0; idx && i < idx->Count(); ++i) {
         const TCentrIndex2 c = *idx->GetRecPtr(i);
         if (c.ind > 0 && r.GotoObj_(r.St, c.ind) && Menitelny(*r.St.ActObj) && f(c, *r.St.ActObj)) {
-            r.SaveElement(*r.St.ActObj, true);
+            zapis(*r.St.ActObj);
             ++n;
         }
     }
@@ -99,7 +100,7 @@ int32_t OdstranChybnePARID(TAbstractRepos& r) {
         if ((c.nic1 == 3 || c.nic1 == 4) && el.DelElAtr(atParId))
             zmena = true;
         return zmena;
-    });
+    }, [](TElemObj& el) { el.Post(); });
 }
 
 int32_t NastavSk1Sk2(TAbstractRepos& r, const std::function<int32_t(const TNParCisRec&, int32_t& sk)>& testStavebni,
@@ -125,7 +126,7 @@ int32_t NastavSk1Sk2(TAbstractRepos& r, const std::function<int32_t(const TNParC
         else
             return false;
         return true;
-    });
+    }, [&r](TElemObj& el) { r.ReWriteElement_1(el, true); });
 }
 
 } // namespace tarvo
