@@ -22,7 +22,10 @@ int TCentrIndexModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TCentrIndexModel::data(const QModelIndex& i, int role) const {
-    const TCentrIndex2* c = i.isValid() && i.row() < N && R && R->CentrId ? R->CentrId->GetRecPtr(i.row()) : nullptr;
+    // The index may have shrunk since the last reset.
+    const TCentrIndex2* c = i.isValid() && i.row() < N && R && R->CentrId && i.row() < R->CentrId->Count()
+                                ? R->CentrId->GetRecPtr(i.row())
+                                : nullptr;
     if (!c)
         return {};
     if (role == Qt::DisplayRole)

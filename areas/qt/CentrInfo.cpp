@@ -187,12 +187,16 @@ void TFCentrInfo::Pozice() {
 }
 
 void TFCentrInfo::Ukaz(int row) {
-    TAbstractRepos* r = FModel->R;
-    const TCentrIndex2* c = r && r->CentrId ? r->CentrId->GetRecPtr(row) : nullptr;
-    if (!c || !FOwn || !r->GotoObj_(r->St, c->ind))
+    UkazCentroid(FOwn, FModel->R, row);
+}
+
+void UkazCentroid(TGdsPoly* own, TAbstractRepos* r, int row) {
+    const TCentrIndex2* c =
+        r && r->CentrId && row >= 0 && row < r->CentrId->Count() ? r->CentrId->GetRecPtr(row) : nullptr;
+    if (!c || !own || !r->GotoObj_(r->St, c->ind))
         return;
     TObjSelect selo;
-    selo.Source = FOwn->GdsHandle();
+    selo.Source = own->GdsHandle();
     selo.Data.IDO4 = c->ind;
     selo.Data.P[0] = r->St.ActObj->XYD();
     selo.Data.P[1] = UndefDPoint;

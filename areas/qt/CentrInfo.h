@@ -17,6 +17,7 @@ class QSpinBox;
 
 namespace tarvo {
 
+class TAbstractRepos;
 class TCentrIndexModel;
 
 class TFCentrInfo : public QWidget, public TShellWindow, public TCentrInfoWindow {
@@ -53,6 +54,9 @@ private:
     void Uzemi(const std::string& vybrat);
     TCentrIndexModel* FModel = nullptr;
 };
+
+// The centroid of the index's row shown in the drawing's map (GDM_POINTAT at its element).
+void UkazCentroid(TGdsPoly* own, TAbstractRepos* r, int row);
 
 // The store's receiver of 1374 for the centroid lists: it hands the notice to every centroid list window.
 platform::TReceiverId RegisterCentrInfoReceiver();

@@ -2,6 +2,7 @@
 
 #include "areas/CentrInfo.h" // CentrInfoPozice
 #include "areas/TestPacCisel.h"
+#include "areas/qt/CentrInfo.h" // UkazCentroid
 #include "areas/qt/CentrIndexModel.h"
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "cadastre/db/DmKnA.h"    // TestStavebni
@@ -99,6 +100,8 @@ TFTestPacCisel::TFTestPacCisel() : QWidget(nullptr, Qt::Tool) {
         Pozice();
     });
     connect(edPC, &QSpinBox::valueChanged, this, [this] { Pozice(); });
+    connect(VListBox, &QListView::clicked, this,
+            [this](const QModelIndex& i) { UkazCentroid(FGds, FModel->R, i.row()); });
     connect(btnOdstran, &QPushButton::clicked, this, [this] { OdstranChybne(); });
     connect(btnNastav, &QPushButton::clicked, this, [this] { NastavSk(); });
     ReadWindowPlacement(*this, TestPacStorage, {fpState, fpSize, fpLocation});

@@ -1,6 +1,8 @@
 // "Test parcelních čísel" over the sample's drawing and over a drawing without a work database.
 #include "areas/qt/TestPacCisel.h"
 #include "areas/tests/ExportVseDrawing.h"
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj_CentrIdx.h"
@@ -42,6 +44,19 @@ TEST_F(TestPacCiselWindow, TheSamplesCentroidsAreGreen) {
         zelene += w.VListBox->model()->index(i, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(0xC0, 0xDC, 0xC0);
     EXPECT_EQ(zelene, 615);
     EXPECT_TRUE(Dialogs.Messages.empty());
+
+    // A clicked row's centroid is shown in the map.
+    TObjSelect ukazany;
+    const auto prijemce = platform::MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == GDM_POINTAT)
+            ukazany = std::any_cast<TObjSelect>(m.LParam);
+    });
+    platform::MessageBus().SetMainWindow(prijemce);
+    emit w.VListBox->clicked(w.VListBox->model()->index(2, 0));
+    platform::MessageBus().SetMainWindow(0);
+    platform::MessageBus().Unregister(prijemce);
+    const int64_t ukazanyPrvek = ukazany.Data.IDO4; // of a packed record
+    EXPECT_EQ(ukazanyPrvek, r.CentrId->GetRecPtr(2)->ind);
 }
 
 TEST_F(TestPacCiselWindow, ADrawingWithoutAWorkDatabaseIsToldAndTheWindowCloses) {
