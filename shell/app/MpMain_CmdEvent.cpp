@@ -316,6 +316,9 @@ void TMainForm::Identify(TEventRec& e) {
         DrawFound(2);
         if (const platform::TReceiverId table = g ? TableWindowOf(*g) : 0)
             MessageBus().Send(table, GDM_POINTAT, 0, &first);
+        // The image transformation selects the row of what was found.
+        if (TShellWindow* w = ShellWindows().Find(TWinClass::TFTrObrKMD); w && w->Receiver())
+            MessageBus().Send(w->Receiver(), GDM_POINTAT, 0, &found);
         if (e.evShift.Contains(platform::ssAlt))
             UserSnapBack();
     }

@@ -422,14 +422,13 @@ TEST_F(StartupTest, TheImageOfSelectedPointsIsTransformedByTheKeyOfIdenticalPoin
         after1227 = int(w->MemTrBod().size());
         l.SetSelectRow(Radek(l, 6), true);
         again1227 = int(w->MemTrBod().size());
-        // What the search for list points finds at point 3's image selects its row.
-        const uint16_t snap = MainPom().SetSnap(9);
-        TBlizkeGds& found = *Disp().BlizkeGlob;
-        found.Clear();
-        g.FindNearest(body[2].XY, 9, 1.0, {});
-        found.ZaradBlizke(*g.BlObj);
-        platform::MessageBus().SendToAllForms(GDM_POINTAT, 0, &found);
-        MainPom().SetSnap(snap);
+        // A press at point 3's image: what the main window's search finds there selects its row.
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evButton = platform::mbLeft;
+        e.evShift = {platform::ssLeft};
+        e.evP = e.evP_id = body[2].XY;
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_EVENT, 0, &e);
         if (QTableWidgetItem* it = w->LstDane->item(w->LstDane->currentRow(), 1))
             foundRow = it->text().toStdString();
         cislo3 = l.TiskCisBod(body[2].CbN);
