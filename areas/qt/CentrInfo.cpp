@@ -1,11 +1,13 @@
 #include "areas/qt/CentrInfo.h"
+#include "areas/qt/TestPacCisel.h" // TFTestPacCisel
 
 #include "areas/CentrInfo.h"
 #include "areas/qt/CentrIndexModel.h"
-#include "display/DisplayMsg.h"          // GDM_POINTAT
-#include "foundation/DSysUtil_Select.h"  // TObjSelect
-#include "foundation/DSysUtil_Text.h"    // TrimA
-#include "foundation/qt/QtForms.h"       // ReadWindowPlacement, WriteWindowPlacement
+#include "display/DisplayMsg.h"         // GDM_POINTAT
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/DSysUtil_Text.h"   // TrimA
+#include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
+#include "shell/ShellContext.h"         // ShellWindows
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
@@ -27,8 +29,8 @@ namespace {
 
 constexpr uint32_t GDM_CENTRCHANGED = 1374;
 constexpr const char* CentrInfoStorage = "CentrInfo\\";
-constexpr int32_t cfVfk = 0x10000;     // a record from the exchange data
-constexpr int32_t cfSediva = 0x20000;  // written in grey
+constexpr int32_t cfVfk = 0x10000;      // a record from the exchange data
+constexpr int32_t cfSediva = 0x20000;   // written in grey
 const QColor Nebeska(0xA6, 0xCA, 0xF0); // sky blue
 const QColor Vfk(0xFF, 0x66, 0xFF);
 
@@ -213,6 +215,8 @@ platform::TReceiverId RegisterCentrInfoReceiver() {
         for (TFCentrInfo* w : okna)
             if (std::find(Okna().begin(), Okna().end(), w) != Okna().end())
                 w->CentrChanged();
+        if (auto* t = ShellWindows().Find<TFTestPacCisel>(TWinClass::TFTestPacCisel))
+            t->CentrChanged();
     });
 }
 

@@ -58,7 +58,8 @@ private:
 // The centroid of the index's row shown in the drawing's map (GDM_POINTAT at its element).
 void UkazCentroid(TGdsPoly* own, TAbstractRepos* r, int row);
 
-// The store's receiver of 1374 for the centroid lists: it hands the notice to every centroid list window.
+// The store's receiver of 1374 for the centroid lists: it hands the notice to every centroid list window and
+// to "Test parcel".
 platform::TReceiverId RegisterCentrInfoReceiver();
 
 } // namespace tarvo

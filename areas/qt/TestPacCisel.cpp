@@ -39,11 +39,16 @@ constexpr int64_t CmdTestParCis = 261;
 // The background of a result 0 to 4 (0 the window's own).
 QColor Barva(int vysledek) {
     switch (vysledek) {
-    case 1: return QColor(0xC0, 0xDC, 0xC0);
-    case 2: return QColor(0xFF, 0xFF, 0x00);
-    case 3: return QColor(0xEE, 0xAA, 0xEE);
-    case 4: return QColor(0xFF, 0x00, 0xFF);
-    default: return {};
+    case 1:
+        return QColor(0xC0, 0xDC, 0xC0);
+    case 2:
+        return QColor(0xFF, 0xFF, 0x00);
+    case 3:
+        return QColor(0xEE, 0xAA, 0xEE);
+    case 4:
+        return QColor(0xFF, 0x00, 0xFF);
+    default:
+        return {};
     }
 }
 
@@ -162,6 +167,11 @@ void TFTestPacCisel::Test() {
         CBxKU->setCurrentIndex(std::max(0, CBxKU->findText(ku)));
     btnOdstran->setEnabled(chybne);
     KuClick();
+}
+
+void TFTestPacCisel::CentrChanged() {
+    if (FModel->R)
+        FModel->Nastav(FModel->R);
 }
 
 void TFTestPacCisel::KuClick() {

@@ -1,6 +1,6 @@
-// "Test parcelních čísel" (command 261, "CentrTestMdb\"): the centroids of a work drawing against the parcels of
-// its VFK work database, coloured by their result, with the removal of wrong PAR_IDs and the building-series
-// note set from the database.
+// "Test parcelních čísel" (command 261, "CentrTestMdb\"): the centroids of a work drawing against the parcels
+// of its VFK work database, coloured by their result, with the removal of wrong PAR_IDs and the
+// building-series note set from the database.
 #pragma once
 
 #include "shell/ShellWindows.h"
@@ -34,6 +34,8 @@ public:
 
     // The test of every centroid, the list and "Odstraň chybné PAR-ID" as it finds them.
     void Test();
+    // The store's index changed (1374): the rows counted again.
+    void CentrChanged();
     void OdstranChybne();
     void NastavSk();
     void KuClick();

@@ -1,13 +1,15 @@
 // "Test parcelních čísel" over the sample's drawing and over a drawing without a work database.
 #include "areas/qt/TestPacCisel.h"
 #include "areas/tests/ExportVseDrawing.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DisplayMsg.h"          // GDM_POINTAT
+#include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/QydBuilder.h" // AddCentroid
 
 #include <QApplication>
 #include <QColor>
@@ -41,7 +43,8 @@ TEST_F(TestPacCiselWindow, TheSamplesCentroidsAreGreen) {
     EXPECT_EQ(w.CBxKU->currentText().toStdString(), "693936");
     int zelene = 0;
     for (int i = 0; i < w.VListBox->model()->rowCount(); ++i)
-        zelene += w.VListBox->model()->index(i, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(0xC0, 0xDC, 0xC0);
+        zelene += w.VListBox->model()->index(i, 0).data(Qt::BackgroundRole).value<QColor>() ==
+                  QColor(0xC0, 0xDC, 0xC0);
     EXPECT_EQ(zelene, 615);
     EXPECT_TRUE(Dialogs.Messages.empty());
 
@@ -57,6 +60,13 @@ TEST_F(TestPacCiselWindow, TheSamplesCentroidsAreGreen) {
     platform::MessageBus().Unregister(prijemce);
     const int64_t ukazanyPrvek = ukazany.Data.IDO4; // of a packed record
     EXPECT_EQ(ukazanyPrvek, r.CentrId->GetRecPtr(2)->ind);
+
+    // A centroid added meanwhile is a row once the store tells of it.
+    const int n = w.VListBox->model()->rowCount();
+    AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 9999, 2), {-790000, -1050000});
+    r.Post();
+    w.CentrChanged();
+    EXPECT_EQ(w.VListBox->model()->rowCount(), n + 1);
 }
 
 TEST_F(TestPacCiselWindow, ADrawingWithoutAWorkDatabaseIsToldAndTheWindowCloses) {
