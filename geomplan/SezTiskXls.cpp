@@ -123,8 +123,10 @@ public:
                 continue;
             const TXyzActPoint& a = *FList.XYZData()->ActBod;
             const TDSezRec_2& b = a.FBod();
+            // Taken before the progress lets events through: a repaint of the list moves its current point.
+            const TTiskBod bod{b.CbN, FZdroj.Cislo(b), b.XY, b.XYpol, b.KK, false, a.FPoznamka};
             ProgressList().IncHotovo();
-            Zapis({b.CbN, FZdroj.Cislo(b), b.XY, b.XYpol, b.KK, false, a.FPoznamka});
+            Zapis(bod);
         }
     }
 

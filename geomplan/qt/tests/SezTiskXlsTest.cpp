@@ -2,6 +2,7 @@
 // back by openpyxl, row by row.
 #include "geomplan/qt/SezTiskXls.h"
 
+#include "foundation/DPomUtil.h"         // CreateProgressList
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/SezTiskXls.h"
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -88,6 +91,30 @@ TEST_F(SezTiskXlsTest, TheZpmzListHoldsTheSelectedPointsAfterTheHeaderRows) {
     EXPECT_EQ(r[3], "693000840001|700100.25|1040200.50|3");
     EXPECT_EQ(r[4], "693000840003|700102.13|1040202.00||700102.50|1040202.50|4|hraniční znak");
     EXPECT_EQ(r[5], "693000840004|700103.00|1040203.00|8");
+}
+
+// The progress lets events through, and a repaint of the list window then moves the list's current point:
+// each row is still the point it was taken for.
+TEST_F(SezTiskXlsTest, EachRowIsItsPointWhenTheProgressMovesTheListsCurrentPoint) {
+    if (!HasOpenpyxl())
+        GTEST_SKIP() << "no openpyxl";
+    Seznam({{1, 700100, 1040200}, {2, 700101, 1040201}, {3, 700102, 1040202}});
+    struct TRepaintingGauge : TProgressGauge {
+        std::function<void()> OnProgress;
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override { OnProgress(); }
+        bool Visible() const override { return true; }
+        void SetVisible(bool) override {}
+    } gauge;
+    gauge.OnProgress = [this] { FList->NaVybranem(0); };
+    CreateProgressList(nullptr, &gauge);
+    EXPECT_EQ(Export(0), "");
+    FreeProgressList();
+    const std::vector<std::string> r = Radky();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[3], "693000840001|700100.00|1040200.00|3");
+    EXPECT_EQ(r[4], "693000840002|700101.00|1040201.00|3");
+    EXPECT_EQ(r[5], "693000840003|700102.00|1040202.00|3");
 }
 
 TEST_F(SezTiskXlsTest, WithNoPointSelectedOnlyTheHeaderRowsAreWritten) {
