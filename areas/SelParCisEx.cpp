@@ -50,9 +50,13 @@ bool Projde(TAbstractRepos& r, TElemObj& el, const TFiltrCentroidu& f) {
 
 } // namespace
 
-bool PocitanyPrvek(const TElemObj& el) {
+bool MenitelnyTyp(const TElemObj& el) {
     const uint8_t typ = TypeCode(el.eh().Typ);
-    return !(el.eh().EFlag & EFlagSystem) && typ != 133 && typ != 139;
+    return typ != 133 && typ != 139;
+}
+
+bool PocitanyPrvek(const TElemObj& el) {
+    return !(el.eh().EFlag & EFlagSystem) && MenitelnyTyp(el);
 }
 
 int32_t PocetVybranych(TAbstractRepos& r) {

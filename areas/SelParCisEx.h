@@ -21,6 +21,8 @@ struct TFiltrCentroidu {
 
 // A counted element: graphic, of a type code other than 133 and 139.
 bool PocitanyPrvek(const TElemObj& el);
+// Whether the centroid tools may count or change an element by its type: of a type other than 133 and 139.
+bool MenitelnyTyp(const TElemObj& el);
 // The number of the drawing's selected counted elements.
 int32_t PocetVybranych(TAbstractRepos& r);
 // Selects (elSelect), deselects (elUnSelect) or inverts (elSwapSelect) every element that passes the

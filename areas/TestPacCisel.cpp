@@ -1,5 +1,7 @@
 #include "areas/TestPacCisel.h"
 
+#include "areas/SelParCisEx.h" // MenitelnyTyp
+
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h" // PadLeftW
@@ -8,7 +10,6 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Atr.h" // atParId
 #include "store/DWorkObj_CentrIdx.h"
-#include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
 
 #include <optional>
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int32_t cfBezDb = 0x20000; // a new parcel's identifier the database has confirmed
 
-// Whether the element may be changed: of a type other than 133 and 139.
-bool Menitelny(const TElemObj& el) {
-    const uint8_t typ = TypeCode(el.eh().Typ);
-    return typ != 133 && typ != 139;
-}
-
 // Every centroid record whose element is reached on the cursor St, with its element; an element f changed
 // is written back by zapis.
 template <class F, class Z>
@@ -34,7 +29,7 @@ int32_t ProZaznamy(TAbstractRepos& r, uint16_t stat, F&& f, Z&& zapis) {
     TCentrIndex* idx = r.CentrId.get();
     for (int32_t i = 0; idx && i < idx->Count(); ++i) {
         const TCentrIndex2 c = *idx->GetRecPtr(i);
-        if (c.ind > 0 && r.GotoObj_(r.St, c.ind) && Menitelny(*r.St.ActObj) && f(c, *r.St.ActObj)) {
+        if (c.ind > 0 && r.GotoObj_(r.St, c.ind) && MenitelnyTyp(*r.St.ActObj) && f(c, *r.St.ActObj)) {
             zapis(*r.St.ActObj);
             ++n;
         }

@@ -16,6 +16,7 @@
 #include "workdrawing/DWorkGds_Msg.h"   // GDM_VIEWEVENT
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 #include "workdrawing/MainPomPort.h"
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -166,7 +167,7 @@ void TFKmdNaZme::Show() {
 }
 
 TXyzObj0* TFKmdNaZme::Seznam() const {
-    return FGDS && FGDS->Repos() ? FGDS->Repos()->XSezObj.get() : nullptr;
+    return SeznamZdroje(FGDS);
 }
 
 bool TFKmdNaZme::JePrime() const {

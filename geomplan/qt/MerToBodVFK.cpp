@@ -18,6 +18,7 @@
 #include "tools/ToolWidgets.h" // TBodDropFilter
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/MainPomPort.h"
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -99,7 +100,7 @@ void TFMerToBodVFK::ReleaseGds(TGdsPoly* drawing) {
 }
 
 TXyzObj0* TFMerToBodVFK::Seznam() const {
-    return FGDS && FGDS->Repos() ? FGDS->Repos()->XSezObj.get() : nullptr;
+    return SeznamZdroje(FGDS);
 }
 
 void TFMerToBodVFK::Show() {

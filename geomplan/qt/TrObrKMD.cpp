@@ -20,6 +20,7 @@
 #include "transform/DatKlice_L.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -156,7 +157,7 @@ void TFTrObrKMD::ReleaseGds(TGdsPoly* drawing) {
 }
 
 TXyzObj0* TFTrObrKMD::Seznam() const {
-    return FGDS && FGDS->Repos() ? FGDS->Repos()->XSezObj.get() : nullptr;
+    return SeznamZdroje(FGDS);
 }
 
 void TFTrObrKMD::Show() {
