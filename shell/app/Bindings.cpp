@@ -978,7 +978,6 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 }
 
 void TProgramBindings::Unbind() {
-    F->StandIns.Unbind();
     VfkMapSheetPort() = {};
     Klad2880Zprava() = nullptr;
     SetEtrfKroFactory(nullptr);

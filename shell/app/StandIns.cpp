@@ -74,9 +74,7 @@ const TStandInRow Rows[] = {
 
 TStandIns::TStandIns() : F(std::make_unique<TImpl>()) {}
 
-TStandIns::~TStandIns() {
-    Unbind();
-}
+TStandIns::~TStandIns() = default;
 
 const std::vector<TStandInName>& TStandIns::Names() {
     static const std::vector<TStandInName> names = [] {
@@ -92,7 +90,5 @@ void TStandIns::Bind() {
     for (const TStandInRow& row : Rows)
         row.Bind(*F);
 }
-
-void TStandIns::Unbind() {}
 
 } // namespace tarvo

@@ -20,9 +20,8 @@ public:
     TStandIns(const TStandIns&) = delete;
     TStandIns& operator=(const TStandIns&) = delete;
 
-    // Binds every stand-in; Unbind puts the hooks back to their headless defaults.
+    // Binds every stand-in.
     void Bind();
-    void Unbind();
     // The hooks a stand-in serves, in the order of the table.
     static const std::vector<TStandInName>& Names();
 
