@@ -2,20 +2,15 @@
 
 #include "areas/LyxHledNvfID.h"
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
-#include "display/DGBroker.h"
-#include "display/DGBroker_View.h" // FitPunkt
-#include "display/DisplayMsg.h"    // GDM_POINTAT
-#include "foundation/DSysUtil_Select.h"
-#include "platform/Messages.h"
+#include "display/DGBroker.h" // TPassHold
+#include "display/SezElem.h"  // UkazSezElem
 #include "platform/Sound.h"
 #include "shell/ShellContext.h" // ShellWindows
-#include "store/DWorkObj.h"
-#include "store/DWorkObj_Records.h" // TypeCode
-#include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -36,8 +31,20 @@ TFLyxHledNvfID::TFLyxHledNvfID() : QWidget(nullptr, Qt::Tool) {
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     lay->addWidget(ListBox1);
+    // Enter searches, and so does leaving the box with another text than the one searched last (the box is
+    // left also for a click into the list, whose rows must stay).
     connect(edID, &QLineEdit::returnPressed, this, [this] { Hledej(); });
+    connect(edID, &QLineEdit::editingFinished, this, [this] {
+        if (edID->text() != FHledano)
+            Hledej();
+    });
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { Ukaz(row); });
+    // A click on the row already chosen changes no row: it shows the element again.
+    ListBox1->viewport()->installEventFilter(this);
+    connect(ListBox1, &QListWidget::pressed, this, [this](const QModelIndex& i) {
+        if (i.row() == FRadekPredStiskem)
+            Ukaz(i.row());
+    });
 }
 
 TFLyxHledNvfID::~TFLyxHledNvfID() = default;
@@ -72,6 +79,7 @@ bool TFLyxHledNvfID::event(QEvent* e) {
 }
 
 void TFLyxHledNvfID::Hledej() {
+    FHledano = edID->text();
     ListBox1->clear();
     TAbstractRepos* r = FGDS ? FGDS->Repos() : nullptr;
     const std::optional<int64_t> id = NvfID(edID->text().toStdString());
@@ -87,30 +95,26 @@ void TFLyxHledNvfID::Hledej() {
 }
 
 void TFLyxHledNvfID::Ukaz(int row) {
-    TAbstractRepos* r = FGDS ? FGDS->Repos() : nullptr;
     const QListWidgetItem* item = ListBox1->item(row);
-    if (!r || !item || !r->GotoObj_(r->wSt, item->data(Qt::UserRole).toInt()))
+    if (!FGDS || !FGDS->Repos() || !item)
         return;
-    TElemObj& el = *r->wSt.ActObj;
-    const TDRect box = el.GetLimits();
-    if (TGDBroker* b = FGDS->BRO(); b && !b->GDV.empty())
-        b->GDV.front()->FitPunkt(DRectCenter(box), NvfPolomer(box));
-    TObjSelect selo;
-    selo.Source = FGDS->GdsHandle();
-    selo.Data.IDO4 = int32_t(el.ElInd);
-    const uint8_t typ = TypeCode(el.TypEl()); // 's' a line, 'y' a point
-    if (typ == 's' || typ == 'y') {
-        selo.Data.P[0] = el.GetXY(0);
-        selo.Data.P[1] = typ == 's' ? el.GetXYpol(0) : UndefDPoint;
-        selo.Data.KK = el.GetVeKKop(0);
-    } else {
-        selo.Data.P[0] = DRectCenter(box);
-        selo.Data.P[1] = UndefDPoint;
-        selo.Data.KK = {8, 0};
+    // Fitting the map pumps: the drawing stays while it is shown.
+    TPassHold<TGDSource> hold(*FGDS);
+    UkazSezElem(*FGDS, item->data(Qt::UserRole).toInt(), NvfPolomer, Selo);
+}
+
+bool TFLyxHledNvfID::eventFilter(QObject* o, QEvent* e) {
+    if (o == ListBox1->viewport() && e->type() == QEvent::MouseButtonPress)
+        FRadekPredStiskem = ListBox1->currentRow();
+    return QWidget::eventFilter(o, e);
+}
+
+void TFLyxHledNvfID::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        HelpRequest(HelpContext());
+        return;
     }
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    QWidget::keyPressEvent(e);
 }
 
 void TFLyxHledNvfID::closeEvent(QCloseEvent* e) {
