@@ -20,6 +20,11 @@ namespace {
 
 constexpr int32_t cfBezDb = 0x20000; // a new parcel's identifier the database has confirmed
 
+// An exchange-data original cancelled in VFK edit mode.
+bool ZrusenyOriginal(const TCentrIndex2& c) {
+    return c.ccN.Cflag4 & cf_Star;
+}
+
 // Every centroid record whose element is reached on the cursor St, with its element; an element f changed
 // is written back by zapis.
 template <class F, class Z>
@@ -41,6 +46,10 @@ int32_t ProZaznamy(TAbstractRepos& r, uint16_t stat, F&& f, Z&& zapis) {
 
 bool TestujCentroidy(TAbstractRepos& r, TMemRec& mmm) {
     r.CreateCentrIdx();
+    return HodnotCentroidy(r, mmm);
+}
+
+bool HodnotCentroidy(TAbstractRepos& r, TMemRec& mmm) {
     bool chybne = false;
     TCentrIndex* idx = r.CentrId.get();
     for (int32_t i = 0; idx && i < idx->Count(); ++i) {
@@ -54,7 +63,7 @@ bool TestujCentroidy(TAbstractRepos& r, TMemRec& mmm) {
             c.nic1 = m->ID_PAR == c.ID_PAR ? 1 : c.ID_PAR != 0 ? 3 : 2;
         else if (c.ID_PAR > 0)
             c.nic1 = 4;
-        chybne |= c.nic1 == 3 || c.nic1 == 4;
+        chybne |= (c.nic1 == 3 || c.nic1 == 4) && !ZrusenyOriginal(c);
     }
     return chybne;
 }
@@ -83,12 +92,18 @@ std::string RadekTestu(const TCentrIndex2& c) {
 }
 
 int32_t OdstranChybnePARID(TAbstractRepos& r) {
-    return ProZaznamy(r, rsNoSez, [](const TCentrIndex2& c, TElemObj& el) {
-        if (c.nic1 == 1)
+    return ProZaznamy(r, rsNoSez, [&r](const TCentrIndex2& c, TElemObj& el) {
+        if (c.nic1 == 1 || ZrusenyOriginal(c))
             return false;
         bool zmena = false;
         if (el.ElZVFK()) {
-            el.eh().EFlag &= uint16_t(~EFlagVfk);
+            // In VFK edit mode the save itself keeps the exchange-data original, cancelled, and writes the
+            // change as a new element without the mark; a change of the head alone would be written over the
+            // original in place.
+            if (r.ModEditVFK())
+                el.ElStat |= esAll;
+            else
+                el.eh().EFlag &= uint16_t(~EFlagVfk);
             el.ElStat |= esHead;
             zmena = true;
         }

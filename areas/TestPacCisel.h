@@ -17,12 +17,15 @@ struct TCentrIndex2;
 struct TNParCisRec;
 
 // The results into the store's centroid index against the database's parcels (mmm, as VfkParToTestMem makes
-// them); true when some centroid has result 3 or 4.
+// them); true when some centroid the removal may change has result 3 or 4.
 bool TestujCentroidy(TAbstractRepos& r, TMemRec& mmm);
+// The same over the index as it stands: a centroid the store entered since gets its result too.
+bool HodnotCentroidy(TAbstractRepos& r, TMemRec& mmm);
 // The list row of a centroid record.
 std::string RadekTestu(const TCentrIndex2& c);
 // "Odstraň chybné PAR-ID": centroids of another result than 1 lose their exchange-data mark, those of
-// result 3 or 4 their PAR_ID; the number of elements written.
+// result 3 or 4 their PAR_ID; the number of elements written. An exchange-data original cancelled already
+// ("*") stays as it is: it records the exchange data's state, and its change was written beside it.
 int32_t OdstranChybnePARID(TAbstractRepos& r);
 // "Nastav Sk1->Sk2": the KN building-series centroids noted 0x1000 by the database's numbering of the
 // parcel (testStavebni: -2 not applicable, -1 no row, 0 found with the series in sk), else by the

@@ -170,8 +170,11 @@ void TFTestPacCisel::Test() {
 }
 
 void TFTestPacCisel::CentrChanged() {
-    if (FModel->R)
-        FModel->Nastav(FModel->R);
+    if (!FModel->R)
+        return;
+    if (mmm)
+        btnOdstran->setEnabled(HodnotCentroidy(*FModel->R, *mmm));
+    FModel->Nastav(FModel->R);
 }
 
 void TFTestPacCisel::KuClick() {

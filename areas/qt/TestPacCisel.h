@@ -34,7 +34,7 @@ public:
 
     // The test of every centroid, the list and "Odstraň chybné PAR-ID" as it finds them.
     void Test();
-    // The store's index changed (1374): the rows counted again.
+    // The store's index changed (1374): the rows counted again, each with its result.
     void CentrChanged();
     void OdstranChybne();
     void NastavSk();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace tarvo::test {
@@ -81,6 +82,61 @@ TEST_F(TestPacCisel, TheSamplesCentroidsAgreeAndTheWrongIdentifiersGo) {
     EXPECT_EQ(OdstranChybnePARID(r), 3 + plany) << "the changed ones";
     EXPECT_FALSE(TestujCentroidy(r, *mmm)) << "again: green or yellow";
     EXPECT_EQ(Vysledek(r, el[1]), 2);
+}
+
+// In VFK edit mode the exchange-data original of a centroid with a wrong PAR_ID stays, cancelled, and the
+// centroid without it takes its place.
+TEST_F(TestPacCisel, InVfkEditModeTheOriginalOfAWrongIdentifierStaysCancelled) {
+    OpenCopy("testPacVfk");
+    TAbstractRepos& r = *G->Repos();
+    std::unique_ptr<TMemRec> mmm = r.VfkParToTestMem(0);
+    TestujCentroidy(r, *mmm);
+    int32_t el = 0;
+    TNParCisRec cislo{};
+    for (int32_t i = 0; i < r.CentrId->Count() && !el; ++i) {
+        const TCentrIndex2 c = *r.CentrId->GetRecPtr(i);
+        if (c.nic1 == 1 && r.GotoObj_(r.St, c.ind) && r.St.ActObj->ElZVFK()) {
+            el = c.ind;
+            cislo = c.ccN;
+        }
+    }
+    ASSERT_GT(el, 0);
+    {
+        const TStatBits naMiste(r.FStat, rsInPlace | rsNoSez);
+        ASSERT_TRUE(r.GotoObj_(r.St, el));
+        r.St.ActObj->DelElAtr(atParId);
+        r.St.ActObj->AddElAtrI64(atParId, 1);
+        r.SaveElement(*r.St.ActObj, true);
+    }
+    r.SetModEditVFK(true);
+    ASSERT_TRUE(r.ModEditVFK());
+    EXPECT_TRUE(TestujCentroidy(r, *mmm));
+    EXPECT_EQ(Vysledek(r, el), 3);
+    EXPECT_GT(OdstranChybnePARID(r), 0);
+
+    ASSERT_TRUE(r.GotoObj(r.St, el));
+    EXPECT_FALSE(r.St.ActObj->ElDelete()) << "the original is not deleted";
+    EXPECT_TRUE(r.St.ActObj->eh().EFlag & EFlagVfkZrus) << "but cancelled";
+    EXPECT_TRUE(r.St.ActObj->ElZVFK());
+    EXPECT_FALSE(TestujCentroidy(r, *mmm)) << "again: the changeable ones green or yellow";
+    // The same number twice: the cancelled original ("*", its PAR_ID kept) and the change without the
+    // identifier.
+    std::map<int32_t, const TCentrIndex2*> stejne;
+    for (int32_t i = 0; i < r.CentrId->Count(); ++i) {
+        TNParCisRec a = r.CentrId->GetRecPtr(i)->ccN, b = cislo;
+        a.Cflag4 = b.Cflag4 = 0;
+        if (std::memcmp(&a, &b, sizeof a) == 0)
+            stejne[r.CentrId->GetRecPtr(i)->ind] = r.CentrId->GetRecPtr(i);
+    }
+    ASSERT_EQ(stejne.size(), 2u);
+    ASSERT_EQ(stejne.begin()->first, el);
+    EXPECT_EQ(stejne[el]->nic1, 3);
+    EXPECT_TRUE(RadekTestu(*stejne[el]).starts_with("* "));
+    const int32_t novy = stejne.rbegin()->first;
+    EXPECT_EQ(stejne[novy]->nic1, 2) << "without its PAR_ID";
+    ASSERT_TRUE(r.GotoObj_(r.St, novy));
+    EXPECT_FALSE(r.St.ActObj->ElZVFK()) << "the change is no exchange-data element";
+    EXPECT_EQ(OdstranChybnePARID(r), 0) << "the cancelled original stays as it is";
 }
 
 // A land parcel's centroid put into the building series with the note 0x1000 still finds its parcel, looked

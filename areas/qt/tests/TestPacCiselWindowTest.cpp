@@ -1,4 +1,5 @@
 // "Test parcelních čísel" over the sample's drawing and over a drawing without a work database.
+#include "areas/qt/CentrInfo.h" // RegisterCentrInfoReceiver
 #include "areas/qt/TestPacCisel.h"
 #include "areas/tests/ExportVseDrawing.h"
 #include "display/DisplayMsg.h"          // GDM_POINTAT
@@ -8,6 +9,7 @@
 #include "shell/ShellContext.h" // ResetShell
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h" // AddCentroid
 
@@ -18,6 +20,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -35,7 +39,8 @@ protected:
 // The sample's centroids in the index's order, the area's parcels green, nothing to remove.
 TEST_F(TestPacCiselWindow, TheSamplesCentroidsAreGreen) {
     OpenCopy("testPacOkno");
-    TFTestPacCisel w;
+    ShellWindows().Register(TWinClass::TFTestPacCisel, [] { return std::make_unique<TFTestPacCisel>(); });
+    TFTestPacCisel& w = *ShellWindows().Get<TFTestPacCisel>(TWinClass::TFTestPacCisel);
     w.SetGDS(G.get());
     TAbstractRepos& r = *G->Repos();
     ASSERT_EQ(w.VListBox->model()->rowCount(), r.CentrId->Count());
@@ -61,12 +66,21 @@ TEST_F(TestPacCiselWindow, TheSamplesCentroidsAreGreen) {
     const int64_t ukazanyPrvek = ukazany.Data.IDO4; // of a packed record
     EXPECT_EQ(ukazanyPrvek, r.CentrId->GetRecPtr(2)->ind);
 
-    // A centroid added meanwhile is a row once the store tells of it.
+    // A centroid of a parcel the database holds, added meanwhile without its PAR_ID, is a yellow row once
+    // the store's notice reaches the program's receiver.
+    const platform::TReceiverId prijemce1374 = RegisterCentrInfoReceiver();
+    const platform::TReceiverId predtim = std::exchange(ReposPorts().CentrInfoWindow, prijemce1374);
     const int n = w.VListBox->model()->rowCount();
-    AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 9999, 2), {-790000, -1050000});
+    AddCentroid(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 1444, 2), {-790000, -1050000});
     r.Post();
-    w.CentrChanged();
-    EXPECT_EQ(w.VListBox->model()->rowCount(), n + 1);
+    platform::MessageBus().processPendingMessages();
+    ReposPorts().CentrInfoWindow = predtim;
+    platform::MessageBus().Unregister(prijemce1374);
+    ASSERT_EQ(w.VListBox->model()->rowCount(), n + 1);
+    int zlute = 0;
+    for (int i = 0; i < w.VListBox->model()->rowCount(); ++i)
+        zlute += w.VListBox->model()->index(i, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::yellow);
+    EXPECT_EQ(zlute, 2 + 1) << "the sample's two and the new one";
 }
 
 TEST_F(TestPacCiselWindow, ADrawingWithoutAWorkDatabaseIsToldAndTheWindowCloses) {
