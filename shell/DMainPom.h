@@ -224,14 +224,15 @@ public:
     // The helper's share of the view commands (1271).
     std::function<void(uint16_t ViewCmd)> OnViewCmd;
     // The magnifier (DMainPom_Lupa.cpp): on makes it for the active view, else the first map view
-    // (FirstMapView, bound by the main window), unless one exists; off frees it. fnLupa1 is checked
+    // (MapView, bound by the main window), unless one exists; off frees it. fnLupa1 is checked
     // while one exists, and the main window hears of it (1173).
     void SetLupa(bool on);
     bool LupaShowing() const override;
     // The point goes to the display's pointer target that the magnifier's views read (1262).
     void SetLupaPoint(const TDPoint& p) override;
     platform::TReceiverId LupaReceiver() const override;
-    std::function<TGDView*()> FirstMapView;
+    // The view of the n-th map window in creation order (0 the first); none beyond the last.
+    std::function<TGDView*(size_t n)> MapView;
 
     // Status line and protocol
     void PisStatus(const std::string& text) override;
@@ -397,8 +398,9 @@ public:
     void PseudoBlizkyBod(const TDPoint& p);
     // The identification mark moved to the point.
     void NaznacIdent(const TDPoint& p);
-    // The current-point mark at the point, its view centred on it (nothing for an undefined point).
-    void NaznacAktBod(const TDPoint& p);
+    // The current-point mark at the point, the views of its source centred on it, or only the given view
+    // (nothing for an undefined point).
+    void NaznacAktBod(const TDPoint& p, TGDView* view = nullptr);
     // The map window's grid snap of a view (the map windows bind it).
     std::function<void(TGDView& v, const TDPoint& p, double radius)> GridSnap;
     // The fix flags of line input, kept in the broker: 1 direction, 2 automatic direction, 16 length.

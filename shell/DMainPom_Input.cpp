@@ -581,7 +581,7 @@ void TMainPom::NaznacIdent(const TDPoint& p) {
     }
 }
 
-void TMainPom::NaznacAktBod(const TDPoint& p) {
+void TMainPom::NaznacAktBod(const TDPoint& p, TGDView* view) {
     if (p.X == std::numeric_limits<double>::max())
         return;
     TObjSelect& o = SezBodKZobrazeni();
@@ -593,7 +593,7 @@ void TMainPom::NaznacAktBod(const TDPoint& p) {
     o.Data.P[0] = p;
     o.Data.P[1] = UndefDPoint;
     o.Data.KK.K_O = 8;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_MARKPOINT, 1);
+    MessageBus().Send(MessageBus().MainWindow(), GDM_MARKPOINT, 1, view);
 }
 
 uint8_t TMainPom::FixEdLineStat() const {

@@ -41,8 +41,8 @@ void TMainPom::SetLupa(bool on) {
     TCmdAction* action = CmdLst().Fn(TCmd::fnLupa1);
     if (on && !TheLupa() && GDB) {
         TGDView* base = GDB->GDVA();
-        if (!base && FirstMapView)
-            base = FirstMapView();
+        if (!base && MapView)
+            base = MapView(0);
         if (!base) {
             if (action)
                 action->SetChecked(false);

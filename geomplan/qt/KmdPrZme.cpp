@@ -100,7 +100,8 @@ TFKmdPrZme::TFKmdPrZme() : QWidget(nullptr, Qt::Tool) {
     connect(Param->Button1, &QPushButton::clicked, this, [this] { Pokracuj(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Uloz(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Protokol(); });
-    connect(VListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(VListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = VListBox1->row(item);
         if (FPri && row >= 0 && size_t(row) < FPri->Radky().size())
             Oznac(FPri->Radky()[size_t(row)].BoS);
     });
@@ -291,12 +292,15 @@ void TFKmdPrZme::Klik(bool db) {
     FPri->Fsta = db ? 1 : 2;
     (db ? oeCisBod1 : oeCisBod2)->setFocus();
     if (FPri->Rec().Stat & (db ? 1 : 2))
-        Oznac(db ? FPri->Rec().BoS : FPri->Rec().BoN);
+        Oznac(db ? FPri->Rec().BoS : FPri->Rec().BoN, db ? 0 : 1);
 }
 
-void TFKmdPrZme::Oznac(const TDPoint& p) {
-    if (TMainPom* pom = MainPomPtr())
-        pom->NaznacAktBod(p);
+void TFKmdPrZme::Oznac(const TDPoint& p, int okno) {
+    TMainPom* pom = MainPomPtr();
+    if (!pom)
+        return;
+    TGDView* v = okno >= 0 && pom->PocetGrOken() >= 2 && pom->MapView ? pom->MapView(size_t(okno)) : nullptr;
+    pom->NaznacAktBod(p, v);
 }
 
 void TFKmdPrZme::MapEvent(TEventRec& e) {

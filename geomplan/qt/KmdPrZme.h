@@ -103,7 +103,9 @@ private:
     void Vezmi(bool db, const std::string& cislo, const TDPoint& p);
     void PisOdch();
     void Klik(bool db);
-    void Oznac(const TDPoint& p);
+    // The point marked in the map: with two map windows or more a side's point (okno 0 the database side,
+    // 1 the sketch side) in that side's window, else in every view of the mark's source.
+    void Oznac(const TDPoint& p, int okno = -1);
     void PisRadky();
 
     TGdsPoly* FGDS = nullptr;

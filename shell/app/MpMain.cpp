@@ -165,9 +165,9 @@ TMainForm::TMainForm(std::vector<std::string> params)
         if (TMpChildF_* w = TMpChildF_::Of(v))
             w->UchytGrid(p, radius);
     };
-    pom.FirstMapView = [this]() -> TGDView* {
+    pom.MapView = [this](size_t n) -> TGDView* {
         const std::vector<TMpChildF*> maps = MapWindows();
-        return maps.empty() ? nullptr : maps.front()->GDV();
+        return n < maps.size() ? maps[n]->GDV() : nullptr;
     };
     EditDrawing = [this]() -> TCmdReceiver* { return MainPom().wQyd() ? FWorkDrawing.get() : nullptr; };
     const bool gps = !FindZxlTemplate("protogps").empty();
@@ -439,7 +439,7 @@ void TMainForm::Destroy() {
             pom->GDB->WatchMessage = nullptr;
         pom->OnViewCmd = nullptr;
         pom->GridSnap = nullptr;
-        pom->FirstMapView = nullptr;
+        pom->MapView = nullptr;
     }
     SavePlacement();
     FActions.reset();

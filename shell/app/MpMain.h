@@ -289,7 +289,7 @@ private:
     void WindowClosed(const std::any& what);
     void ZoomToRect(const TDRect& r);
     void MarkIdentification(const TEventRec& e);
-    void MarkCurrentPoint(bool show);
+    void MarkCurrentPoint(bool show, TGDView* view);
     void ShowArrow(int64_t how, const TObjSelect* o, double radius);
     void ShowGps(const TObjSelect* o);
     void SourceClosing(TGDSource* g);

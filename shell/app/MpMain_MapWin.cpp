@@ -430,12 +430,13 @@ void TMainForm::MarkIdentification(const TEventRec& e) {
     s->Bod0El = s->AddPunkt(e.evP, 5, 12, 0, 7, 1, 0, 0);
 }
 
-// 1228: the current-point mark at the program-wide point to show.
-void TMainForm::MarkCurrentPoint(bool show) {
+// 1228: the current-point mark at the program-wide point to show, centred in the views of its source or
+// in the one view the message names.
+void TMainForm::MarkCurrentPoint(bool show, TGDView* view) {
     TGDSpom* s = Disp().SpomGlob;
     TGDBroker& b = *MainPom().GDB;
     const TObjSelect& o = SezBodKZobrazeni();
-    TGDSource* g = o.Source ? RecordSource(b, o) : nullptr;
+    TGDSource* g = o.Source ? PlaceSource(b, o) : nullptr;
     if (!s || !g)
         return;
     if (!show) {
@@ -450,7 +451,10 @@ void TMainForm::MarkCurrentPoint(bool show) {
     } else {
         s->Sez0El = s->AddPunkt(p, 16, 2, std::numbers::pi / 4, 15, 1, 0, 0);
     }
-    g->PanCenter(p, 0);
+    if (view)
+        view->FitPunkt(p, 0);
+    else
+        g->PanCenter(p, 0);
 }
 
 // 1346: the arrow at the record's point, after centring its views (0) or the first view (2).
@@ -570,7 +574,7 @@ bool TMainForm::HandleMapWinMessage(platform::TMessage& m) {
                 MarkIdentification(*e);
         return true;
     case GDM_MARKPOINT:
-        MarkCurrentPoint(m.WParam != 0);
+        MarkCurrentPoint(m.WParam != 0, LiveView(m.LParam));
         return true;
     case GDM_FONTCHANGED:
     case 1152:

@@ -238,6 +238,84 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangePairsTypedPointsOfTheSample) {
     EXPECT_TRUE(restoredAgain);
 }
 
+// A view shows a world point inside its canvas.
+bool Ukazuje(const TGDView& v, const TDPoint& p) {
+    const TDPoint q = TransformDP(v.WorldToCan, p);
+    const TDRect c = v.DClipRect();
+    return q.X >= c.X1 && q.X <= c.X2 && q.Y >= c.Y1 && q.Y <= c.Y2;
+}
+
+// With two map windows a click on the database field marks its point in the first window and a click on
+// the sketch field its point in the second, the other window left where it was; a row of the list marks
+// its database point in both.
+TEST_F(StartupTest, TheAssignmentOfAMapChangeMarksEachSideInItsOwnMapWindow) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal-bin";
+    const std::vector<TSobr> sobr = SobrOgr(
+        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
+    ASSERT_EQ(sobr.size(), 2u);
+    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    TDPoint bodS, bodN;
+    bool two = false, awayAtStart = false;
+    bool dbFirst = false, dbSecond = true, sketchFirst = false, sketchSecond = false, rowFirst = false,
+         rowSecond = false;
+    const int rc = Run([&](TMainForm& main) {
+        SampleDrawing(db);
+        main.Actions().Fn(TCmd::fnNoveOkno)->trigger();
+        two = WaitFor([&] { return main.MapWindows().size() == 2; }, 5000) && MainPom().PocetGrOken() >= 2;
+        main.UpdateMenuItems();
+        ChooseNotesCommand(main, TCmd::fnLyxKmdPrZme, TWinClass::TFKmdPrZme);
+        auto* w = ShellWindows().Find<TFKmdPrZme>(TWinClass::TFKmdPrZme);
+        if (!two || !w)
+            return CloseLater(main);
+        TGDView& first = *main.MapWindows()[0]->GDV();
+        TGDView& second = *main.MapWindows()[1]->GDV();
+        WaitFor([&] { return first.DClipRect().X2 > 0 && second.DClipRect().X2 > 0; }, 5000);
+        const auto away = [&] {
+            for (TGDView* v : {&first, &second})
+                v->SubView({bodS.X + 5000, bodS.Y + 5000, bodS.X + 5100, bodS.Y + 5100});
+            platform::MessageBus().processPendingMessages();
+        };
+        w->Param->Button1->click();
+        Zadej(*w->oeCisBod1, sobr[0].Cislo);
+        Zadej(*w->oeCisBod2, sobr[1].Cislo);
+        if (!WaitFor([w] { return w->Button2->isEnabled(); }, 5000))
+            return CloseLater(main);
+        bodS = w->Pary()->Rec().BoS;
+        bodN = w->Pary()->Rec().BoN;
+        away();
+        awayAtStart = !Ukazuje(first, bodS) && !Ukazuje(second, bodS) && !Ukazuje(second, bodN);
+        QTest::mouseClick(w->oeCisBod1, Qt::LeftButton);
+        dbFirst = Ukazuje(first, bodS);
+        dbSecond = Ukazuje(second, bodS);
+        away();
+        QTest::mouseClick(w->oeCisBod2, Qt::LeftButton);
+        sketchFirst = Ukazuje(first, bodN);
+        sketchSecond = Ukazuje(second, bodN);
+        w->Button2->click();
+        away();
+        QTest::mouseClick(w->VListBox1->viewport(), Qt::LeftButton, {},
+                          w->VListBox1->visualItemRect(w->VListBox1->item(0)).center());
+        rowFirst = Ukazuje(first, bodS);
+        rowSecond = Ukazuje(second, bodS);
+        w->close();
+        WaitFor([] { return !ShellWindows().Find(TWinClass::TFKmdPrZme); }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(two);
+    EXPECT_TRUE(awayAtStart);
+    EXPECT_TRUE(dbFirst) << "the database point in the first window";
+    EXPECT_FALSE(dbSecond) << "the second window stays";
+    EXPECT_FALSE(sketchFirst) << "the first window stays";
+    EXPECT_TRUE(sketchSecond) << "the sketch point in the second window";
+    EXPECT_TRUE(rowFirst && rowSecond) << "a row's point in every window";
+}
+
 // Command 137 on the sample: the fields take 15 digits; "Přímé napojení" of three typed points shows the
 // lengths of their SOBR coordinates and the shift beyond its limit in yellow; "Nový bod do přímky" with
 // parallel lines offers only the foot, and saving moves the new point's image there; after each save the
