@@ -51,7 +51,9 @@ bool Projde(TAbstractRepos& r, TElemObj& el, const TFiltrCentroidu& f) {
 } // namespace
 
 bool MenitelnyTyp(const TElemObj& el) {
-    const uint8_t typ = TypeCode(el.eh().Typ);
+    // The type byte as stored, deleted bit included: a type code has seven bits, so 133 and 139 name
+    // deleted records of the codes 5 and 11.
+    const uint8_t typ = el.eh().Typ;
     return typ != 133 && typ != 139;
 }
 

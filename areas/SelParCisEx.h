@@ -19,9 +19,10 @@ struct TFiltrCentroidu {
     int32_t Databaze = 0; // 1 not found, 2 found in the drawing's database
 };
 
-// A counted element: graphic, of a type code other than 133 and 139.
+// A counted element: graphic, of a type byte other than 133 and 139.
 bool PocitanyPrvek(const TElemObj& el);
-// Whether the centroid tools may count or change an element by its type: of a type other than 133 and 139.
+// Whether the centroid tools may count or change an element by its type: of a stored type byte other than
+// 133 and 139.
 bool MenitelnyTyp(const TElemObj& el);
 // The number of the drawing's selected counted elements.
 int32_t PocetVybranych(TAbstractRepos& r);

@@ -23,6 +23,19 @@ int32_t Oznac(TAbstractRepos& r, const TFiltrCentroidu& f, TSelectType mode) {
 
 } // namespace
 
+// The centroid tools leave alone the type bytes 133 and 139 as stored: deleted records of the codes 5 and 11.
+TEST(SelParCisExTyp, TheStoredTypeByteDecides) {
+    const struct {
+        uint8_t typ;
+        bool menitelny;
+    } radky[] = {{116, true}, {122, true}, {133, false}, {139, false}, {5, true}, {116 | 0x80, true}};
+    for (const auto& r : radky) {
+        TElemObj el(nullptr, Full(116));
+        el.eh().Typ = r.typ;
+        EXPECT_EQ(MenitelnyTyp(el), r.menitelny) << int(r.typ);
+    }
+}
+
 // Group 1 (KN building parcels) found in the work database: the sample's building parcels; the swap on a
 // mixed set and the emptying keep the count the store has.
 TEST_F(SelParCisEx, TheBuildingParcelsOfTheDatabaseAreSelected) {
