@@ -409,6 +409,15 @@ bool TFKmdNaZme::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void TFKmdNaZme::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        HelpRequest(HelpContext());
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TFKmdNaZme::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     WriteWindowPlacement(*this, UmisteniKmdNaZme);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/DGBroker_Blizke.h" // TSelObjVert_2
+#include "foundation/qt/QtHelp.h"       // AskHelp
 #include "geomplan/KmdNaZme.h"
 #include "geomplan/KmdPrZme.h" // TKmdParam
 #include "shell/ShellWindows.h"
@@ -46,6 +47,8 @@ public:
     void Close() override { close(); }
     platform::TReceiverId Receiver() const override { return FReceiver; }
     int32_t HelpContext() const { return 755; }
+    // Help requests go to AskHelp (which swallows context 10); F1 asks for the window's topic.
+    bool HelpRequest(int32_t Data) const { return AskHelp(Data); }
 
     // "Pokračuj >": the quality code taken, the connection pages shown.
     void Pokracuj();
@@ -83,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -400,6 +400,15 @@ bool TFKmdPrZme::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void TFKmdPrZme::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        HelpRequest(HelpContext());
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TFKmdPrZme::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     WriteWindowPlacement(*this, UmisteniKmdPrZme);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/DGBroker_Blizke.h" // TSelObjVert_2
+#include "foundation/qt/QtHelp.h"       // AskHelp
 #include "geomplan/KmdPrZme.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
@@ -47,6 +48,8 @@ public:
     void Close() override { close(); }
     platform::TReceiverId Receiver() const override { return FReceiver; }
     int32_t HelpContext() const { return 754; }
+    // Help requests go to AskHelp (which swallows context 10); F1 asks for the window's topic.
+    bool HelpRequest(int32_t Data) const { return AskHelp(Data); }
 
     // "Pokračuj >": the parameters taken, both sides chosen (the chooser only with more candidates than the
     // work drawing), the assignment page shown.
@@ -82,6 +85,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -314,6 +315,54 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangeMarksEachSideInItsOwnMapWindow) {
     EXPECT_FALSE(sketchFirst) << "the first window stays";
     EXPECT_TRUE(sketchSecond) << "the sketch point in the second window";
     EXPECT_TRUE(rowFirst && rowSecond) << "a row's point in every window";
+}
+
+// F1 in either map-change window asks for the window's own topic, whichever field has the focus; no help
+// system answers it, the request of context 10 is swallowed.
+TEST_F(StartupTest, TheMapChangeWindowsSwallowTheHelpRequestOfContext10) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    struct TOkno {
+        TCmd Cmd;
+        TWinClass Trida;
+        int32_t Kontext;
+        bool Shown = false, F1 = false, Swallowed = false, Answered = true;
+    };
+    TOkno okna[] = {{TCmd::fnLyxKmdPrZme, TWinClass::TFKmdPrZme, 754},
+                    {TCmd::fnLyxKmdNaZme, TWinClass::TFKmdNaZme, 755}};
+    const auto zkus = [](auto& w, QWidget& pole, TOkno& o) {
+        o.Shown = w.HelpContext() == o.Kontext;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        f1.ignore();
+        QApplication::sendEvent(&pole, &f1);
+        o.F1 = f1.isAccepted();
+        o.Swallowed = w.HelpRequest(10);
+        o.Answered = w.HelpRequest(w.HelpContext());
+        w.close();
+    };
+    const int rc = Run([&](TMainForm& main) {
+        SampleDrawing(db);
+        for (TOkno& o : okna) {
+            main.UpdateMenuItems();
+            ChooseNotesCommand(main, o.Cmd, o.Trida);
+            if (auto* w = ShellWindows().Find<TFKmdPrZme>(TWinClass::TFKmdPrZme))
+                zkus(*w, *w->oeCisBod1, o);
+            else if (auto* n = ShellWindows().Find<TFKmdNaZme>(TWinClass::TFKmdNaZme))
+                zkus(*n, *n->Pole[5], o);
+            WaitFor([&o] { return !ShellWindows().Find(o.Trida) && MainPom().Cmd == 0; }, 5000);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    for (const TOkno& o : okna) {
+        EXPECT_TRUE(o.Shown) << o.Kontext;
+        EXPECT_TRUE(o.F1) << o.Kontext << ": the window takes F1 from its field";
+        EXPECT_TRUE(o.Swallowed) << o.Kontext;
+        EXPECT_FALSE(o.Answered) << o.Kontext << ": no help system answers the topic";
+    }
 }
 
 // Command 137 on the sample: the fields take 15 digits; "Přímé napojení" of three typed points shows the
