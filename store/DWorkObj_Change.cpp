@@ -258,7 +258,7 @@ bool TAbstractRepos::DeleteZnKult(int64_t parId) {
     int64_t budId = 0;
     ICadastralDb* db = ReposPorts().CadastralDb;
     if (db && FKnDbTyp == 3) {
-        const std::vector<int64_t> buildings = db->Par_IdToBud_Id(parId);
+        const std::vector<int64_t> buildings = db->Par_IdToBud_Id(WGdsSource(), parId);
         if (buildings.size() == 1)
             budId = buildings[0];
         else if (buildings.size() > 1)

@@ -241,14 +241,14 @@ bool TAbstractRepos::TestBodSezVfkKM(TSezTyp sezTyp, const TCisloBoduKM& cb, uin
 bool TAbstractRepos::GetBodSezVfk(TSezTyp sezTyp, const TCisloBoduK& cb, TVfkSezRecN& rec) {
     uint16_t stat = 0;
     ICadastralDb* db = ReposPorts().CadastralDb;
-    return TestBodSezVfk(sezTyp, cb, stat) && db && TrObj && db->GetBodSezVfk(sezTyp, *TrObj, rec, cb);
+    return TestBodSezVfk(sezTyp, cb, stat) && db && TrObj && db->GetBodSezVfk(WGdsSource(), sezTyp, *TrObj, rec, cb);
 }
 
 bool TAbstractRepos::GetBodSezVfkM(TSezTyp sezTyp, const TCisloBoduM& cb, TVfkSezRecN& rec) {
     uint16_t stat = 0;
     ICadastralDb* db = ReposPorts().CadastralDb;
     return TestBodSezVfkM(sezTyp, cb, stat) && db && TrObj &&
-           db->GetBodSezVfk(sezTyp, *TrObj, rec, CisloBoduMNaK(cb));
+           db->GetBodSezVfk(WGdsSource(), sezTyp, *TrObj, rec, CisloBoduMNaK(cb));
 }
 
 bool TAbstractRepos::GetBodSezVfkKM(TSezTyp sezTyp, const TCisloBoduKM& cb, TVfkSezRecN& rec) {

@@ -26,6 +26,7 @@ class TAbstractRepos;
 class TDataTransfObj;
 struct TDefTopoRec;
 class TElemObj;
+class TGDSource;
 struct TDispHdr;
 
 // The drawing source that shows the store (the work drawing); every use is guarded, a store may have none.
@@ -88,17 +89,18 @@ class ICadastralDb {
 public:
     virtual ~ICadastralDb() = default;
     virtual void NactiCislnikyVFK() = 0;
+    // The answers below come from the work database of the asking store's drawing (owner).
     // The buildings standing on a parcel.
-    virtual std::vector<int64_t> Par_IdToBud_Id(int64_t /*parId*/) { return {}; }
+    virtual std::vector<int64_t> Par_IdToBud_Id(TGDSource* /*owner*/, int64_t /*parId*/) { return {}; }
     // One database point by its 12-digit number, converted by the store's converter; false when absent.
-    virtual bool GetBodSezVfk(TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/, TVfkSezRecN& /*rec*/,
-                              const TCisloBoduK& /*cb*/) {
+    virtual bool GetBodSezVfk(TGDSource* /*owner*/, TSezTyp /*sezTyp*/, const TDataTransfObj& /*tr*/,
+                              TVfkSezRecN& /*rec*/, const TCisloBoduK& /*cb*/) {
         return false;
     }
     // The point numbers of the point-image table SOBR read by the fixed query lines, parsed in the form
     // of the list kind; false when the database has no such table.
-    virtual bool CislaBoduSOBR(TSezTyp /*sezTyp*/, const std::vector<std::string>& /*sql*/,
-                               std::vector<TSobrCislo>& /*rows*/) {
+    virtual bool CislaBoduSOBR(TGDSource* /*owner*/, TSezTyp /*sezTyp*/,
+                               const std::vector<std::string>& /*sql*/, std::vector<TSobrCislo>& /*rows*/) {
         return false;
     }
 };

@@ -677,7 +677,7 @@ void TAbstractRepos::TestBodySezN() {
     bool withDb = false;
     if (!(FBylTestMdbSez & 1)) {
         std::vector<TSobrCislo> rows;
-        if (db && db->CislaBoduSOBR(FRepXY_2, SobrQuery, rows)) {
+        if (db && db->CislaBoduSOBR(WGdsSource(), FRepXY_2, SobrQuery, rows)) {
             FMCisloBodu0_S = std::make_unique<TMemRec>(uint16_t(sizeof(TMdbCisloRec)), 0, 1024);
             std::sort(rows.begin(), rows.end(), [&](const TSobrCislo& a, const TSobrCislo& b) {
                 return list.CbCompare(&a.cbN, &b.cbN) < 0;

@@ -362,14 +362,17 @@ std::string MainPomValue(std::string TMainPom::*field, const char* unset = "") {
     return value == unset ? std::string() : value;
 }
 
-// The work database that the parameter file of the drawing under edit links (an EN_ADO link); empty
-// without one.
-std::string DrawingWorkDb() {
-    const TMainPom* pom = MainPomPtr();
-    TGdsPoly* drawing = pom ? pom->FAGds : nullptr;
+// The work database that the parameter file of the drawing links (an EN_ADO link); empty without one.
+std::string DrawingWorkDb(TGdsPoly* drawing) {
     if (!drawing || !drawing->DgxLoaded() || drawing->DgxObj()->iDbt() != DbTypIndex("EN_ADO"))
         return {};
     return drawing->DgxObj()->Databaze();
+}
+
+// The work database of the drawing under edit.
+std::string DrawingWorkDb() {
+    const TMainPom* pom = MainPomPtr();
+    return DrawingWorkDb(pom ? pom->FAGds : nullptr);
 }
 
 // The type of an easement from the drawing's work database; false without one or without the easement.
@@ -419,14 +422,15 @@ int64_t FreePhysicalMemory() {
 } // namespace
 
 // The element store's cadastral hooks: the code lists are the program's one instance; buildings and
-// points come from the drawing's work database, through a data module kept open over it while the
-// drawing under edit links the same file. Without one the answers are empty.
+// points come from the work database of the asking store's drawing (already while it opens, before it is
+// the drawing under edit), through a data module kept open over the file last asked for. Without one the
+// answers are empty.
 class TCadastralCodeLists : public ICadastralDb {
 public:
     void NactiCislnikyVFK() override { DmLyx().NactiCislnikyVFK(); }
-    std::vector<int64_t> Par_IdToBud_Id(int64_t parId) override {
+    std::vector<int64_t> Par_IdToBud_Id(TGDSource* owner, int64_t parId) override {
         std::vector<int64_t> ids;
-        TDmKnAdo* dm = Module();
+        TDmKnAdo* dm = Module(owner);
         if (!dm)
             return ids;
         int32_t n = 0;
@@ -441,14 +445,14 @@ public:
         }
         return ids;
     }
-    bool GetBodSezVfk(TSezTyp sezTyp, const TDataTransfObj& tr, TVfkSezRecN& rec,
+    bool GetBodSezVfk(TGDSource* owner, TSezTyp sezTyp, const TDataTransfObj& tr, TVfkSezRecN& rec,
                       const TCisloBoduK& cb) override {
-        TDmKnAdo* dm = Module();
+        TDmKnAdo* dm = Module(owner);
         return dm && dm->GetBodSezVfk(sezTyp, tr, cb, rec);
     }
-    bool CislaBoduSOBR(TSezTyp sezTyp, const std::vector<std::string>& sql,
+    bool CislaBoduSOBR(TGDSource* owner, TSezTyp sezTyp, const std::vector<std::string>& sql,
                        std::vector<TSobrCislo>& rows) override {
-        TDmKnAdo* dm = Module();
+        TDmKnAdo* dm = Module(owner);
         if (!dm || !dm->JeSobrT)
             return false;
         // The store's own statement: territory, full number, state.
@@ -464,8 +468,8 @@ public:
     }
 
 private:
-    TDmKnAdo* Module() {
-        const std::string db = DrawingWorkDb();
+    TDmKnAdo* Module(TGDSource* owner) {
+        const std::string db = DrawingWorkDb(dynamic_cast<TGdsPoly*>(owner));
         if (db.empty())
             return nullptr;
         if (!FDm || FDm->FileName() != db) {

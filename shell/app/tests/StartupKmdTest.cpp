@@ -704,6 +704,54 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
     EXPECT_TRUE(searchBack) << "the command's end gives the search back";
 }
 
+// On the sample's drawing, linked to its work database, a point of the database's SOBR block is refused as
+// the measured point; the window stays waiting for one.
+TEST_F(StartupTest, AVfkPointRefusesAMeasuredPointOfTheDatabase) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gdal-bin";
+    const std::vector<TSobr> sobr = SobrOgr(
+        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
+    ASSERT_EQ(sobr.size(), 2u);
+    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    std::string cislo;
+    int stav = -1;
+    bool ok = true, prazdne = false;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db);
+        main.UpdateMenuItems();
+        ChooseNotesCommand(main, TCmd::fnSezMerPoDoVFK, TWinClass::TFMerToBodVFK);
+        auto* w = ShellWindows().Find<TFMerToBodVFK>(TWinClass::TFMerToBodVFK);
+        if (!w)
+            return CloseLater(main);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        TCisloBoduKM cb;
+        if (l.StrToCb(cb, sobr[1].Cislo, false) == 0)
+            cislo = l.TiskCisBod(cb);
+        w->VezmiVfk(sobr[0].Cislo);
+        Dialogs.Answers.push_back(mrOk);
+        w->VezmiMereny(sobr[1].Cislo);
+        stav = w->Stav();
+        ok = w->BtnOk->isEnabled();
+        prazdne = w->edCb21->text().isEmpty() && w->stObrN->text().isEmpty() && w->stPolN->text().isEmpty();
+        w->close();
+        WaitFor([] { return !ShellWindows().Find(TWinClass::TFMerToBodVFK) && MainPom().Cmd == 0; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_FALSE(cislo.empty());
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(),
+                         "Bod " + cislo + " nesmí být nenalezen v databázi!"),
+              1)
+        << ::testing::PrintToString(Dialogs.Shown);
+    EXPECT_EQ(stav, 1) << "still waiting for the measured point";
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(prazdne);
+}
+
 // The source choosers answered while the poll runs: the row whose line ends with the name their caption
 // maps to; the captions answered, in order.
 struct TOdpovedChooseru {

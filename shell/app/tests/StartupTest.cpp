@@ -983,17 +983,20 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
             int32_t t = 0;
             ICadastralDb& kn = *ReposPorts().CadastralDb;
             before = WorkGdsPorts().BremenoTyp(4107000001, t);
-            answersBefore = kn.CislaBoduSOBR(ss_qyd, {"SELECT 1"}, sobr) || !kn.Par_IdToBud_Id(5).empty();
+            answersBefore =
+                kn.CislaBoduSOBR(nullptr, ss_qyd, {"SELECT 1"}, sobr) || !kn.Par_IdToBud_Id(nullptr, 5).empty();
             WaitFor([&] { return Layer(qyd) != nullptr; });
             if (auto* g = dynamic_cast<TGdsPoly*>(Layer(qyd)); g && g->Repos() && g->Repos()->AdoLnk)
                 ownPoints = g->Repos()->AdoLnk->IntitVfkSez(ss_qyd, tr, own);
-            MainPom().FAGds = dynamic_cast<TGdsPoly*>(Layer(qyd));
+            TGdsPoly* drawing = dynamic_cast<TGdsPoly*>(Layer(qyd));
+            MainPom().FAGds = drawing;
             found = WorkGdsPorts().BremenoTyp(4107000001, type);
             missing = WorkGdsPorts().BremenoTyp(4107000002, t);
-            buildings = kn.Par_IdToBud_Id(5);
-            numbers = kn.CislaBoduSOBR(
-                ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"}, sobr);
             MainPom().FAGds = nullptr;
+            // The store's drawing answers by its own database, under edit or not.
+            buildings = kn.Par_IdToBud_Id(drawing, 5);
+            numbers = kn.CislaBoduSOBR(
+                drawing, ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"}, sobr);
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
         },
