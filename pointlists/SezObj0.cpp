@@ -574,7 +574,10 @@ TSezOkno* TXyzObj0::CreateSelVyb(void* aPopupParent) {
 bool TXyzObj0::ZobrazBod(const TCisloBoduKM& Cb) {
     if (!FSezGds || !GetBod(Cb))
         return false;
-    SezBodKZobrazeni() = SezToObjIdent();
+    // The mark names its layer by the handle, as the list windows and the main window know it.
+    TObjSelect& o = SezBodKZobrazeni();
+    o = SezToObjIdent();
+    o.Source = FSezGds->GdsHandle();
     auto& bus = platform::MessageBus();
     bus.Send(bus.MainWindow(), GDM_MARKPOINT, 1, 0);
     SendToGrid(GDM_MARKPOINT, 1);

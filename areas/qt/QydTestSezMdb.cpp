@@ -122,7 +122,7 @@ void TFQydTestSezMdb::OznacRadek(int32_t Row) {
     TAbstractRepos& r = *FGds->Repos();
     const TVfkSezRecN& m = FTest->BodMdb(FTest->Radky()[size_t(Row)].index);
     TObjSelect o;
-    o.Source = r.XSezObj && r.XSezObj->SezGds() ? uint32_t(r.XSezObj->SezGds()->ID_REG()) : 0;
+    o.Source = r.XSezObj && r.XSezObj->SezGds() ? r.XSezObj->SezGds()->GdsHandle() : 0;
     o.Data.SetCbN(m.cbN);
     o.Data.P[0] = r.TrObj->LP_DP(m.XYL);
     o.Data.P[1] = m.XYLpol.Y == UndefCoordL ? UndefDPoint : r.TrObj->LP_DP(m.XYLpol);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include <QAction>
@@ -277,6 +278,24 @@ TEST_F(SezLst, AMovedCursorLeavesNoSelectedPointUntransformed) {
         xs.push_back(p.X);
     }
     EXPECT_EQ(xs, (std::vector<double>{110, 111, 12, 113}));
+}
+
+// A point the list shows (ZobrazBod) is the program's marked point of the list's layer: the main window
+// is told and the list's window moves to it.
+TEST_F(SezLst, APointShownByTheListIsMarkedAndFoundInItsWindow) {
+    TFsezLst& w = Okno(Zapis("z.XYZ2", {{1, 10, 10}, {5, 11, 10}, {9, 12, 10}}));
+    SezObjHooks().GridReceiver = [](const TGDSource& g) -> platform::TReceiverId {
+        const auto* okno = dynamic_cast<const TFsezLst*>(g.GridObj());
+        return okno ? okno->Receiver() : 0;
+    };
+    ToMain.clear();
+    ASSERT_TRUE(List().ZobrazBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 9, 0))));
+    EXPECT_EQ(std::count(ToMain.begin(), ToMain.end(), GDM_MARKPOINT), 1);
+    EXPECT_EQ(SezBodKZobrazeni().Source, Layer->GdsHandle());
+    EXPECT_EQ(w.ActRow(), 2);
+    EXPECT_EQ(w.CisBod()->text(), QString::fromStdString(List().TiskCisBod(TCisloBoduKM::Of(
+                                      MakeCisloBoduM2(-1, 6930, 84, 9, 0)))));
+    SezObjHooks().GridReceiver = nullptr;
 }
 
 TEST_F(SezLst, TheTransformationOpensOnlyForAListItCanWrite) {
