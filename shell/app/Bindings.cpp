@@ -9,7 +9,6 @@
 #include "shell/app/MpChild.h"
 #include "shell/app/AboutTV1.h"
 #include "shell/app/AboutTv.h"
-#include "shell/app/UserHeslo.h"
 #include "shell/app/KnImport.h"
 #include "shell/app/VyberGdsPoly.h"
 #include "printing/XlsFiller.h"
@@ -176,6 +175,7 @@
 #include "tools/UpravPlo.h" // EvidovanaVymeraHook
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
+#include "webviewing/qt/PasswFrm.h" // TPasswWindow
 #include "transform/ListJTSK.h" // NazevListuBodu, KodyListuBodu
 #include "transform/Klad2880.h"
 #include "transform/qt/KrovKlad.h"
@@ -940,7 +940,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFInfObj,
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
-    ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TFUserHeslo>(); });
+    ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
     ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
     ShellWindows().Register(TWinClass::TMpChild3dF,
                             [&main] { return std::make_unique<TMpChild3dShellWindow>(*main.MdiArea()); });

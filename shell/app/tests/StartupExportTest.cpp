@@ -58,6 +58,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
+#include "webviewing/qt/PasswFrm.h"
 
 #include <set>
 
@@ -1490,6 +1491,34 @@ TEST_F(StartupExportTest, ASecondListClosedUnderTheChooserEndsTheNearPoints) {
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(kept);
+}
+
+// "Heslo WSDP" asks for the account of the office's services in its dialog.
+TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
+    bool shown = false;
+    std::string caption;
+    const int rc = Run([&](TMainForm& main) {
+        QAction* a = main.findChild<QAction*>("TBHesloWSDP");
+        std::function<void()> answer = [&] {
+            auto* d = dynamic_cast<TPasswFrm*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            shown = true;
+            caption = d->windowTitle().toStdString();
+            d->Button2->click();
+        };
+        if (a) {
+            QTimer::singleShot(0, answer);
+            a->trigger();
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Zadání uživatele a hesla pro WSDP");
 }
 
 // "Záměna KATUZE parc. čísel" of the drawing's parcel list opens the territory-code swap over the drawing: a
