@@ -704,6 +704,55 @@ TEST_F(StartupTest, AVfkPointTakesThePositionOfAMeasuredPoint) {
     EXPECT_TRUE(searchBack) << "the command's end gives the search back";
 }
 
+// A VFK point that has the measured point's position already: the list keeps its record (it rewrites only
+// a changed position), the user is told, nothing of a success is written and the pair stays for "Storno".
+TEST_F(StartupTest, AVfkPointWhosePositionTheListDoesNotSaveIsToldSo) {
+    const std::vector<TDSezRec_2> body = {BodSkupiny(2, {1010, 2000}, {1010.3, 2000.4}, bsXY | bsVfk),
+                                          BodSkupiny(3, {1000.5, 2000.5}, {1010.3, 2000.4}, bsXY)};
+    std::vector<std::string> seznam, cisla;
+    int stav = -1;
+    bool ok = false;
+    TDSezRec_2 vfk;
+    std::string pozn = "?";
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = DrawingWithPoints(Home, body);
+        TXyzObj0& l = *g.Repos()->XSezObj;
+        for (const TDSezRec_2& b : body)
+            cisla.push_back(l.TiskCisBod(b.CbN));
+        ChooseNotesCommand(main, TCmd::fnSezMerPoDoVFK, TWinClass::TFMerToBodVFK);
+        auto* w = ShellWindows().Find<TFMerToBodVFK>(TWinClass::TFMerToBodVFK);
+        if (!w)
+            return CloseLater(main);
+        l.ExtTiskProt = [&seznam](bool, const std::string& t) { seznam.push_back(t); };
+        w->VezmiVfk(cisla[0]);
+        w->VezmiMereny(cisla[1]);
+        w->BtnOk->click();
+        l.ExtTiskProt = nullptr;
+        stav = w->Stav();
+        ok = w->BtnOk->isEnabled();
+        if (l.GetBod(body[0].CbN))
+            vfk = l.XYZData()->ActBod->FBod();
+        if (l.GetBod(body[1].CbN))
+            pozn = l.XYZData()->ActBod->FPoznamka;
+        w->BtnStorno->click();
+        w->close();
+        WaitFor([] { return !ShellWindows().Find(TWinClass::TFMerToBodVFK) && MainPom().Cmd == 0; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(cisla.size(), 2u);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Poloha bodu " + cisla[0] + " nebyla uložena"),
+              1)
+        << ::testing::PrintToString(Dialogs.Shown);
+    EXPECT_TRUE(seznam.empty()) << ::testing::PrintToString(seznam);
+    EXPECT_EQ(stav, 2) << "the pair stays";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(vfk.KK.K_P, 3) << "the record as it was";
+    EXPECT_EQ(uint16_t(vfk.BStatS1), uint16_t(body[0].BStatS1));
+    EXPECT_EQ(pozn, "") << "no note of a taken position";
+}
+
 // On the sample's drawing, linked to its work database, a point of the database's SOBR block is refused as
 // the measured point; the window stays waiting for one.
 TEST_F(StartupTest, AVfkPointRefusesAMeasuredPointOfTheDatabase) {
