@@ -20,9 +20,10 @@ namespace {
 
 constexpr int32_t cfBezDb = 0x20000; // a new parcel's identifier the database has confirmed
 
-// An exchange-data original cancelled in VFK edit mode.
+// An exchange-data original cancelled in VFK edit mode, as its index record tells it.
 bool ZrusenyOriginal(const TCentrIndex2& c) {
-    return c.ccN.Cflag4 & cf_Star;
+    constexpr int32_t cfVfk = 0x10000; // taken from the exchange data
+    return (c.ccN.Cflag4 & cfVfk) && (c.ccN.Cflag4 & cf_Star);
 }
 
 // Every centroid record whose element is reached on the cursor St, with its element; an element f changed
@@ -93,7 +94,7 @@ std::string RadekTestu(const TCentrIndex2& c) {
 
 int32_t OdstranChybnePARID(TAbstractRepos& r) {
     return ProZaznamy(r, rsNoSez, [&r](const TCentrIndex2& c, TElemObj& el) {
-        if (c.nic1 == 1 || ZrusenyOriginal(c))
+        if (c.nic1 == 1 || (el.eh().EFlag & EFlagVfkZrus))
             return false;
         bool zmena = false;
         if (el.ElZVFK()) {

@@ -209,31 +209,52 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
         TellLimitChange(el);
         RewriteInPlace(el);
     } else if (IsVfkEdit(el) && ParBool) {
-        // 6: the stored VFK element stays, cancelled; the change becomes a new element.
+        // 6: the stored VFK element stays, cancelled; the change becomes a new element. The change is
+        // written first: when that fails, the original stays as it was and the buffer holds the change.
+        const TObjIndex stary = el.ElIdx;
+        const int32_t ind = el.ElInd;
+        const uint16_t flag = el.eh().EFlag;
         TElemRecHdr old;
-        if (!ReadHeadAt(el.ElIdx.eAdr, old))
+        if (!ReadHeadAt(stary.eAdr, old))
             throw EReposError(platform::Format("Element %d nelze přečíst", {el.ElInd}));
-        old.eh.EFlag |= EFlagVfkZrus;
-        WriteAt(el.ElIdx.eAdr, &old.eh, int32_t(sizeof old.eh));
         el.eh().EFlag &= uint16_t(~(EFlagVfk | EFlagVfkZrus));
-        TStatBits noSez(FStat, rsNoSez);
-        AddObj(el);
+        try {
+            const TStatBits noSez(FStat, rsNoSez);
+            AddObj(el);
+        } catch (...) {
+            el.ElIdx = stary;
+            el.ElInd = ind;
+            el.eh().EFlag = flag;
+            throw;
+        }
+        old.eh.EFlag |= EFlagVfkZrus;
+        WriteAt(stary.eAdr, &old.eh, int32_t(sizeof old.eh));
     } else {
-        // 7: copy-on-write.
+        // 7: copy-on-write. The change is appended first: when that fails, the original stays as it was.
+        const TObjIndex stary = el.ElIdx;
+        const int32_t oid = el.eh().OID;
+        const uint16_t flag = el.eh().EFlag;
         TElemRecHdr old;
-        const bool haveOld = ReadHeadAt(el.ElIdx.eAdr, old);
+        const bool haveOld = ReadHeadAt(stary.eAdr, old);
         const uint8_t typ = uint8_t((haveOld ? old.eh.Typ : el.eh().Typ) | TypDeleted);
-        WriteAt(el.ElIdx.eAdr, &typ, 1);
-        if (haveOld)
-            ViewTree(ToLimD(old.eh.LimL), false);
-        TObjIndex copy = el.ElIdx;
-        copy.eid.Typ |= TypDeleted;
-        AdrF->AddRec(&copy);
         el.eh().OID = NewOID();
         if (IsVfkEdit(el) && !ParBool)
             el.eh().EFlag |= EFlagVfkZrus;
         SetEntry(el);
-        Append(el);
+        try {
+            Append(el);
+        } catch (...) {
+            el.ElIdx = stary;
+            el.eh().OID = oid;
+            el.eh().EFlag = flag;
+            throw;
+        }
+        WriteAt(stary.eAdr, &typ, 1);
+        if (haveOld)
+            ViewTree(ToLimD(old.eh.LimL), false);
+        TObjIndex copy = stary;
+        copy.eid.Typ |= TypDeleted;
+        AdrF->AddRec(&copy);
     }
     // 8
     WidenLimits(el);

@@ -206,8 +206,13 @@ void TFTestPacCisel::Pozice() {
 }
 
 void TFTestPacCisel::OdstranChybne() {
-    if (TAbstractRepos* r = FGds ? FGds->Repos() : nullptr)
-        OdstranChybnePARID(*r);
+    try {
+        if (TAbstractRepos* r = FGds ? FGds->Repos() : nullptr)
+            OdstranChybnePARID(*r);
+    } catch (const std::exception& e) {
+        if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+            d->ShowMessage(e.what());
+    }
     QTimer::singleShot(0, this, [this] { Test(); });
 }
 

@@ -137,6 +137,15 @@ TEST_F(TestPacCisel, InVfkEditModeTheOriginalOfAWrongIdentifierStaysCancelled) {
     ASSERT_TRUE(r.GotoObj_(r.St, novy));
     EXPECT_FALSE(r.St.ActObj->ElZVFK()) << "the change is no exchange-data element";
     EXPECT_EQ(OdstranChybnePARID(r), 0) << "the cancelled original stays as it is";
+    // Out of VFK edit mode too: its wrong PAR_ID neither enables the removal nor goes.
+    r.SetModEditVFK(false);
+    ASSERT_FALSE(r.ModEditVFK());
+    EXPECT_FALSE(TestujCentroidy(r, *mmm));
+    EXPECT_EQ(OdstranChybnePARID(r), 0);
+    ASSERT_TRUE(r.GotoObj_(r.St, el));
+    EXPECT_TRUE(r.St.ActObj->eh().EFlag & EFlagVfkZrus);
+    const uint8_t* parId = nullptr;
+    EXPECT_GE(r.St.ActObj->GetPElAtr(atParId, parId), 0) << "its PAR_ID kept";
 }
 
 // A land parcel's centroid put into the building series with the note 0x1000 still finds its parcel, looked
