@@ -1,11 +1,17 @@
 #include "areas/TestKN1.h"
 
+#include "areas/UNyspComp.h"              // NyspaDbfTable
+#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPar
 #include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
+#include "foundation/DSysUtil_Text.h"    // TrimBlanks
+#include "foundation/DbfUtil.h"          // TestPolozekDbf
 #include "platform/Db.h"
+#include "platform/Dbf.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h" // SameTextUtf8
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 namespace tarvo {
@@ -14,16 +20,24 @@ namespace {
 
 constexpr int32_t Sk1Druh13 = 0x1000; // a land parcel of land kind 13 held in the building series
 
-// The centroid as the database numbers its parcel: one of a land parcel held in the building series is
-// matched in the land series.
-TCentrIndex2 VRadeDb(TCentrIndex2 c) {
-    if (c.ccN.Cflag4 & Sk1Druh13)
-        c.ccN.KuZdpSk += 1;
-    return c;
-}
-
 auto Klic(const TTestKnRadek& r) {
     return std::make_tuple(r.Katuze, r.ZDP, r.sk12, r.parcis, r.parpod);
+}
+
+// A database row: every row is a parcel to match centroids with, a row of a checked group also a row of
+// the result table.
+void Pridej(TTestKnDatabaze& out, TTestKnRadek r, uint8_t kod, const TParcSkupiny& PSS) {
+    if (out.Katuze.empty() || out.Katuze.back() != r.Katuze)
+        out.Katuze.push_back(r.Katuze);
+    TCentrIndex2 p;
+    p.ind = -1;
+    p.ccN = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, uint8_t(r.pardil), r.parpod, int32_t(r.parcis),
+                        uint8_t(r.sk12));
+    out.Parcely.push_back(p);
+    if (kod < PSS.size() && PSS.test(kod)) {
+        out.Nalezene.set(kod);
+        out.Radky.push_back(std::move(r));
+    }
 }
 
 bool Pred(const TCentrIndex2& a, const TCentrIndex2& b) {
@@ -83,20 +97,107 @@ TTestKnDatabaze TestKnNacti(platform::TDbConnection& Db, bool JeTel, bool JeMapl
         r.KuPuv = int32_t(q.ColumnInt64(8));
         r.LVCIS = int32_t(q.ColumnInt64(9));
         r.mapa = q.ColumnText(10);
-        if (out.Katuze.empty() || out.Katuze.back() != r.Katuze)
-            out.Katuze.push_back(r.Katuze);
-        TCentrIndex2 p;
-        p.ind = -1;
-        p.ccN = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, uint8_t(r.pardil), r.parpod,
-                            int32_t(r.parcis), uint8_t(r.sk12));
-        out.Parcely.push_back(p);
         const uint8_t kod = ParcTypeCode(uint8_t(r.ZDP), uint8_t(r.sk12), r.KuPuv, true);
-        if (kod < PSS.size() && PSS.test(kod)) {
-            out.Nalezene.set(kod);
-            out.Radky.push_back(std::move(r));
-        }
+        Pridej(out, std::move(r), kod, PSS);
     }
     return out;
+}
+
+TTestKnDbf::TTestKnDbf(const std::string& Folder, const std::string& Jmeno) {
+    const std::string file = NyspaDbfTable(Folder, Jmeno);
+    TMapJmDbPolObj map;
+    if (!TestPolozekDbf(map, file))
+        throw platform::Exception("Databaze " + Jmeno + " ma chybnou strukturu!");
+    FTab = std::make_unique<platform::TDbfTable>(file);
+    FPole.assign(MapJmDbParCount, -1);
+    for (size_t c = 0; c < MapJmDbParCount; ++c)
+        if (const int32_t i = map.iPol[c]; i >= 0 && size_t(i) < map.names.size())
+            FPole[c] = FTab->FieldIndex(map.names[size_t(i)]);
+}
+
+TTestKnDbf::~TTestKnDbf() = default;
+
+bool TTestKnDbf::Ma(TMapJmDbPar Sloupec) const {
+    return FPole[Sloupec] >= 0;
+}
+
+int64_t TTestKnDbf::Cislo(uint32_t Radek, TMapJmDbPar Sloupec) const {
+    return int64_t(Realne(Radek, Sloupec));
+}
+
+double TTestKnDbf::Realne(uint32_t Radek, TMapJmDbPar Sloupec) const {
+    double v = 0;
+    return Ma(Sloupec) && FTab->AsNumber(Radek, FPole[Sloupec], v) ? v : 0;
+}
+
+std::string TTestKnDbf::Text(uint32_t Radek, TMapJmDbPar Sloupec) const {
+    return Ma(Sloupec) ? TrimBlanks(FTab->AsString(Radek, FPole[Sloupec])) : std::string();
+}
+
+std::vector<uint32_t> TTestKnDbf::Radky() const {
+    std::vector<uint32_t> out;
+    for (uint32_t r = 0; r < FTab->RecordCount(); ++r)
+        if (!FTab->Deleted(r))
+            out.push_back(r);
+    return out;
+}
+
+std::vector<int32_t> TestKnKatuzeDbf(const TTestKnDbf& T, int32_t AKatuze) {
+    if (!T.Ma(mp_KATUZE))
+        return {AKatuze};
+    std::vector<int32_t> ku;
+    for (uint32_t r : T.Radky())
+        ku.push_back(int32_t(T.Cislo(r, mp_KATUZE)));
+    std::sort(ku.begin(), ku.end());
+    ku.erase(std::unique(ku.begin(), ku.end()), ku.end());
+    return ku;
+}
+
+TTestKnDatabaze TestKnNactiDbf(const TTestKnDbf& T, int32_t AKatuze, int32_t CetntrTyp, const TParcSkupiny& PSS) {
+    std::vector<std::pair<TTestKnRadek, uint8_t>> rows;
+    const bool evidence = T.Ma(mp_ZDPAZE);
+    for (uint32_t i : T.Radky()) {
+        TTestKnRadek r;
+        r.Katuze = T.Ma(mp_KATUZE) ? int32_t(T.Cislo(i, mp_KATUZE)) : AKatuze;
+        r.KuPuv = int32_t(T.Cislo(i, mp_KATUZE_PUV));
+        uint8_t kod = 0;
+        if (evidence) {
+            r.ZDP = int16_t(T.Cislo(i, mp_ZDPAZE));
+            r.sk12 = int16_t(T.Cislo(i, mp_SK12));
+            kod = ParcTypeCode(uint8_t(r.ZDP), uint8_t(r.sk12), r.KuPuv, true);
+        } else {
+            kod = uint8_t(T.Cislo(i, mp_PARSKU9));
+            int32_t zdp = 0, sk12 = 0;
+            ParcTypeToZdpSkI(kod, zdp, sk12);
+            r.ZDP = int16_t(zdp);
+            r.sk12 = int16_t(sk12);
+        }
+        r.parcis = double(T.Cislo(i, mp_PARCIS));
+        r.parpod = int16_t(T.Cislo(i, mp_PARPOD));
+        r.pardil = int32_t(T.Cislo(i, mp_PARDIL));
+        r.vymera = T.Realne(i, mp_VYMERA);
+        r.druhpoz = int16_t(T.Cislo(i, mp_DRUHPOZ));
+        r.mapa = T.Text(i, mp_MAPA);
+        r.LVCIS = int32_t(T.Cislo(i, mp_LVCIS));
+        rows.emplace_back(std::move(r), kod);
+    }
+    // In the order of the table's territory, group, number, sub-number and part.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.Katuze, a.second, a.first.parcis, a.first.parpod, a.first.pardil) <
+               std::tie(b.first.Katuze, b.second, b.first.parcis, b.first.parpod, b.first.pardil);
+    });
+    TTestKnDatabaze out;
+    for (auto& [r, kod] : rows)
+        Pridej(out, std::move(r), kod, PSS);
+    out.Rada1000 = CetntrTyp == 0;
+    out.JenKatuze = AKatuze;
+    return out;
+}
+
+TCentrIndex2 TTestKnVysledek::VRadeDb(TCentrIndex2 c) const {
+    if (FRada1000 && (c.ccN.Cflag4 & Sk1Druh13))
+        c.ccN.KuZdpSk += 1;
+    return c;
 }
 
 TTestKnRadek* TTestKnVysledek::Najdi(const TParCisVFKA& v, bool sDilem) {
@@ -114,6 +215,8 @@ void TTestKnVysledek::Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centro
     Tab = std::move(Db.Radky);
     Nalezene = Db.Nalezene;
     Katuze = std::move(Db.Katuze);
+    FRada1000 = Db.Rada1000;
+    FJenKatuze = Db.JenKatuze;
     BezVazby.clear();
     Duplicity.clear();
     std::stable_sort(Tab.begin(), Tab.end(), [](const TTestKnRadek& a, const TTestKnRadek& b) {
@@ -122,7 +225,10 @@ void TTestKnVysledek::Nacti(TTestKnDatabaze Db, std::vector<TCentrIndex2> Centro
     });
     for (TCentrIndex2& c : Centroidy) {
         c = VRadeDb(c);
-        if (TTestKnRadek* r = Najdi(NParCisToVfkA(c.ccN), true))
+        const TParCisVFKA v = NParCisToVfkA(c.ccN);
+        if (FJenKatuze != 0 && v.KU != FJenKatuze)
+            continue;
+        if (TTestKnRadek* r = Najdi(v, true))
             r->ind = c.ind;
     }
     std::vector<TCentrIndex2>& db = Db.Parcely;
@@ -249,6 +355,24 @@ std::vector<TKul13Rec> Kul13Databaze(platform::TDbConnection& Db) {
         r.DRUPOZ = int32_t(q.ColumnInt64(5));
         r.ZDP = int32_t(q.ColumnInt64(6));
         r.KuPuv = int32_t(q.ColumnInt64(7));
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<TKul13Rec> Kul13DatabazeDbf(const TTestKnDbf& T, int32_t AKatuze) {
+    std::vector<TKul13Rec> out;
+    for (uint32_t i : T.Radky()) {
+        const int64_t skup = T.Cislo(i, mp_PARSKU9);
+        if (skup >= 3)
+            continue;
+        TKul13Rec r;
+        const int32_t ku = int32_t(T.Cislo(i, mp_KATUZE));
+        r.KU = ku != 0 ? ku : AKatuze;
+        r.PC = int32_t(T.Cislo(i, mp_PARCIS));
+        r.POD = uint16_t(std::atoi(T.Text(i, mp_PARPOD).c_str()));
+        r.DRUPOZ = int32_t(T.Cislo(i, mp_DRUHPOZ));
+        r.SK12 = skup == 1 || skup == 2 ? int32_t(skup) : 0;
         out.push_back(r);
     }
     return out;

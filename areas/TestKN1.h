@@ -11,15 +11,19 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvo::platform {
 class TDbConnection;
-}
+class TDbfTable;
+} // namespace tarvo::platform
 
 namespace tarvo {
+
+enum TMapJmDbPar : uint8_t;
 
 // A row of the result table: a database parcel of a checked group, with the centroid that stands for it.
 struct TTestKnRadek {
@@ -54,7 +58,38 @@ struct TTestKnDatabaze {
     std::vector<TTestKnRadek> Radky;
     std::vector<int32_t> Katuze;
     TParcSkupiny Nalezene;
+    // How the drawing's centroids meet it: a land parcel of land kind 13 held in the building series is
+    // matched in the land series (a dBASE table: only when the drawing's centroids are of type 0); only
+    // centroids of JenKatuze (0: of any territory) give a row its centroid.
+    bool Rada1000 = true;
+    int32_t JenKatuze = 0;
 };
+
+// A dBASE parcel table of the drawing's link (its folder and file name), its columns mapped onto the
+// known ones. Raises "Databaze <name> ma chybnou strukturu!" when they do not map, and the reader's error
+// for a name with folder parts or a missing or damaged table.
+class TTestKnDbf {
+public:
+    TTestKnDbf(const std::string& Folder, const std::string& Jmeno);
+    ~TTestKnDbf();
+    bool Ma(TMapJmDbPar Sloupec) const;
+    // A value of a row; 0 or an empty text for a column the table lacks or a value that does not convert.
+    int64_t Cislo(uint32_t Radek, TMapJmDbPar Sloupec) const;
+    double Realne(uint32_t Radek, TMapJmDbPar Sloupec) const;
+    std::string Text(uint32_t Radek, TMapJmDbPar Sloupec) const;
+    // The rows not deleted, in file order.
+    std::vector<uint32_t> Radky() const;
+
+private:
+    std::unique_ptr<platform::TDbfTable> FTab;
+    std::vector<int32_t> FPole; // per known column: the table's field, -1 when absent
+};
+
+// The territories of the table's territory column, ascending; the drawing's alone without that column.
+std::vector<int32_t> TestKnKatuzeDbf(const TTestKnDbf& T, int32_t AKatuze);
+// Every parcel of the table for a check; rows without a territory column count as AKatuze. The group
+// follows the evidence and series columns when the table has them, else PARSKUP.
+TTestKnDatabaze TestKnNactiDbf(const TTestKnDbf& T, int32_t AKatuze, int32_t CetntrTyp, const TParcSkupiny& PSS);
 
 // The statement that reads the parcels of data state 0 from the work database: the ownership sheets and
 // map sheets joined when their tables are there, the territories as bound parameters (none: all).
@@ -94,6 +129,10 @@ public:
 
 private:
     TTestKnRadek* Najdi(const TParCisVFKA& v, bool sDilem);
+    TCentrIndex2 VRadeDb(TCentrIndex2 c) const;
+
+    bool FRada1000 = true;
+    int32_t FJenKatuze = 0;
 };
 
 #pragma pack(push, 1)
@@ -130,6 +169,9 @@ struct TKul13Nalez {
 
 // The database's parcels of data state 0 for the check.
 std::vector<TKul13Rec> Kul13Databaze(platform::TDbConnection& Db);
+// The parcels of groups 1 and 2 of a dBASE table (PARSKUP below 3), of the territory column when it holds
+// one, else of AKatuze.
+std::vector<TKul13Rec> Kul13DatabazeDbf(const TTestKnDbf& T, int32_t AKatuze);
 // The centroids matched with the database parcels, both in CompKul13Rec order; centroids past the last
 // database parcel and parcels without a centroid are not reported. Pozem213: the drawing keeps land
 // parcels of land kind 13 in the land series (no KN findings).

@@ -74,20 +74,26 @@ platform::TDbConnection* Databaze(TGdsPoly& g) {
     return link ? link->Connection() : nullptr;
 }
 
-// The work database a check reads; nullptr, with the user told why, when the drawing has none: the parcel
-// tables of dBASE (database kinds 1 and 2) are compared by the drawing's database comparison instead.
-platform::TDbConnection* PracovniDb(TGdsPoly& g) {
+// The drawing's parcels are in a dBASE attribute table (database kinds 1 and 2), not a work database.
+bool JeDbf(TGdsPoly& g) {
     const int32_t typ = g.Repos()->KnDbTyp();
-    if (typ == 1 || typ == 2) {
-        ShellDialogs().ShowMessage(
-            "Výkres je připojen k tabulkám dBASE: parcelní čísla se kontrolují jen proti pracovní databázi "
-            "VFK.\nTabulky dBASE porovná \"Porovnání s databází\".");
-        return nullptr;
-    }
-    platform::TDbConnection* db = typ == 0 ? nullptr : Databaze(g);
-    if (!db)
-        TGdsPoly::NeniDB();
-    return db;
+    return typ == 1 || typ == 2;
+}
+
+// The work database a check reads, none for a dBASE table; false, the user told, when the drawing has
+// neither.
+bool MaDatabazi(TGdsPoly& g, platform::TDbConnection*& db) {
+    db = JeDbf(g) || g.Repos()->KnDbTyp() == 0 ? nullptr : Databaze(g);
+    if (JeDbf(g) || db)
+        return true;
+    TGdsPoly::NeniDB();
+    return false;
+}
+
+// The drawing's dBASE parcel table, mapped.
+TTestKnDbf DbfTabulka(TGdsPoly& g) {
+    const TDbParc1RecN& db = g.Repos()->DbParc1R;
+    return TTestKnDbf(db.jmdb, db.jmtb);
 }
 
 } // namespace
@@ -123,7 +129,7 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     skup->addWidget(zapni, 12, 0);
     skup->addWidget(vypni, 13, 0);
     skup->addWidget(BtnPokracuj, 14, 0);
-    // Shown with a work database, the only kind the window checks.
+    // Shown with a work database only.
     BtnDoplnKU = new QPushButton(QString::fromUtf8("Doplň jiná KU z MDB"), start);
     skup->addWidget(BtnDoplnKU, 15, 0);
     connect(BtnDoplnKU, &QPushButton::clicked, this, [this] { DoplnJineKU(); });
@@ -250,21 +256,33 @@ bool TFTestKN1::Testuj(TGdsPoly* AVkd) {
         return false;
     TAbstractRepos& r = *AVkd->Repos();
     FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
-    platform::TDbConnection* db = PracovniDb(*AVkd);
-    if (!db)
+    platform::TDbConnection* db = nullptr;
+    if (!MaDatabazi(*AVkd, db))
         return false;
-    setWindowTitle(QString::fromStdString(platform::Format("Parcelní čísla  KU=%d", {FAkatuze_Kod})));
+    FJeAdo = db != nullptr;
     std::vector<int32_t> ku;
-    try {
-        platform::TDbStatement q =
-            db->Prepare("Select Distinct Katuze_Kod From PAR where stav_dat=0 order by Katuze_Kod");
-        while (q.Step())
-            ku.push_back(int32_t(q.ColumnInt64(0)));
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowMessage(std::string("K výkresu není připojena DB s tabulkou \"PAR\".\nChyba: ") +
-                                   e.what());
-        return false;
+    if (FJeAdo) {
+        setWindowTitle(QString::fromStdString(platform::Format("Parcelní čísla  KU=%d", {FAkatuze_Kod})));
+        try {
+            platform::TDbStatement q =
+                db->Prepare("Select Distinct Katuze_Kod From PAR where stav_dat=0 order by Katuze_Kod");
+            while (q.Step())
+                ku.push_back(int32_t(q.ColumnInt64(0)));
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowMessage(
+                std::string("K výkresu není připojena DB s tabulkou \"PAR\".\nChyba: ") + e.what());
+            return false;
+        }
+    } else {
+        setWindowTitle(QString::fromStdString("Parcelní čísla  KU=" + r.DbParc1R.jmtb));
+        try {
+            ku = TestKnKatuzeDbf(DbfTabulka(*AVkd), FAkatuze_Kod);
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowMessage(e.what());
+            return false;
+        }
     }
+    BtnDoplnKU->setVisible(FJeAdo);
     FVkd = AVkd;
     Ku_List->clear();
     FKuKody = ku;
@@ -287,8 +305,8 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         return;
     TAbstractRepos& r = *AVkd->Repos();
     FAkatuze_Kod = r.Hdr0.KATUZE_KOD;
-    platform::TDbConnection* db = PracovniDb(*AVkd);
-    if (!db)
+    platform::TDbConnection* db = nullptr;
+    if (!MaDatabazi(*AVkd, db))
         return;
     const char* nadpis = "Kontrola kresby stavebních parcel";
     MainPomPort().TmpStatus(nadpis);
@@ -296,7 +314,8 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
     try {
         const THourGlass kurzor; // while the check runs; a failure is shown once it has ended
         r.CreateCentrIdx();
-        std::vector<TKul13Rec> parcely = Kul13Databaze(*db);
+        std::vector<TKul13Rec> parcely =
+            db ? Kul13Databaze(*db) : Kul13DatabazeDbf(DbfTabulka(*AVkd), FAkatuze_Kod);
         std::vector<TKul13Rec> centroidy;
         for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
             TCentrIndex2 c;
@@ -360,8 +379,8 @@ void TFTestKN1::LoadPC() {
     if (!FVkd)
         return;
     TAbstractRepos& r = *FVkd->Repos();
-    platform::TDbConnection* db = Databaze(*FVkd);
-    if (!db)
+    platform::TDbConnection* db = FJeAdo ? Databaze(*FVkd) : nullptr;
+    if (FJeAdo && !db)
         return;
     r.CreateCentrIdx();
     std::vector<int32_t> ku;
@@ -380,7 +399,8 @@ void TFTestKN1::LoadPC() {
                 centroidy.push_back(c);
         }
     try {
-        V.Nacti(TestKnNacti(*db, db->TableExists("TEL"), db->TableExists("MAPLIS"), ku, pss),
+        V.Nacti(db ? TestKnNacti(*db, db->TableExists("TEL"), db->TableExists("MAPLIS"), ku, pss)
+                   : TestKnNactiDbf(DbfTabulka(*FVkd), FAkatuze_Kod, r.CetntrTyp, pss),
                 std::move(centroidy));
     } catch (const std::exception& e) {
         ShellDialogs().ShowMessage(e.what());
@@ -459,9 +479,11 @@ void TFTestKN1::Protokol() {
         return;
     TAbstractRepos& r = *FVkd->Repos();
     const std::string cas = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
-    // The work database the parcels were read from.
-    platform::TDbConnection* db = Databaze(*FVkd);
-    const std::string spi = db ? db->FileName() : std::string();
+    // The work database or the dBASE table the parcels were read from.
+    platform::TDbConnection* db = FJeAdo ? Databaze(*FVkd) : nullptr;
+    const std::string spi = db              ? db->FileName()
+                            : FJeAdo        ? std::string()
+                                            : platform::IncludeTrailingPathDelimiter(r.DbParc1R.jmdb) + r.DbParc1R.jmtb;
     const auto poloha = [&r](int32_t ind) -> std::optional<TDPoint> {
         if (!r.GotoObj(r.St, ind))
             return std::nullopt;

@@ -106,6 +106,7 @@ private:
     void Obnov();
 
     TGdsPoly* FVkd = nullptr;
+    bool FJeAdo = true; // the parcels come from the work database, else from the link's dBASE table
     int32_t FAkatuze_Kod = 0;
     int32_t FLv = 0;              // the sheet of the ownership-sheet view
     std::vector<size_t> FRadky;   // the grid's rows of the table

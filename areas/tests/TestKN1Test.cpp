@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Compare.h" // CreateCompareObj
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
+#include "platform/Dbf.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,101 @@ TEST_F(TestKN1Test, TheBuildingParcelCheckComparesTheSeries) {
     // Two centroids of a parcel held once are both paired with it.
     EXPECT_EQ(Kul13Porovnej(parcely, {vykres(10, 2, 1), vykres(10, 2, 2)}, false),
               (std::vector<TKul13Nalez>{{'1', 1}, {'1', 2}}));
+}
+
+// A dBASE parcel table of the given columns and rows (texts), in the folder.
+void Tabulka(const std::string& file, const std::vector<platform::TDbfField>& pole,
+             const std::vector<std::vector<std::string>>& radky) {
+    platform::TDbfWriter w(pole, 0xC8);
+    for (const auto& row : radky) {
+        w.Append();
+        for (size_t i = 0; i < row.size(); ++i)
+            w.SetString(int32_t(i), row[i]);
+    }
+    w.SaveToFile(file);
+}
+
+// The link's dBASE table without a territory column: every row is of the drawing's territory, the groups
+// come from PARSKUP, and only centroids of that territory give a row its centroid; the building-series
+// correction waits for centroids of type 0. A table whose columns do not map is refused by name.
+TEST_F(TestKN1Test, TheDbaseParcelTableOfTheLinkGivesTheParcels) {
+    TTestDir dir;
+    Tabulka(dir.Path + "/nyspa007.dbf",
+            {{"PARSKUP", 'N', 2, 0},
+             {"PARCIS", 'N', 5, 0},
+             {"PARPOD", 'N', 3, 0},
+             {"PARDIL", 'N', 1, 0},
+             {"VYMERA", 'N', 9, 0},
+             {"DRUHPOZ", 'N', 2, 0},
+             {"LVCIS", 'N', 5, 0},
+             {"MAPA", 'C', 8, 0}},
+            {{"2", "10", "0", "0", "500", "2", "7", "5-7"},
+             {"3", "12", "0", "0", "100", "2", "8", ""},
+             {"1", "7", "0", "0", "230", "13", "9", "5-8"}});
+    const TTestKnDbf t(dir.Path, "NYSPA007.DBF");
+    EXPECT_EQ(TestKnKatuzeDbf(t, KU), (std::vector<int32_t>{KU}));
+    TParcSkupiny pss;
+    pss.set(1).set(2);
+    TTestKnDatabaze d = TestKnNactiDbf(t, KU, 1, pss);
+    EXPECT_EQ(d.Parcely.size(), 3u) << "every row counts for the match";
+    ASSERT_EQ(d.Radky.size(), 2u);
+    EXPECT_EQ(d.Radky[0].parcis, 7) << "in the order of the groups";
+    EXPECT_EQ(d.Radky[0].sk12, 1);
+    EXPECT_EQ(d.Radky[0].druhpoz, 13);
+    EXPECT_EQ(d.Radky[1].mapa, "5-7");
+    EXPECT_EQ(d.Radky[1].LVCIS, 7);
+    EXPECT_EQ(d.Radky[1].vymera, 500);
+    EXPECT_EQ(d.Nalezene, pss);
+    EXPECT_EQ(d.Katuze, (std::vector<int32_t>{KU}));
+
+    TTestKnVysledek v;
+    TCentrIndex2 jinde = Centroid(10, 4);
+    jinde.ccN = MakeNParCis(0, KU + 1, 0, 0, 0, 0, 10, 2);
+    v.Nacti(d, {Centroid(10, 1), Centroid(7, 2, 1, 0x1000), Centroid(55, 3), jinde});
+    EXPECT_EQ(v.Tab[1].ind, 1);
+    EXPECT_EQ(v.Tab[0].ind, 2) << "no series correction for centroids of another type";
+    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{3, 4})) << "another territory takes no row";
+    d.Rada1000 = true;
+    v.Nacti(d, {Centroid(7, 2, 1, 0x1000)});
+    EXPECT_EQ(v.Tab[0].ind, -1) << "matched in the land series";
+    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{2}));
+
+    Tabulka(dir.Path + "/spatna.dbf", {{"PARSKUP", 'N', 2, 0}, {"CISLO", 'N', 5, 0}}, {{"2", "10"}});
+    try {
+        TTestKnDbf spatna(dir.Path, "spatna.dbf");
+        ADD_FAILURE() << "mapped";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Databaze spatna.dbf ma chybnou strukturu!");
+    }
+}
+
+// With a territory column: its territories for the list, its values for the rows; the building-parcel
+// check reads groups 1 and 2 only, the sub-number from its text.
+TEST_F(TestKN1Test, TheDbaseParcelTableWithItsTerritories) {
+    TTestDir dir;
+    Tabulka(dir.Path + "/par.dbf",
+            {{"KATUZE", 'N', 6, 0},
+             {"PARSKUP", 'N', 2, 0},
+             {"PARCIS", 'N', 5, 0},
+             {"PARPOD", 'C', 3, 0},
+             {"DRUHPOZ", 'N', 2, 0}},
+            {{"693937", "2", "10", "1", "2"}, {"693936", "1", "7", "", "13"}, {"0", "2", "3", "", "2"},
+             {"693936", "3", "12", "", "2"}});
+    const TTestKnDbf t(dir.Path, "par.dbf");
+    EXPECT_EQ(TestKnKatuzeDbf(t, KU), (std::vector<int32_t>{0, KU, KU + 1}));
+    TParcSkupiny vse;
+    vse.set();
+    const TTestKnDatabaze d = TestKnNactiDbf(t, KU, 0, vse);
+    ASSERT_EQ(d.Radky.size(), 4u);
+    EXPECT_EQ(d.Radky[3].Katuze, KU + 1);
+    const std::vector<TKul13Rec> k = Kul13DatabazeDbf(t, KU);
+    ASSERT_EQ(k.size(), 3u) << "no group 3";
+    EXPECT_EQ(k[0].KU, KU + 1);
+    EXPECT_EQ(k[0].POD, 1);
+    EXPECT_EQ(k[0].SK12, 2);
+    EXPECT_EQ(k[1].SK12, 1);
+    EXPECT_EQ(k[1].DRUPOZ, 13);
+    EXPECT_EQ(k[2].KU, KU) << "territory 0 is the drawing's";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/SIGLIB_CodePage.h" // CodePageToUtf8
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Db.h"
+#include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "shell/ShellContext.h"             // ResetShell
@@ -345,15 +346,15 @@ TEST_F(TestKN1Window, ThePlacementIsKept) {
     EXPECT_EQ(znovu.size(), QSize(711, 533));
 }
 
-// Without a work database neither check runs: without any link the drawing says so in the status line, a
-// drawing linked to dBASE tables (kinds 1 and 2) is told that only a work database is checked and where its
-// tables are compared.
-TEST_F(TestKN1Window, WithoutAWorkDatabaseNothingIsShown) {
+// Without any database neither check runs and the drawing says so in the status line; a drawing linked to
+// a dBASE table (kinds 1 and 2) that is not there is told.
+TEST_F(TestKN1Window, WithoutADatabaseNothingIsShown) {
     TScriptedDialogs dialogs;
     SetShellDialogs(&dialogs);
     for (const int32_t typ : {0, 1, 2}) {
         dialogs.Shown.clear();
         G->Repos()->FKnDbTyp = typ;
+        G->Repos()->DbParc1R.jmtb = "chybi.dbf";
         EXPECT_FALSE(W->Testuj(G.get())) << typ;
         EXPECT_TRUE(ReposPorts().ParcelChecks.empty()) << typ;
         W->TestCentrKul13(G.get(), true);
@@ -364,10 +365,45 @@ TEST_F(TestKN1Window, WithoutAWorkDatabaseNothingIsShown) {
         }
         ASSERT_EQ(dialogs.Shown.size(), 2u) << typ;
         EXPECT_EQ(dialogs.Shown[0], dialogs.Shown[1]);
-        EXPECT_NE(dialogs.Shown[0].find("dBASE"), std::string::npos) << dialogs.Shown[0];
-        EXPECT_NE(dialogs.Shown[0].find("\"Porovnání s databází\""), std::string::npos) << dialogs.Shown[0];
+        EXPECT_EQ(dialogs.Shown[0], "Neplatná tabulka parcel: chybi.dbf");
     }
     SetShellDialogs(nullptr);
+}
+
+// A drawing linked to a dBASE parcel table: the caption names the table, the territory is the drawing's
+// (the table has no territory column), the other territories' button is hidden; the numbers are matched
+// as with a work database, and the building-parcel check reads the table too.
+TEST_F(TestKN1Window, TheDbaseTableOfTheLinkIsChecked) {
+    platform::TDbfWriter w({{"PARSKUP", 'N', 2, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0},
+                            {"DRUHPOZ", 'N', 2, 0}},
+                           0xC8);
+    for (const char* pc : {"12", "13", "14"}) {
+        w.Append();
+        w.SetString(0, "2");
+        w.SetString(1, pc);
+        w.SetString(2, "0");
+        w.SetString(3, "2");
+    }
+    w.SaveToFile(Path("nyspa007.dbf"));
+    TAbstractRepos& r = *G->Repos();
+    r.FKnDbTyp = 1;
+    r.DbParc1R.jmdb = platform::ExtractFileDir(Path("nyspa007.dbf"));
+    r.DbParc1R.jmtb = "nyspa007.dbf";
+    const int32_t chybi = NumberAt(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 2), r.TrObj->LP_DP({100, 60}));
+    ASSERT_TRUE(W->Testuj(G.get()));
+    EXPECT_EQ(W->windowTitle(), "Parcelní čísla  KU=nyspa007.dbf");
+    ASSERT_EQ(W->Ku_List->count(), 1);
+    EXPECT_EQ(W->Ku_List->item(0)->text(), "693936");
+    EXPECT_EQ(W->Ku_List->item(0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(W->BtnDoplnKU->isHidden());
+    W->Skupiny[1]->setChecked(true);
+    W->BtnPokracuj->click();
+    EXPECT_EQ(Items(*W->ListBox2).size(), 2u) << "11 and the first 16 without link";
+    EXPECT_EQ(W->ListBox1->count(), 1) << "the second 16";
+    EXPECT_EQ(W->Grid->rowCount(), 2) << "13 and 14 have no centroid";
+    W->TestCentrKul13(G.get(), false);
+    EXPECT_EQ(SezElemList().ElInds, (std::vector<int32_t>{chybi}));
+    SezElemList().Clear();
 }
 
 } // namespace
