@@ -246,6 +246,7 @@ void TSecretStore::Put(std::string_view key, std::string_view value) {
     sodium_memzero(slot.data(), slot.size());
     slot.assign(value);
     SaveMap(FFolder, map);
+    ++SecretsCtx().Changes;
 }
 
 std::optional<std::string> TSecretStore::Get(std::string_view key) const {
@@ -268,6 +269,7 @@ bool TSecretStore::Remove(std::string_view key) {
     sodium_memzero(it->second.data(), it->second.size());
     map.M.erase(it);
     SaveMap(FFolder, map);
+    ++SecretsCtx().Changes;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/Exception.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,7 @@ private:
 struct TSecretsContext {
     std::mutex Mutex;                    // held while a store reads or writes its file
     std::unique_ptr<TSecretStore> Store; // the program's store, made on first use
+    uint64_t Changes = 0;                // values put or removed so far: a holder sees a change by it
 
     void Reset() { Store.reset(); }
 };

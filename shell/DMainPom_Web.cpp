@@ -2,6 +2,7 @@
 // office's WMS address answers, its WMS when the capabilities come back. Both addresses are settings
 // of the settings file, so that tests can point them at a server of their own.
 #include "shell/DMainPom.h"
+#include "shell/MpMain_Settings.h" // NahlizeniUrl
 
 #include "display/DgData_WebBrow.h"    // KnCuCSV
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -35,6 +36,11 @@ std::string WithoutSlash(std::string url) {
 }
 
 } // namespace
+
+std::string NahlizeniUrl() {
+    const platform::TMemIniFile settings(IniFileName());
+    return WithoutSlash(settings.ReadString(KnWebSection, "WebUrl", DefaultWebUrl)) + "/";
+}
 
 // The test object: the client's settings, and the helper's CuzkTest while it lives.
 class TCuzkTestVlakno0 {

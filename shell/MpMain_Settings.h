@@ -22,6 +22,10 @@ inline constexpr const char* WSDPPasswordSecret = "WSDPPassword";
 inline constexpr const char* UcetNeuveden = "UNeuveden";    // no account set
 inline constexpr const char* HesloNeuvedeno = "HNeuvedeno"; // no password set
 
+// The base address of the office's web viewing, ending with "/": the key "WebUrl" of the settings'
+// section "KnWeb".
+std::string NahlizeniUrl();
+
 // The keys of section "main" with their defaults.
 struct TMainIniValues {
     std::string JmSoubList;

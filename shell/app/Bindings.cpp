@@ -176,6 +176,7 @@
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
 #include "webviewing/qt/PasswFrm.h" // TPasswWindow
+#include "webviewing/qt/WebBrow08.h"
 #include "transform/ListJTSK.h" // NazevListuBodu, KodyListuBodu
 #include "transform/Klad2880.h"
 #include "transform/qt/KrovKlad.h"
@@ -941,6 +942,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
+    SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });
     ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
     ShellWindows().Register(TWinClass::TMpChild3dF,
                             [&main] { return std::make_unique<TMpChild3dShellWindow>(*main.MdiArea()); });
@@ -995,6 +997,7 @@ void TProgramBindings::Unbind() {
         MessageBus().Unregister(std::exchange(F->CentrInfo, 0));
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
+    SetWebBrow08Factory(nullptr);
     PrintQtCtx().Reset();
     F->LoadOle.reset();
     OpenTable().Clear();

@@ -43,8 +43,6 @@ struct TStandInRow {
 // Every hook that is still served by a stand-in, and nothing else: a hook whose owner is in the program
 // is bound by that owner and has no row here.
 const TStandInRow Rows[] = {
-    {"cadastral web services", "WebBrow08Factory",
-     [](TImpl&) { SetWebBrow08Factory([] { return std::unique_ptr<TFWebBrow08>(); }); }},
     {"cadastral web services", "KnCuCSVFactory",
      [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},

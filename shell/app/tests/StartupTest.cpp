@@ -132,6 +132,7 @@
 #include "workdrawing/DWorkGds_FeatMap.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
+#include "webviewing/qt/WebBrow08.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -200,6 +201,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
               "DgxHooks");
         check(static_cast<bool>(d.WebBrow08Factory) && static_cast<bool>(d.KnCuCSVFactory),
               "WebBrow08Factory");
+        check(d.WebBrow08Factory && dynamic_cast<TWebBrow08*>(d.WebBrow08Factory().get()),
+              "WebBrow08Factory makes the browser window");
         check(static_cast<bool>(d.CreateFsezLst) && static_cast<bool>(d.GetGlobSezName), "FsezLst");
         const TReposPorts& r = ReposPorts();
         check(r.InitIsEdLineVFK && r.VybFeat && r.VybAktFeat && r.RunningCommand && r.StartFn &&
@@ -644,7 +647,6 @@ TEST_F(StartupTest, SidImagesOpenThroughTheLinkedLibrary) {
 // owner comes into the program leaves this list and the stand-ins' table together.
 TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
     const std::vector<std::string> expected = {
-        "cadastral web services: WebBrow08Factory",
         "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
         "database layers and registers: DgnSourceLinkKinds.HrobLink",

@@ -1,0 +1,164 @@
+// "Nahlížení do KN" with the browser against a mock of the office's viewing on 127.0.0.1: the search
+// through the area choice and the form to the parcel's page, the check code typed by the user, and Stop.
+#include "webviewing/qt/WebBrow08.h"
+
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/browser/Browser.h"
+#include "shell/ShellLoop.h" // BindShellLoop
+
+#include <httplib.h>
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tarvo::test {
+namespace {
+
+std::string Html(const std::string& title, const std::string& body) {
+    return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
+           "</body></html>";
+}
+
+// The office's viewing: the area choice, the search form, the parcel page and a check code.
+class TMockNahlizeni {
+public:
+    TMockNahlizeni() {
+        const std::string hledani = "/VyberParcelu/Parcela/InformaceO";
+        S.Get(hledani, [](const httplib::Request&, httplib::Response& rs) {
+            rs.set_content(
+                Html("Výběr parcely",
+                     "<form method=\"post\" action=\"/VyberParcelu/Parcela/InformaceO\">"
+                     "<div id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU\"></div>"
+                     "<input type=\"text\" id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_txtKU\" "
+                     "name=\"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$txtKU\">"
+                     "<input type=\"submit\" name=\"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU\" "
+                     "value=\"Vybrat\"></form>"),
+                "text/html; charset=utf-8");
+        });
+        S.Post(hledani, [this](const httplib::Request& rq, httplib::Response& rs) {
+            if (rq.has_param("ctl00$bodyPlaceHolder$btnVyhledat")) {
+                std::lock_guard<std::mutex> l(M);
+                Hledano = rq.get_param_value("ctl00$bodyPlaceHolder$txtParcis") + "/" +
+                          rq.get_param_value("ctl00$bodyPlaceHolder$txtParpod");
+                rs.set_content(Parcela(), "text/html; charset=utf-8");
+                return;
+            }
+            const std::string ku = rq.get_param_value("ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$txtKU");
+            rs.set_content(Html("Výběr parcely",
+                                "<form method=\"post\" action=\"/VyberParcelu/Parcela/InformaceO\">"
+                                "<div id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU\">Bystřice;" +
+                                    ku +
+                                    "</div>"
+                                    "<span id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_lblKU\">Bystřice;" +
+                                    ku +
+                                    "</span>"
+                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_typParcely_0\" "
+                                    "name=\"typ\" checked>"
+                                    "<span id=\"ctl00_bodyPlaceHolder_druhCislovani\">"
+                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_druhCislovani_0\" "
+                                    "name=\"druh\" value=\"st\">"
+                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_druhCislovani_1\" "
+                                    "name=\"druh\" value=\"p\">"
+                                    "</span><input name=\"ctl00$bodyPlaceHolder$txtParcis\">"
+                                    "<input name=\"ctl00$bodyPlaceHolder$txtParpod\">"
+                                    "<input type=\"submit\" name=\"ctl00$bodyPlaceHolder$btnVyhledat\" "
+                                    "value=\"Hledat\"></form>"),
+                           "text/html; charset=utf-8");
+        });
+        S.Get("/ZobrazObjekt.aspx", [](const httplib::Request&, httplib::Response& rs) {
+            rs.set_content(Html("Informace o pozemku",
+                                "<form method=\"post\" action=\"/kod\"><input type=\"text\" "
+                                "id=\"ctl00_bodyPlaceHolder_captcha_radCaptcha_CaptchaTextBox\" name=\"kod\">"
+                                "<input type=\"submit\" id=\"odeslat\" value=\"OK\"></form>"),
+                           "text/html; charset=utf-8");
+        });
+        S.Post("/kod", [](const httplib::Request&, httplib::Response& rs) {
+            rs.set_content(Parcela(), "text/html; charset=utf-8");
+        });
+        Port = S.bind_to_any_port("127.0.0.1");
+        T = std::thread([this] { S.listen_after_bind(); });
+        while (!S.is_running())
+            std::this_thread::yield();
+    }
+    ~TMockNahlizeni() {
+        S.stop();
+        T.join();
+    }
+    static std::string Parcela() {
+        return Html(
+            "Informace o pozemku | Nahlížení do katastru nemovitostí",
+            "<h1>Informace o pozemku</h1>"
+            "<table summary=\"Atributy parcely\"><tr><td>Parcelní číslo:</td><td>123/4</td></tr>"
+            "<tr><td>Katastrální území:</td><td>Bystřice [600001]</td></tr>"
+            "<tr><td>Výměra [m2]:</td><td>1520</td></tr><tr><td>Číslo LV:</td><td>77</td></tr></table>"
+            "<table summary=\"Vlastníci, jiní oprávnění\"><tr><td>Vlastnické právo</td><td>Podíl</td></tr>"
+            "<tr><td>Firma, s.r.o., Ulice 1, Město</td><td>1/1</td></tr></table>");
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/"; }
+
+    httplib::Server S;
+    std::thread T;
+    int Port = 0;
+    std::mutex M;
+    std::string Hledano;
+};
+
+class WebBrow08 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BindShellLoop();
+        W.ZakladSluzby = [this] { return Mock.Url(); };
+    }
+    TMockNahlizeni Mock;
+    TWebBrow08 W;
+};
+
+} // namespace
+
+TEST_F(WebBrow08, TheSearchConfirmsTheAreaFillsTheFormAndReadsTheParcelPage) {
+    const std::string res = W.SetNahlizeniDoKnCuzk(600001, 2, 123, 4, 0, 0, false);
+    const TNahlizeniDoKnCuzk& n = W.L.NahlizeniDoKnCuzk;
+    EXPECT_EQ(n.WbStat, wbPrecteno) << n.LabErr;
+    EXPECT_EQ(W.LabErr(), "");
+    EXPECT_EQ(Mock.Hledano, "123/4") << "the form as the service got it";
+    EXPECT_EQ(n.Vymera, 1520);
+    EXPECT_EQ(n.CisLV, "77");
+    EXPECT_EQ(n.Vlast, "Firma, s.r.o.");
+    EXPECT_EQ(n.Podil, "1/1");
+    EXPECT_TRUE(res.starts_with("Parcelní číslo:=123/4\r\n")) << res;
+    EXPECT_EQ(W.windowTitle().toStdString(), "Nahlížení do KN");
+}
+
+// The check code keeps the caller waiting until the user types it and sends the page; Stop ends a wait
+// without a result.
+TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
+    std::function<void()> zadej = [&] {
+        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
+            QTimer::singleShot(20, zadej);
+            return;
+        }
+        W.Prohlizec().RunScript("document.getElementById('ctl00_bodyPlaceHolder_captcha_radCaptcha_"
+                                "CaptchaTextBox').value='x7';document.getElementById('odeslat').click();");
+    };
+    QTimer::singleShot(0, zadej);
+    EXPECT_NE(W.SetNahlizeniDoKnParID(5), "");
+    EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbPrecteno);
+
+    std::function<void()> zastav = [&] {
+        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
+            QTimer::singleShot(20, zastav);
+            return;
+        }
+        W.StopClick();
+    };
+    QTimer::singleShot(0, zastav);
+    EXPECT_EQ(W.SetNahlizeniDoKnParID(6), "");
+    EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+}
+
+} // namespace tarvo::test
