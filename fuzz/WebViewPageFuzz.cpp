@@ -12,6 +12,7 @@ class TTicheOkno : public TWebOkno {
 public:
     void Navigate(const std::string&) override {}
     void Back() override {}
+    std::string Adresa() const override { return "https://nahlizeni.test/x"; }
     void CekejDokud(const std::function<bool()>&) override {}
     void CekejNaStranku() override {}
     void Cekej(int32_t) override {}

@@ -5,7 +5,9 @@
 #include "foundation/PrehledKU.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <exception>
 #include <vector>
@@ -171,6 +173,16 @@ bool TNahlizeniDoKn::StrankaSluzby(const std::string& url) const {
     if (!CastiAdresy(url, s1, h1, p1) || !CastiAdresy(Zaklad, s2, h2, p2))
         return false;
     return h1 == h2 && p1 == p2 && s1 == s2 && (s1 == "HTTPS" || (s1 == "HTTP" && h1 == "127.0.0.1"));
+}
+
+std::string TNahlizeniDoKn::PuvodSluzby() const {
+    std::string schema, host, port;
+    if (!CastiAdresy(Zaklad, schema, host, port))
+        return {};
+    const bool vychozi = (schema == "HTTPS" && port == "443") || (schema == "HTTP" && port == "80");
+    std::string s = schema + "://" + host + (vychozi ? std::string() : ":" + port);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
 }
 
 // Entry operations
@@ -385,7 +397,8 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
             o.Navigate(AdresaHledani());
         } else {
             o.Cekej(400);
-            o.Prihlas();
+            if (StrankaSluzby(o.Adresa())) // the page may have gone elsewhere meanwhile
+                o.Prihlas();
         }
         return true;
     }
@@ -488,162 +501,167 @@ void TNahlizeniDoKn::InfoPacela(const TWebStranka& p) {
     std::vector<std::string> res;
     std::string parcela, budova, podBudovou;
     int32_t obec = 0, sjm = 0;
-    for (const TWebTabulka& t : p.Tabulky) {
-        bool dupl = false;
-        int32_t sekce = KodSekce(t.Summary, dupl);
-        n.IStat |= sekce;
-        for (const std::vector<TWebBunka>& radek : t.Rows) {
-            if (radek.empty())
-                continue;
-            const std::string label = radek[0].Text;
-            std::string value = radek.size() > 1 ? radek[1].Text : std::string();
-            for (size_t c = 2; c < radek.size(); ++c)
-                value += "|" + radek[c].Text;
-            res.push_back(label + "=" + value);
-            const auto hlavicka = [&] {
-                return Obsahuje(label, "Vlastnické") || Obsahuje(label, "Jméno/ná");
-            };
-            switch (sekce) {
-            case 1:
-                if (Obsahuje(label, "Výměra")) {
-                    const std::vector<std::string> w = Slova(value);
-                    n.Vymera = w.empty() ? 0 : Cislo(w.front());
-                } else if (label == "Obec:") {
-                    obec = CisloPoslednihoSlova(value);
-                } else if (label == "Katastrální území:" && n.txt_ku.empty()) {
-                    n.I_KU = Obsahuje(value, "[") ? CisloPoslednihoSlova(value)
-                                                  : PrehledKU().HledejKU(TrimA(value), obec);
-                    n.txt_ku = std::to_string(n.I_KU);
-                } else if (label == "Parcelní číslo:" && n.txt_parcis.empty()) {
-                    std::string v = TrimA(value);
-                    if (Obsahuje(v, "st")) {
-                        n.I_SK12 = 1;
-                        const size_t b = v.find(' ');
-                        v = b == std::string::npos ? std::string() : TrimA(v.substr(b + 1));
+    try {
+        for (const TWebTabulka& t : p.Tabulky) {
+            bool dupl = false;
+            int32_t sekce = KodSekce(t.Summary, dupl);
+            n.IStat |= sekce;
+            for (const std::vector<TWebBunka>& radek : t.Rows) {
+                if (radek.empty())
+                    continue;
+                const std::string label = radek[0].Text;
+                std::string value = radek.size() > 1 ? radek[1].Text : std::string();
+                for (size_t c = 2; c < radek.size(); ++c)
+                    value += "|" + radek[c].Text;
+                res.push_back(label + "=" + value);
+                const auto hlavicka = [&] {
+                    return Obsahuje(label, "Vlastnické") || Obsahuje(label, "Jméno/ná");
+                };
+                switch (sekce) {
+                case 1:
+                    if (Obsahuje(label, "Výměra")) {
+                        const std::vector<std::string> w = Slova(value);
+                        n.Vymera = w.empty() ? 0 : Cislo(w.front());
+                    } else if (label == "Obec:") {
+                        obec = CisloPoslednihoSlova(value);
+                    } else if (label == "Katastrální území:" && n.txt_ku.empty()) {
+                        n.I_KU = Obsahuje(value, "[") ? CisloPoslednihoSlova(value)
+                                                      : PrehledKU().HledejKU(TrimA(value), obec);
+                        n.txt_ku = std::to_string(n.I_KU);
+                    } else if (label == "Parcelní číslo:" && n.txt_parcis.empty()) {
+                        std::string v = TrimA(value);
+                        if (Obsahuje(v, "st")) {
+                            n.I_SK12 = 1;
+                            const size_t b = v.find(' ');
+                            v = b == std::string::npos ? std::string() : TrimA(v.substr(b + 1));
+                        } else {
+                            n.I_SK12 = 2;
+                        }
+                        parcela = v;
+                        n.txt_Skup = std::to_string(n.I_SK12);
+                        const size_t lomitko = v.find('/');
+                        n.txt_parcis = v.substr(0, lomitko);
+                        n.txt_parpod = lomitko == std::string::npos ? std::string() : v.substr(lomitko + 1);
+                    } else if (label == "Typ parcely:") {
+                        n.TypParc = value;
+                    } else if (label == "Určení výměry:") {
+                        n.UrcVym = value;
+                    } else if (label == "Mapový list:") {
+                        n.MapList = value;
+                    } else if (label == "Způsob využití:") {
+                        n.VyuzParc = value;
+                    } else if (label == "Druh pozemku:") {
+                        n.DruhPoz = value;
+                    } else if (label == "Ochrana") {
+                        n.Ochrana = value;
+                    } else if (label == "Číslo LV:") {
+                        n.CisLV = value;
+                    } else if (label == "Stavba na pozemku:") {
+                        n.Budova = value;
+                    } else if (label == "Původní k.ú.:") {
+                        n.I_KU_Puv = CisloPoslednihoSlova(value);
+                    }
+                    break;
+                case 2: {
+                    if (hlavicka())
+                        break;
+                    if (ZacinaNa(label, "Správa nemovitost") || ZacinaNa(label, "Právo hospoda") ||
+                        ZacinaNa(label, "Hospodaření se") || ZacinaNa(label, "Příslušnost hospoda")) {
+                        sekce = 4;
+                        break;
+                    }
+                    std::string jmeno, adresa, podil = value;
+                    JmenoAdresa(label, jmeno, adresa);
+                    if (MaPravniFormu(adresa)) {
+                        std::string forma, zbytek;
+                        JmenoAdresa(adresa, forma, zbytek);
+                        jmeno += ", " + TrimA(forma);
+                        adresa = zbytek;
+                    }
+                    ++n.nVlast;
+                    if (Obsahuje(jmeno, "SJM") && adresa.empty()) {
+                        sjm = 2;
+                    } else if (n.nVlast > 1 && !Obsahuje(jmeno, "SJM") && sjm > 0) {
+                        --sjm;
+                        podil.clear();
+                    }
+                    if (dupl)
+                        podil = "D" + podil;
+                    if (n.nVlast == 1) {
+                        n.Vlast = jmeno;
+                        n.Adres = adresa;
+                        n.Podil = podil;
                     } else {
-                        n.I_SK12 = 2;
+                        n.Vlast += "|" + jmeno;
+                        n.Adres += "|" + adresa;
+                        n.Podil += "|" + podil;
                     }
-                    parcela = v;
-                    n.txt_Skup = std::to_string(n.I_SK12);
-                    const size_t lomitko = v.find('/');
-                    n.txt_parcis = v.substr(0, lomitko);
-                    n.txt_parpod = lomitko == std::string::npos ? std::string() : v.substr(lomitko + 1);
-                } else if (label == "Typ parcely:") {
-                    n.TypParc = value;
-                } else if (label == "Určení výměry:") {
-                    n.UrcVym = value;
-                } else if (label == "Mapový list:") {
-                    n.MapList = value;
-                } else if (label == "Způsob využití:") {
-                    n.VyuzParc = value;
-                } else if (label == "Druh pozemku:") {
-                    n.DruhPoz = value;
-                } else if (label == "Ochrana") {
-                    n.Ochrana = value;
-                } else if (label == "Číslo LV:") {
-                    n.CisLV = value;
-                } else if (label == "Stavba na pozemku:") {
-                    n.Budova = value;
-                } else if (label == "Původní k.ú.:") {
-                    n.I_KU_Puv = CisloPoslednihoSlova(value);
-                }
-                break;
-            case 2: {
-                if (hlavicka())
-                    break;
-                if (ZacinaNa(label, "Správa nemovitost") || ZacinaNa(label, "Právo hospoda") ||
-                    ZacinaNa(label, "Hospodaření se") || ZacinaNa(label, "Příslušnost hospoda")) {
-                    sekce = 4;
                     break;
                 }
-                std::string jmeno, adresa, podil = value;
-                JmenoAdresa(label, jmeno, adresa);
-                if (MaPravniFormu(adresa)) {
-                    std::string forma, zbytek;
-                    JmenoAdresa(adresa, forma, zbytek);
-                    jmeno += ", " + TrimA(forma);
-                    adresa = zbytek;
-                }
-                ++n.nVlast;
-                if (Obsahuje(jmeno, "SJM") && adresa.empty()) {
-                    sjm = 2;
-                } else if (n.nVlast > 1 && !Obsahuje(jmeno, "SJM") && sjm > 0) {
-                    --sjm;
-                    podil.clear();
-                }
-                if (dupl)
-                    podil = "D" + podil;
-                if (n.nVlast == 1) {
-                    n.Vlast = jmeno;
-                    n.Adres = adresa;
-                    n.Podil = podil;
-                } else {
-                    n.Vlast += "|" + jmeno;
-                    n.Adres += "|" + adresa;
-                    n.Podil += "|" + podil;
-                }
-                break;
-            }
-            case 4: {
-                if (hlavicka())
+                case 4: {
+                    if (hlavicka())
+                        break;
+                    std::string jmeno, adresa, podil = value;
+                    JmenoAdresa(label, jmeno, adresa);
+                    ++n.nSprav;
+                    if (dupl)
+                        podil = "D" + podil;
+                    if (n.nSprav == 1) {
+                        n.Spravce = jmeno;
+                        n.SAdres = adresa;
+                        n.SPodil = podil;
+                    } else {
+                        n.Spravce += "|" + jmeno;
+                        n.SAdres += "|" + adresa;
+                        n.SPodil += "|" + podil;
+                    }
                     break;
-                std::string jmeno, adresa, podil = value;
-                JmenoAdresa(label, jmeno, adresa);
-                ++n.nSprav;
-                if (dupl)
-                    podil = "D" + podil;
-                if (n.nSprav == 1) {
-                    n.Spravce = jmeno;
-                    n.SAdres = adresa;
-                    n.SPodil = podil;
-                } else {
-                    n.Spravce += "|" + jmeno;
-                    n.SAdres += "|" + adresa;
-                    n.SPodil += "|" + podil;
                 }
-                break;
-            }
-            case 8:
-                if (label == "Budova s číslem popisným:") {
-                    const std::string b = TrimA(ZaStrednikem(value));
-                    if (!b.empty()) {
-                        budova = b;
-                        n.Budova = b;
+                case 8:
+                    if (label == "Budova s číslem popisným:") {
+                        const std::string b = TrimA(ZaStrednikem(value));
+                        if (!b.empty()) {
+                            budova = b;
+                            n.Budova = b;
+                        }
+                    } else if (label == "Stavba stojí na pozemku:") {
+                        const size_t b = value.find(' ');
+                        const std::string s =
+                            b == std::string::npos ? std::string() : TrimA(value.substr(b + 1));
+                        if (!s.empty() && s != parcela) {
+                            podBudovou = s;
+                            n.Budova = budova + " p.č." + s;
+                        }
+                    } else if (label == "Stavební objekt:" && !value.empty() && budova.empty()) {
+                        budova = value + (podBudovou.empty() ? std::string() : " p.č." + podBudovou);
+                        n.Budova = budova;
                     }
-                } else if (label == "Stavba stojí na pozemku:") {
-                    const size_t b = value.find(' ');
-                    const std::string s = b == std::string::npos ? std::string() : TrimA(value.substr(b + 1));
-                    if (!s.empty() && s != parcela) {
-                        podBudovou = s;
-                        n.Budova = budova + " p.č." + s;
+                    break;
+                case 256:
+                    if (label != "Typ" && label != "Název")
+                        Pridej(n.Ochrana, label, "|");
+                    break;
+                case 512:
+                    if (label != "BPEJ") {
+                        ++n.nBPJ;
+                        Pridej(n.BpjK, label, ",");
+                        Pridej(n.BpjP, value, ",");
                     }
-                } else if (label == "Stavební objekt:" && !value.empty() && budova.empty()) {
-                    budova = value + (podBudovou.empty() ? std::string() : " p.č." + podBudovou);
-                    n.Budova = budova;
+                    break;
+                case 4096:
+                case 8192:
+                    if (label != "Typ" && label != "Název") {
+                        ++(sekce == 4096 ? n.nJine : n.nOmez);
+                        Pridej(sekce == 4096 ? n.JineZap : n.OmezVla, label, ",");
+                    }
+                    break;
+                default:
+                    break;
                 }
-                break;
-            case 256:
-                if (label != "Typ" && label != "Název")
-                    Pridej(n.Ochrana, label, "|");
-                break;
-            case 512:
-                if (label != "BPEJ") {
-                    ++n.nBPJ;
-                    Pridej(n.BpjK, label, ",");
-                    Pridej(n.BpjP, value, ",");
-                }
-                break;
-            case 4096:
-            case 8192:
-                if (label != "Typ" && label != "Název") {
-                    ++(sekce == 4096 ? n.nJine : n.nOmez);
-                    Pridej(sekce == 4096 ? n.JineZap : n.OmezVla, label, ",");
-                }
-                break;
-            default:
-                break;
             }
         }
+    } catch (const std::exception&) {
+        // What was read stays: the record ends as read all the same.
     }
     n.WbStat = wbPrecteno;
     n.LabErr.clear();

@@ -46,6 +46,8 @@ public:
     // while its handler is installed.
     virtual void Navigate(const std::string& Url) = 0;
     virtual void Back() = 0;
+    // The address of the page shown now.
+    virtual std::string Adresa() const = 0;
     // Serves the program in rounds of 10 ms while Dal holds (the user's Stop ends it by the state).
     virtual void CekejDokud(const std::function<bool()>& Dal) = 0;
     // Until the page is complete, serving the program.
@@ -109,6 +111,8 @@ public:
     // Whether the account may go to the page: the base's host and port, over https (http only on
     // 127.0.0.1).
     bool StrankaSluzby(const std::string& Url) const;
+    // The service's origin as the page's script sees it: scheme, host and, unless the default, port.
+    std::string PuvodSluzby() const;
 
 private:
     std::string Zobraz(TWebOkno& o, const std::string& Adresa);

@@ -144,11 +144,11 @@ std::string SkriptHodnota(std::string_view tag, std::string_view id, std::string
            Arg(tag) + "," + Arg(id) + "," + Arg(value) + ")";
 }
 
-std::string SkriptPrihlaseni(std::string_view jmeno, std::string_view heslo) {
-    return std::string("(function(j,h){") + Najdi + PoleF +
+std::string SkriptPrihlaseni(std::string_view puvod, std::string_view jmeno, std::string_view heslo) {
+    return std::string("(function(o,j,h){if(location.origin!==o)return false;") + Najdi + PoleF +
            "var u=pole('j_username'),p=pole('j_password'),b=najdi('INPUT','buttonLogIn');"
            "if(!u||!p||!b)return false;u.value=j;p.value=h;b.click();return true;})(" +
-           Arg(jmeno) + "," + Arg(heslo) + ")";
+           Arg(puvod) + "," + Arg(jmeno) + "," + Arg(heslo) + ")";
 }
 
 } // namespace tarvo

@@ -52,11 +52,12 @@ std::optional<TWebStranka> WebStrankaZJson(std::string_view Json);
 extern const char* const WebStrankaSkript;
 // The scripts that act on the page: a click on the element of the tag and id, a click on every INPUT of
 // the name, a value into the first form's field of the name, a value into the element of the tag and id,
-// and the log-in form filled with the account and submitted. Every argument goes in JSON-encoded.
+// and the log-in form filled with the account and submitted, only on a page of that origin (scheme, host
+// and port). Every argument goes in JSON-encoded.
 std::string SkriptKlik(std::string_view Tag, std::string_view Id);
 std::string SkriptKlikInput(std::string_view Name);
 std::string SkriptPole(std::string_view Name, std::string_view Value);
 std::string SkriptHodnota(std::string_view Tag, std::string_view Id, std::string_view Value);
-std::string SkriptPrihlaseni(std::string_view Jmeno, std::string_view Heslo);
+std::string SkriptPrihlaseni(std::string_view Puvod, std::string_view Jmeno, std::string_view Heslo);
 
 } // namespace tarvo

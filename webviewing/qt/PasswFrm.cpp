@@ -1,5 +1,6 @@
 #include "webviewing/qt/PasswFrm.h"
 
+#include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "platform/Utf8.h"
 
@@ -75,7 +76,14 @@ TPasswFrm::TPasswFrm(QWidget* parent) : QDialog(parent) {
 
 void TPasswFrm::InitValues(const std::string& p1, const std::string& p2) {
     OvcSimpleField1->setText(QString::fromStdString(p1));
-    OvcSimpleField2->setText(QString::fromStdString(p2));
+    // The stored password stays out of the field, so that "H" cannot show it: an empty field keeps it.
+    OvcSimpleField2->clear();
+    FUlozene = p2;
+}
+
+std::string TPasswFrm::Heslo() const {
+    const std::string typed = OvcSimpleField2->text().toStdString();
+    return typed.empty() ? FUlozene : typed;
 }
 
 uint8_t TPasswFrm::PasswordCheckNone(const std::string& p1, const std::string& p2) {
@@ -91,7 +99,7 @@ uint8_t TPasswFrm::PasswordCheckNone(const std::string& p1, const std::string& p
 
 void TPasswFrm::Kontrola() {
     const std::string user = OvcSimpleField1->text().toStdString();
-    OK = OnTest ? OnTest(user, OvcSimpleField2->text().toStdString()) : 0;
+    OK = OnTest ? OnTest(user, Heslo()) : 0;
     ZadanyUzivatel = user;
     if (OK == 2)
         Label3->clear();
@@ -99,7 +107,7 @@ void TPasswFrm::Kontrola() {
 
 void TPasswFrm::Potvrd() {
     Kontrola();
-    ZadaneHeslo = OvcSimpleField2->text().toStdString();
+    ZadaneHeslo = Heslo();
     if (OK == 0) {
         Label3->setText(QString::fromUtf8("Neznámý uživatel"));
         OvcSimpleField1->setFocus();
@@ -135,7 +143,7 @@ bool TPasswFrm::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool ZadaniUzivateleHesla(std::string& user, std::string& password, const std::string& suffix) {
-    TPasswFrm d;
+    TPasswFrm d(TQtPlacementTarget::MainForm());
     d.ZadanyUzivatel = user;
     d.ZadaneHeslo = password;
     d.InitValues(user, password);

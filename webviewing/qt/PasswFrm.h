@@ -24,7 +24,10 @@ public:
 
     explicit TPasswFrm(QWidget* parent = nullptr);
 
+    // The user field gets p1; p2, the stored password, is kept for an empty password field.
     void InitValues(const std::string& p1, const std::string& p2);
+    // The password the dialog stands for: what the user typed, else the stored one.
+    std::string Heslo() const;
     // The number of the two texts of 6 to 32 characters; the focus goes to the user field for none and
     // to the password field for one.
     uint8_t PasswordCheckNone(const std::string& p1, const std::string& p2);
@@ -46,6 +49,7 @@ protected:
 
 private:
     bool FOpousti = false; // a field is being left
+    std::string FUlozene;  // the stored password, never shown
     void Kontrola();
     void Potvrd();
     void Odkryj();

@@ -270,13 +270,15 @@ void TWebBrow08::Hodnota(const std::string& tag, const std::string& id, const st
     Prohlizec().RunScript(SkriptHodnota(tag, id, value));
 }
 
-// The account, read from the secret store now, only into the service's own page.
+std::string TWebBrow08::Adresa() const {
+    return FBrowser ? FBrowser->Url() : std::string();
+}
+
+// The account, read from the secret store now; the script fills it in only on the service's own page.
 void TWebBrow08::Prihlas() {
-    if (!L.StrankaSluzby(Prohlizec().Url()))
-        return;
     const std::optional<std::string> heslo = platform::Secrets().Get(WSDPPasswordSecret);
     if (heslo)
-        Prohlizec().RunScript(SkriptPrihlaseni(Ucet(), *heslo));
+        Prohlizec().RunScript(SkriptPrihlaseni(L.PuvodSluzby(), Ucet(), *heslo));
 }
 
 void TWebBrow08::KlikKod() {

@@ -69,6 +69,7 @@ private:
     // TWebOkno
     void Navigate(const std::string& Url) override;
     void Back() override;
+    std::string Adresa() const override;
     void CekejDokud(const std::function<bool()>& Dal) override;
     void CekejNaStranku() override;
     void Cekej(int32_t Ms) override;

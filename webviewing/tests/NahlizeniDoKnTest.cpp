@@ -2,10 +2,13 @@
 // search through its pages, the log-in, the list of found parcels and the information tables.
 #include "webviewing/NahlizeniDoKn.h"
 
+#include "foundation/PrehledKU.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
+#include <stdexcept>
 
 namespace tarvo::test {
 namespace {
@@ -18,6 +21,7 @@ public:
     explicit TFakeOkno(TNahlizeniDoKn& l) : L(l) {}
     void Navigate(const std::string& url) override { Akce("nav " + url); }
     void Back() override { Akce("zpet"); }
+    std::string Adresa() const override { return Url; }
     void CekejDokud(const std::function<bool()>& dal) override {
         while (dal() && !Fronta.empty()) {
             const TWebStranka p = Fronta.front();
@@ -34,7 +38,11 @@ public:
         if (!L.Obsluha)
             Fronta.clear();
     }
-    void Cekej(int32_t ms) override { Cekano += ms; }
+    void Cekej(int32_t ms) override {
+        Cekano += ms;
+        if (PriCekani)
+            PriCekani();
+    }
     void Klik(const std::string&, const std::string& id) override { Akce("klik " + id); }
     void KlikInput(const std::string& name) override { Akce("input " + name); }
     void Pole(const std::string& name, const std::string& value) override {
@@ -50,6 +58,8 @@ public:
     TNahlizeniDoKn& L;
     std::map<std::string, TWebStranka> Stranky; // by "nav <address>", "klik <id>", "input <name>", "prihlas"
     std::function<bool(const TWebStranka&)> Zastav;
+    std::function<void()> PriCekani; // the page may change while the logic waits
+    std::string Url = Zaklad + "x";
     std::deque<TWebStranka> Fronta;
     std::vector<std::string> Log, Zpravy;
     int32_t Cekano = 0;
@@ -235,15 +245,23 @@ TEST_F(NahlizeniDoKn, ARefusedLogInIsToldOnceAndNotTriedAgain) {
     EXPECT_TRUE(L.CheckPage(odkaz, O));
     EXPECT_EQ(O.Log.back(), "klik ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel");
 
-    // The account goes to the service's own host only.
+    // The account goes to the service's own host only, also when the page goes elsewhere during the pause
+    // before the log-in.
     prihlaseni.Prvky.pop_back();
     prihlaseni.Url = "https://jinde.test/login";
     O.Log.clear();
     L.CheckPage(prihlaseni, O);
     EXPECT_TRUE(std::find(O.Log.begin(), O.Log.end(), "prihlas") == O.Log.end());
+    prihlaseni.Url = Zaklad + "login";
+    O.PriCekani = [this] { O.Url = "https://jinde.test/login"; };
+    EXPECT_TRUE(L.CheckPage(prihlaseni, O));
+    EXPECT_TRUE(std::find(O.Log.begin(), O.Log.end(), "prihlas") == O.Log.end()) << "no password sent";
 }
 
 TEST_F(NahlizeniDoKn, TheAccountGoesOnlyToTheServicesHost) {
+    EXPECT_EQ(L.PuvodSluzby(), "https://nahlizeni.test");
+    L.Zaklad = "http://127.0.0.1:8080/";
+    EXPECT_EQ(L.PuvodSluzby(), "http://127.0.0.1:8080");
     const struct {
         const char* zaklad;
         const char* url;
@@ -301,6 +319,26 @@ TEST_F(NahlizeniDoKn, TheSpousesUnderAJointOwnershipCarryNoShare) {
     EXPECT_EQ(n.nVlast, 5);
 }
 
+// The overview of areas failing on the area's name: the tables end as read all the same.
+TEST_F(NahlizeniDoKn, AFailureInTheTablesEndsTheRecordAsRead) {
+    struct TVadnyPrehled : TPrehledKUPort {
+        bool SetKATUZE(int32_t) override { return false; }
+        int32_t BlKOD() const override { return 0; }
+        int32_t PorCis() const override { return 0; }
+        int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
+        int32_t HledejKU(const std::string&, int32_t) override { throw std::runtime_error("bez přehledu"); }
+    } prehled;
+    SetPrehledKU(&prehled);
+    L.InfoPacela(
+        Stranka("Informace o pozemku", {},
+                {Tabulka("Atributy parcely",
+                         {{"Výměra [m2]:", "12"}, {"Katastrální území:", "Bystřice"}, {"Číslo LV:", "9"}})}));
+    SetPrehledKU(nullptr);
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.WbStat, wbPrecteno) << "no wait until Stop";
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.Vymera, 12);
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.Res, "Výměra [m2]:=12\r\nKatastrální území:=Bystřice");
+}
+
 TEST(WebStranka, TheSnapshotAndTheScriptsArguments) {
     const auto s = WebStrankaZJson(R"({"url":"https://a/","head":"H","body":"<b>x</b>",
         "elements":[{"tag":"input","id":"Box","name":"n","value":"600001","checked":true,"onclick":false},7],
@@ -314,9 +352,12 @@ TEST(WebStranka, TheSnapshotAndTheScriptsArguments) {
     EXPECT_EQ(s->Tabulky[0].Rows[0][0].Html, "<i>t</i>");
     EXPECT_FALSE(WebStrankaZJson("[1,2]"));
     EXPECT_FALSE(WebStrankaZJson("{\"url\":"));
-    // A password with quotes and a line break stays one string argument.
-    const std::string skript = SkriptPrihlaseni("jan", "a\"b'c\\\n</script>");
-    EXPECT_NE(skript.find(R"(("jan","a\"b'c\\\n</script>"))"), std::string::npos) << skript;
+    // A password with quotes and a line break stays one string argument; the form is filled only on a page of
+    // the service's origin.
+    const std::string skript = SkriptPrihlaseni("https://nahlizeni.test", "jan", "a\"b'c\\\n</script>");
+    EXPECT_NE(skript.find(R"(("https://nahlizeni.test","jan","a\"b'c\\\n</script>"))"), std::string::npos)
+        << skript;
+    EXPECT_TRUE(skript.starts_with("(function(o,j,h){if(location.origin!==o)return false;")) << skript;
 }
 
 } // namespace tarvo::test

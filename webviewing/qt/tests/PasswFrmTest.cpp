@@ -69,10 +69,14 @@ TEST_F(PasswFrm, TypingAShortPasswordTakesTheFocusToTheUserAndLongerTextsCannotB
     EXPECT_TRUE(D.OvcSimpleField2->hasFocus()) << "leaving a field leaves the focus where the user takes it";
 }
 
+// "H" shows only what the user typed: the stored password is never in the field.
 TEST_F(PasswFrm, HShowsAndHidesThePassword) {
     Ukaz("uzivatel", "tajneheslo");
+    EXPECT_EQ(D.OvcSimpleField2->text(), "");
     EXPECT_EQ(D.OvcSimpleField2->echoMode(), QLineEdit::Password);
     D.Button3->click();
+    EXPECT_EQ(D.OvcSimpleField2->text(), "") << "the stored password stays hidden";
+    QTest::keyClicks(D.OvcSimpleField2, "nove-heslo");
     EXPECT_EQ(D.OvcSimpleField2->echoMode(), QLineEdit::Normal);
     EXPECT_TRUE(D.OvcSimpleField2->hasFocus());
     D.Button3->click();
@@ -98,6 +102,15 @@ TEST(PasswFrmCall, OKHandsTheAccountBackAndStornoNothing) {
     EXPECT_FALSE(ZadaniUzivateleHesla(user, password, "pro WSDP"));
     EXPECT_EQ(caption, "Zadání uživatele a hesla pro WSDP");
     EXPECT_EQ(user, "uzivatel") << "nothing handed back";
+
+    // Only the name changed: the stored password stays.
+    Odpovez([](TPasswFrm& d) {
+        d.OvcSimpleField1->setText("jiny-uzivatel");
+        d.Button1->click();
+    });
+    EXPECT_TRUE(ZadaniUzivateleHesla(user, password, "pro WSDP"));
+    EXPECT_EQ(user, "jiny-uzivatel");
+    EXPECT_EQ(password, "noveheslo");
 }
 
 } // namespace tarvo::test

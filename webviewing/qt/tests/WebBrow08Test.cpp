@@ -4,10 +4,13 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/browser/Browser.h"
-#include "shell/ShellLoop.h" // BindShellLoop
+#include "shell/ShellDialogs.h" // SetShellDialogs
+#include "shell/ShellLoop.h"    // BindShellLoop
+#include "shell/tests/ScriptedDialogs.h"
 
 #include <httplib.h>
 
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,6 +162,16 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
     QTimer::singleShot(0, zastav);
     EXPECT_EQ(W.SetNahlizeniDoKnParID(6), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+}
+
+TEST_F(WebBrow08, AStartPageOtherThanHttpOrHttpsIsRefused) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    W.SetHomePg("file:///etc/passwd");
+    QApplication::processEvents(); // message 5120
+    SetShellDialogs(nullptr);
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Adresu file:///etc/passwd nelze otevřít"});
+    EXPECT_FALSE(W.isVisible()) << "nothing loaded";
 }
 
 } // namespace tarvo::test
