@@ -6,6 +6,8 @@
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/SIGLIB_CodePage.h" // CodePageToUtf8
+#include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "shell/ShellWindows.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -133,6 +136,71 @@ TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
         EXPECT_NE(protokol.find(block), std::string::npos) << block;
     EXPECT_NE(protokol.find("\r\n46 parcel\r\n \r\nDuplicitní"), std::string::npos);
     EXPECT_NE(protokol.find("\r\n" + std::to_string(free) + " parcel\r\n"), std::string::npos);
+}
+
+// The sample's drawing linked instead to a dBASE parcel table of its folder (the link file's kind EN_CUZAK,
+// as the program connects it): "Test parcel" names the table, checks the drawing's territory and finds the
+// two numbers of the table that the drawing lacks; 1444, which it holds, has its centroid. The building-parcel
+// check reads the table too.
+TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
+    if (ExportVseDb().empty())
+        GTEST_SKIP() << "no outside test data";
+    const std::string dir = Home.Dir("kn");
+    const std::string db = dir + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    platform::TDbfWriter t({{"PARSKUP", 'N', 2, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0}}, 0xC8);
+    for (const char* pc : {"1444", "99998", "99999"}) {
+        t.Append();
+        t.SetString(0, "2");
+        t.SetString(1, pc);
+        t.SetString(2, "0");
+    }
+    t.SaveToFile(dir + "/Nyspa007.dbf");
+    bool opened = false, linked = false, hidden = false, kul13 = false;
+    std::string title;
+    std::vector<std::string> territories;
+    int free = -1, withCentroid = -1;
+    const int rc = Run([&](TMainForm& main) {
+        // The drawing's header names its territory, as a drawing of one territory does.
+        TGdsPoly& g = SampleDrawing(db, [](TGdsPoly& q) { q.Repos()->Hdr0.KATUZE_KOD = 693936; });
+        WriteTextLines(platform::ChangeFileExt(g.SourceName(), ".DGX"),
+                       {"[START]", "DATABASE=" + dir, "Db_TYP=EN_CUZAK", "KU_PorCis=7", "DGN_Entity=1"});
+        g.ReloadDgx();
+        g.TestDbf();
+        linked = g.Repos()->KnDbTyp() == 1;
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        if (QAction* item = main.findChild<QAction*>("mnTestKN"))
+            item->trigger();
+        auto* w = ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+        opened = w && w->isVisible();
+        if (w) {
+            title = w->windowTitle().toStdString();
+            hidden = w->BtnDoplnKU->isHidden();
+            for (int i = 0; i < w->Ku_List->count(); ++i)
+                territories.push_back(w->Ku_List->item(i)->text().toStdString());
+            w->Skupiny[1]->setChecked(true); // "2 KN pozemkové"
+            w->BtnPokracuj->click();
+            free = PocetVolnych(*w->LabVolnych);
+            withCentroid = int(std::count_if(w->V.Tab.begin(), w->V.Tab.end(),
+                                             [](const TTestKnRadek& r) { return r.ind != -1; }));
+            w->close();
+        }
+        SezElemList().Clear();
+        main.Actions().Fn(TCmd::fnLyxTestCentrKul13)->trigger();
+        kul13 = WaitFor([] { return !SezElemList().Heading.empty(); }, 20000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(linked) << "the drawing's parcels in its dBASE table";
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(title, "Parcelní čísla  KU=Nyspa007.dbf");
+    EXPECT_TRUE(hidden) << "no other territories to fill in from a work database";
+    EXPECT_EQ(territories, std::vector<std::string>{"693936"});
+    EXPECT_EQ(free, 2);
+    EXPECT_EQ(withCentroid, 1) << "1444";
+    EXPECT_TRUE(kul13) << "the building-parcel check listed its findings";
 }
 
 // The building-parcel check, command 243, on the sample: every building-series parcel of data state 0 has
