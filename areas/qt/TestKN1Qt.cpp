@@ -4,7 +4,9 @@
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtLoops.h" // ExecDrag         // ReadWindowPlacement
 
+#include "areas/qt/MereniPloch.h"
 #include "areas/qt/UkazPrvek.h"
+#include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "display/DgData.h"            // GDM_GDSCLOSED
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -191,6 +193,13 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
         vl->addWidget(b);
     }
     dole->addWidget(vklad);
+    TbPlochy = new QPushButton("Plochy", test);
+    TbPlochy->setObjectName("TbPlochy");
+    TbPlochy->setToolTip(QString::fromUtf8("Měření ploch "));
+    LabArea = new QLabel(test);
+    LabArea->setObjectName("LabArea");
+    dole->addWidget(TbPlochy);
+    dole->addWidget(LabArea);
     tl->addLayout(dole);
     Stranky->addWidget(test);
 
@@ -231,11 +240,33 @@ TFTestKN1::TFTestKN1() : QWidget(nullptr, Qt::Tool) {
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
         if (m.Msg == GDM_HLEDEJRADEK)
             FindNearestRow();
+        if (m.Msg == GDM_VIEWEVENT)
+            FPlochy->KontrolaVstupu();
         if (m.Msg == GDM_GDSCLOSED && FVkd && std::any_cast<TGDSource*>(&m.LParam) &&
             std::any_cast<TGDSource*>(m.LParam) == FVkd)
             ReleaseDrawing();
     });
+    FPlochy = std::make_unique<TMereniPloch>(
+        *TbPlochy, [this] { return FVkd; },
+        [this](double plocha, const TPomPloska&) {
+            LabArea->setText(QString::fromStdString(FloatToStrTrunc(1, plocha)));
+        });
+    // The main window's running command ends before the measuring takes the map.
+    FPlochy->PredStartem = [] {
+        if (MainPomPort().Cmd != 0) {
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{0});
+            platform::MessageBus().processPendingMessages();
+        }
+    };
+    if (ShellWindows().Find(TWinClass::TFPlochy1))
+        SetPlosky(false);
     ReadWindowPlacement(*this, UmisteniTestKn1, {fpSize, fpLocation});
+}
+
+void TFTestKN1::SetPlosky(bool value) {
+    FPlochy->SetPlosky(value);
+    if (!value)
+        LabArea->clear();
 }
 
 TFTestKN1::~TFTestKN1() {
@@ -244,6 +275,7 @@ TFTestKN1::~TFTestKN1() {
 }
 
 void TFTestKN1::ReleaseDrawing() {
+    TbPlochy->setChecked(false); // no measuring without the drawing
     auto& checks = ReposPorts().ParcelChecks;
     checks.erase(std::remove(checks.begin(), checks.end(), static_cast<TParcelCheckWindow*>(this)),
                  checks.end());

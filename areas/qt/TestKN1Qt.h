@@ -3,6 +3,7 @@
 // numbers and the database parcels without a centroid), kept current while centroids come and go.
 #pragma once
 
+#include "areas/Plosky.h" // TPloskyWindow
 #include "areas/TestKN1.h"
 #include "platform/Messages.h"
 #include "shell/ShellWindows.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QDrag;
@@ -27,7 +29,13 @@ class QTableWidget;
 
 namespace tarvo {
 
-class TFTestKN1 : public QWidget, public TShellWindow, public TTestKNWindow, public TParcelCheckWindow {
+class TMereniPloch;
+
+class TFTestKN1 : public QWidget,
+                  public TShellWindow,
+                  public TTestKNWindow,
+                  public TParcelCheckWindow,
+                  public TPloskyWindow {
 public:
     TFTestKN1();
     ~TFTestKN1() override;
@@ -38,6 +46,8 @@ public:
     void TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) override;
     void AppendPC(const TElemObj& El, int32_t ElInd) override;
     void DeletePC(const TElemObj& El, int32_t ElInd) override;
+    // The area builder starts (false) or ends building: "Plochy" released and unavailable meanwhile.
+    void SetPlosky(bool value) override;
 
     void Show() override;
     void Hide() override { hide(); }
@@ -62,6 +72,8 @@ public:
     QListWidget* Ku_List = nullptr;
     std::array<QCheckBox*, 12> Skupiny{};
     QPushButton* BtnPokracuj = nullptr;
+    QPushButton* TbPlochy = nullptr; // "Plochy": the area around a click in the map, in LabArea
+    QLabel* LabArea = nullptr;
     QPushButton* BtnDoplnKU = nullptr; // "Doplň jiná KU z MDB"
     QTableWidget* Grid = nullptr;
     QListWidget* ListBox2 = nullptr; // without database link
@@ -105,6 +117,7 @@ private:
                void (TTestKnVysledek::*Krok)(const TCentrIndex2&, int32_t));
     void Obnov();
 
+    std::unique_ptr<TMereniPloch> FPlochy;
     TGdsPoly* FVkd = nullptr;
     bool FJeAdo = true; // the parcels come from the work database, else from the link's dBASE table
     int32_t FAkatuze_Kod = 0;

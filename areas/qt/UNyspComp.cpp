@@ -1,6 +1,7 @@
 #include "areas/qt/UNyspComp.h"
 
 #include "areas/UNyspBeh.h"
+#include "areas/qt/MereniPloch.h"
 #include "areas/qt/UNyspVizual.h"
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
 #include "cadastre/area/PomPloska.h"
@@ -161,7 +162,6 @@ TFNyspaComp::TFNyspaComp()
     auto* mereni = new QHBoxLayout;
     TbPlochy->setObjectName("TbPlochy");
     TbPlochy->setToolTip(QString::fromUtf8("Měření ploch"));
-    TbPlochy->setCheckable(true);
     LblPlocha->setObjectName("LblPlocha");
     LbPlochy->setObjectName("LbPlochy");
     LbPlochy->setMaximumHeight(60);
@@ -203,7 +203,19 @@ TFNyspaComp::TFNyspaComp()
     connect(TBDikat, &QPushButton::clicked, this, [this] { TBDikatClick(); });
     connect(TBItem2, &QPushButton::clicked, this, [this] { TBItem2Click(); });
     connect(TBItem1, &QPushButton::clicked, this, [this] { TBItem1Click(); });
-    connect(TbPlochy, &QPushButton::toggled, this, [this](bool down) { TbPlochyToggled(down); });
+    FPlochy = std::make_unique<TMereniPloch>(
+        *TbPlochy, [this] { return FQyd; },
+        [this](double plocha, const TPomPloska& f) {
+            LbPlochy->clear();
+            for (const TErrCentrDsc& c : f.mec)
+                LbPlochy->addItem(QString::fromStdString(TrimBlanks(c.Caption31)));
+            LblPlocha->setText(QString::fromStdString(FloatToStrTrunc(1, plocha)));
+        });
+    FPlochy->Stav = [this](bool bezi) {
+        if (bezi)
+            LbPlochy->clear();
+        LbPlochy->setVisible(bezi);
+    };
     connect(TbVyberVeQYD, &QPushButton::clicked, this, [this] { TbVyberVeQYDClick(); });
     connect(TbVizualizace, &QPushButton::clicked, this, [this] { TbVizualizaceClick(); });
     connect(CBxZobraz, &QCheckBox::toggled, this,
@@ -292,68 +304,10 @@ void TFNyspaComp::closeEvent(QCloseEvent* event) {
     Close();
 }
 
-void TFNyspaComp::TbPlochyToggled(bool down) {
-    TMainPom* main = MainPomPtr();
-    if (!main) {
-        const QSignalBlocker still(TbPlochy);
-        TbPlochy->setChecked(false);
-        return;
-    }
-    TMainPom& pom = *main;
-    if (!down) {
-        LbPlochy->hide();
-        // Only this window's input: another may have started since, on this drawing too.
-        TGdsPoly* mereni = std::exchange(FMereni, nullptr);
-        if (mereni && pom.FAGds == mereni && pom.Vnorena_Cislo() == FVstup) {
-            if (mereni->Repos() && mereni->Repos()->EdObj)
-                mereni->Cancel();
-            pom.Stop_TopoArea();
-            if (pom.GDB)
-                pom.GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-        }
-        return;
-    }
-    if (FQyd && FQyd->Repos()) {
-        if (!FQyd->PomPloska)
-            FQyd->PomPloska = std::make_unique<TPomPloska>(*FQyd);
-        if (FQyd->Repos()->EdObj)
-            FQyd->Cancel();
-        if (pom.Start_TopoArea(*FQyd, [this](TEventRec& e) { return PlochyKlik(e); })) {
-            FMereni = FQyd;
-            FVstup = pom.Vnorena_Cislo();
-            LbPlochy->clear();
-            LbPlochy->show();
-            return;
-        }
-    }
-    const QSignalBlocker still(TbPlochy);
-    TbPlochy->setChecked(false);
-}
-
-bool TFNyspaComp::PlochyKlik(TEventRec& e) {
-    auto* f = FQyd ? dynamic_cast<TPomPloska*>(FQyd->PomPloska.get()) : nullptr;
-    if (!f)
-        return false;
-    bool jePol = false;
-    double plochaPol = 0, plocha = 0;
-    const int32_t found = f->BodPlosky(e, true, jePol, plochaPol, plocha, 1);
-    if (found == -1) {
-        TbPlochy->setChecked(false);
-    } else if (found == 1) {
-        LbPlochy->clear();
-        for (const TErrCentrDsc& c : f->mec)
-            LbPlochy->addItem(QString::fromStdString(TrimBlanks(c.Caption31)));
-        LblPlocha->setText(QString::fromStdString(FloatToStrTrunc(1, plocha)));
-    }
-    return true;
-}
-
 void TFNyspaComp::SetPlosky(bool value) {
-    if (!value) {
-        TbPlochy->setChecked(false);
+    FPlochy->SetPlosky(value);
+    if (!value)
         LblPlocha->clear();
-    }
-    TbPlochy->setEnabled(value);
 }
 
 void TFNyspaComp::hideEvent(QHideEvent* event) {
@@ -798,10 +752,7 @@ void TFNyspaComp::OnMessage(platform::TMessage& m) {
     else if (m.Msg == GDM_NYSPAZAVRI)
         Close();
     else if (m.Msg == GDM_VIEWEVENT) {
-        if (TbPlochy->isChecked() && (!MainPomPtr() || MainPomPtr()->Vnorena_Cislo() != FVstup)) {
-            FMereni = nullptr; // the input was ended elsewhere
-            TbPlochy->setChecked(false);
-        }
+        FPlochy->KontrolaVstupu();
         const auto* e = std::any_cast<TEventRec*>(&m.LParam);
         if (e && *e && (*e)->ev == GDM_MOUSEDOWN && isVisible() && Pages->currentIndex() == 1 &&
             CbxNajed->isChecked())

@@ -29,6 +29,7 @@ class QTableWidget;
 namespace tarvo {
 
 class TCmdStateGuard;
+class TMereniPloch;
 class TResultFilterBar;
 class THlParCis_N;
 class THlParCisSorted;
@@ -90,11 +91,6 @@ public:
     void TbVizualizaceClick();
     // The colours of the areas by their deviation; "Zobrazit" available when one is shown.
     void Obarvi();
-    // "Plochy" down: the drawing's area input measures the areas clicked in the map; up: the input ends.
-    void TbPlochyToggled(bool down);
-    // A click of the area input: the area around the point, its parcel numbers listed; a cancelled input
-    // releases the button.
-    bool PlochyKlik(TEventRec& e);
 
     QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TBItem1, *TbVyberVeQYD, *TbVizualizace, *TbPlochy;
     QCheckBox *CbxNajed, *CBxZobraz;
@@ -175,8 +171,7 @@ private:
     std::string FDatabaze; // the protocol's database line
     double FVyska = 4.0;
     std::vector<std::string> FFiltry; // the filter bar's texts by field
-    TGdsPoly* FMereni = nullptr;      // the drawing whose area input "Plochy" started
-    uint32_t FVstup = 0;              // that input's number (TMainPom::Vnorena_Cislo)
+    std::unique_ptr<TMereniPloch> FPlochy; // "Plochy": the areas clicked in the map, their parcel numbers listed
     bool FFreeing = false;
     bool FBezi = false, FZavrit = false; // a run under way; the window closed meanwhile
     platform::TReceiverId FReceiver = 0;

@@ -13,7 +13,9 @@
 #include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
-#include "shell/ShellContext.h"             // ResetShell
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"             // CreateMainPom, ResetShell
+#include "display/DGBroker.h"               // TEventRec, GDM_MOUSEDOWN
 #include "shell/ShellDialogs.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "display/SezElem.h" // SezElemList
@@ -39,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace tarvo::test {
 namespace {
@@ -344,6 +347,36 @@ TEST_F(TestKN1Window, ThePlacementIsKept) {
     FilesCtx().CachedIniName = ini;
     EXPECT_NE(text.find("TestKn1"), std::string::npos) << text;
     EXPECT_EQ(znovu.size(), QSize(711, 533));
+}
+
+// "Plochy" on the page "Test": pressed, a click of the drawing's area input inside 12 shows its area;
+// the area builder at work releases and disables the button, its end makes it usable again.
+TEST_F(TestKN1Window, PlochyMeasuresTheAreaAroundAClick) {
+    CreateMainPom();
+    TMainPom& pom = MainPom();
+    ReposPorts().VybFeat = [](auto&, auto&, auto&) { return true; }; // the boundaries as they are
+    ASSERT_TRUE(W->Testuj(G.get()));
+    W->Skupiny[1]->setChecked(true);
+    W->BtnPokracuj->click();
+    W->show();
+    EXPECT_EQ(W->TbPlochy->toolTip(), QString::fromUtf8("Měření ploch "));
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    ASSERT_TRUE(W->TbPlochy->isChecked());
+    ASSERT_TRUE(pom.HasVnorena_Fn());
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evShift = {platform::ssLeft};
+    e.evP = G->Repos()->TrObj->LP_DP({50, 50});
+    EXPECT_TRUE(pom.CallVnorena_Fn(e));
+    EXPECT_EQ(W->LabArea->text(), "1.0");
+    W->SetPlosky(false);
+    EXPECT_FALSE(W->TbPlochy->isChecked());
+    EXPECT_FALSE(W->TbPlochy->isEnabled());
+    EXPECT_TRUE(W->LabArea->text().isEmpty());
+    EXPECT_FALSE(pom.HasVnorena_Fn()) << "the input ended with the button";
+    W->SetPlosky(true);
+    EXPECT_TRUE(W->TbPlochy->isEnabled());
+    G->PomPloska.reset();
 }
 
 // Without any database neither check runs and the drawing says so in the status line; a drawing linked to

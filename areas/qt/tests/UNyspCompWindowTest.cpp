@@ -417,18 +417,23 @@ TEST_F(NyspaWindow, TheRedrawFillsTheDeviationsInTheirColours) {
 
 // "Plochy": a click of the area input inside 12 measures its square and lists its number.
 TEST_F(NyspaWindow, AClickOfTheAreaInputMeasuresTheAreaAroundIt) {
+    CreateMainPom();
+    ReposPorts().VybFeat = [](auto&, auto&, auto&) { return true; }; // the boundaries as they are
     W->Testuj(G.get(), 2);
     auto finder = std::make_unique<TPomPloska>(*G);
     finder->StartPlosky();
     G->PomPloska = std::move(finder);
+    W->Show();
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
     TEventRec e;
     e.ev = GDM_MOUSEDOWN;
     e.evShift = {platform::ssLeft};
     e.evP = G->Repos()->TrObj->LP_DP({50, 50});
-    EXPECT_TRUE(W->PlochyKlik(e));
+    EXPECT_TRUE(MainPom().CallVnorena_Fn(e));
     EXPECT_EQ(W->LblPlocha->text(), "1.0");
     ASSERT_EQ(W->LbPlochy->count(), 1);
     EXPECT_NE(W->LbPlochy->item(0)->text().indexOf("12"), -1) << W->LbPlochy->item(0)->text().toStdString();
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
     G->PomPloska.reset();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
+#include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/app/tests/StartupSample.h"
@@ -22,6 +23,9 @@
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -49,6 +53,15 @@ int32_t CentroidParcely(TAbstractRepos& r, int32_t ku, int32_t pc) {
     return -1;
 }
 
+// "Test parcel" of "&Poznámky" chosen; its window, none when it did not open.
+TFTestKN1* TestParcel(TMainForm& main) {
+    if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+        emit menu->aboutToShow();
+    if (QAction* item = main.findChild<QAction*>("mnTestKN"))
+        item->trigger();
+    return ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+}
+
 // n of "Nepoužitá parcelní čísla (n)", -1 when the label says something else.
 int PocetVolnych(const QLabel& l) {
     const QString t = l.text();
@@ -74,11 +87,7 @@ TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
     std::string protokol;
     const int rc = Run([&](TMainForm& main) {
         TGdsPoly& g = SampleDrawing(db);
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
-            emit menu->aboutToShow();
-        if (QAction* item = main.findChild<QAction*>("mnTestKN"))
-            item->trigger();
-        auto* w = ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+        TFTestKN1* w = TestParcel(main);
         opened = w && w->isVisible();
         if (w) {
             territories = w->Ku_List->count();
@@ -140,8 +149,8 @@ TEST_F(StartupTest, TestParcelOnTheSampleMatchesItsWorkDatabase) {
 
 // The sample's drawing linked instead to a dBASE parcel table of its folder (the link file's kind EN_CUZAK,
 // as the program connects it): "Test parcel" names the table, checks the drawing's territory and finds the
-// two numbers of the table that the drawing lacks; 1444, which it holds, has its centroid. The building-parcel
-// check reads the table too.
+// two numbers of the table that the drawing lacks; 1444, which it holds, has its centroid; "Plochy" runs the
+// drawing's area input. The building-parcel check reads the table too.
 TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
     if (ExportVseDb().empty())
         GTEST_SKIP() << "no outside test data";
@@ -156,7 +165,7 @@ TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
         t.SetString(2, "0");
     }
     t.SaveToFile(dir + "/Nyspa007.dbf");
-    bool opened = false, linked = false, hidden = false, kul13 = false;
+    bool opened = false, linked = false, hidden = false, kul13 = false, measuring = false;
     std::string title;
     std::vector<std::string> territories;
     int free = -1, withCentroid = -1;
@@ -168,11 +177,7 @@ TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
         g.ReloadDgx();
         g.TestDbf();
         linked = g.Repos()->KnDbTyp() == 1;
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
-            emit menu->aboutToShow();
-        if (QAction* item = main.findChild<QAction*>("mnTestKN"))
-            item->trigger();
-        auto* w = ShellWindows().Find<TFTestKN1>(TWinClass::TFTestKN1);
+        TFTestKN1* w = TestParcel(main);
         opened = w && w->isVisible();
         if (w) {
             title = w->windowTitle().toStdString();
@@ -184,6 +189,19 @@ TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
             free = PocetVolnych(*w->LabVolnych);
             withCentroid = int(std::count_if(w->V.Tab.begin(), w->V.Tab.end(),
                                              [](const TTestKnRadek& r) { return r.ind != -1; }));
+            // "Plochy" runs the drawing's area input, on the boundaries the feature chooser offers, until it
+            // is released.
+            QTimer prijmi;
+            QObject::connect(&prijmi, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->accept();
+            });
+            prijmi.start(50);
+            w->TbPlochy->click();
+            prijmi.stop();
+            measuring = w->TbPlochy->isChecked() && MainPom().HasVnorena_Fn() && MainPom().FAGds == &g;
+            w->TbPlochy->click();
+            measuring = measuring && !MainPom().HasVnorena_Fn();
             w->close();
         }
         SezElemList().Clear();
@@ -201,6 +219,7 @@ TEST_F(StartupTest, TestParcelOnTheSampleAgainstADbaseTable) {
     EXPECT_EQ(free, 2);
     EXPECT_EQ(withCentroid, 1) << "1444";
     EXPECT_TRUE(kul13) << "the building-parcel check listed its findings";
+    EXPECT_TRUE(measuring);
 }
 
 // The building-parcel check, command 243, on the sample: every building-series parcel of data state 0 has
