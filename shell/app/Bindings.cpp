@@ -363,17 +363,14 @@ std::string MainPomValue(std::string TMainPom::*field, const char* unset = "") {
     return value == unset ? std::string() : value;
 }
 
-// The work database that the parameter file of the drawing links (an EN_ADO link); empty without one.
-std::string DrawingWorkDb(TGdsPoly* drawing) {
+// The work database that the parameter file of the drawing under edit links (an EN_ADO link); empty
+// without one.
+std::string DrawingWorkDb() {
+    const TMainPom* pom = MainPomPtr();
+    TGdsPoly* drawing = pom ? pom->FAGds : nullptr;
     if (!drawing || !drawing->DgxLoaded() || drawing->DgxObj()->iDbt() != DbTypIndex("EN_ADO"))
         return {};
     return drawing->DgxObj()->Databaze();
-}
-
-// The work database of the drawing under edit.
-std::string DrawingWorkDb() {
-    const TMainPom* pom = MainPomPtr();
-    return DrawingWorkDb(pom ? pom->FAGds : nullptr);
 }
 
 // The type of an easement from the drawing's work database; false without one or without the easement.
@@ -424,8 +421,7 @@ int64_t FreePhysicalMemory() {
 
 // The element store's cadastral hooks: the code lists are the program's one instance; buildings and
 // points come from the work database of the asking store's drawing (already while it opens, before it is
-// the drawing under edit), through a data module kept open over the file last asked for. Without one the
-// answers are empty.
+// the drawing under edit), through that drawing's own link. Without one the answers are empty.
 class TCadastralCodeLists : public ICadastralDb {
 public:
     void NactiCislnikyVFK() override { DmLyx().NactiCislnikyVFK(); }
@@ -469,18 +465,12 @@ public:
     }
 
 private:
-    TDmKnAdo* Module(TGDSource* owner) {
-        const std::string db = DrawingWorkDb(dynamic_cast<TGdsPoly*>(owner));
-        if (db.empty())
-            return nullptr;
-        if (!FDm || FDm->FileName() != db) {
-            FDm = std::make_unique<TDmKnAdo>();
-            FDm->AddPrn = [](bool crlf, const std::string& s) { MainPom().AddPrn(crlf ? 1 : 0, s); };
-            FDm->OpenDb(db);
-        }
-        return FDm->IsOpened() ? FDm.get() : nullptr;
+    // The data module of the asking drawing's own link to its work database; none without one.
+    static TDmKnAdo* Module(TGDSource* owner) {
+        auto* link = owner ? dynamic_cast<TAdoEnLink*>(owner->DbLink()) : nullptr;
+        TDmKnAdo* dm = link ? link->DM1.get() : nullptr;
+        return dm && dm->IsOpened() ? dm : nullptr;
     }
-    std::unique_ptr<TDmKnAdo> FDm;
 };
 
 struct TProgramBindings::TImpl {
