@@ -574,10 +574,7 @@ TSezOkno* TXyzObj0::CreateSelVyb(void* aPopupParent) {
 bool TXyzObj0::ZobrazBod(const TCisloBoduKM& Cb) {
     if (!FSezGds || !GetBod(Cb))
         return false;
-    // The mark names its layer by the handle, as the list windows and the main window know it.
-    TObjSelect& o = SezBodKZobrazeni();
-    o = SezToObjIdent();
-    o.Source = FSezGds->GdsHandle();
+    SezBodKZobrazeni() = SezToObjIdent();
     auto& bus = platform::MessageBus();
     bus.Send(bus.MainWindow(), GDM_MARKPOINT, 1, 0);
     SendToGrid(GDM_MARKPOINT, 1);
@@ -621,7 +618,7 @@ void TXyzObj0::RedrawElemMode(const TObjSelect& oi, uint16_t mode, bool DoBmp) {
 
 TObjSelect TXyzObj0::SezToObjIdent() {
     TObjSelect r;
-    r.Source = FSezGds ? static_cast<uint32_t>(FSezGds->ID_REG()) : 0;
+    r.Source = FSezGds ? FSezGds->GdsHandle() : 0;
     TXyzActPoint::DSezToObjIdent(FXyz->ActBod->FBod(), r.Data, GetDIndex());
     return r;
 }

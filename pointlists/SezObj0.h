@@ -386,7 +386,7 @@ public:
     void ClearNgraf();
     void RedrawElemMode(const TObjSelect& oi, uint16_t mode, bool DoBmp);
 
-    // Identifiers of the current point
+    // Identifiers of the current point; the source is the list's layer by its handle (0 without one).
     TObjSelect SezToObjIdent();
     bool TestObjIdent(TObjIdent2& D) override;
 

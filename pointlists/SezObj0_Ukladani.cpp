@@ -196,7 +196,7 @@ private:
 
 TObjSelect TUkladaniBodu::Ident(const TDSezRec_2& b, int64_t index) const {
     TObjSelect r;
-    r.Source = L.SezGds() ? static_cast<uint32_t>(L.SezGds()->ID_REG()) : 0;
+    r.Source = L.SezGds() ? L.SezGds()->GdsHandle() : 0;
     TXyzActPoint::DSezToObjIdent(b, r.Data, index);
     return r;
 }
@@ -696,7 +696,7 @@ bool TXyzObj0::RewriteBod(TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
         return false;
     const TDSezRec_2 S = a.FBod();
     TObjSelect stary, novy;
-    stary.Source = novy.Source = FSezGds ? static_cast<uint32_t>(FSezGds->ID_REG()) : 0;
+    stary.Source = novy.Source = FSezGds ? FSezGds->GdsHandle() : 0;
     TXyzActPoint::DSezToObjIdent(S, stary.Data, index);
     TXyzActPoint::DSezToObjIdent(Bod, novy.Data, index);
     if (!FXyz->RewriteBod(Bod, PErrCb))

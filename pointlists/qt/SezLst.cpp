@@ -746,7 +746,6 @@ void TFsezLst::OznacVMape() {
     TObjSelect& o = SezBodKZobrazeni();
     o = FXYZ->SezToObjIdent();
     if (const TGDSourceS* g = FXYZ->SezGds()) {
-        o.Source = g->GdsHandle();
         o.Data.P[0] = g->DPToRef(o.Data.P[0]);
         o.Data.P[1] = g->DPToRef(o.Data.P[1]);
     }
