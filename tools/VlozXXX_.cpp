@@ -138,10 +138,8 @@ bool TFVlozXXX_::eventFilter(QObject* watched, QEvent* event) {
         if (seen == FSeenKey)
             break;
         FSeenKey = seen;
-        if (k->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress) {
-            HelpRequest(FHelpContext);
+        if (event->type() == QEvent::KeyPress && HelpKey(*k, FHelpContext))
             return true;
-        }
         if (!pom || (k->isAutoRepeat() && event->type() == QEvent::KeyRelease))
             break;
         uint16_t key = VirtualKeyOf(*k);

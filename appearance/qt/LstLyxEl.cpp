@@ -181,10 +181,8 @@ void TFLstLyxEl::closeEvent(QCloseEvent* e) {
 }
 
 void TFLstLyxEl::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) { // the window's own help, not the map's
-        AskHelp(HelpContext());
+    if (HelpKey(*e, HelpContext())) // the window's own help, not the map's
         return;
-    }
     ForwardMapKey(*e, true);
     QWidget::keyPressEvent(e);
 }

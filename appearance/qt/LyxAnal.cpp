@@ -269,11 +269,8 @@ void TFQydAnal::wheelEvent(QWheelEvent* e) {
 }
 
 void TFQydAnal::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        AskHelp(HelpContext());
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!HelpKey(*e, HelpContext()))
+        QWidget::keyPressEvent(e);
 }
 
 void TFQydAnal::Analyzuj() {

@@ -275,12 +275,8 @@ void TFLyxFeaZb::Prekresli() {
 }
 
 void TFLyxFeaZb::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        HelpRequest(HelpContext());
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!HelpKey(*event, HelpContext()))
+        QWidget::keyPressEvent(event);
 }
 
 bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {

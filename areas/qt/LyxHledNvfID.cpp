@@ -110,11 +110,8 @@ bool TFLyxHledNvfID::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFLyxHledNvfID::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpRequest(HelpContext());
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!HelpKey(*e, HelpContext()))
+        QWidget::keyPressEvent(e);
 }
 
 void TFLyxHledNvfID::closeEvent(QCloseEvent* e) {

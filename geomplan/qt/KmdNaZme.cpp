@@ -410,12 +410,8 @@ bool TFKmdNaZme::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFKmdNaZme::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpRequest(HelpContext());
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!HelpKey(*e, HelpContext()))
+        QWidget::keyPressEvent(e);
 }
 
 void TFKmdNaZme::closeEvent(QCloseEvent* e) {

@@ -401,12 +401,8 @@ bool TFKmdPrZme::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFKmdPrZme::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpRequest(HelpContext());
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!HelpKey(*e, HelpContext()))
+        QWidget::keyPressEvent(e);
 }
 
 void TFKmdPrZme::closeEvent(QCloseEvent* e) {

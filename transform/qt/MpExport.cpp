@@ -558,12 +558,8 @@ bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
 }
 
 void TFMpExport::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_F1) {
-        HelpRequest(HelpContext());
-        Event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(Event);
+    if (!HelpKey(*Event, HelpContext()))
+        QDialog::keyPressEvent(Event);
 }
 
 void TFMpExport::Post(uint32_t Msg, int64_t LParam) {
