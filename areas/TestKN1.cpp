@@ -11,7 +11,8 @@
 #include "platform/Utf8.h" // SameTextUtf8
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <tuple>
 
 namespace tarvo {
@@ -25,14 +26,15 @@ auto Klic(const TTestKnRadek& r) {
 }
 
 // A database row: every row is a parcel to match centroids with, a row of a checked group also a row of
-// the result table.
-void Pridej(TTestKnDatabaze& out, TTestKnRadek r, uint8_t kod, const TParcSkupiny& PSS) {
+// the result table. VlastniKlic: the row's parcel is keyed with its part and former territory (a work
+// database), else with neither (a dBASE table).
+void Pridej(TTestKnDatabaze& out, TTestKnRadek r, uint8_t kod, const TParcSkupiny& PSS, bool VlastniKlic) {
     if (out.Katuze.empty() || out.Katuze.back() != r.Katuze)
         out.Katuze.push_back(r.Katuze);
     TCentrIndex2 p;
     p.ind = -1;
-    p.ccN = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), r.KuPuv, uint8_t(r.pardil), r.parpod, int32_t(r.parcis),
-                        uint8_t(r.sk12));
+    p.ccN = MakeNParCis(0, r.Katuze, uint8_t(r.ZDP), VlastniKlic ? r.KuPuv : 0,
+                        VlastniKlic ? uint8_t(r.pardil) : uint8_t(0), r.parpod, int32_t(r.parcis), uint8_t(r.sk12));
     out.Parcely.push_back(p);
     if (kod < PSS.size() && PSS.test(kod)) {
         out.Nalezene.set(kod);
@@ -98,7 +100,7 @@ TTestKnDatabaze TestKnNacti(platform::TDbConnection& Db, bool JeTel, bool JeMapl
         r.LVCIS = int32_t(q.ColumnInt64(9));
         r.mapa = q.ColumnText(10);
         const uint8_t kod = ParcTypeCode(uint8_t(r.ZDP), uint8_t(r.sk12), r.KuPuv, true);
-        Pridej(out, std::move(r), kod, PSS);
+        Pridej(out, std::move(r), kod, PSS, true);
     }
     return out;
 }
@@ -121,8 +123,9 @@ bool TTestKnDbf::Ma(TMapJmDbPar Sloupec) const {
     return FPole[Sloupec] >= 0;
 }
 
-int64_t TTestKnDbf::Cislo(uint32_t Radek, TMapJmDbPar Sloupec) const {
-    return int64_t(Realne(Radek, Sloupec));
+int64_t TTestKnDbf::Cislo(uint32_t Radek, TMapJmDbPar Sloupec, int64_t Mez) const {
+    const int64_t v = Ma(Sloupec) ? FTab->AsInteger(Radek, FPole[Sloupec]) : 0;
+    return v >= -Mez && v <= Mez ? v : 0;
 }
 
 double TTestKnDbf::Realne(uint32_t Radek, TMapJmDbPar Sloupec) const {
@@ -142,12 +145,18 @@ std::vector<uint32_t> TTestKnDbf::Radky() const {
     return out;
 }
 
+// The row's territory; the drawing's for a table without the column or a row that leaves it blank.
+int32_t RadekKatuze(const TTestKnDbf& T, uint32_t Radek, int32_t AKatuze) {
+    const int32_t ku = int32_t(T.Cislo(Radek, mp_KATUZE));
+    return ku != 0 ? ku : AKatuze;
+}
+
 std::vector<int32_t> TestKnKatuzeDbf(const TTestKnDbf& T, int32_t AKatuze) {
     if (!T.Ma(mp_KATUZE))
         return {AKatuze};
     std::vector<int32_t> ku;
     for (uint32_t r : T.Radky())
-        ku.push_back(int32_t(T.Cislo(r, mp_KATUZE)));
+        ku.push_back(RadekKatuze(T, r, AKatuze));
     std::sort(ku.begin(), ku.end());
     ku.erase(std::unique(ku.begin(), ku.end()), ku.end());
     return ku;
@@ -158,25 +167,27 @@ TTestKnDatabaze TestKnNactiDbf(const TTestKnDbf& T, int32_t AKatuze, int32_t Cet
     const bool evidence = T.Ma(mp_ZDPAZE);
     for (uint32_t i : T.Radky()) {
         TTestKnRadek r;
-        r.Katuze = T.Ma(mp_KATUZE) ? int32_t(T.Cislo(i, mp_KATUZE)) : AKatuze;
+        r.Katuze = RadekKatuze(T, i, AKatuze);
         r.KuPuv = int32_t(T.Cislo(i, mp_KATUZE_PUV));
         uint8_t kod = 0;
         if (evidence) {
-            r.ZDP = int16_t(T.Cislo(i, mp_ZDPAZE));
-            r.sk12 = int16_t(T.Cislo(i, mp_SK12));
+            r.ZDP = int16_t(T.Cislo(i, mp_ZDPAZE, INT16_MAX));
+            r.sk12 = int16_t(T.Cislo(i, mp_SK12, INT16_MAX));
             kod = ParcTypeCode(uint8_t(r.ZDP), uint8_t(r.sk12), r.KuPuv, true);
         } else {
-            kod = uint8_t(T.Cislo(i, mp_PARSKU9));
+            // A value outside the twelve groups is no group.
+            const int64_t skup = T.Cislo(i, mp_PARSKU9);
+            kod = skup >= 0 && skup <= 12 ? uint8_t(skup) : 0;
             int32_t zdp = 0, sk12 = 0;
             ParcTypeToZdpSkI(kod, zdp, sk12);
             r.ZDP = int16_t(zdp);
             r.sk12 = int16_t(sk12);
         }
         r.parcis = double(T.Cislo(i, mp_PARCIS));
-        r.parpod = int16_t(T.Cislo(i, mp_PARPOD));
+        r.parpod = int16_t(T.Cislo(i, mp_PARPOD, INT16_MAX));
         r.pardil = int32_t(T.Cislo(i, mp_PARDIL));
         r.vymera = T.Realne(i, mp_VYMERA);
-        r.druhpoz = int16_t(T.Cislo(i, mp_DRUHPOZ));
+        r.druhpoz = int16_t(T.Cislo(i, mp_DRUHPOZ, INT16_MAX));
         r.mapa = T.Text(i, mp_MAPA);
         r.LVCIS = int32_t(T.Cislo(i, mp_LVCIS));
         rows.emplace_back(std::move(r), kod);
@@ -188,7 +199,7 @@ TTestKnDatabaze TestKnNactiDbf(const TTestKnDbf& T, int32_t AKatuze, int32_t Cet
     });
     TTestKnDatabaze out;
     for (auto& [r, kod] : rows)
-        Pridej(out, std::move(r), kod, PSS);
+        Pridej(out, std::move(r), kod, PSS, false);
     out.Rada1000 = CetntrTyp == 0;
     out.JenKatuze = AKatuze;
     return out;
@@ -367,10 +378,12 @@ std::vector<TKul13Rec> Kul13DatabazeDbf(const TTestKnDbf& T, int32_t AKatuze) {
         if (skup >= 3)
             continue;
         TKul13Rec r;
-        const int32_t ku = int32_t(T.Cislo(i, mp_KATUZE));
-        r.KU = ku != 0 ? ku : AKatuze;
+        r.KU = RadekKatuze(T, i, AKatuze);
         r.PC = int32_t(T.Cislo(i, mp_PARCIS));
-        r.POD = uint16_t(std::atoi(T.Text(i, mp_PARPOD).c_str()));
+        const std::string pod = T.Text(i, mp_PARPOD);
+        int32_t p = 0;
+        const auto [end, ec] = std::from_chars(pod.data(), pod.data() + pod.size(), p);
+        r.POD = ec == std::errc() && p >= 0 && p <= UINT16_MAX ? uint16_t(p) : 0;
         r.DRUPOZ = int32_t(T.Cislo(i, mp_DRUHPOZ));
         r.SK12 = skup == 1 || skup == 2 ? int32_t(skup) : 0;
         out.push_back(r);

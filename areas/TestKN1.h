@@ -73,8 +73,9 @@ public:
     TTestKnDbf(const std::string& Folder, const std::string& Jmeno);
     ~TTestKnDbf();
     bool Ma(TMapJmDbPar Sloupec) const;
-    // A value of a row; 0 or an empty text for a column the table lacks or a value that does not convert.
-    int64_t Cislo(uint32_t Radek, TMapJmDbPar Sloupec) const;
+    // A value of a row; 0 or an empty text for a column the table lacks or a value that does not convert;
+    // a whole number beyond ±Mez is 0 too.
+    int64_t Cislo(uint32_t Radek, TMapJmDbPar Sloupec, int64_t Mez = INT32_MAX) const;
     double Realne(uint32_t Radek, TMapJmDbPar Sloupec) const;
     std::string Text(uint32_t Radek, TMapJmDbPar Sloupec) const;
     // The rows not deleted, in file order.
@@ -85,10 +86,12 @@ private:
     std::vector<int32_t> FPole; // per known column: the table's field, -1 when absent
 };
 
-// The territories of the table's territory column, ascending; the drawing's alone without that column.
+// The territories of the table's territory column, ascending, a blank one the drawing's; the drawing's alone
+// without that column.
 std::vector<int32_t> TestKnKatuzeDbf(const TTestKnDbf& T, int32_t AKatuze);
-// Every parcel of the table for a check; rows without a territory column count as AKatuze. The group
-// follows the evidence and series columns when the table has them, else PARSKUP.
+// Every parcel of the table for a check; rows without a territory count as AKatuze. The group follows the
+// evidence and series columns when the table has them, else PARSKUP; a parcel is matched with centroids by
+// its territory, group, number and sub-number (no part, no former territory).
 TTestKnDatabaze TestKnNactiDbf(const TTestKnDbf& T, int32_t AKatuze, int32_t CetntrTyp, const TParcSkupiny& PSS);
 
 // The statement that reads the parcels of data state 0 from the work database: the ownership sheets and

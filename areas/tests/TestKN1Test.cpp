@@ -238,14 +238,16 @@ TEST_F(TestKN1Test, TheDbaseParcelTableOfTheLinkGivesTheParcels) {
              {"MAPA", 'C', 8, 0}},
             {{"2", "10", "0", "0", "500", "2", "7", "5-7"},
              {"3", "12", "0", "0", "100", "2", "8", ""},
-             {"1", "7", "0", "0", "230", "13", "9", "5-8"}});
+             {"1", "7", "0", "0", "230", "13", "9", "5-8"},
+             {"57", "11", "0", "0", "1", "2", "99999", ""}, // no group
+             {"2", "20", "0", "1", "90", "2", "7", ""}});   // a part of 20
     const TTestKnDbf t(dir.Path, "NYSPA007.DBF");
     EXPECT_EQ(TestKnKatuzeDbf(t, KU), (std::vector<int32_t>{KU}));
     TParcSkupiny pss;
     pss.set(1).set(2);
     TTestKnDatabaze d = TestKnNactiDbf(t, KU, 1, pss);
-    EXPECT_EQ(d.Parcely.size(), 3u) << "every row counts for the match";
-    ASSERT_EQ(d.Radky.size(), 2u);
+    EXPECT_EQ(d.Parcely.size(), 5u) << "every row counts for the match";
+    ASSERT_EQ(d.Radky.size(), 3u);
     EXPECT_EQ(d.Radky[0].parcis, 7) << "in the order of the groups";
     EXPECT_EQ(d.Radky[0].sk12, 1);
     EXPECT_EQ(d.Radky[0].druhpoz, 13);
@@ -258,10 +260,11 @@ TEST_F(TestKN1Test, TheDbaseParcelTableOfTheLinkGivesTheParcels) {
     TTestKnVysledek v;
     TCentrIndex2 jinde = Centroid(10, 4);
     jinde.ccN = MakeNParCis(0, KU + 1, 0, 0, 0, 0, 10, 2);
-    v.Nacti(d, {Centroid(10, 1), Centroid(7, 2, 1, 0x1000), Centroid(55, 3), jinde});
+    v.Nacti(d, {Centroid(10, 1), Centroid(7, 2, 1, 0x1000), Centroid(55, 3), jinde, Centroid(20, 5)});
     EXPECT_EQ(v.Tab[1].ind, 1);
     EXPECT_EQ(v.Tab[0].ind, 2) << "no series correction for centroids of another type";
-    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{3, 4})) << "another territory takes no row";
+    EXPECT_EQ(Prvky(v.BezVazby), (std::vector<int32_t>{3, 4}))
+        << "another territory takes no row; the centroid of 20 has the database parcel of its part";
     d.Rada1000 = true;
     v.Nacti(d, {Centroid(7, 2, 1, 0x1000)});
     EXPECT_EQ(v.Tab[0].ind, -1) << "matched in the land series";
@@ -283,20 +286,22 @@ TEST_F(TestKN1Test, TheDbaseParcelTableWithItsTerritories) {
     Tabulka(dir.Path + "/par.dbf",
             {{"KATUZE", 'N', 6, 0},
              {"PARSKUP", 'N', 2, 0},
-             {"PARCIS", 'N', 5, 0},
-             {"PARPOD", 'C', 3, 0},
+             {"PARCIS", 'N', 20, 0},
+             {"PARPOD", 'C', 5, 0},
              {"DRUHPOZ", 'N', 2, 0}},
-            {{"693937", "2", "10", "1", "2"}, {"693936", "1", "7", "", "13"}, {"0", "2", "3", "", "2"},
-             {"693936", "3", "12", "", "2"}});
+            {{"693937", "2", "10", "1", "2"}, {"693936", "1", "7", "", "13"}, {"", "2", "3", "", "2"},
+             {"693936", "3", "12", "", "2"}, {"693936", "2", "99999999999999999999", "99999", "2"}});
     const TTestKnDbf t(dir.Path, "par.dbf");
-    EXPECT_EQ(TestKnKatuzeDbf(t, KU), (std::vector<int32_t>{0, KU, KU + 1}));
+    EXPECT_EQ(TestKnKatuzeDbf(t, KU), (std::vector<int32_t>{KU, KU + 1})) << "a blank territory is the drawing's";
     TParcSkupiny vse;
     vse.set();
     const TTestKnDatabaze d = TestKnNactiDbf(t, KU, 0, vse);
-    ASSERT_EQ(d.Radky.size(), 4u);
-    EXPECT_EQ(d.Radky[3].Katuze, KU + 1);
+    ASSERT_EQ(d.Radky.size(), 5u);
+    EXPECT_EQ(d.Radky[4].Katuze, KU + 1);
+    EXPECT_EQ(d.Radky[1].parcis, 0) << "a number beyond the range reads 0";
+    EXPECT_EQ(d.Radky[1].parpod, 0);
     const std::vector<TKul13Rec> k = Kul13DatabazeDbf(t, KU);
-    ASSERT_EQ(k.size(), 3u) << "no group 3";
+    ASSERT_EQ(k.size(), 4u) << "no group 3";
     EXPECT_EQ(k[0].KU, KU + 1);
     EXPECT_EQ(k[0].POD, 1);
     EXPECT_EQ(k[0].SK12, 2);
