@@ -110,6 +110,7 @@ protected:
 
 private:
     void WriteAt(int64_t ofs, const void* data, int32_t n);
+    void OznacOriginal(int64_t ofs, const void* data, int32_t n, int32_t prvek);
     bool ReadHeadAt(int32_t eAdr, TElemRecHdr& head);
     void Append(TElemObj& el);
     void SetEntry(TElemObj& el);

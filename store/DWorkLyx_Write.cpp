@@ -112,10 +112,19 @@ void TLyxRepos::Append(TElemObj& el) {
     if (end + 4 > INT32_MAX)
         throw EReposError("Výkres nelze dále zvětšovat");
     el.ElIdx.eAdr = FDataSize;
-    WriteAt(FDataSize, pel.data(), int32_t(pel.size()));
-    WriteAt(FDataSize + int64_t(pel.size()), atr.data(), int32_t(atr.size()));
+    try {
+        WriteAt(FDataSize, pel.data(), int32_t(pel.size()));
+        WriteAt(FDataSize + int64_t(pel.size()), atr.data(), int32_t(atr.size()));
+        WriteAt(end, &FEndMark, 4);
+    } catch (...) {
+        // The data ends where it did: its end mark back over what was written of the element.
+        try {
+            WriteAt(FDataSize, &FEndMark, 4);
+        } catch (...) {
+        }
+        throw;
+    }
     FDataSize = int32_t(end);
-    WriteAt(FDataSize, &FEndMark, 4);
     AdrF->WriteRecNum(&el.ElIdx, el.ElInd);
     LastSaveElInd = el.ElInd;
     el.ElStat &= uint16_t(~esAll);
@@ -169,6 +178,17 @@ int32_t TLyxRepos::AddObj(TElemObj& el) {
     Append(el);
     WidenLimits(el);
     return n;
+}
+
+// The original of a stored change marked cancelled or deleted; a failure leaves both versions in the
+// drawing, which the user is told.
+void TLyxRepos::OznacOriginal(int64_t ofs, const void* data, int32_t n, int32_t prvek) {
+    try {
+        WriteAt(ofs, data, n);
+    } catch (const std::exception& e) {
+        throw EReposError(platform::Format("Změna prvku %d je uložena, jeho původní verze ale zůstala platná: %s",
+                                           {prvek, std::string(e.what())}));
+    }
 }
 
 void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
@@ -228,7 +248,7 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
             throw;
         }
         old.eh.EFlag |= EFlagVfkZrus;
-        WriteAt(stary.eAdr, &old.eh, int32_t(sizeof old.eh));
+        OznacOriginal(stary.eAdr, &old.eh, int32_t(sizeof old.eh), ind);
     } else {
         // 7: copy-on-write. The change is appended first: when that fails, the original stays as it was.
         const TObjIndex stary = el.ElIdx;
@@ -249,7 +269,7 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
             el.eh().EFlag = flag;
             throw;
         }
-        WriteAt(stary.eAdr, &typ, 1);
+        OznacOriginal(stary.eAdr, &typ, 1, el.ElInd);
         if (haveOld)
             ViewTree(ToLimD(old.eh.LimL), false);
         TObjIndex copy = stary;
