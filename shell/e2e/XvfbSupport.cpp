@@ -16,8 +16,11 @@
 #include <QScreen>
 #include <QThread>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -350,6 +353,8 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
                   const QStringList& args, QProcess::ProcessChannelMode channels) {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(channels);
+    // A check that dies takes the program with it: nothing stays to hold the test run's output open.
+    program.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     program.start(tarvo, args);
 }
 

@@ -42,6 +42,8 @@ QAction* Akce(QToolBar* bar, const char* name, const char* text) {
 TWebBrow08::TWebBrow08() : QWidget(nullptr, Qt::Window), ZakladSluzby(NahlizeniUrl) {
     setObjectName("FWebBrow08");
     setWindowTitle(":");
+    // A window beside the main one: the program ends with the main window even while this one shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
     FLayout = new QVBoxLayout(this);
     FLayout->setContentsMargins(0, 0, 0, 0);
     auto* bar1 = new QToolBar(this);
@@ -75,6 +77,8 @@ TWebBrow08::TWebBrow08() : QWidget(nullptr, Qt::Window), ZakladSluzby(NahlizeniU
     connect(RefreshAction, &QAction::triggered, this, [this] { NactiAdresu(); });
     connect(HomeAction, &QAction::triggered, this, [this] { SetHomePg(FHomePg); });
     connect(URLs->lineEdit(), &QLineEdit::returnPressed, this, [this] { NactiAdresu(); });
+    // The size of the first use, with room for a page: the browser comes into the window after it shows.
+    resize(900, 700);
     ReadWindowPlacement(*this, WebBrow08Storage, {fpState, fpSize, fpLocation});
 }
 
@@ -85,6 +89,7 @@ TWebBrow08::~TWebBrow08() {
 platform::TBrowser& TWebBrow08::Prohlizec() {
     if (!FBrowser) {
         FBrowser = std::make_unique<platform::TBrowser>(this);
+        delete FLayout->takeAt(2); // the page takes the room its place holder kept
         FLayout->insertWidget(2, FBrowser->Widget(), 1);
         FBrowser->OnLoadFinished = [this](bool ok) { Hotovo(ok); };
     }

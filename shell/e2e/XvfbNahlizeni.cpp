@@ -1,0 +1,213 @@
+// The cadastral office's web viewing driven from the map, on a real X display (run under xvfb-run): a fresh
+// home whose settings point the office's WMS and its web viewing at a mock on 127.0.0.1; the connection
+// test of the start enables the commands, "ČÚZK mapy WMS" connects the mock's cadastral layer, and
+// "ČÚZK nahlížení do KN" with a click in the map away from the drawing opens "Nahlížení do KN" on the mock's
+// parcel page for the clicked point; the screen shows the window with its page drawn.
+//
+// Usage: tarvo_xvfb_nahlizeni <path of the tarvo program>
+#include "shell/e2e/XvfbSupport.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QSet>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// The colour of the plain tiles that the mock's cadastral layer answers.
+constexpr QRgb Tile = 0xFFF0E0B0;
+
+std::string Capabilities() {
+    return "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name></Service>"
+           "<Capability><Request><GetMap><Format>image/png</Format></GetMap></Request><Layer queryable=\"0\">"
+           "<Name>KN</Name><Title>KN</Title><CRS>EPSG:5514</CRS><BoundingBox CRS=\"EPSG:5514\" "
+           "minx=\"-1000000\" miny=\"-1300000\" maxx=\"-400000\" maxy=\"-900000\"/></Layer></Capability>"
+           "</WMS_Capabilities>";
+}
+
+std::string TilePng() {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Tile);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The office's services on 127.0.0.1: the WMS that the connection test asks, the cadastral layer, and the
+// viewing's identification of a map point, which answers with the parcel's page.
+class TMockOffice {
+public:
+    TMockOffice() {
+        S.Get("/wms/wms.asp", [](const httplib::Request& rq, httplib::Response& rs) {
+            if (rq.has_param("request") && rq.get_param_value("request") == "GetCapabilities")
+                rs.set_content(Capabilities(), "text/xml");
+            else
+                rs.set_content("WMS", "text/plain");
+        });
+        S.Get("/kn", [this](const httplib::Request& rq, httplib::Response& rs) {
+            if (Param(rq, "REQUEST") == "GetCapabilities") {
+                rs.set_content(Capabilities(), "text/xml");
+                return;
+            }
+            rs.set_content(Png, "image/png");
+        });
+        S.Get("/MapaIdentifikace.aspx", [this](const httplib::Request& rq, httplib::Response& rs) {
+            {
+                std::lock_guard<std::mutex> l(M);
+                Identified = rq.get_param_value("x") + " " + rq.get_param_value("y");
+            }
+            rs.set_content(
+                "<html><head><meta charset=\"utf-8\"><title>Informace o pozemku</title></head><body>"
+                "<h1>Informace o pozemku</h1><table summary=\"Atributy parcely\"><tr><td>Parcelní číslo:</td>"
+                "<td>123/4</td></tr><tr><td>Katastrální území:</td><td>Bystřice [600001]</td></tr>"
+                "<tr><td>Výměra [m2]:</td><td>1520</td></tr><tr><td>Číslo LV:</td><td>77</td></tr></table>"
+                "<table summary=\"Vlastníci, jiní oprávnění\"><tr><td>Vlastnické "
+                "právo</td><td>Podíl</td></tr>"
+                "<tr><td>Firma, s.r.o., Ulice 1, Město</td><td>1/1</td></tr></table></body></html>",
+                "text/html; charset=utf-8");
+        });
+        Port = S.bind_to_any_port("127.0.0.1");
+        T = std::thread([this] { S.listen_after_bind(); });
+        while (!S.is_running())
+            std::this_thread::yield();
+    }
+    ~TMockOffice() {
+        S.stop();
+        T.join();
+    }
+    TMockOffice(const TMockOffice&) = delete;
+    TMockOffice& operator=(const TMockOffice&) = delete;
+
+    QString Url() const { return QString("http://127.0.0.1:%1").arg(Port); }
+    std::string IdentifiedPoint() {
+        std::lock_guard<std::mutex> l(M);
+        return Identified;
+    }
+
+private:
+    // A query parameter whatever the case of its name.
+    static std::string Param(const httplib::Request& rq, const std::string& name) {
+        for (const auto& [key, value] : rq.params)
+            if (QString::fromStdString(key).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
+
+    httplib::Server S;
+    std::thread T;
+    int Port = 0;
+    std::mutex M;
+    const std::string Png = TilePng();
+    std::string Identified;
+};
+
+// Whether the area shows a page: more than a few colours and dark text on it.
+bool PageDrawn(const QImage& screen, const QRect& area) {
+    QSet<QRgb> colours;
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb c = screen.pixel(x, y);
+            colours.insert(c);
+            dark += qGray(c) < 96;
+        }
+    return colours.size() > 8 && dark > 50;
+}
+
+// The main toolbar holds more than the window's width: its last tools show from its extension button,
+// the first dark mark right of "Měření", its last tool shown.
+bool ClickHiddenTool(const QRect& toolbars, const QString& tool) {
+    const QImage screen = GrabScreen();
+    const QPoint last = TextOnScreen(screen, QString::fromUtf8("Měření"), toolbars);
+    if (last.isNull())
+        return false;
+    for (int x = last.x() + 40; x < toolbars.right(); ++x)
+        for (int y = last.y() - 6; y <= last.y() + 6; ++y)
+            if (qGray(screen.pixel(x, y)) < 128) {
+                Xdotool({"mousemove", QString::number(x + 3), QString::number(last.y()), "click", "1"});
+                Settle(800);
+                return ClickText(tool, QRect(0, 0, 1280, 1024), 5000);
+            }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
+        return 2;
+    TMockOffice office;
+    const QString url = office.Url();
+    // The connection test at the start, and every address of the office at the mock.
+    WriteFile(check.docs + "/tarvo.ini", QString("[main]\r\nTBTestCUZK.Checked=1\r\n[KnWeb]\r\nWmsUrl=%1\r\n"
+                                                 "WebUrl=%1/\r\nCuzkWmsUrl=%1/kn\r\nCuzkWmsUrlOld=%1/kn\r\n")
+                                             .arg(url)
+                                             .toUtf8());
+    WriteFile(
+        check.home + "/Documents/OrvanCz/WmsServers6.def",
+        QString("[SERVERS]\r\nCOUNT=1\r\nURL_0=%1/kn|CUZK_KN\r\n[CUZK_KN]\r\nMAXPIX=4096\r\nMAXPIY=4096\r\n"
+                "COUNT=1\r\nLVL_0=KN\r\n")
+            .arg(url)
+            .toUtf8());
+    const QString kept = QDir::currentPath() + "/tarvo-xvfb-nahlizeni-";
+    const std::string channel = "xvfbkn" + std::to_string(QCoreApplication::applicationPid());
+    QProcess program;
+    const QRect line = StartOnTheKnownLine(program, check.tarvo, check.home, channel, kept + "start.png");
+    const QString pid = QString::number(program.processId());
+    const QString main = MainWindowOf(pid);
+    const QRect frame = WindowRect(main);
+    const QRect toolbars(frame.left(), frame.top(), frame.width(), 140);
+
+    FocusMainWindow(program);
+    Check(ClickHiddenTool(toolbars, QString::fromUtf8("ČÚZK mapy WMS")),
+          "the toolbar offers \"ČÚZK mapy WMS\"");
+    Check(ClickHiddenTool(toolbars, QString::fromUtf8("ČÚZK nahlížení do KN")),
+          "the toolbar offers \"ČÚZK nahlížení do KN\"");
+    Settle(500);
+    // A point of the map away from the notes' line, so that no drawing's object is found there.
+    const QPoint at(line.left() + line.width() / 5, line.bottom() - line.height() / 5);
+    Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    const QString viewing = WaitForWindowNamed(pid, QString::fromUtf8("Nahlížení do KN"), 30000);
+    Check(!viewing.isEmpty(), "the click opens \"Nahlížení do KN\"");
+    QElapsedTimer t;
+    t.start();
+    while (office.IdentifiedPoint().empty() && t.elapsed() < 20000 && program.state() == QProcess::Running)
+        Settle(300);
+    const std::string point = office.IdentifiedPoint();
+    std::printf("  the point identified: %s\n", point.c_str());
+    Check(!point.empty(), "the window asks the mock to identify the clicked point");
+    QImage screen;
+    if (!viewing.isEmpty()) {
+        const QRect window = WaitForStillWindow(program, viewing, 15000);
+        std::printf("  the window: %d,%d %dx%d\n", window.left(), window.top(), window.width(),
+                    window.height());
+        // The page lies below the window's toolbar and address box, above its status line.
+        const QRect page = window.adjusted(4, 80, -4, -30).intersected(QRect(0, 0, 1280, 1024));
+        Check(page.height() > 300, "the window leaves room for the page");
+        screen = WaitForScreen(
+            program, [&](const QImage& s) { return PageDrawn(s, page); }, 30000);
+        Check(!screen.isNull(), "the window shows the parcel's page");
+    }
+    if (Failures > 0)
+        (screen.isNull() ? GrabScreen() : screen).save(kept + "page.png");
+    const int rc = EndThroughTheChannel(program, channel);
+    std::printf("  exit %d, status %d\n", rc, int(program.exitStatus()));
+    Check(rc == 0, "it ends with exit code 0");
+    return Outcome(kept);
+}
