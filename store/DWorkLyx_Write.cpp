@@ -7,6 +7,8 @@
 #include "platform/Format.h"
 
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace tarvo {
 
@@ -111,7 +113,6 @@ void TLyxRepos::Append(TElemObj& el) {
     const int64_t end = int64_t(FDataSize) + int64_t(pel.size()) + int64_t(atr.size());
     if (end + 4 > INT32_MAX)
         throw EReposError("Výkres nelze dále zvětšovat");
-    el.ElIdx.eAdr = FDataSize;
     try {
         WriteAt(FDataSize, pel.data(), int32_t(pel.size()));
         WriteAt(FDataSize + int64_t(pel.size()), atr.data(), int32_t(atr.size()));
@@ -124,6 +125,7 @@ void TLyxRepos::Append(TElemObj& el) {
         }
         throw;
     }
+    el.ElIdx.eAdr = FDataSize;
     FDataSize = int32_t(end);
     AdrF->WriteRecNum(&el.ElIdx, el.ElInd);
     LastSaveElInd = el.ElInd;
@@ -215,11 +217,18 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
     if (el.ElInd == 0) {
         // 3: a new element.
         const int32_t n = AdrF->NumRec() + 1;
-        EdIndex = n;
+        const int32_t edIndex = std::exchange(EdIndex, n);
         el.eh().OID = NewOID();
         SetEntry(el);
         el.ElInd = n;
-        Append(el);
+        try {
+            Append(el);
+        } catch (...) {
+            // Still a new element: a second save appends it again.
+            el.ElInd = 0;
+            EdIndex = edIndex;
+            throw;
+        }
     } else if ((FStat & inPlaceFast) == inPlaceFast) {
         // 4: in place, limits not compared.
         RewriteInPlace(el);
@@ -269,12 +278,24 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
             el.eh().EFlag = flag;
             throw;
         }
-        OznacOriginal(stary.eAdr, &typ, 1, el.ElInd);
-        if (haveOld)
+        // The change is stored: the index and the limits follow it also when the original cannot be
+        // marked, and then the original keeps its live entry, as the next opening finds it.
+        std::exception_ptr neoznacen;
+        try {
+            OznacOriginal(stary.eAdr, &typ, 1, el.ElInd);
+        } catch (...) {
+            neoznacen = std::current_exception();
+        }
+        if (haveOld && !neoznacen)
             ViewTree(ToLimD(old.eh.LimL), false);
         TObjIndex copy = stary;
-        copy.eid.Typ |= TypDeleted;
+        if (!neoznacen)
+            copy.eid.Typ |= TypDeleted;
         AdrF->AddRec(&copy);
+        if (neoznacen) {
+            WidenLimits(el);
+            std::rethrow_exception(neoznacen);
+        }
     }
     // 8
     WidenLimits(el);

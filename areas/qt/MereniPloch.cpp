@@ -66,10 +66,11 @@ void TMereniPloch::Prepnuto(bool down) {
         }
         return;
     }
-    TGdsPoly* q = FVykres ? FVykres() : nullptr;
-    if (q && PredStartem)
+    if (FVykres && FVykres() && PredStartem)
         PredStartem();
-    if (q && q->Repos()) {
+    // What ran before the start may have pumped messages: the drawing looked up again, the button still down.
+    TGdsPoly* q = FVykres ? FVykres() : nullptr;
+    if (q && FTlacitko.isChecked() && q->Repos()) {
         if (!q->PomPloska)
             q->PomPloska = std::make_unique<TPomPloska>(*q);
         if (q->Repos()->EdObj)

@@ -465,9 +465,12 @@ public:
     }
 
 private:
-    // The data module of the asking drawing's own link to its work database; none without one.
+    // The data module of the asking drawing's own link to its work database, whichever of its links is
+    // current; none without one.
     static TDmKnAdo* Module(TGDSource* owner) {
-        auto* link = owner ? dynamic_cast<TAdoEnLink*>(owner->DbLink()) : nullptr;
+        auto* poly = dynamic_cast<TGdsPoly*>(owner);
+        TAbstractRepos* r = poly ? poly->Repos() : nullptr;
+        auto* link = r ? dynamic_cast<TAdoEnLink*>(r->AdoLnk) : nullptr;
         TDmKnAdo* dm = link ? link->DM1.get() : nullptr;
         return dm && dm->IsOpened() ? dm : nullptr;
     }
