@@ -187,12 +187,36 @@ std::string TNahlizeniDoKn::PuvodSluzby() const {
 
 // Entry operations
 
-std::string TNahlizeniDoKn::Zobraz(TWebOkno& o, const std::string& adresa) {
+// Runs an entry operation on a cleared record unless one runs already; a Stop meanwhile ends it failed.
+std::string TNahlizeniDoKn::Spust(const std::function<void()>& operace) {
+    if (Bezi)
+        return {};
+    struct TBeh {
+        bool& b;
+        explicit TBeh(bool& v) : b(v) { b = true; }
+        ~TBeh() { b = false; }
+    } beh(Bezi);
+    Zastaveno = false;
     NahlizeniDoKnCuzk.Clear();
-    NahlizeniDoKnCuzk.WbStat = wbParcela;
-    Hledej(o, adresa);
-    o.CekejNaStranku();
+    operace();
+    if (Zastaveno)
+        NahlizeniDoKnCuzk.WbStat = wbChyba;
     return NahlizeniDoKnCuzk.WbStat > 0 ? NahlizeniDoKnCuzk.Res : std::string();
+}
+
+void TNahlizeniDoKn::Zastav() {
+    Zastaveno = true;
+    if (Bezi)
+        NahlizeniDoKnCuzk.WbStat = wbChyba;
+}
+
+std::string TNahlizeniDoKn::Zobraz(TWebOkno& o, const std::string& adresa) {
+    return Spust([&] {
+        NahlizeniDoKnCuzk.WbStat = wbParcela;
+        Hledej(o, adresa);
+        if (!Zastaveno)
+            o.CekejNaStranku();
+    });
 }
 
 // Loads the address with the handler installed and waits while the state is one of waiting.
@@ -203,7 +227,9 @@ void TNahlizeniDoKn::Hledej(TWebOkno& o, const std::string& adresa) {
         ~TObsluha() { b = false; }
     } obsluha(Obsluha);
     o.Navigate(adresa);
-    o.CekejDokud([this] { return NahlizeniDoKnCuzk.WbStat >= 0 && NahlizeniDoKnCuzk.WbStat <= 4; });
+    o.CekejDokud([this] {
+        return !Zastaveno && NahlizeniDoKnCuzk.WbStat >= 0 && NahlizeniDoKnCuzk.WbStat <= 4;
+    });
 }
 
 std::string TNahlizeniDoKn::SetNahlizeniDoKnParID(TWebOkno& o, int64_t id) {
@@ -216,18 +242,23 @@ std::string TNahlizeniDoKn::SetNahlizeniDoKnCuzkXY(TWebOkno& o, double X, double
 
 std::string TNahlizeniDoKn::SetNahlizeniDoKnCuzk(TWebOkno& o, int32_t KUCis, int32_t ParSkup, int32_t ParCis,
                                                  int32_t ParPod, int32_t AZDP, int32_t AKU_P, bool JeParcN) {
-    o.Navigate(AdresaHledani());
-    o.CekejNaStranku();
-    JeJineKu = 0;
-    UrlNahAct.clear();
-    PripravHledani(KUCis, ParSkup, ParCis, ParPod, AZDP, AKU_P, JeParcN);
-    Hledej(o, AdresaHledani());
-    o.CekejNaStranku();
-    if (NahlizeniDoKnCuzk.WbStat == wbVybrana) {
-        NahlizeniDoKnCuzk.WbStat = wbParcela;
-        Hledej(o, Zaklad + UrlNahAct);
-    }
-    return NahlizeniDoKnCuzk.WbStat > 0 ? NahlizeniDoKnCuzk.Res : std::string();
+    return Spust([&] {
+        o.Navigate(AdresaHledani());
+        o.CekejNaStranku();
+        if (Zastaveno)
+            return;
+        JeJineKu = 0;
+        UrlNahAct.clear();
+        PripravHledani(KUCis, ParSkup, ParCis, ParPod, AZDP, AKU_P, JeParcN);
+        Hledej(o, AdresaHledani());
+        if (Zastaveno)
+            return;
+        o.CekejNaStranku();
+        if (!Zastaveno && NahlizeniDoKnCuzk.WbStat == wbVybrana) {
+            NahlizeniDoKnCuzk.WbStat = wbParcela;
+            Hledej(o, Zaklad + UrlNahAct);
+        }
+    });
 }
 
 void TNahlizeniDoKn::PripravHledani(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
@@ -270,6 +301,8 @@ void TNahlizeniDoKn::PripravHledani(int32_t KUCis, int32_t ParSkup, int32_t ParC
 // The page handler
 
 void TNahlizeniDoKn::DokumentHotov(const TWebStranka& p, TWebOkno& o) {
+    if (Zastaveno)
+        return;
     try {
         if (CheckPage(p, o)) {
             PgHead = p.Head;
@@ -288,7 +321,7 @@ void TNahlizeniDoKn::DokumentHotov(const TWebStranka& p, TWebOkno& o) {
             return;
         }
         AntiRobot(1, o);
-        if (!VyberKU(p, o))
+        if (Zastaveno || !VyberKU(p, o))
             return;
         if (p.PodleId("DIV", "ctl00_bodyPlaceHolder_panelSeznamParcel")) {
             std::string chyba;
@@ -374,7 +407,8 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
     const bool ucet = UcetNastaven && UcetNastaven();
     if (ucet && !NespravneHeslo && p.PodleId("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel")) {
         o.Cekej(400);
-        o.Klik("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel");
+        if (!Zastaveno)
+            o.Klik("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel");
         return true;
     }
     if (ucet && p.PodleId("BUTTON", "dpSubmitBtn")) {
@@ -382,7 +416,8 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
             o.Back();
         } else {
             o.Cekej(400);
-            o.Klik("BUTTON", "dpSubmitBtn");
+            if (!Zastaveno)
+                o.Klik("BUTTON", "dpSubmitBtn");
         }
         return true;
     }
@@ -397,7 +432,7 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
             o.Navigate(AdresaHledani());
         } else {
             o.Cekej(400);
-            if (StrankaSluzby(o.Adresa())) // the page may have gone elsewhere meanwhile
+            if (!Zastaveno && StrankaSluzby(o.Adresa())) // the page may have gone elsewhere meanwhile
                 o.Prihlas();
         }
         return true;

@@ -79,6 +79,8 @@ public:
     bool NespravneHeslo = false;
     bool JedeDavka = false;
     bool Obsluha = false; // the page handler is installed
+    bool Bezi = false;    // an entry operation runs: its waits keep the program's commands live
+    bool Zastaveno = false; // the user stopped the running operation
     std::mt19937 Nahoda;
 
     // The addresses of a parcel's page, of the identification at a map point and of the search page.
@@ -86,8 +88,9 @@ public:
     std::string AdresaXY(double X, double Y) const;
     std::string AdresaHledani() const;
 
-    // The entry operations: they return when the page was read or an error is known, with the result list
-    // when WbStat ended above 0, else empty.
+    // The entry operations: they return when the page was read, an error is known or the user stopped,
+    // with the result list when WbStat ended above 0, else empty. One called while another runs is refused
+    // (empty, nothing changed).
     std::string SetNahlizeniDoKnParID(TWebOkno& o, int64_t ID);
     std::string SetNahlizeniDoKnCuzkXY(TWebOkno& o, double X, double Y);
     std::string SetNahlizeniDoKnCuzk(TWebOkno& o, int32_t KUCis, int32_t ParSkup, int32_t ParCis,
@@ -99,6 +102,10 @@ public:
     // The handler of a completed page while an operation waits; what goes wrong in it is dropped and the
     // wait goes on.
     void DokumentHotov(const TWebStranka& p, TWebOkno& o);
+    // The user's Stop: the running operation ends after its current wait with WbStat -1; a finished
+    // record stays as it is.
+    void Zastav();
+
     // The page check of every completed page: whether it handled the page.
     bool CheckPage(const TWebStranka& p, TWebOkno& o);
     // The list of found parcels: whether a parcel was chosen (UrlNahAct), else Chyba may tell the areas of
@@ -115,6 +122,7 @@ public:
     std::string PuvodSluzby() const;
 
 private:
+    std::string Spust(const std::function<void()>& Operace);
     std::string Zobraz(TWebOkno& o, const std::string& Adresa);
     void Hledej(TWebOkno& o, const std::string& Adresa);
     bool VyberKU(const TWebStranka& p, TWebOkno& o);

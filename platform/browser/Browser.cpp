@@ -1,5 +1,6 @@
 #include "platform/browser/Browser.h"
 
+#include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -7,22 +8,33 @@
 namespace tarvo::platform {
 
 struct TBrowser::TImpl {
-    QWebEngineView* View = nullptr;
+    QPointer<QWebEngineView> View; // the parent may have freed it already
     bool Loading = false;
+    // Cleared when the browser goes: what the view still reports while it is torn down reaches no one.
+    std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
 };
 
 TBrowser::TBrowser(QWidget* parent) : F(std::make_unique<TImpl>()) {
     F->View = new QWebEngineView(parent);
     F->View->setObjectName("WebBr1");
-    QObject::connect(F->View, &QWebEngineView::loadStarted, [this] { F->Loading = true; });
-    QObject::connect(F->View, &QWebEngineView::loadFinished, [this](bool ok) {
+    QObject::connect(F->View, &QWebEngineView::loadStarted, F->View, [this] {
+        if (*F->Alive)
+            F->Loading = true;
+    });
+    QObject::connect(F->View, &QWebEngineView::loadFinished, F->View, [this](bool ok) {
+        if (!*F->Alive)
+            return;
         F->Loading = false;
         if (OnLoadFinished)
             OnLoadFinished(ok);
     });
 }
 
-TBrowser::~TBrowser() = default;
+// The view goes with the browser, so nothing it reports later finds the browser's owner gone.
+TBrowser::~TBrowser() {
+    *F->Alive = false;
+    delete F->View.data();
+}
 
 QWidget* TBrowser::Widget() const {
     return F->View;
@@ -55,10 +67,11 @@ std::string TBrowser::Url() const {
 }
 
 void TBrowser::RunScript(const std::string& script, std::function<void(const std::string&)> done) {
-    F->View->page()->runJavaScript(QString::fromStdString(script), [done](const QVariant& r) {
-        if (done)
-            done(r.toString().toStdString());
-    });
+    F->View->page()->runJavaScript(QString::fromStdString(script),
+                                   [done, alive = F->Alive](const QVariant& r) {
+                                       if (done && *alive)
+                                           done(r.toString().toStdString());
+                                   });
 }
 
 } // namespace tarvo::platform

@@ -22,7 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <chrono>
+#include <algorithm>
 #include <random>
 
 namespace tarvo {
@@ -135,8 +135,12 @@ void TWebBrow08::NactiAdresu() {
     CekejNaStranku();
 }
 
-// The start of every entry operation.
-void TWebBrow08::Zacni() {
+// The start of every entry operation: refused while one runs, whose waits keep the commands live.
+bool TWebBrow08::Zacni() {
+    if (L.Bezi) {
+        raise();
+        return false;
+    }
     if (!isVisible()) {
         show();
         platform::MessageBus().processPendingMessages();
@@ -148,17 +152,22 @@ void TWebBrow08::Zacni() {
         L.Zaklad += '/';
     L.JedeDavka = JedeDavka;
     L.UcetNastaven = [this] { return UcetNastaven(); };
+    return true;
 }
 
 std::string TWebBrow08::SetNahlizeniDoKnParID(int64_t ID) {
-    Zacni();
+    if (!Zacni())
+        return {};
     FHomePg = L.AdresaParID(ID);
     URLs->setEditText(QString::fromStdString(FHomePg));
     return L.SetNahlizeniDoKnParID(*this, ID);
 }
 
 void TWebBrow08::SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) {
-    Zacni();
+    if (!Zacni()) {
+        text.clear();
+        return;
+    }
     FHomePg = L.AdresaXY(X, Y);
     URLs->setEditText(QString::fromStdString(FHomePg));
     text = L.SetNahlizeniDoKnCuzkXY(*this, X, Y);
@@ -166,15 +175,15 @@ void TWebBrow08::SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) {
 
 std::string TWebBrow08::SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
                                              int32_t azdp, int32_t aku_p, bool JeParcN) {
-    Zacni();
+    if (!Zacni())
+        return {};
     FHomePg = L.AdresaHledani();
     URLs->setEditText(QString::fromStdString(FHomePg));
     return L.SetNahlizeniDoKnCuzk(*this, KUCis, ParSkup, ParCis, ParPod, azdp, aku_p, JeParcN);
 }
 
 void TWebBrow08::StopClick() {
-    if (L.Obsluha)
-        L.NahlizeniDoKnCuzk.WbStat = wbChyba;
+    L.Zastav();
     if (FBrowser)
         FBrowser->Stop();
 }
@@ -254,9 +263,12 @@ void TWebBrow08::CekejNaStranku() {
     CekejDokud([this] { return Prohlizec().Loading(); });
 }
 
+// The pause ends early on the user's Stop.
 void TWebBrow08::Cekej(int32_t ms) {
-    const auto konec = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    CekejDokud([konec] { return std::chrono::steady_clock::now() < konec; });
+    const uint32_t zacatek = platform::TickCount();
+    CekejDokud([this, zacatek, ms] {
+        return !L.Zastaveno && platform::TickCount() - zacatek < uint32_t(std::max(ms, 0));
+    });
 }
 
 void TWebBrow08::Klik(const std::string& tag, const std::string& id) {

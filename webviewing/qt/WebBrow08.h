@@ -41,7 +41,7 @@ public:
     // The start page: loaded (message 5120) when it is an http or https address.
     void SetHomePg(const std::string& url);
     const std::string& HomePg() const { return FHomePg; }
-    // The user's Stop: the operation waiting for a page ends with WbStat -1.
+    // The user's Stop: the running operation ends with WbStat -1 after its current wait.
     void StopClick();
 
     TNahlizeniDoKn L;
@@ -83,7 +83,7 @@ private:
 
     void Hotovo(bool ok);
     void NactiAdresu();
-    void Zacni();
+    bool Zacni();
     bool UcetNastaven() const;
 
     std::string FHomePg;

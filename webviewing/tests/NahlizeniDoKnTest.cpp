@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <stdexcept>
@@ -27,7 +28,7 @@ public:
             const TWebStranka p = Fronta.front();
             Fronta.pop_front();
             if (Zastav && Zastav(p)) {
-                L.NahlizeniDoKnCuzk.WbStat = wbChyba; // the user's Stop
+                L.Zastav(); // the user's Stop
                 continue;
             }
             if (L.Obsluha)
@@ -35,6 +36,8 @@ public:
         }
     }
     void CekejNaStranku() override {
+        if (PriNacitani)
+            PriNacitani();
         if (!L.Obsluha)
             Fronta.clear();
     }
@@ -58,7 +61,8 @@ public:
     TNahlizeniDoKn& L;
     std::map<std::string, TWebStranka> Stranky; // by "nav <address>", "klik <id>", "input <name>", "prihlas"
     std::function<bool(const TWebStranka&)> Zastav;
-    std::function<void()> PriCekani; // the page may change while the logic waits
+    std::function<void()> PriCekani;   // the page may change while the logic waits
+    std::function<void()> PriNacitani; // and while a page loads
     std::string Url = Zaklad + "x";
     std::deque<TWebStranka> Fronta;
     std::vector<std::string> Log, Zpravy;
@@ -118,6 +122,24 @@ TWebStranka ParcelniStranka() {
                     Tabulka("Seznam BPEJ", {{"BPEJ", "Výměra"}, {"32611", "1000"}, {"32614", "520"}})});
 }
 
+// The pages of a search: the area choice, its confirmation and the parcel page after the form.
+void StrankyHledani(TFakeOkno& o, const TNahlizeniDoKn& l) {
+    TWebStranka volba =
+        Stranka("Výběr parcely", {Prvek("DIV", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU"),
+                                  Prvek("INPUT", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_txtKU")});
+    volba.Form0 = {"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU"};
+    const TWebStranka potvrzena =
+        Stranka("Výběr parcely",
+                {Prvek("DIV", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU", "Bystřice;600001"),
+                 Prvek("SPAN", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_lblKU", "Bystřice;600001"),
+                 Prvek("INPUT", "ctl00_bodyPlaceHolder_typParcely_0"),
+                 Prvek("SPAN", "ctl00_bodyPlaceHolder_druhCislovani"),
+                 Prvek("INPUT", "ctl00_bodyPlaceHolder_druhCislovani_1")});
+    o.Stranky["nav " + l.AdresaHledani()] = volba;
+    o.Stranky["input ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU"] = potvrzena;
+    o.Stranky["input ctl00$bodyPlaceHolder$btnVyhledat"] = ParcelniStranka();
+}
+
 class NahlizeniDoKn : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,20 +182,7 @@ TEST_F(NahlizeniDoKn, TheGroupGivesTheNumberingKindAndTheSource) {
 // The search: the area written into its box, confirmed by the next page, the form filled and the parcel
 // page read.
 TEST_F(NahlizeniDoKn, TheSearchConfirmsTheAreaFillsTheFormAndReadsTheParcel) {
-    TWebStranka volba =
-        Stranka("Výběr parcely", {Prvek("DIV", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU"),
-                                  Prvek("INPUT", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_txtKU")});
-    volba.Form0 = {"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU"};
-    const TWebStranka potvrzena =
-        Stranka("Výběr parcely",
-                {Prvek("DIV", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU", "Bystřice;600001"),
-                 Prvek("SPAN", "ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_lblKU", "Bystřice;600001"),
-                 Prvek("INPUT", "ctl00_bodyPlaceHolder_typParcely_0"),
-                 Prvek("SPAN", "ctl00_bodyPlaceHolder_druhCislovani"),
-                 Prvek("INPUT", "ctl00_bodyPlaceHolder_druhCislovani_1")});
-    O.Stranky["nav " + L.AdresaHledani()] = volba;
-    O.Stranky["input ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU"] = potvrzena;
-    O.Stranky["input ctl00$bodyPlaceHolder$btnVyhledat"] = ParcelniStranka();
+    StrankyHledani(O, L);
 
     const std::string res = L.SetNahlizeniDoKnCuzk(O, 600001, 2, 123, 0, 0, 0, false);
     const TNahlizeniDoKnCuzk& n = L.NahlizeniDoKnCuzk;
@@ -202,6 +211,44 @@ TEST_F(NahlizeniDoKn, TheSearchConfirmsTheAreaFillsTheFormAndReadsTheParcel) {
                                           "input ctl00$bodyPlaceHolder$btnVyhledat"};
     EXPECT_EQ(O.Log, cekane);
     EXPECT_GT(O.Cekano, 0) << "the pauses between pages";
+}
+
+// A Stop ends the operation after the wait it came in: during the first load nothing else is loaded,
+// during a pause nothing more is sent; the next operation is not stopped.
+TEST_F(NahlizeniDoKn, AStopEndsTheOperationAfterTheWaitItCameIn) {
+    StrankyHledani(O, L);
+    const std::string nav = "nav " + L.AdresaHledani();
+    const auto hledej = [&] { return L.SetNahlizeniDoKnCuzk(O, 600001, 2, 123, 0, 0, 0, false); };
+    O.PriNacitani = [&] { L.Zastav(); };
+    EXPECT_EQ(hledej(), "");
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+    EXPECT_EQ(O.Log, std::vector<std::string>{nav});
+
+    O.PriNacitani = nullptr;
+    O.PriCekani = [&] { L.Zastav(); };
+    O.Log.clear();
+    EXPECT_EQ(hledej(), "");
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+    EXPECT_EQ(O.Log, (std::vector<std::string>{nav, nav})) << "the area is not sent after the pause";
+
+    O.PriCekani = nullptr;
+    EXPECT_NE(hledej(), "");
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.WbStat, wbPrecteno);
+    EXPECT_FALSE(L.Bezi);
+}
+
+// An operation called while one waits is refused and leaves the running one as it was.
+TEST_F(NahlizeniDoKn, ACallWhileAnOperationWaitsIsRefused) {
+    StrankyHledani(O, L);
+    std::vector<std::string> druhe;
+    O.PriCekani = [&] {
+        if (druhe.empty())
+            druhe.push_back(L.SetNahlizeniDoKnParID(O, 7));
+    };
+    EXPECT_NE(L.SetNahlizeniDoKnCuzk(O, 600001, 2, 123, 0, 0, 0, false), "");
+    EXPECT_EQ(L.NahlizeniDoKnCuzk.WbStat, wbPrecteno) << "the running search goes on";
+    EXPECT_EQ(druhe, std::vector<std::string>{""});
+    EXPECT_EQ(std::count(O.Log.begin(), O.Log.end(), "nav " + L.AdresaParID(7)), 0);
 }
 
 TEST_F(NahlizeniDoKn, APageWithoutTablesAndAStopEndWithoutAResult) {

@@ -1,8 +1,10 @@
 // "Nahlížení do KN" with the browser against a mock of the office's viewing on 127.0.0.1: the search
-// through the area choice and the form to the parcel's page, the check code typed by the user, and Stop.
+// through the area choice and the form to the parcel's page, the check code typed by the user, Stop in
+// every wait, and the browser's end.
 #include "webviewing/qt/WebBrow08.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Messages.h" // SetTickSource
 #include "platform/browser/Browser.h"
 #include "shell/ShellDialogs.h" // SetShellDialogs
 #include "shell/ShellLoop.h"    // BindShellLoop
@@ -11,6 +13,7 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -162,6 +165,45 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
     QTimer::singleShot(0, zastav);
     EXPECT_EQ(W.SetNahlizeniDoKnParID(6), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+}
+
+// A close during the first load stops the search there, and a call meanwhile is refused.
+TEST_F(WebBrow08, ACloseDuringTheFirstLoadEndsTheSearchAndACallMeanwhileIsRefused) {
+    std::vector<std::string> druhe;
+    QTimer::singleShot(0, &W, [&] {
+        druhe.push_back(W.SetNahlizeniDoKnParID(7));
+        W.close();
+    });
+    EXPECT_EQ(W.SetNahlizeniDoKnCuzk(600001, 2, 123, 4, 0, 0, false), "");
+    EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+    EXPECT_EQ(druhe, std::vector<std::string>{""});
+    EXPECT_EQ(Mock.Hledano, "") << "nothing went on in the hidden window";
+}
+
+// The pause between pages counts the program's ticks and ends on Stop.
+TEST_F(WebBrow08, APauseBetweenPagesEndsOnStop) {
+    platform::SetTickSource([] { return 1000u; }); // the pause never runs out
+    QTimer::singleShot(800, &W, [&] { W.StopClick(); });
+    EXPECT_EQ(W.SetNahlizeniDoKnCuzk(600001, 2, 123, 4, 0, 0, false), "");
+    platform::SetTickSource(nullptr);
+    EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+    EXPECT_EQ(Mock.Hledano, "") << "stopped in the pause after the first page";
+}
+
+// The view goes with the browser, and an answer of a script still running reaches no one.
+TEST(Browser, TheViewGoesWithTheBrowser) {
+    BindShellLoop();
+    QWidget okno;
+    bool odpoved = false;
+    QPointer<QWidget> view;
+    {
+        platform::TBrowser b(&okno);
+        view = b.Widget();
+        b.RunScript("1+1", [&](const std::string&) { odpoved = true; });
+    }
+    EXPECT_TRUE(view.isNull());
+    QApplication::processEvents();
+    EXPECT_FALSE(odpoved);
 }
 
 TEST_F(WebBrow08, AStartPageOtherThanHttpOrHttpsIsRefused) {
