@@ -1,13 +1,18 @@
 // "Nahlížení do KN" with the browser against a mock of the office's viewing on 127.0.0.1: the search
 // through the area choice and the form to the parcel's page, the check code typed by the user, Stop in
-// every wait, and the browser's end.
+// every wait, the account only on the service's own log-in page, and the browser's end.
 #include "webviewing/qt/WebBrow08.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/Messages.h" // SetTickSource
+#include "platform/Secrets.h"
 #include "platform/browser/Browser.h"
-#include "shell/ShellDialogs.h" // SetShellDialogs
-#include "shell/ShellLoop.h"    // BindShellLoop
+#include "shell/DMainPom.h"
+#include "shell/MpMain_Settings.h" // WSDPPasswordSecret
+#include "shell/ShellContext.h"    // CreateMainPom
+#include "shell/ShellDialogs.h"    // SetShellDialogs
+#include "shell/ShellLoop.h"       // BindShellLoop
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <httplib.h>
@@ -188,6 +193,101 @@ TEST_F(WebBrow08, APauseBetweenPagesEndsOnStop) {
     platform::SetTickSource(nullptr);
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
     EXPECT_EQ(Mock.Hledano, "") << "stopped in the pause after the first page";
+}
+
+namespace {
+
+// A log-in form that records every account sent to it; as the service, its parcel page leads to the
+// log-in page set in Dale.
+class TMockPrihlaseni {
+public:
+    TMockPrihlaseni() {
+        S.Get("/ZobrazObjekt.aspx", [this](const httplib::Request&, httplib::Response& rs) {
+            std::lock_guard<std::mutex> l(M);
+            rs.set_redirect(Dale);
+        });
+        S.Get("/login", [](const httplib::Request&, httplib::Response& rs) {
+            rs.set_content(Html("Přihlášení",
+                                "<form method=\"post\" action=\"/login\">"
+                                "<input type=\"text\" id=\"j_username\" name=\"j_username\">"
+                                "<input type=\"password\" id=\"j_password\" name=\"j_password\">"
+                                "<input type=\"submit\" id=\"buttonLogIn\" value=\"Přihlásit\">"
+                                "</form>"),
+                           "text/html; charset=utf-8");
+        });
+        S.Post("/login", [this](const httplib::Request& rq, httplib::Response& rs) {
+            {
+                std::lock_guard<std::mutex> l(M);
+                Ucty.push_back(rq.get_param_value("j_username") + ":" + rq.get_param_value("j_password"));
+            }
+            rs.set_content(TMockNahlizeni::Parcela(), "text/html; charset=utf-8");
+        });
+        Port = S.bind_to_any_port("127.0.0.1");
+        T = std::thread([this] { S.listen_after_bind(); });
+        while (!S.is_running())
+            std::this_thread::yield();
+    }
+    ~TMockPrihlaseni() {
+        S.stop();
+        T.join();
+    }
+    std::vector<std::string> Prijate() {
+        std::lock_guard<std::mutex> l(M);
+        return Ucty;
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/"; }
+    void SetDale(const std::string& url) {
+        std::lock_guard<std::mutex> l(M);
+        Dale = url;
+    }
+
+    httplib::Server S;
+    std::thread T;
+    int Port = 0;
+    std::mutex M;
+    std::string Dale;
+    std::vector<std::string> Ucty;
+};
+
+} // namespace
+
+// The account goes to the service's own log-in page once, its password intact through the script's
+// quoting, and never to a log-in form of another origin the service's page leads to.
+TEST(WebBrow08Ucet, ThePasswordReachesOnlyTheServicesLogInPageOnce) {
+    BindShellLoop();
+    TTestDir root;
+    platform::SetSecretsFolder(root.Path + "/secrets");
+    const std::string heslo = "he\"s\\lo-ž";
+    platform::Secrets().Put(WSDPPasswordSecret, heslo);
+    CreateCmdLst();
+    CreateMainPom().WSDPUcet = "novak";
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+
+    TMockPrihlaseni sluzba, cizi;
+    const std::string zaklad = sluzba.Url();
+    struct TPripad {
+        const char* Nazev;
+        std::string Prihlaseni;
+        std::vector<std::string> Prijate;
+        int32_t WbStat;
+    } const pripady[] = {
+        {"another origin", cizi.Url() + "login", {}, wbChyba},
+        {"the service", zaklad + "login", {"novak:" + heslo}, wbPrecteno},
+    };
+    for (const TPripad& c : pripady) {
+        SCOPED_TRACE(c.Nazev);
+        sluzba.SetDale(c.Prihlaseni);
+        TWebBrow08 w;
+        w.ZakladSluzby = [&] { return zaklad; };
+        w.SetNahlizeniDoKnParID(5);
+        EXPECT_EQ(w.L.NahlizeniDoKnCuzk.WbStat, c.WbStat) << w.L.NahlizeniDoKnCuzk.LabErr;
+        EXPECT_EQ(sluzba.Prijate(), c.Prijate);
+        EXPECT_EQ(cizi.Prijate(), std::vector<std::string>{});
+    }
+    SetShellDialogs(nullptr);
+    FreeShellObjects();
+    platform::SecretsCtx().Reset();
 }
 
 // The view goes with the browser, and an answer of a script still running reaches no one.
