@@ -109,12 +109,12 @@ int main(int argc, char** argv) {
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     Xdotool({"windowfocus", "--sync", main});
     // Where the drawing toolbar's "Vlož linii" (command 62) and the menu "Okna" stand.
-    const QPoint linie = TextOnScreen(clear, QString::fromUtf8("Vlož linii"), QRect(0, 40, 200, 400));
-    const QPoint okna = TextOnScreen(clear, "Okna", bar);
+    const QPoint linie = WaitForText(QString::fromUtf8("Vlož linii"), QRect(0, 40, 200, 400), 60000);
+    const QPoint okna = WaitForText("Okna", bar, 60000);
     Check(!linie.isNull() && !okna.isNull(), "\"Vlož linii\" shows enabled, and the menu \"Okna\"");
     const QRect linieBox(linie.x() - 70, linie.y() - 12, 140, 24);
-    Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
-    Check(ClickText(QString::fromUtf8("Porovnání s databází"), QRect(0, 0, 1280, 1024)),
+    Check(ClickText(QString::fromUtf8("Poznámky"), bar, 60000), "the drawing menu \"&Poznámky\" is there");
+    Check(ClickText(QString::fromUtf8("Porovnání s databází"), QRect(0, 0, 1280, 1024), 60000),
           "its item \"Porovnání s databází\" shows");
     const QString window = WaitForWindowNamed(pid, QString::fromUtf8("Porovnání s databází"), 180000);
     Check(!window.isEmpty(), "the comparison window shows its comparison");
@@ -124,9 +124,21 @@ int main(int argc, char** argv) {
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
     Xdotool({"windowraise", window});
 
-    Check(ClickText("Vizualizace", WindowRect(window)), "its \"Vizualizace\" shows");
-    const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 20000);
+    Check(ClickText("Vizualizace", WindowRect(window), 60000), "its \"Vizualizace\" shows");
+    const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 60000);
     Check(!viz.isEmpty(), "the colouring dialog opens");
+    // Typed into only once it stands in its place with its text drawn: keys that come earlier are lost on a
+    // slow machine. (Its field's caret blinks, so its pixels never stand still.)
+    QRect vizBefore;
+    WaitForScreen(
+        program,
+        [&](const QImage& s) {
+            const QRect place = WindowRect(viz);
+            const bool placed = !place.isEmpty() && place == vizBefore;
+            vizBefore = place;
+            return placed && !TextOnScreen(s, QString::fromUtf8("Výška popisu"), place).isNull();
+        },
+        60000);
     // The range 0 / 0: every non-zero deviation.
     Xdotool({"windowfocus", "--sync", viz});
     Xdotool({"key", "ctrl+a"});
@@ -135,7 +147,7 @@ int main(int argc, char** argv) {
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "0"});
     Xdotool({"key", "Return"});
-    Check(WaitForWindowGone(pid, viz), "the colouring dialog takes the range and closes");
+    Check(WaitForWindowGone(pid, viz, 60000), "the colouring dialog takes the range and closes");
     Xdotool({"windowraise", window});
     const QRect win = WindowRect(window).adjusted(-4, -30, 4, 4);
     const QRgb minus = 0xFF808080, plus = 0xFFFFFF00; // the default colours: grey and yellow
@@ -151,7 +163,7 @@ int main(int argc, char** argv) {
         Check(Share(before, at, minus) == 0 && Share(before, at, plus) == 0,
               std::string(p.Name) + " shows no deviation colour before \"Zobrazit\"");
     }
-    Check(ClickText("Zobrazit", WindowRect(window)), "\"Zobrazit\" shows");
+    Check(ClickText("Zobrazit", WindowRect(window), 60000), "\"Zobrazit\" shows");
     // The fill itself: each coloured parcel at least half in its colour.
     const auto filled = [&](const QImage& s) {
         for (const auto& [p, colour] : parcels)
@@ -188,10 +200,11 @@ int main(int argc, char** argv) {
                                    platform::TDbConnection::TOpen::ReadWrite);
         db.Exec("ALTER TABLE PAR RENAME TO PAR_PRYC");
     }
-    Check(!TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+    // The fill shows before its run unlocks the commands.
+    Check(!WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 60000).isNull(),
           "\"Vlož linii\" is available beside the window");
     const QStringList shown = VisibleWindows(pid);
-    Check(ClickText("Obnovit tabulku", WindowRect(window)), "\"Obnovit tabulku\" shows");
+    Check(ClickText("Obnovit tabulku", WindowRect(window), 60000), "\"Obnovit tabulku\" shows");
     QString message;
     for (QElapsedTimer t;
          message.isEmpty() && (!t.isValid() || t.elapsed() < 120000) && program.state() == QProcess::Running;
@@ -203,23 +216,24 @@ int main(int argc, char** argv) {
                 message = w;
     }
     Check(!message.isEmpty(), "the refresh reports its error");
-    const QRect said = WindowRect(message);
+    // Its place once the window system has put it there and it is drawn.
+    const QRect said = WaitForStillWindow(program, message, 30000);
     Check(!said.intersects(linieBox), "the message leaves \"Vlož linii\" in sight");
     Check(!WaitForText(QString::fromUtf8("Chyba při čtení databáze katastru"), said).isNull() &&
               !TextOnScreen(GrabScreen(), "no such table: PAR", said).isNull(),
           "the message tells the database's error and names the missing table");
-    const QPoint grey = WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 20000, TCaption::Disabled);
+    const QPoint grey = WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 60000, TCaption::Disabled);
     GrabScreen().save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");
     Check(!grey.isNull(), "\"Vlož linii\" shows unavailable while the run's message shows");
     Check(TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
           "and not available");
     Xdotool({"windowfocus", "--sync", message});
     Xdotool({"key", "Return"});
-    Check(WaitForWindowGone(pid, message), "the message closes");
-    Check(!WaitForText(QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+    Check(WaitForWindowGone(pid, message, 60000), "the message closes");
+    Check(!WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 60000).isNull(),
           "the commands come back when the run is over");
-    Check(ClickText("Okna", bar), "the menu \"Okna\" opens");
-    Check(!WaitForText(QString::fromUtf8("Nové okno"), QRect(0, 0, 1280, 1024)).isNull(),
+    Check(ClickText("Okna", bar, 60000), "the menu \"Okna\" opens");
+    Check(!WaitForText(QString::fromUtf8("Nové okno"), QRect(0, 0, 1280, 1024), 60000).isNull(),
           "its \"Nové okno\" is available");
     Xdotool({"key", "Escape"});
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");

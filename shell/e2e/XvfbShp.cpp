@@ -49,7 +49,6 @@ QRect ShowsTheLayer(const QString& tarvo, const QString& home, const QString& fi
     FocusMainWindow(program);
     Xdotool({"key", "F6"});
     Xdotool({"mousemove", "1279", "1023"}); // the pointer off the map
-    Settle(1500);
     const QImage screen = WaitForSteadyInk(program, colour, box, 500);
     screen.save(shot);
     Check(!box.isNull(), what + " shows in its colour");
@@ -92,12 +91,12 @@ void OpensForEditingAndExports(const QString& tarvo, const QString& home, const 
           "the main window takes the focus");
     OpenThroughTheDialog(program, shown, shp);
     const QRect bar(0, 0, 1280, 60);
-    const QPoint menu = WaitForText("Shp", bar);
+    const QPoint menu = WaitForText("Shp", bar, 60000);
     Check(!menu.isNull(), "the menu \"Shp\" shows in the menu bar");
     QElapsedTimer t;
     t.start();
     QString caption;
-    while (t.elapsed() < 10000 && !caption.startsWith("SHP = ")) {
+    while (t.elapsed() < 60000 && !caption.startsWith("SHP = ")) {
         caption = WindowName(shown.value(0));
         Settle(200);
     }
@@ -107,26 +106,24 @@ void OpensForEditingAndExports(const QString& tarvo, const QString& home, const 
     if (!menu.isNull()) {
         const QStringList before = VisibleWindows(pid);
         Xdotool({"mousemove", QString::number(menu.x()), QString::number(menu.y()), "click", "1"});
-        const QStringList open = WaitForNewWindow(program, before, before);
+        const QStringList open = WaitForNewWindow(program, before, before, 30000);
         QRect popup;
         for (const QString& w : open)
             if (!before.contains(w))
                 popup = WindowRect(w);
         Check(!popup.isEmpty() && ClickText(QString::fromUtf8("Export souřadnic"), popup),
               "\"Export souřadnic\" is clicked");
-        const QStringList save = WaitForNewWindow(program, before, before);
-        Check(HasNewWindow(save, before), "the save dialog shows");
-        Settle(500);
-        Xdotool({"type", "--delay", "10", txt});
-        Settle(200);
-        Xdotool({"key", "Return"});
-        t.restart();
-        while (t.elapsed() < 20000 && !QFile::exists(txt))
-            Settle(200);
-        Settle(500);
-        QFile f(txt);
-        const bool read = f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = read ? f.readAll() : QByteArray();
+        // The dialog is new beside the menu's popup, which may still show when the click is taken.
+        const QStringList save = WaitForNewWindow(program, open, open, 30000);
+        const QString dialog = NewWindowIn(save, open);
+        Check(!dialog.isEmpty(), "the save dialog shows");
+        Check(!dialog.isEmpty() && TypeIntoDialog(pid, dialog, txt), "the save dialog takes the file's name");
+        // Read until the whole file is there: a slow machine may still be writing it.
+        QByteArray bytes;
+        for (t.restart(); t.elapsed() < 60000 && bytes.count('\n') < 10705; Settle(200)) {
+            QFile f(txt);
+            bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
         std::printf("  %lld lines written\n", static_cast<long long>(bytes.count('\n')));
         Check(bytes.count('\n') == 10705 && bytes.startsWith("1_1 -37.863 122.420 0.000\r\n"),
               "\"Export souřadnic\" writes the 10,705 vertices");
