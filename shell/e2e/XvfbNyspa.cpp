@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
     // At the screen's bottom left, clear of the parcels checked.
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
     Xdotool({"windowraise", window});
-
-    Check(ClickText("Vizualizace", WindowRect(window), 60000), "its \"Vizualizace\" shows");
+    // The window may still be placed and filled after the move on a slow machine: its place once it stands.
+    Check(ClickText("Vizualizace", WaitForStillWindow(program, window, 60000), 60000),
+          "its \"Vizualizace\" shows");
     const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 60000);
     Check(!viz.isEmpty(), "the colouring dialog opens");
     // Typed into only once it stands in its place with its text drawn: keys that come earlier are lost on a
