@@ -63,8 +63,26 @@ struct TSobr {
     double Y = 0, X = 0;
 };
 
+// Why a test over the sample cannot run here (its outside data, GDAL's ogrinfo when it needs it); none
+// when it can.
+const char* BezVzorku(bool ogr) {
+    if (ExportVseDb().empty())
+        return "no outside test data";
+    if (ogr && std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        return "no gdal-bin";
+    return nullptr;
+}
+
+// A copy of the sample's work database in dir: the drawing and its list are made beside it.
+std::string KopieDbVzorku(const std::string& dir) {
+    const std::string db = dir + "/Export_vse.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), db);
+    return db;
+}
+
 // Points of the area 693936 as GDAL's VFK driver reads them from the sample's SOBR block.
-std::vector<TSobr> SobrOgr(const std::string& vfk, const std::string& dir, int n = 2) {
+std::vector<TSobr> SobrOgr(const std::string& dir, int n = 2) {
+    const std::string vfk = std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk";
     const std::string out =
         RunTool("OGR_VFK_DB_NAME='" + dir + "/ogr.db' ogrinfo -ro -q -geom=NO '" + vfk +
                 "' -sql \"SELECT CISLO_ZPMZ, CISLO_BODU, SOURADNICE_Y, SOURADNICE_X FROM SOBR "
@@ -128,15 +146,10 @@ private:
 // the two points' SOBR coordinates; a second save of the pair changes only its identical flag; "Protokol"
 // writes the protocol and closes the window, which gives back the enabled commands and ends the command.
 TEST_F(StartupTest, TheAssignmentOfAMapChangePairsTypedPointsOfTheSample) {
-    if (ExportVseDb().empty())
-        GTEST_SKIP() << "no outside test data";
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no gdal-bin";
-    const std::vector<TSobr> sobr = SobrOgr(
-        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
-    // A copy: the drawing and its list are made beside the database.
-    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
+    if (const char* proc = BezVzorku(true))
+        GTEST_SKIP() << proc;
+    const std::vector<TSobr> sobr = SobrOgr(Home.Dir("ogr"));
+    const std::string db = KopieDbVzorku(Home.Dir("kmd"));
     ASSERT_EQ(sobr.size(), 2u);
     const double d = std::hypot(sobr[0].Y - sobr[1].Y, sobr[0].X - sobr[1].X);
     TNotesCommand chosen;
@@ -250,15 +263,11 @@ bool Ukazuje(const TGDView& v, const TDPoint& p) {
 // the sketch field its point in the second, the other window left where it was; a row of the list marks
 // its database point in both.
 TEST_F(StartupTest, TheAssignmentOfAMapChangeMarksEachSideInItsOwnMapWindow) {
-    if (ExportVseDb().empty())
-        GTEST_SKIP() << "no outside test data";
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no gdal-bin";
-    const std::vector<TSobr> sobr = SobrOgr(
-        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
+    if (const char* proc = BezVzorku(true))
+        GTEST_SKIP() << proc;
+    const std::vector<TSobr> sobr = SobrOgr(Home.Dir("ogr"));
     ASSERT_EQ(sobr.size(), 2u);
-    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
+    const std::string db = KopieDbVzorku(Home.Dir("kmd"));
     TDPoint bodS, bodN;
     bool two = false, awayAtStart = false;
     bool dbFirst = false, dbSecond = true, sketchFirst = false, sketchSecond = false, rowFirst = false,
@@ -320,10 +329,9 @@ TEST_F(StartupTest, TheAssignmentOfAMapChangeMarksEachSideInItsOwnMapWindow) {
 // F1 in either map-change window asks for the window's own topic, whichever field has the focus; no help
 // system answers it, the request of context 10 is swallowed.
 TEST_F(StartupTest, TheMapChangeWindowsSwallowTheHelpRequestOfContext10) {
-    if (ExportVseDb().empty())
-        GTEST_SKIP() << "no outside test data";
-    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
+    if (const char* proc = BezVzorku(false))
+        GTEST_SKIP() << proc;
+    const std::string db = KopieDbVzorku(Home.Dir("kmd"));
     struct TOkno {
         TCmd Cmd;
         TWinClass Trida;
@@ -370,15 +378,11 @@ TEST_F(StartupTest, TheMapChangeWindowsSwallowTheHelpRequestOfContext10) {
 // parallel lines offers only the foot, and saving moves the new point's image there; after each save the
 // fields are empty; closing gives back the enabled commands and ends the command.
 TEST_F(StartupTest, TheConnectionOfAMapChangeOnTheSample) {
-    if (ExportVseDb().empty())
-        GTEST_SKIP() << "no outside test data";
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no gdal-bin";
-    const std::vector<TSobr> sobr = SobrOgr(
-        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"), 4);
+    if (const char* proc = BezVzorku(true))
+        GTEST_SKIP() << proc;
+    const std::vector<TSobr> sobr = SobrOgr(Home.Dir("ogr"), 4);
     ASSERT_EQ(sobr.size(), 4u);
-    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
+    const std::string db = KopieDbVzorku(Home.Dir("kmd"));
     const auto dist = [&sobr](int a, int b) {
         return std::hypot(sobr[a].Y - sobr[b].Y, sobr[a].X - sobr[b].X);
     };
@@ -756,15 +760,11 @@ TEST_F(StartupTest, AVfkPointWhosePositionTheListDoesNotSaveIsToldSo) {
 // On the sample's drawing, linked to its work database, a point of the database's SOBR block is refused as
 // the measured point; the window stays waiting for one.
 TEST_F(StartupTest, AVfkPointRefusesAMeasuredPointOfTheDatabase) {
-    if (ExportVseDb().empty())
-        GTEST_SKIP() << "no outside test data";
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no gdal-bin";
-    const std::vector<TSobr> sobr = SobrOgr(
-        std::filesystem::path(ExportVseDb()).parent_path().string() + "/Export_vse.vfk", Home.Dir("ogr"));
+    if (const char* proc = BezVzorku(true))
+        GTEST_SKIP() << proc;
+    const std::vector<TSobr> sobr = SobrOgr(Home.Dir("ogr"));
     ASSERT_EQ(sobr.size(), 2u);
-    const std::string db = Home.Dir("kmd") + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
+    const std::string db = KopieDbVzorku(Home.Dir("kmd"));
     std::string cislo;
     int stav = -1;
     bool ok = true, prazdne = false;
