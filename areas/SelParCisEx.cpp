@@ -13,8 +13,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t EFlagPlanOrMap = 0x08 | 0x20; // a confirmed geometric plan, the orientation map
-
 template <class F>
 void ProPrvky(TAbstractRepos& r, F&& f) {
     r.StartObjekty(NoLimits(), true, r.St);

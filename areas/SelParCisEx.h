@@ -11,6 +11,9 @@ namespace tarvo {
 class TAbstractRepos;
 class TElemObj;
 
+// Element flags of a confirmed geometric plan and of the orientation map, whose centroids never count.
+inline constexpr uint16_t EFlagPlanOrMap = 0x08 | 0x20;
+
 // The criteria of a marking run; the radio groups' items (0 "Netestovat").
 struct TFiltrCentroidu {
     uint16_t PSS = 0;     // bit g: parcel group g checked

@@ -18,12 +18,9 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t cfBezDb = 0x20000; // a new parcel's identifier the database has confirmed
-
 // An exchange-data original cancelled in VFK edit mode, as its index record tells it.
 bool ZrusenyOriginal(const TCentrIndex2& c) {
-    constexpr int32_t cfVfk = 0x10000; // taken from the exchange data
-    return (c.ccN.Cflag4 & cfVfk) && (c.ccN.Cflag4 & cf_Star);
+    return (c.ccN.Cflag4 & cf_Vfk) && (c.ccN.Cflag4 & cf_Star);
 }
 
 // Every centroid record whose element is reached on the cursor St, with its element; an element f changed
@@ -85,7 +82,7 @@ std::string RadekTestu(const TCentrIndex2& c) {
     }
     s = platform::Format("%s %6d", {s, c.ind});
     if (c.ID_PAR > 0)
-        s = platform::Format("%s %-12d", {s + ((c.ccN.Cflag4 & cf_Plus) && !(c.ccN.Cflag4 & cfBezDb) ? " ?" : "  "),
+        s = platform::Format("%s %-12d", {s + ((c.ccN.Cflag4 & cf_Plus) && !(c.ccN.Cflag4 & cf_BezDb) ? " ?" : "  "),
                                           c.ID_PAR});
     else
         s += std::string(15, ' ');

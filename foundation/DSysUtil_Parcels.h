@@ -21,6 +21,8 @@ constexpr int32_t cf_Star = 0x400;      // mark "*"
 constexpr int32_t cf_Dil = 0x800;       // a part number is present
 constexpr int32_t cf_Sk1To2 = 0x1000;   // a cadastral building parcel noted " sk1>2 "
 constexpr int32_t cf_TieBreak = 0x4000; // last tie-break of the centroid comparators
+constexpr int32_t cf_Vfk = 0x10000;     // taken from the exchange data
+constexpr int32_t cf_BezDb = 0x20000;   // a new parcel's identifier the database has confirmed (listed in grey)
 // All bits: an unset identifier. It counts as text form.
 constexpr int32_t ParcUnset = -1;
 

@@ -74,12 +74,12 @@ std::vector<std::string> ProtokolKlice(const TListDatKlice& l, const std::vector
     return r;
 }
 
-TTransfObrazu TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& klic) {
+bool TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& klic) {
     if (!sez.GetBod(cb))
-        return TTransfObrazu::Nenalezen;
+        return true;
     TDSezRec_2 b = sez.XYZData()->ActBod->FBod();
     b.XY = TransformDP(klic, b.XYpol);
-    return sez.PutBod1(b, 0x638001, "transf.obr.") >= 0 ? TTransfObrazu::Ulozen : TTransfObrazu::Neulozen;
+    return sez.PutBod1(b, 0x638001, "transf.obr.") >= 0;
 }
 
 } // namespace tarvo

@@ -30,8 +30,7 @@ std::vector<std::string> VysledekKlice(const TListDatKlice& l);
 // residuals and the result lines.
 std::vector<std::string> ProtokolKlice(const TListDatKlice& l, const std::vector<std::string>& vysledek);
 // The point's image through the key from its position, saved with the flags 0x638001 and the note
-// "transf.obr."; a point the list no longer has is skipped.
-enum class TTransfObrazu : uint8_t { Ulozen, Nenalezen, Neulozen };
-TTransfObrazu TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& klic);
+// "transf.obr."; a point the list no longer has is skipped. False only when the list refused the save.
+bool TransformujObraz(TXyzObj0& sez, const TCisloBoduKM& cb, const T2DTransf& klic);
 
 } // namespace tarvo

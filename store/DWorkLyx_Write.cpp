@@ -214,6 +214,7 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
         BodyDoSeznamu(el, false);
 
     const uint16_t inPlaceFast = rsInPlace | rsNoSez | rsNoLimCmp;
+    std::exception_ptr neoznacen; // the original of a stored copy could not be marked deleted
     if (el.ElInd == 0) {
         // 3: a new element.
         const int32_t n = AdrF->NumRec() + 1;
@@ -280,25 +281,23 @@ void TLyxRepos::SaveElement(TElemObj& el, bool ParBool) {
         }
         // The change is stored: the index and the limits follow it also when the original cannot be
         // marked, and then the original keeps its live entry, as the next opening finds it.
-        std::exception_ptr neoznacen;
         try {
             OznacOriginal(stary.eAdr, &typ, 1, el.ElInd);
         } catch (...) {
             neoznacen = std::current_exception();
         }
-        if (haveOld && !neoznacen)
-            ViewTree(ToLimD(old.eh.LimL), false);
         TObjIndex copy = stary;
-        if (!neoznacen)
+        if (!neoznacen) {
+            if (haveOld)
+                ViewTree(ToLimD(old.eh.LimL), false);
             copy.eid.Typ |= TypDeleted;
-        AdrF->AddRec(&copy);
-        if (neoznacen) {
-            WidenLimits(el);
-            std::rethrow_exception(neoznacen);
         }
+        AdrF->AddRec(&copy);
     }
     // 8
     WidenLimits(el);
+    if (neoznacen)
+        std::rethrow_exception(neoznacen);
 }
 
 bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {

@@ -2,6 +2,7 @@
 
 #include "foundation/DSysUtil_Parcels.h" // ParcTypeCode
 #include "foundation/DSysUtil_Text.h"    // TrimA, UpperAsciiA
+#include "foundation/FlagScope.h"
 #include "foundation/PrehledKU.h"
 #include "platform/Format.h"
 
@@ -91,6 +92,15 @@ void JmenoAdresa(std::string_view label, std::string& jmeno, std::string& adresa
     const size_t i = label.find(',');
     jmeno = std::string(label.substr(0, i));
     adresa = i == std::string_view::npos ? std::string() : TrimA(label.substr(i + 1));
+}
+
+// The pocet-th person of a list kept as three "|"-joined texts: name, address and share.
+void PridejOsobu(int32_t pocet, const std::array<std::string, 3>& osoba, const std::array<std::string*, 3>& seznam) {
+    for (size_t i = 0; i < osoba.size(); ++i)
+        if (pocet == 1)
+            *seznam[i] = osoba[i];
+        else
+            *seznam[i] += "|" + osoba[i];
 }
 
 // The link of a cell's HTML: the text after href=" up to the next quote, the first "&amp;" made "&".
@@ -191,11 +201,7 @@ std::string TNahlizeniDoKn::PuvodSluzby() const {
 std::string TNahlizeniDoKn::Spust(const std::function<void()>& operace) {
     if (Bezi)
         return {};
-    struct TBeh {
-        bool& b;
-        explicit TBeh(bool& v) : b(v) { b = true; }
-        ~TBeh() { b = false; }
-    } beh(Bezi);
+    const TFlagScope beh(Bezi);
     Zastaveno = false;
     NahlizeniDoKnCuzk.Clear();
     operace();
@@ -221,11 +227,7 @@ std::string TNahlizeniDoKn::Zobraz(TWebOkno& o, const std::string& adresa) {
 
 // Loads the address with the handler installed and waits while the state is one of waiting.
 void TNahlizeniDoKn::Hledej(TWebOkno& o, const std::string& adresa) {
-    struct TObsluha {
-        bool& b;
-        explicit TObsluha(bool& v) : b(v) { b = true; }
-        ~TObsluha() { b = false; }
-    } obsluha(Obsluha);
+    const TFlagScope obsluha(Obsluha);
     o.Navigate(adresa);
     o.CekejDokud([this] {
         return !Zastaveno && NahlizeniDoKnCuzk.WbStat >= 0 && NahlizeniDoKnCuzk.WbStat <= 4;
@@ -404,14 +406,15 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
     JeInfoParcela = false;
     n.BodyInnerHTML = p.Body;
     PgHead = p.Head;
-    const bool ucet = UcetNastaven && UcetNastaven();
-    if (ucet && !NespravneHeslo && p.PodleId("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel")) {
+    // Asked only on the log-in pages: it reads the secret store.
+    const auto ucet = [this] { return UcetNastaven && UcetNastaven(); };
+    if (!NespravneHeslo && p.PodleId("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel") && ucet()) {
         o.Cekej(400);
         if (!Zastaveno)
             o.Klik("A", "ctl00_bodyPlaceHolder_linkPrihlaseniInfoPanel");
         return true;
     }
-    if (ucet && p.PodleId("BUTTON", "dpSubmitBtn")) {
+    if (p.PodleId("BUTTON", "dpSubmitBtn") && ucet()) {
         if (NespravneHeslo) {
             o.Back();
         } else {
@@ -422,8 +425,8 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
         return true;
     }
     // The account goes only to the service's own log-in form.
-    if (ucet && StrankaSluzby(p.Url) && p.PodleId("INPUT", "j_username") &&
-        p.PodleId("INPUT", "j_password") && p.PodleId("INPUT", "buttonLogIn")) {
+    if (StrankaSluzby(p.Url) && p.PodleId("INPUT", "j_username") && p.PodleId("INPUT", "j_password") &&
+        p.PodleId("INPUT", "buttonLogIn") && ucet()) {
         if (const TWebPrvek* c = p.PodleId("DIV", "content");
             c && Obsahuje(c->Text, "Nepodařilo se přihlásit"))
             NespravneHeslo = true;
@@ -472,7 +475,7 @@ bool TNahlizeniDoKn::CheckPage(const TWebStranka& p, TWebOkno& o) {
     }
     if (UpperAsciiA(p.Head) == UpperAsciiA("Informace o parcele | Nahlížení do katastru nemovitostí"))
         return false;
-    if (p.PodleId("INPUT", "ctl00_bodyPlaceHolder_captcha_radCaptcha_CaptchaTextBox")) {
+    if (p.PodleId("INPUT", IdKontrolnihoKodu)) {
         n.WbStat = wbKod;
         n.LabErr = "kontrolní kód";
         o.KlikKod();
@@ -622,15 +625,7 @@ void TNahlizeniDoKn::InfoPacela(const TWebStranka& p) {
                     }
                     if (dupl)
                         podil = "D" + podil;
-                    if (n.nVlast == 1) {
-                        n.Vlast = jmeno;
-                        n.Adres = adresa;
-                        n.Podil = podil;
-                    } else {
-                        n.Vlast += "|" + jmeno;
-                        n.Adres += "|" + adresa;
-                        n.Podil += "|" + podil;
-                    }
+                    PridejOsobu(n.nVlast, {jmeno, adresa, podil}, {&n.Vlast, &n.Adres, &n.Podil});
                     break;
                 }
                 case 4: {
@@ -641,15 +636,7 @@ void TNahlizeniDoKn::InfoPacela(const TWebStranka& p) {
                     ++n.nSprav;
                     if (dupl)
                         podil = "D" + podil;
-                    if (n.nSprav == 1) {
-                        n.Spravce = jmeno;
-                        n.SAdres = adresa;
-                        n.SPodil = podil;
-                    } else {
-                        n.Spravce += "|" + jmeno;
-                        n.SAdres += "|" + adresa;
-                        n.SPodil += "|" + podil;
-                    }
+                    PridejOsobu(n.nSprav, {jmeno, adresa, podil}, {&n.Spravce, &n.SAdres, &n.SPodil});
                     break;
                 }
                 case 8:

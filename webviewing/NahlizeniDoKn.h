@@ -37,6 +37,8 @@ struct TNahlizeniDoKnCuzk {
 // page; a parcel was chosen from a list.
 constexpr int32_t wbCeka = 0, wbParcela = 1, wbKod = 4, wbPrecteno = 101, wbChyba = -1, wbNeznama = -2,
                   wbVybrana = -100;
+// The box of the check code the user types.
+constexpr const char* IdKontrolnihoKodu = "ctl00_bodyPlaceHolder_captcha_radCaptcha_CaptchaTextBox";
 
 // What the page logic asks of the browser window.
 class TWebOkno {

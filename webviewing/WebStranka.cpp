@@ -1,5 +1,7 @@
 #include "webviewing/WebStranka.h"
 
+#include "foundation/DSysUtil_Text.h" // UpperAsciiA
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -82,8 +84,7 @@ std::optional<TWebStranka> WebStrankaZJson(std::string_view text) {
             continue;
         TWebPrvek p{Text(e, "tag"),   Text(e, "id"),     Text(e, "name"),  Text(e, "text"),
                     Text(e, "value"), Ano(e, "checked"), Ano(e, "onclick")};
-        std::transform(p.Tag.begin(), p.Tag.end(), p.Tag.begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
+        p.Tag = UpperAsciiA(p.Tag);
         s.Prvky.push_back(std::move(p));
     }
     for (const json& n : Pole(j, "form0"))

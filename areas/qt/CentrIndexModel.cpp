@@ -7,6 +7,10 @@
 
 namespace tarvo {
 
+const TCentrIndex2* CentrZaznam(const TAbstractRepos* r, int row) {
+    return r && r->CentrId && row >= 0 && row < r->CentrId->Count() ? r->CentrId->GetRecPtr(row) : nullptr;
+}
+
 TCentrIndexModel::TCentrIndexModel(TRadek radek, TBarva barva, QObject* parent)
     : QAbstractListModel(parent), FRadek(std::move(radek)), FBarva(std::move(barva)) {}
 
@@ -22,10 +26,7 @@ int TCentrIndexModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TCentrIndexModel::data(const QModelIndex& i, int role) const {
-    // The index may have shrunk since the last reset.
-    const TCentrIndex2* c = i.isValid() && i.row() < N && R && R->CentrId && i.row() < R->CentrId->Count()
-                                ? R->CentrId->GetRecPtr(i.row())
-                                : nullptr;
+    const TCentrIndex2* c = i.isValid() ? CentrZaznam(R, i.row()) : nullptr;
     if (!c)
         return {};
     if (role == Qt::DisplayRole)

@@ -12,6 +12,10 @@ namespace tarvo {
 class TAbstractRepos;
 struct TCentrIndex2;
 
+// The record at row of the store's centroid index; none past its end (it may have shrunk since a view
+// counted its rows) or without an index.
+const TCentrIndex2* CentrZaznam(const TAbstractRepos* r, int row);
+
 class TCentrIndexModel : public QAbstractListModel {
 public:
     using TRadek = std::function<std::string(const TCentrIndex2&)>;

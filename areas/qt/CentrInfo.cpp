@@ -29,8 +29,6 @@ namespace {
 
 constexpr uint32_t GDM_CENTRCHANGED = 1374;
 constexpr const char* CentrInfoStorage = "CentrInfo\\";
-constexpr int32_t cfVfk = 0x10000;      // a record from the exchange data
-constexpr int32_t cfSediva = 0x20000;   // written in grey
 const QColor Nebeska(0xA6, 0xCA, 0xF0); // sky blue
 const QColor Vfk(0xFF, 0x66, 0xFF);
 
@@ -75,9 +73,9 @@ TFCentrInfo::TFCentrInfo() : QWidget(nullptr, Qt::Tool) {
     FModel = new TCentrIndexModel(
         CentrInfoRadek,
         [](const TCentrIndex2& c, int role) -> QVariant {
-            if (role == Qt::BackgroundRole && (c.ccN.Cflag4 & cfVfk))
+            if (role == Qt::BackgroundRole && (c.ccN.Cflag4 & cf_Vfk))
                 return Vfk;
-            if (role == Qt::ForegroundRole && (c.ccN.Cflag4 & cfSediva))
+            if (role == Qt::ForegroundRole && (c.ccN.Cflag4 & cf_BezDb))
                 return QColor(Qt::gray);
             return {};
         },
@@ -193,8 +191,7 @@ void TFCentrInfo::Ukaz(int row) {
 }
 
 void UkazCentroid(TGdsPoly* own, TAbstractRepos* r, int row) {
-    const TCentrIndex2* c =
-        r && r->CentrId && row >= 0 && row < r->CentrId->Count() ? r->CentrId->GetRecPtr(row) : nullptr;
+    const TCentrIndex2* c = CentrZaznam(r, row);
     if (!c || !own || !r->GotoObj_(r->St, c->ind))
         return;
     TObjSelect selo;

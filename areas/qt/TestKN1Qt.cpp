@@ -1,9 +1,10 @@
 #include "areas/qt/TestKN1Qt.h"
 
 #include "foundation/DSysUtil_HourGlass.h" // THourGlass
-#include "foundation/qt/QtForms.h"
-#include "foundation/qt/QtLoops.h" // ExecDrag         // ReadWindowPlacement
+#include "foundation/qt/QtForms.h"  // ReadWindowPlacement
+#include "foundation/qt/QtLoops.h" // ExecDrag
 
+#include "areas/SelParCisEx.h" // EFlagPlanOrMap
 #include "areas/qt/MereniPloch.h"
 #include "areas/qt/UkazPrvek.h"
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
@@ -351,17 +352,17 @@ void TFTestKN1::TestCentrKul13(TGdsPoly* AVkd, bool NovyStav) {
         std::vector<TKul13Rec> centroidy;
         for (int32_t i = 0, n = r.CentrId ? r.CentrId->Count() : 0; i < n; ++i) {
             TCentrIndex2 c;
-            if (!r.CentrId->ReadRec(c, i) || !r.GotoObj_(r.wSt, c.ind) || (r.wSt.ActObj->eh().EFlag & 0x28))
+            if (!r.CentrId->ReadRec(c, i) || !r.GotoObj_(r.wSt, c.ind) || (r.wSt.ActObj->eh().EFlag & EFlagPlanOrMap))
                 continue; // gone, or of a confirmed plan or the orientation map
             TParCisVFKA v = NParCisToVfkA(c.ccN);
-            if (!NovyStav && (v.Cflag4 & 0x40))
+            if (!NovyStav && (v.Cflag4 & cf_Plus))
                 continue; // a parcel that arises in a change
             if (v.ZDP == 0 && r.wSt.ActObj->GetKu_Puvod() != 0) {
                 // A KN parcel keeps no former territory: cleared in the drawing too (a 122 centroid holds it
                 // in an attribute the index does not read for KN groups).
                 v.KU_P = 0;
                 if (r.GotoObj_(r.St, c.ind) && r.St.ActObj->ClearKu_Puvod()) {
-                    const TStatBits inPlace(r.FStat, 0x24);
+                    const TStatBits inPlace(r.FStat, rsInPlace | rsNoSez);
                     r.ReWriteElement_1(*r.St.ActObj, false);
                 }
             }

@@ -262,17 +262,11 @@ void TPrehledLV::SelectSheet() {
     TAbstractRepos* r = poly ? poly->Repos() : nullptr;
     if (!FLvPa || !r)
         return;
-    r->BeginUpdateSelObj();
-    try {
-        for (const auto& p : FLvPa->PO)
-            for (const TElDefBod& e : p->o)
-                if (poly->SetSelectionInd(e.el_Ind, elSelect) && r->wSt.ActObj)
-                    r->wSt.ActObj->Post();
-    } catch (...) {
-        r->EndUpdateSelObj(true);
-        throw;
-    }
-    r->EndUpdateSelObj(true);
+    const TSelObjUpdate batch(*r);
+    for (const auto& p : FLvPa->PO)
+        for (const TElDefBod& e : p->o)
+            if (poly->SetSelectionInd(e.el_Ind, elSelect) && r->wSt.ActObj)
+                r->wSt.ActObj->Post();
 }
 
 int32_t TPrehledLV::SelCount() const {

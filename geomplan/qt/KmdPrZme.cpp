@@ -175,14 +175,16 @@ void TFKmdPrZme::Zavreno(bool db) {
     if (!sez || !FPri)
         return;
     // One drawing on both sides goes from both, told once.
-    const bool obe = FSezS == FSezN;
-    sez = 0;
-    if (obe)
-        FSezS = FSezN = 0;
     // That side takes no more points; the pairs, their list and the protocol stay.
-    (db ? oeCisBod1 : oeCisBod2)->setEnabled(false);
-    if (obe)
-        (db ? oeCisBod2 : oeCisBod1)->setEnabled(false);
+    const bool obe = FSezS == FSezN;
+    if (db || obe) {
+        FSezS = 0;
+        oeCisBod1->setEnabled(false);
+    }
+    if (!db || obe) {
+        FSezN = 0;
+        oeCisBod2->setEnabled(false);
+    }
     if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
         d->ShowMessage(platform::Format("Výkres %s byl zavřen", {db ? FJmenoS : FJmenoN}));
 }

@@ -345,7 +345,7 @@ void TFTrObrKMD::Transformuj() {
         TXyzObj0* sez = Seznam();
         if (!sez)
             return; // the drawing closed meanwhile, and this window with it
-        if (TransformujObraz(*sez, b.CbN, klic) == TTransfObrazu::Neulozen) {
+        if (!TransformujObraz(*sez, b.CbN, klic)) {
             const std::string cislo = sez->TiskCisBod(b.CbN);
             sez->TiskProt(true, cislo + " obraz neuložen");
             neulozene += (neulozene.empty() ? "" : ", ") + cislo;

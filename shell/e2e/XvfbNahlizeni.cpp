@@ -7,6 +7,8 @@
 // Usage: tarvo_xvfb_nahlizeni <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
+#include "foundation/tests/TestWebServer.h"
+
 #include <httplib.h>
 
 #include <QBuffer>
@@ -20,7 +22,6 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -52,21 +53,25 @@ std::string TilePng() {
 // viewing's identification of a map point, which answers with the parcel's page.
 class TMockOffice {
 public:
-    TMockOffice() {
-        S.Get("/wms/wms.asp", [](const httplib::Request& rq, httplib::Response& rs) {
+    QString Url() const { return QString::fromStdString(S.Url()); }
+    std::string IdentifiedPoint() {
+        std::lock_guard<std::mutex> l(M);
+        return Identified;
+    }
+
+private:
+    void Answer(const httplib::Request& rq, httplib::Response& rs) {
+        if (rq.path == "/wms/wms.asp") {
             if (rq.has_param("request") && rq.get_param_value("request") == "GetCapabilities")
                 rs.set_content(Capabilities(), "text/xml");
             else
                 rs.set_content("WMS", "text/plain");
-        });
-        S.Get("/kn", [this](const httplib::Request& rq, httplib::Response& rs) {
-            if (Param(rq, "REQUEST") == "GetCapabilities") {
+        } else if (rq.path == "/kn") {
+            if (Param(rq, "REQUEST") == "GetCapabilities")
                 rs.set_content(Capabilities(), "text/xml");
-                return;
-            }
-            rs.set_content(Png, "image/png");
-        });
-        S.Get("/MapaIdentifikace.aspx", [this](const httplib::Request& rq, httplib::Response& rs) {
+            else
+                rs.set_content(Png, "image/png");
+        } else if (rq.path == "/MapaIdentifikace.aspx") {
             {
                 std::lock_guard<std::mutex> l(M);
                 Identified = rq.get_param_value("x") + " " + rq.get_param_value("y");
@@ -80,26 +85,11 @@ public:
                 "právo</td><td>Podíl</td></tr>"
                 "<tr><td>Firma, s.r.o., Ulice 1, Město</td><td>1/1</td></tr></table></body></html>",
                 "text/html; charset=utf-8");
-        });
-        Port = S.bind_to_any_port("127.0.0.1");
-        T = std::thread([this] { S.listen_after_bind(); });
-        while (!S.is_running())
-            std::this_thread::yield();
-    }
-    ~TMockOffice() {
-        S.stop();
-        T.join();
-    }
-    TMockOffice(const TMockOffice&) = delete;
-    TMockOffice& operator=(const TMockOffice&) = delete;
-
-    QString Url() const { return QString("http://127.0.0.1:%1").arg(Port); }
-    std::string IdentifiedPoint() {
-        std::lock_guard<std::mutex> l(M);
-        return Identified;
+        } else {
+            rs.status = 404;
+        }
     }
 
-private:
     // A query parameter whatever the case of its name.
     static std::string Param(const httplib::Request& rq, const std::string& name) {
         for (const auto& [key, value] : rq.params)
@@ -108,12 +98,12 @@ private:
         return {};
     }
 
-    httplib::Server S;
-    std::thread T;
-    int Port = 0;
     std::mutex M;
     const std::string Png = TilePng();
     std::string Identified;
+    // Last: it answers only once the rest stands, and stops first.
+    TTestWebServer S{TTestWebServer::THandler(
+        [this](const httplib::Request& rq, httplib::Response& rs) { Answer(rq, rs); })};
 };
 
 // Whether the area shows a page: more than a few colours and dark text on it.

@@ -29,8 +29,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* IdKodu = "ctl00_bodyPlaceHolder_captcha_radCaptcha_CaptchaTextBox";
-
 QAction* Akce(QToolBar* bar, const char* name, const char* text) {
     QAction* a = bar->addAction(QString::fromUtf8(text));
     a->setObjectName(name);
@@ -72,6 +70,7 @@ TWebBrow08::TWebBrow08() : QWidget(nullptr, Qt::Window), ZakladSluzby(NahlizeniU
     FLayout->addWidget(StatusBar1);
     FTik = new QTimer(this);
     FTik->setInterval(10);
+    L.UcetNastaven = [this] { return UcetNastaven(); };
 
     connect(StopAction, &QAction::triggered, this, [this] { StopClick(); });
     connect(RefreshAction, &QAction::triggered, this, [this] { NactiAdresu(); });
@@ -98,7 +97,6 @@ platform::TBrowser& TWebBrow08::Prohlizec() {
 
 // Every completed page: the snapshot of it to the page handler while an operation waits.
 void TWebBrow08::Hotovo(bool) {
-    ++FStran;
     const std::string url = Prohlizec().Url();
     StatusBar1->showMessage(QString::fromStdString(url));
     if (!L.Obsluha)
@@ -151,7 +149,6 @@ bool TWebBrow08::Zacni() {
     if (!L.Zaklad.empty() && !L.Zaklad.ends_with('/'))
         L.Zaklad += '/';
     L.JedeDavka = JedeDavka;
-    L.UcetNastaven = [this] { return UcetNastaven(); };
     return true;
 }
 
@@ -299,7 +296,7 @@ void TWebBrow08::Prihlas() {
 }
 
 void TWebBrow08::KlikKod() {
-    QTimer::singleShot(0, this, [this] { Klik("INPUT", IdKodu); }); // message 5124
+    QTimer::singleShot(0, this, [this] { Klik("INPUT", IdKontrolnihoKodu); }); // message 5124
 }
 
 void TWebBrow08::Zprava(const std::string& text) {

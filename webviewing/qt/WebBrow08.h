@@ -90,7 +90,6 @@ private:
     std::unique_ptr<platform::TBrowser> FBrowser;
     QVBoxLayout* FLayout = nullptr;
     QTimer* FTik = nullptr; // wakes the waits every 10 ms
-    int32_t FStran = 0;     // completed pages, for the waits
 };
 
 // The window's placement in the program's settings.
