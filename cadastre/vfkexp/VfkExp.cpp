@@ -2,6 +2,7 @@
 #include "cadastre/vfkexp/VfkExp.h"
 
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/vfkexp/VfkExp_Gds.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
@@ -87,9 +88,19 @@ bool TFExportVfkObj::FindTyp(int32_t kod, TVfkTYPPPDrecN& rec, bool platny) cons
     return true;
 }
 
+void TFExportVfkObj::NastavGds(TGdsPoly& g) {
+    FGds = &g;
+    if (!FTypes)
+        FTypes = std::make_unique<TTYPPPDMem>();
+    Src = VfkExpSourceOf(g, FTypes.get());
+    JeVfk2 = Src.JeVfk2;
+}
+
 int32_t TFExportVfkObj::ActivateObj() {
     if (!Src.DM1 || !Src.DM1->DbKN)
         return 9999;
+    if (FGds && FTypes->Count() == 0)
+        LoadVfkTYPPPD(*FTypes);
     int32_t r = 0;
     const std::string file = FindVfkStruct(JeVfk2 == ss_qy15 ? 6 : 4);
     if (!file.empty()) {
@@ -104,6 +115,8 @@ int32_t TFExportVfkObj::ActivateObj() {
         r += 2;
     if (r != 3)
         return r + 1;
+    if (FGds)
+        PripravKresbuVfk(*FGds);
     if (!Src.DM1->DbKN->InTransaction())
         FRead = std::make_unique<platform::TDbTransaction>(*Src.DM1->DbKN);
     JeSOBR = TableExists("SOBR");

@@ -24,6 +24,7 @@
 namespace tarvo {
 
 class TDmKnAdo;
+class TGdsPoly;
 class TTYPPPDMem;
 
 namespace platform {
@@ -66,6 +67,9 @@ public:
     TFExportVfkObj(const TFExportVfkObj&) = delete;
     TFExportVfkObj& operator=(const TFExportVfkObj&) = delete;
 
+    // The export runs over the drawing: its work database and point-list kind, the code list of
+    // drawing-object types from its file (VfkExp_Gds.h), and ActivateObj prepares the drawing.
+    void NastavGds(TGdsPoly& g);
     // 0 ready; 1 nothing loaded, 2 structure file only, 3 type table only; 9999 without a work database.
     int32_t ActivateObj();
     void Hlavicka1(const std::string& jmeno, bool utf8);
@@ -168,6 +172,8 @@ private:
 
     TVfkSpillText FOut;
     bool FUtf8 = true;
+    TGdsPoly* FGds = nullptr;
+    std::unique_ptr<TTYPPPDMem> FTypes; // the drawing's code list, loaded by ActivateObj
     std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
     // One read transaction from ActivateObj to ZapisDat: without it every query takes and drops the
     // database's lock and checks its journal, which costs more than the query.

@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -716,7 +717,9 @@ void TVfkExpDataBlok::NovyPopisBonity(const TVfkExpElem& el) {
     std::string t(Trim(el.Text));
     if (t.empty())
         return;
-    t = t.size() >= 5 ? t.substr(0, 5) : std::string(5 - t.size(), ' ') + t;
+    // Five characters, not bytes: a cut inside a character would corrupt the text.
+    const size_t n = platform::Utf8Length(t);
+    t = n >= 5 ? platform::Utf8Left(t, 5) : std::string(5 - n, ' ') + t;
     TRow row = CommonRow();
     SetCoords(row, el.V.empty() ? 0 : el.V[0].X, el.V.empty() ? 0 : el.V[0].Y);
     Set(row, "TEXT_", t);

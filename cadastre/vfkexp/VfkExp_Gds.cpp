@@ -1,0 +1,169 @@
+// The VFK exporter over a work drawing: source, preparation and the element decoder.
+#include "cadastre/vfkexp/VfkExp_Gds.h"
+
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/register/LyxDm.h" // TTYPPPDMem
+#include "cadastre/vfkexp/VfkExp.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Files.h"
+#include "platform/Path.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // GeoKind
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t AtrBpej = 4201; // the soil-valuation codes of both sides of a boundary line
+
+// An association record of the store: line, edge, symbol element and symbol number.
+struct TAsocRec {
+    int32_t Line = 0, Edge = 0, Symbol = 0, Cislo = 0;
+};
+static_assert(sizeof(TAsocRec) == 16);
+
+TDPoint Out(const TGdsPoly& g, const TDPoint& p) {
+    return g.OutTr ? g.OutTr(p) : p;
+}
+
+TVfkExpBod Bod(const TCisloBoduKM& cb, TSezTyp kind, const TDPoint& xy, const TDPoint& pol, const TKK2Rec& kk) {
+    TVfkExpBod b;
+    if (kind == ss_qy15) {
+        const TCisloBoduM m = cb.c15();
+        b.HasNumber = m.vcb != 0;
+        b.G1 = m.Kat, b.G2 = m.Kup, b.G3 = m.Zpmz(), b.G4 = m.vcb;
+        b.KatuzeKod = m.Kat;
+    } else {
+        const TCisloBoduK k = cb.c12();
+        b.HasNumber = k.c3.bo != 0;
+        b.G1 = k.c3.ku, b.G2 = k.c3.na, b.G3 = k.c3.bo;
+        b.KatuzeKod = k.Kat > 0 ? k.Kat : 0;
+    }
+    b.X = xy.X, b.Y = xy.Y;
+    b.HasPos = !IsUndefDPoint(pol);
+    if (b.HasPos)
+        b.PX = pol.X, b.PY = pol.Y;
+    b.K_O = kk.K_O, b.K_P = kk.K_P;
+    return b;
+}
+
+// The symbol number of the first association record of the line; 0 when it has none.
+int32_t AsocFeature(const TAbstractRepos& r, int32_t elInd) {
+    if (!r.mAsocEl)
+        return 0;
+    for (int32_t i = 0, n = r.mAsocEl->Count(); i < n; ++i) {
+        TAsocRec a;
+        std::memcpy(&a, r.mAsocEl->GetRecPtr(i), sizeof a);
+        if (a.Line == elInd)
+            return a.Cislo;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool LoadVfkTYPPPD(TTYPPPDMem& types) {
+    types.Clear();
+    for (const std::string& dir : {DataSubDir("Vfk"), AppDir()}) {
+        const std::string file = dir.empty() ? std::string() : dir + "VfkTYPPPD.bin";
+        if (file.empty() || !platform::FileExists(file))
+            continue;
+        try {
+            types.LoadFromFile(file);
+            if (types.Count() > 0)
+                return true;
+        } catch (const std::exception&) {
+            types.Clear(); // a damaged file counts as missing
+        }
+    }
+    return false;
+}
+
+TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types) {
+    TVfkExpSource s;
+    if (auto* link = dynamic_cast<TAdoEnLink*>(g.DbLink()))
+        s.DM1 = link->DM1.get();
+    s.JeVfk2 = g.Repos() ? g.Repos()->RepXY_2() : ss_xxx;
+    s.TypPPD = types;
+    s.KatuzeKod = g.AKatuze_Kod();
+    return s;
+}
+
+void PripravKresbuVfk(TGdsPoly& g) {
+    g.AsociaceZnacek();
+    TAbstractRepos* r = g.Repos();
+    if (!r || !r->mAsocEl)
+        return;
+    r->mAsocEl->SetComp([](const void* a, const void* b) {
+        return Cmp(static_cast<const int32_t*>(a)[0], static_cast<const int32_t*>(b)[0]);
+    });
+}
+
+TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
+    TAbstractRepos& r = *g.Repos();
+    const TSezTyp kind = r.RepXY_2();
+    TVfkExpElem e;
+    e.Index = int32_t(el.ElInd);
+    e.Feature = f.LyxFea;
+    e.KatuzeZdroje = g.AKatuze_Kod();
+    for (int32_t i = 0; i < el.nAtr; ++i) {
+        const uint8_t* a = el.PAtrD() + el.PAtr[size_t(i)];
+        const uint16_t len = LoadBytes<uint16_t>(a), code = LoadBytes<uint16_t>(a + 2);
+        if (code >= vfkAtrHP && code <= vfkAtrZVB && len >= 12 && e.Atr.size() < 16)
+            e.Atr.push_back({code, LoadBytes<int64_t>(a + 4)});
+    }
+    if (const uint8_t* rec = nullptr; el.GetPElAtr(AtrBpej, rec) >= 0 && LoadBytes<uint16_t>(rec) >= 12) {
+        e.HasBpej = true;
+        e.Bpej1 = LoadBytes<int32_t>(rec + 4);
+        e.Bpej2 = LoadBytes<int32_t>(rec + 8);
+    }
+    const uint8_t code = el.TypEl();
+    if (IsLineType(code)) {
+        const int32_t n = el.nVertex();
+        e.V.reserve(size_t(n));
+        for (int32_t i = 0; i < n; ++i) {
+            const TDPoint p = Out(g, el.GetXY(i));
+            TVfkExpVertex v{p.X, p.Y, 1, {}};
+            const uint8_t k = GeoKind(el.GetGeom(i));
+            v.Kind = k == 0 ? 1 : k;
+            e.HasArc = e.HasArc || IsArcKind(k);
+            const TDPoint pol = el.GetXYpol(i);
+            v.Bod = Bod(el.GetVeCbKM(i), kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.GetVeKKop(i));
+            e.V.push_back(v);
+        }
+        if (n >= 1 && GeoKind(el.GetGeom(0)) == 4) {
+            e.Circle = true;
+            e.Radius = el.RadiusK();
+        }
+        if (n >= 2)
+            e.LineStyle = el.GetTypCary(1);
+        e.VfkPartPoints = el.JsouBodyDiluVFK();
+        if (el.ElIdx.eStat & eStatAsoc)
+            e.AsocFeature = AsocFeature(r, e.Index);
+        return e;
+    }
+    const TDPoint p = Out(g, el.XYD());
+    e.V.push_back({p.X, p.Y, 1, {}});
+    e.Height = el.Height();
+    e.Rot = el.Rotat();
+    if (code == 17) {
+        e.Text = el.ElTxt();
+        e.Just = el.ElTxCentr();
+    } else if (code == 108 || code == 125) {
+        e.Text = el.LabelText();
+        e.Just = el.ElTxCentr();
+        e.Bod = Bod(el.ToPcbCb(), kind, p, TDPoint{UndefCoord, UndefCoord}, {});
+    } else if (code == 113 || code == 120) {
+        const TDPoint pol = el.XYDpol();
+        e.Bod = Bod(el.SymbCBN(), kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.SymbKK());
+    }
+    return e;
+}
+
+} // namespace tarvo
