@@ -281,6 +281,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnExpLyxDxf, "Export AutoCAD DXF", "Export výkresu do DXF"},
     {TCmd::fnExpLyxObr, "Export do OBR", "Export výkresu do formátu OBR"},
     {TCmd::fnExpLyxAreal, "Export areálů", "Export areálů výkresu"},
+    {TCmd::fnExpVfkBonity, "VFK - BONITY", "Export bonitní mapy do VFK"},
     {TCmd::fnSelFastFn, "Rychlý výběr kreslení", "Rychlý výběr kreslení"},
     {TCmd::fnMenuSelFn, "Kresba dle projektu", "Kresba dle projektu"},
     {TCmd::fnLyxListElem, "Přehled elementů", "Přehled elementů"},

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"    // DragBod, NaznacAktBod
+#include "shell/ShellContext.h" // MainPom, MainPomPtr
 #include "shell/UActLst.h"     // TCmdStateGuard
 #include "tools/ToolWidgets.h" // TBodDropFilter
 #include "workdrawing/DWorkGds.h"

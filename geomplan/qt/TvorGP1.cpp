@@ -24,6 +24,7 @@
 #include "geomplan/GpVykaz.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/qt/BonityGP.h"
+#include "geomplan/qt/ExpVfkBonity.h"
 #include "geomplan/qt/GpHdr.h" // TFGpHdr
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
@@ -1468,6 +1469,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFKmdNaZme, [] { return std::make_unique<TFKmdNaZme>(); });
     windows.Register(TWinClass::TFTrObrKMD, [] { return std::make_unique<TFTrObrKMD>(); });
     windows.Register(TWinClass::TFMerToBodVFK, [] { return std::make_unique<TFMerToBodVFK>(); });
+    windows.Register(TWinClass::TFExpVfkBonity, [] { return std::make_unique<TFExpVfkBonity>(); });
 }
 
 } // namespace tarvo

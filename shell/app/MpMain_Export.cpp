@@ -122,7 +122,7 @@ void TMainForm::BuildExportMenu() {
     mnPoznamky->insertMenu(a.Fn(TCmd::fnLyxSpecLine), m);
     for (TCmd c :
          {TCmd::fnExportLyx, TCmd::fnExportLyxZrus, TCmd::fnExpToQYD, TCmd::fnExpLyxDikat, TCmd::fnExpLyxDgn,
-          TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf, TCmd::fnExpLyxObr, TCmd::fnExpLyxAreal})
+          TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf, TCmd::fnExpLyxObr, TCmd::fnExpLyxAreal, TCmd::fnExpVfkBonity})
         m->addAction(a.Fn(c));
     // The exports that no command starts: items of their own, usable while the program has their window.
     struct TItem {

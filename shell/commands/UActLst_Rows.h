@@ -519,7 +519,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(260, fnLyxSezTestMdb, LyxDavka, Main, Win(TFQydTestSezMdb), NoStart, NoEnd) \
     X(261, fnLyxTestParCis, LyxEdit, Drawing, Win(TFTestPacCisel), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, wBindOnce, NoEvents), NoEndRow) \
-    X(262, fnExpVfkBonity, LyxEdit, Drawing, Planned(TFExpVfkBonity), \
+    X(262, fnExpVfkBonity, LyxEdit, Drawing, Win(TFExpVfkBonity), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
     X(263, fnMenuSelFn, LyxDavka, Main, Win(TFMenuFastFn), NoStart, NoEnd) \
     X(264, fnLyxTestKresbyMdb, LyxDavka, Main, Win(TFNyspaComp), NoStart, NoEnd) \

@@ -1,0 +1,151 @@
+#include "geomplan/qt/ExpVfkBonity.h"
+
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
+#include "geomplan/ExpVfkBonity.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h"   // GDM_ENDCMD, GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int64_t CmdExpVfkBonity = 262;
+constexpr uint32_t BON_PRIPRAV = 3124; // posted to itself when shown
+constexpr const char* BonStorage = "FExpVfkBonity\\";
+
+void Zprava(const std::string& text) {
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+        d->ShowMessage(text);
+}
+
+void Zpracuj() {
+    platform::MessageBus().processPendingMessages();
+}
+
+} // namespace
+
+TFExpVfkBonity::TFExpVfkBonity() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FExpVfkBonity");
+    setWindowTitle(QString::fromUtf8("Elementy pro export"));
+    auto* lay = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    TbExportNVF = bar->addAction(QString::fromUtf8("Export NVF"));
+    TbExportNVF->setEnabled(false);
+    cbxUTF8 = new QCheckBox("UTF-8", bar);
+    // The offices read UTF-8 from 14 April 2022.
+    cbxUTF8->setChecked(QDateTime::currentDateTime() > QDateTime(QDate(2022, 4, 14), QTime(0, 0)));
+    bar->addWidget(cbxUTF8);
+    lay->addWidget(bar);
+    PanErr = new QLabel(QString::fromUtf8("Pracuji ..."), this);
+    lay->addWidget(PanErr);
+    connect(TbExportNVF, &QAction::triggered, this, [this] { ExportNVF(); });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == BON_PRIPRAV)
+            PripravBon();
+    });
+    ReadWindowPlacement(*this, BonStorage, {fpLocation});
+}
+
+TFExpVfkBonity::~TFExpVfkBonity() {
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Unregister(FReceiver);
+    if (bus.MainWindow())
+        bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, CmdExpVfkBonity);
+}
+
+void TFExpVfkBonity::SetGDS(TGdsPoly* drawing) {
+    if (drawing == FGds)
+        return;
+    FGds = drawing;
+    Bon = drawing && drawing->Repos() ? std::make_unique<TExpVfkBonity>(*drawing) : nullptr;
+}
+
+void TFExpVfkBonity::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing && drawing == FGds)
+        close();
+}
+
+void TFExpVfkBonity::Show() {
+    show();
+    raise();
+    platform::MessageBus().Post(FReceiver, BON_PRIPRAV, 0, 0);
+}
+
+void TFExpVfkBonity::PisPocetBon() {
+    if (Bon)
+        setWindowTitle(QString::fromStdString(Bon->Popis()));
+    Zpracuj();
+}
+
+void TFExpVfkBonity::PripravBon() {
+    TbExportNVF->setEnabled(false);
+    if (!Bon)
+        return;
+    const THourGlass cekej;
+    const int32_t r = Bon->Aktivuj();
+    if (r > 0) {
+        platform::Beep();
+        Zprava(r == 9999 ? std::string("Není připojena databáze ISKN") : TExpVfkBonity::ChybiSoubor(r));
+        close();
+        return;
+    }
+    Bon->ZrusVyberBon();
+    PisPocetBon();
+    PanErr->setText(QString::fromUtf8("Výběr kresby"));
+    Bon->OznacBon([this] { PisPocetBon(); });
+    TbExportNVF->setEnabled(Bon->LzeExportovat());
+    PisPocetBon();
+    Bon->PlochyBon();
+    PanErr->setText(QString::fromUtf8("Elementy pro export"));
+    Zpracuj();
+    if (Bon->VyberOznacene() > 0) {
+        platform::TMessageBus& bus = platform::MessageBus();
+        if (bus.MainWindow())
+            bus.Send(bus.MainWindow(), GDM_REDRAWALL, 0, 0);
+    }
+    PisPocetBon();
+}
+
+void TFExpVfkBonity::ExportNVF() {
+    TWorkGdsDialogs* d = WorkGdsPorts().Dialogs;
+    if (!Bon || !FGds || !d)
+        return;
+    TSaveFileDlg dlg;
+    dlg.Title = "VFK pro pozemkové úpravy";
+    dlg.Filter = "VFK|*.VFK";
+    dlg.DefaultExt = "VFK";
+    dlg.FileName = TExpVfkBonity::NavrhJmena(FGds->SourceName());
+    if (!d->SaveFile(dlg))
+        return;
+    TbExportNVF->setEnabled(false);
+    try {
+        const THourGlass cekej;
+        Bon->Export(dlg.FileName, cbxUTF8->isChecked());
+    } catch (const platform::Exception& e) {
+        Zprava(e.what());
+        return;
+    }
+    close();
+}
+
+void TFExpVfkBonity::closeEvent(QCloseEvent* e) {
+    WriteWindowPlacement(*this, BonStorage);
+    QWidget::closeEvent(e);
+    FGds = nullptr;
+    WorkFreeWindowOnce(FFreeing, TWinClass::TFExpVfkBonity);
+}
+
+} // namespace tarvo
