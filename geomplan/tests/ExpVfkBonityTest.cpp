@@ -8,34 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tarvo::test {
-
-namespace {
-
-std::map<std::string, int32_t> ReadBack(const std::string& file) {
-    std::map<std::string, int32_t> rows;
-    TVFKObj v;
-    v.InitOpenOld(file);
-    while (v.GetLine()) {
-        v.Nacteno = false;
-        if (v.iStat == 3)
-            ++rows[std::string(v.IKey)];
-    }
-    return rows;
-}
-
-std::string Slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 using ExpVfkBonityTest = GpBonExportTest;
 
@@ -78,7 +53,7 @@ TEST_F(ExpVfkBonityTest, CancelledLineAndNewCodeTextAsGdalAndOurReaderReadThem) 
         const std::map<std::string, int32_t> back = ReadBack(file);
         EXPECT_EQ(back.at("HBPEJ"), withCodes + 1);
         EXPECT_EQ(back.at("OBPEJ"), 1);
-        const std::string bytes = Slurp(file);
+        const std::string bytes = ReadTestFile(file);
         EXPECT_NE(bytes.find(utf8 ? "&HCODEPAGE;\"UTF-8\"" : "&HCODEPAGE;\"WE8ISO8859P2\""), std::string::npos);
         EXPECT_NE(bytes.find("&HJMENO;\"Lyx_Bon\""), std::string::npos);
         EXPECT_EQ(bytes.substr(bytes.size() - 4), "&K\r\n");

@@ -40,19 +40,6 @@ std::string Value(TVfkExpDataBlok& b, std::string_view row, const char* col) {
     return c >= 0 && c < int32_t(v.size()) ? v[size_t(c)] : std::string("<none>");
 }
 
-// Block name → rows, read by our own reader.
-std::map<std::string, int32_t> ReadBack(const std::string& file) {
-    std::map<std::string, int32_t> rows;
-    TVFKObj v;
-    v.InitOpenOld(file);
-    while (v.GetLine()) {
-        v.Nacteno = false;
-        if (v.iStat == 3)
-            ++rows[std::string(v.IKey)];
-    }
-    return rows;
-}
-
 } // namespace
 
 TEST_F(VfkExport, CancelledAndNewBoundaryLineAsGdalAndOurReaderReadIt) {

@@ -5,6 +5,7 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/register/LyxDm.h"
+#include "cadastre/vfk/VFKOBJ.h"
 #include "cadastre/vfkexp/VfkExp.h"
 #include "foundation/DSysUtil_Files.h"
 #include "platform/Db.h"
@@ -12,11 +13,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo::test {
+
+// The rows of a VFK file by block, as our VFK reader reads them.
+inline std::map<std::string, int32_t> ReadBack(const std::string& file) {
+    std::map<std::string, int32_t> rows;
+    TVFKObj v;
+    v.InitOpenOld(file);
+    while (v.GetLine()) {
+        v.Nacteno = false;
+        if (v.iStat == 3)
+            ++rows[std::string(v.IKey)];
+    }
+    return rows;
+}
 
 // The drawing-object types of the work database's TYPPPD table.
 inline void LoadTypes(platform::TDbConnection& db, TTYPPPDMem& types) {
