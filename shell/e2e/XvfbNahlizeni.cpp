@@ -19,7 +19,9 @@
 #include <QRect>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -31,16 +33,21 @@ namespace {
 // The colour of the plain tiles that the mock's cadastral layer answers.
 constexpr QRgb Tile = 0xFFF0E0B0;
 
-std::string Capabilities() {
+// The cadastral layer over the west of the country, its maps asked at the layer's own address.
+std::string Capabilities(const std::string& url) {
     return "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name></Service>"
-           "<Capability><Request><GetMap><Format>image/png</Format></GetMap></Request><Layer queryable=\"0\">"
+           "<Capability><Request><GetMap><Format>image/png</Format><DCPType><HTTP><Get><OnlineResource "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xlink:href=\"" +
+           url +
+           "/kn?\"/></Get></HTTP></DCPType></GetMap></Request><Layer queryable=\"0\">"
            "<Name>KN</Name><Title>KN</Title><CRS>EPSG:5514</CRS><BoundingBox CRS=\"EPSG:5514\" "
            "minx=\"-1000000\" miny=\"-1300000\" maxx=\"-400000\" maxy=\"-900000\"/></Layer></Capability>"
            "</WMS_Capabilities>";
 }
 
-std::string TilePng() {
-    QImage image(8, 8, QImage::Format_RGB32);
+// A plain map image of the asked size.
+std::string TilePng(int width, int height) {
+    QImage image(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096), QImage::Format_RGB32);
     image.fill(Tile);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -58,19 +65,29 @@ public:
         std::lock_guard<std::mutex> l(M);
         return Identified;
     }
+    int MapsAsked() {
+        std::lock_guard<std::mutex> l(M);
+        return Maps;
+    }
 
 private:
     void Answer(const httplib::Request& rq, httplib::Response& rs) {
         if (rq.path == "/wms/wms.asp") {
             if (rq.has_param("request") && rq.get_param_value("request") == "GetCapabilities")
-                rs.set_content(Capabilities(), "text/xml");
+                rs.set_content(Capabilities(S.Url()), "text/xml");
             else
                 rs.set_content("WMS", "text/plain");
         } else if (rq.path == "/kn") {
-            if (Param(rq, "REQUEST") == "GetCapabilities")
-                rs.set_content(Capabilities(), "text/xml");
-            else
-                rs.set_content(Png, "image/png");
+            if (Param(rq, "REQUEST") == "GetCapabilities") {
+                rs.set_content(Capabilities(S.Url()), "text/xml");
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> l(M);
+                ++Maps;
+            }
+            rs.set_content(TilePng(std::atoi(Param(rq, "WIDTH").c_str()), std::atoi(Param(rq, "HEIGHT").c_str())),
+                           "image/png");
         } else if (rq.path == "/MapaIdentifikace.aspx") {
             {
                 std::lock_guard<std::mutex> l(M);
@@ -99,12 +116,21 @@ private:
     }
 
     std::mutex M;
-    const std::string Png = TilePng();
     std::string Identified;
+    int Maps = 0;
     // Last: it answers only once the rest stands, and stops first.
     TTestWebServer S{TTestWebServer::THandler(
         [this](const httplib::Request& rq, httplib::Response& rs) { Answer(rq, rs); })};
 };
+
+// Whether the layer's image covers most of the area.
+bool TileShown(const QImage& screen, const QRect& area) {
+    int tile = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4)
+        for (int x = area.left(); x <= area.right(); x += 4, ++all)
+            tile += screen.pixel(x, y) == Tile;
+    return all > 0 && tile * 2 > all;
+}
 
 // Whether the area shows a page: more than a few colours and dark text on it.
 bool PageDrawn(const QImage& screen, const QRect& area) {
@@ -158,15 +184,35 @@ int main(int argc, char** argv) {
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-nahlizeni-";
     const std::string channel = "xvfbkn" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    const QRect line = StartOnTheKnownLine(program, check.tarvo, check.home, channel, kept + "start.png");
+    const QRect line = StartOnTheKnownLine(program, check.tarvo, check.home, channel, kept + "start.png", true);
     const QString pid = QString::number(program.processId());
     const QString main = MainWindowOf(pid);
     const QRect frame = WindowRect(main);
     const QRect toolbars(frame.left(), frame.top(), frame.width(), 140);
 
+    // "Heslo WSDP" of the settings shows the account dialog; Esc leaves it.
+    FocusMainWindow(program);
+    Xdotool({"mousemove", "--window", main, "25", "12", "click", "1"});
+    Settle();
+    Check(ClickText(QString::fromUtf8("Nastavení"), QRect(0, 0, 500, 900), 10000),
+          "\"Výkres\" lists \"Nastavení\"");
+    Settle();
+    Check(ClickText("Heslo WSDP", QRect(0, 0, 900, 1000), 10000), "\"Nastavení\" lists \"Heslo WSDP\"");
+    const QString account = WaitForWindowNamed(pid, QString::fromUtf8("Zadání uživatele a hesla pro WSDP"));
+    Check(!account.isEmpty(), "\"Heslo WSDP\" opens the account dialog");
+    if (!account.isEmpty()) {
+        Xdotool({"windowfocus", "--sync", account});
+        Xdotool({"key", "Escape"});
+        Check(WaitForWindowGone(pid, account), "Esc closes the account dialog");
+    }
+
     FocusMainWindow(program);
     Check(ClickHiddenTool(toolbars, QString::fromUtf8("ČÚZK mapy WMS")),
           "the toolbar offers \"ČÚZK mapy WMS\"");
+    const QImage layer = WaitForScreen(
+        program, [&](const QImage& s) { return office.MapsAsked() > 0 && TileShown(s, line); }, 30000);
+    std::printf("  maps asked: %d\n", office.MapsAsked());
+    Check(!layer.isNull(), "the map shows the cadastral layer's image about the notes");
     Check(ClickHiddenTool(toolbars, QString::fromUtf8("ČÚZK nahlížení do KN")),
           "the toolbar offers \"ČÚZK nahlížení do KN\"");
     Settle(500);

@@ -342,9 +342,14 @@ QProcessEnvironment ProgramEnvironment(const QString& home) {
     return env;
 }
 
-QString WriteKnownLineNotes(const QString& folder, int32_t span) {
+QString WriteKnownLineNotes(const QString& folder, int32_t span, bool sjtsk) {
     const QString notes = folder + "/line.POG";
-    const TBuf drawing = OneLineDrawing(0, 0, span, span);
+    TBuf drawing = OneLineDrawing(0, 0, span, span);
+    if (sjtsk) {
+        PutU16(drawing, 50, 0); // VFlagV without the orientation of the axes
+        PutF64(drawing, 56, 1000000.0); // the reduction point X, Y
+        PutF64(drawing, 64, 700000.0);
+    }
     WriteFile(notes, QByteArray(reinterpret_cast<const char*>(drawing.data()), qsizetype(drawing.size())));
     return notes;
 }
@@ -359,8 +364,8 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
 }
 
 QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home,
-                          const std::string& channel, const QString& shot) {
-    const QString notes = WriteKnownLineNotes(home, 100000);
+                          const std::string& channel, const QString& shot, bool sjtsk) {
+    const QString notes = WriteKnownLineNotes(home, 100000, sjtsk);
     const QString list = home + "/open.KUK";
     WriteFile(list, (notes + "\r\n").toUtf8());
     StartProgram(program, tarvo, ProgramEnvironment(home), {list, QString::fromStdString("-OC:" + channel)});

@@ -153,9 +153,11 @@ QString PrepareHome(const QString& home);
 // so that the channel finds the program's socket.
 QProcessEnvironment ProgramEnvironment(const QString& home);
 
-// Notes holding one known diagonal line from the world origin to (span, span) stored units, written as
-// "line.POG" in the folder; their path.
-QString WriteKnownLineNotes(const QString& folder, int32_t span);
+// Notes holding one known diagonal line from their reduction point to (span, span) stored units, written
+// as "line.POG" in the folder; their path. The sample's header puts them at negated coordinates about
+// X -1000000, Y -700000 (clockwise axes); in S-JTSK they lie about X 1000000, Y 700000 instead, where
+// the cadastral office's services answer.
+QString WriteKnownLineNotes(const QString& folder, int32_t span, bool sjtsk = false);
 
 // Starts the program in the environment, its output forwarded to ours (or kept to be read, as asked).
 void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnvironment& env,
@@ -166,7 +168,7 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
 // and waits until the map shows the line (the first screen kept as the shot); the line's box, null when
 // the program does not start or the line never shows.
 QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home,
-                          const std::string& channel, const QString& shot);
+                          const std::string& channel, const QString& shot, bool sjtsk = false);
 
 // Starts the program on a prepared home with the notes under edit (a file list's option "/E") and its command
 // channel, the further variables added to its environment; fails the check when it does not start.

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -112,6 +113,11 @@ void TWebBrow08::Hotovo(bool) {
 void TWebBrow08::SetHomePg(const std::string& url) {
     FHomePg = url;
     QTimer::singleShot(0, this, [this] { // message 5120
+        // Nothing loads inside the wait of an entry operation (Refresh and the address box are off then).
+        if (L.Bezi) {
+            raise();
+            return;
+        }
         if (!LzeOtevritAdresu(FHomePg)) {
             ShellDialogs().ShowMessage(platform::Format("Adresu %s nelze otevřít", {FHomePg}));
             return;
@@ -119,6 +125,10 @@ void TWebBrow08::SetHomePg(const std::string& url) {
         URLs->setEditText(QString::fromStdString(FHomePg));
         NactiAdresu();
     });
+}
+
+std::string TWebBrow08::URLsText() const {
+    return URLs->currentText().toStdString();
 }
 
 void TWebBrow08::NactiAdresu() {
@@ -152,12 +162,25 @@ bool TWebBrow08::Zacni() {
     return true;
 }
 
+// While the operation waits, the commands that would load a page of their own are off.
+std::string TWebBrow08::Proved(const std::function<std::string()>& operace) {
+    PovolNacitani(false);
+    const QScopeGuard zpet([this] { PovolNacitani(true); });
+    return operace();
+}
+
+void TWebBrow08::PovolNacitani(bool ano) {
+    RefreshAction->setEnabled(ano);
+    HomeAction->setEnabled(ano);
+    URLs->setEnabled(ano);
+}
+
 std::string TWebBrow08::SetNahlizeniDoKnParID(int64_t ID) {
     if (!Zacni())
         return {};
     FHomePg = L.AdresaParID(ID);
     URLs->setEditText(QString::fromStdString(FHomePg));
-    return L.SetNahlizeniDoKnParID(*this, ID);
+    return Proved([&] { return L.SetNahlizeniDoKnParID(*this, ID); });
 }
 
 void TWebBrow08::SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) {
@@ -167,7 +190,7 @@ void TWebBrow08::SetNahlizeniDoKnCuzkXY(std::string& text, double Y, double X) {
     }
     FHomePg = L.AdresaXY(X, Y);
     URLs->setEditText(QString::fromStdString(FHomePg));
-    text = L.SetNahlizeniDoKnCuzkXY(*this, X, Y);
+    text = Proved([&] { return L.SetNahlizeniDoKnCuzkXY(*this, X, Y); });
 }
 
 std::string TWebBrow08::SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
@@ -176,7 +199,8 @@ std::string TWebBrow08::SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int
         return {};
     FHomePg = L.AdresaHledani();
     URLs->setEditText(QString::fromStdString(FHomePg));
-    return L.SetNahlizeniDoKnCuzk(*this, KUCis, ParSkup, ParCis, ParPod, azdp, aku_p, JeParcN);
+    return Proved(
+        [&] { return L.SetNahlizeniDoKnCuzk(*this, KUCis, ParSkup, ParCis, ParPod, azdp, aku_p, JeParcN); });
 }
 
 void TWebBrow08::StopClick() {

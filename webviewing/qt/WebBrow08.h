@@ -38,8 +38,8 @@ public:
     std::string SetNahlizeniDoKnParID(int64_t ID);
     void Close() override { close(); }
 
-    // The start page: loaded (message 5120) when it is an http or https address.
-    void SetHomePg(const std::string& url);
+    void SetHomePg(const std::string& url) override;
+    std::string URLsText() const override;
     const std::string& HomePg() const { return FHomePg; }
     // The user's Stop: the running operation ends with WbStat -1 after its current wait.
     void StopClick();
@@ -84,6 +84,8 @@ private:
     void Hotovo(bool ok);
     void NactiAdresu();
     bool Zacni();
+    std::string Proved(const std::function<std::string()>& Operace);
+    void PovolNacitani(bool Ano);
     bool UcetNastaven() const;
 
     std::string FHomePg;

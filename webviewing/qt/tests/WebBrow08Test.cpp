@@ -17,8 +17,12 @@
 
 #include <httplib.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,10 @@ public:
         S.Post("/kod", [](const httplib::Request&, httplib::Response& rs) {
             rs.set_content(Parcela(), "text/html; charset=utf-8");
         });
+        S.Get("/jinam", [this](const httplib::Request&, httplib::Response& rs) {
+            ++Jinam;
+            rs.set_content(Html("Jinam", "<p>Jinam</p>"), "text/html; charset=utf-8");
+        });
         Port = S.bind_to_any_port("127.0.0.1");
         T = std::thread([this] { S.listen_after_bind(); });
         while (!S.is_running())
@@ -117,6 +125,7 @@ public:
     int Port = 0;
     std::mutex M;
     std::string Hledano;
+    std::atomic<int> Jinam{0}; // the loads of a page of the user's own
 };
 
 class WebBrow08 : public ::testing::Test {
@@ -170,6 +179,36 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
     QTimer::singleShot(0, zastav);
     EXPECT_EQ(W.SetNahlizeniDoKnParID(6), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+}
+
+// Refresh, Enter in the address box and Home (also a start page set meanwhile) load nothing inside the
+// wait of an entry operation; afterwards they work again.
+TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
+    const std::string jinam = Mock.Url() + "jinam";
+    std::vector<bool> povoleno;
+    std::function<void()> zkus = [&] {
+        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
+            QTimer::singleShot(20, zkus);
+            return;
+        }
+        povoleno = {W.RefreshAction->isEnabled(), W.HomeAction->isEnabled(), W.URLs->isEnabled()};
+        W.URLs->setEditText(QString::fromStdString(jinam));
+        W.RefreshAction->trigger();
+        QTest::keyClick(W.URLs->lineEdit(), Qt::Key_Return);
+        W.HomeAction->trigger();
+        W.SetHomePg(jinam);
+        QTimer::singleShot(300, &W, [&] { W.StopClick(); });
+    };
+    QTimer::singleShot(0, zkus);
+    EXPECT_EQ(W.SetNahlizeniDoKnParID(8), "");
+    EXPECT_EQ(povoleno, (std::vector<bool>{false, false, false}));
+    QApplication::processEvents();
+    EXPECT_EQ(Mock.Jinam, 0) << "nothing loaded inside the wait";
+    EXPECT_TRUE(W.RefreshAction->isEnabled() && W.HomeAction->isEnabled() && W.URLs->isEnabled());
+    W.SetHomePg(jinam);
+    QApplication::processEvents(); // message 5120
+    EXPECT_EQ(Mock.Jinam, 1);
+    EXPECT_EQ(W.URLsText(), jinam);
 }
 
 // A close during the first load stops the search there, and a call meanwhile is refused.
