@@ -1,5 +1,5 @@
-// A plain HTTP server on 127.0.0.1 for the tests: GET answers by path, every request's target and
-// headers recorded.
+// A plain HTTP server on 127.0.0.1 for the tests: GET (and a form's POST) answers by path, every request's
+// target and headers recorded.
 #pragma once
 
 #include <httplib.h>
@@ -35,14 +35,16 @@ public:
                   rs.set_content(body, "text/html");
               })) {}
     explicit TTestWebServer(THandler handler) : FHandler(std::move(handler)) {
-        FServer.Get(".*", [this](const httplib::Request& rq, httplib::Response& rs) {
+        const auto record = [this](const httplib::Request& rq, httplib::Response& rs) {
             {
                 std::lock_guard<std::mutex> lock(FLock);
                 Targets.push_back(rq.target);
                 HeaderSets.push_back(rq.headers);
             }
             FHandler(rq, rs);
-        });
+        };
+        FServer.Get(".*", record);
+        FServer.Post(".*", record); // a form sent: its fields in the request's parameters
         FPort = FServer.bind_to_any_port("127.0.0.1");
         if (FPort <= 0)
             throw std::runtime_error("the test server found no free port");

@@ -1,13 +1,15 @@
 // The cadastral office's web viewing driven from the map, on a real X display (run under xvfb-run): a fresh
-// home whose settings point the office's WMS and its web viewing at a mock on 127.0.0.1; the connection
-// test of the start enables the commands, "ČÚZK mapy WMS" connects the mock's cadastral layer, and
-// "ČÚZK nahlížení do KN" with a click in the map away from the drawing opens "Nahlížení do KN" on the mock's
-// parcel page for the clicked point; the screen shows the window with its page drawn.
+// home whose settings point the office's WMS and its web viewing at a mock on 127.0.0.1, and notes placed
+// in S-JTSK; the connection test of the start enables the commands; "Heslo WSDP" opens the account dialog;
+// "ČÚZK mapy WMS" connects the mock's cadastral layer, whose image the map then shows about the notes;
+// "ČÚZK nahlížení do KN" with a click in the map opens "Nahlížení do KN" on the mock's parcel page for the
+// clicked point, and the screen shows the window with its page drawn.
 //
 // Usage: tarvo_xvfb_nahlizeni <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
 #include "foundation/tests/TestWebServer.h"
+#include "webviewing/qt/tests/NahlizeniPages.h"
 
 #include <httplib.h>
 
@@ -57,18 +59,15 @@ std::string TilePng(int width, int height) {
 }
 
 // The office's services on 127.0.0.1: the WMS that the connection test asks, the cadastral layer, and the
-// viewing's identification of a map point, which answers with the parcel's page.
+// viewing's pages (the parcel at a map point, the search by area and number).
 class TMockOffice {
 public:
     QString Url() const { return QString::fromStdString(S.Url()); }
-    std::string IdentifiedPoint() {
-        std::lock_guard<std::mutex> l(M);
-        return Identified;
-    }
     int MapsAsked() {
         std::lock_guard<std::mutex> l(M);
         return Maps;
     }
+    TNahlizeniPages Pages;
 
 private:
     void Answer(const httplib::Request& rq, httplib::Response& rs) {
@@ -86,23 +85,10 @@ private:
                 std::lock_guard<std::mutex> l(M);
                 ++Maps;
             }
-            rs.set_content(TilePng(std::atoi(Param(rq, "WIDTH").c_str()), std::atoi(Param(rq, "HEIGHT").c_str())),
-                           "image/png");
-        } else if (rq.path == "/MapaIdentifikace.aspx") {
-            {
-                std::lock_guard<std::mutex> l(M);
-                Identified = rq.get_param_value("x") + " " + rq.get_param_value("y");
-            }
             rs.set_content(
-                "<html><head><meta charset=\"utf-8\"><title>Informace o pozemku</title></head><body>"
-                "<h1>Informace o pozemku</h1><table summary=\"Atributy parcely\"><tr><td>Parcelní číslo:</td>"
-                "<td>123/4</td></tr><tr><td>Katastrální území:</td><td>Bystřice [600001]</td></tr>"
-                "<tr><td>Výměra [m2]:</td><td>1520</td></tr><tr><td>Číslo LV:</td><td>77</td></tr></table>"
-                "<table summary=\"Vlastníci, jiní oprávnění\"><tr><td>Vlastnické "
-                "právo</td><td>Podíl</td></tr>"
-                "<tr><td>Firma, s.r.o., Ulice 1, Město</td><td>1/1</td></tr></table></body></html>",
-                "text/html; charset=utf-8");
-        } else {
+                TilePng(std::atoi(Param(rq, "WIDTH").c_str()), std::atoi(Param(rq, "HEIGHT").c_str())),
+                "image/png");
+        } else if (!Pages.Answer(rq, rs)) {
             rs.status = 404;
         }
     }
@@ -116,7 +102,6 @@ private:
     }
 
     std::mutex M;
-    std::string Identified;
     int Maps = 0;
     // Last: it answers only once the rest stands, and stops first.
     TTestWebServer S{TTestWebServer::THandler(
@@ -184,7 +169,8 @@ int main(int argc, char** argv) {
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-nahlizeni-";
     const std::string channel = "xvfbkn" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    const QRect line = StartOnTheKnownLine(program, check.tarvo, check.home, channel, kept + "start.png", true);
+    const QRect line =
+        StartOnTheKnownLine(program, check.tarvo, check.home, channel, kept + "start.png", true);
     const QString pid = QString::number(program.processId());
     const QString main = MainWindowOf(pid);
     const QRect frame = WindowRect(main);
@@ -216,16 +202,18 @@ int main(int argc, char** argv) {
     Check(ClickHiddenTool(toolbars, QString::fromUtf8("ČÚZK nahlížení do KN")),
           "the toolbar offers \"ČÚZK nahlížení do KN\"");
     Settle(500);
-    // A point of the map away from the notes' line, so that no drawing's object is found there.
+    // A point of the notes' line: the notes are under edit, so the click picks no drawing's object and the
+    // viewing identifies the parcel at the point.
     const QPoint at(line.left() + line.width() / 5, line.bottom() - line.height() / 5);
     Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     const QString viewing = WaitForWindowNamed(pid, QString::fromUtf8("Nahlížení do KN"), 30000);
     Check(!viewing.isEmpty(), "the click opens \"Nahlížení do KN\"");
     QElapsedTimer t;
     t.start();
-    while (office.IdentifiedPoint().empty() && t.elapsed() < 20000 && program.state() == QProcess::Running)
+    while (office.Pages.Identifikovano().empty() && t.elapsed() < 20000 &&
+           program.state() == QProcess::Running)
         Settle(300);
-    const std::string point = office.IdentifiedPoint();
+    const std::string point = office.Pages.Identifikovano();
     std::printf("  the point identified: %s\n", point.c_str());
     Check(!point.empty(), "the window asks the mock to identify the clicked point");
     QImage screen;

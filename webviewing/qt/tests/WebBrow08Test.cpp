@@ -5,6 +5,7 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "foundation/tests/TestWebServer.h"
 #include "platform/Messages.h" // SetTickSource
 #include "platform/Secrets.h"
 #include "platform/browser/Browser.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellDialogs.h"    // SetShellDialogs
 #include "shell/ShellLoop.h"       // BindShellLoop
 #include "shell/tests/ScriptedDialogs.h"
+#include "webviewing/qt/tests/NahlizeniPages.h"
 
 #include <httplib.h>
 
@@ -34,98 +36,22 @@
 namespace tarvo::test {
 namespace {
 
-std::string Html(const std::string& title, const std::string& body) {
-    return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
-           "</body></html>";
-}
-
-// The office's viewing: the area choice, the search form, the parcel page and a check code.
+// The office's viewing, and a page of the user's own.
 class TMockNahlizeni {
 public:
-    TMockNahlizeni() {
-        const std::string hledani = "/VyberParcelu/Parcela/InformaceO";
-        S.Get(hledani, [](const httplib::Request&, httplib::Response& rs) {
-            rs.set_content(
-                Html("Výběr parcely",
-                     "<form method=\"post\" action=\"/VyberParcelu/Parcela/InformaceO\">"
-                     "<div id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU\"></div>"
-                     "<input type=\"text\" id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_txtKU\" "
-                     "name=\"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$txtKU\">"
-                     "<input type=\"submit\" name=\"ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$btnKU\" "
-                     "value=\"Vybrat\"></form>"),
-                "text/html; charset=utf-8");
-        });
-        S.Post(hledani, [this](const httplib::Request& rq, httplib::Response& rs) {
-            if (rq.has_param("ctl00$bodyPlaceHolder$btnVyhledat")) {
-                std::lock_guard<std::mutex> l(M);
-                Hledano = rq.get_param_value("ctl00$bodyPlaceHolder$txtParcis") + "/" +
-                          rq.get_param_value("ctl00$bodyPlaceHolder$txtParpod");
-                rs.set_content(Parcela(), "text/html; charset=utf-8");
-                return;
-            }
-            const std::string ku = rq.get_param_value("ctl00$bodyPlaceHolder$vyberObecKU$vyberKU$txtKU");
-            rs.set_content(Html("Výběr parcely",
-                                "<form method=\"post\" action=\"/VyberParcelu/Parcela/InformaceO\">"
-                                "<div id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_panelKU\">Bystřice;" +
-                                    ku +
-                                    "</div>"
-                                    "<span id=\"ctl00_bodyPlaceHolder_vyberObecKU_vyberKU_lblKU\">Bystřice;" +
-                                    ku +
-                                    "</span>"
-                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_typParcely_0\" "
-                                    "name=\"typ\" checked>"
-                                    "<span id=\"ctl00_bodyPlaceHolder_druhCislovani\">"
-                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_druhCislovani_0\" "
-                                    "name=\"druh\" value=\"st\">"
-                                    "<input type=\"radio\" id=\"ctl00_bodyPlaceHolder_druhCislovani_1\" "
-                                    "name=\"druh\" value=\"p\">"
-                                    "</span><input name=\"ctl00$bodyPlaceHolder$txtParcis\">"
-                                    "<input name=\"ctl00$bodyPlaceHolder$txtParpod\">"
-                                    "<input type=\"submit\" name=\"ctl00$bodyPlaceHolder$btnVyhledat\" "
-                                    "value=\"Hledat\"></form>"),
-                           "text/html; charset=utf-8");
-        });
-        S.Get("/ZobrazObjekt.aspx", [](const httplib::Request&, httplib::Response& rs) {
-            rs.set_content(Html("Informace o pozemku",
-                                "<form method=\"post\" action=\"/kod\"><input type=\"text\" "
-                                "id=\"ctl00_bodyPlaceHolder_captcha_radCaptcha_CaptchaTextBox\" name=\"kod\">"
-                                "<input type=\"submit\" id=\"odeslat\" value=\"OK\"></form>"),
-                           "text/html; charset=utf-8");
-        });
-        S.Post("/kod", [](const httplib::Request&, httplib::Response& rs) {
-            rs.set_content(Parcela(), "text/html; charset=utf-8");
-        });
-        S.Get("/jinam", [this](const httplib::Request&, httplib::Response& rs) {
-            ++Jinam;
-            rs.set_content(Html("Jinam", "<p>Jinam</p>"), "text/html; charset=utf-8");
-        });
-        Port = S.bind_to_any_port("127.0.0.1");
-        T = std::thread([this] { S.listen_after_bind(); });
-        while (!S.is_running())
-            std::this_thread::yield();
-    }
-    ~TMockNahlizeni() {
-        S.stop();
-        T.join();
-    }
-    static std::string Parcela() {
-        return Html(
-            "Informace o pozemku | Nahlížení do katastru nemovitostí",
-            "<h1>Informace o pozemku</h1>"
-            "<table summary=\"Atributy parcely\"><tr><td>Parcelní číslo:</td><td>123/4</td></tr>"
-            "<tr><td>Katastrální území:</td><td>Bystřice [600001]</td></tr>"
-            "<tr><td>Výměra [m2]:</td><td>1520</td></tr><tr><td>Číslo LV:</td><td>77</td></tr></table>"
-            "<table summary=\"Vlastníci, jiní oprávnění\"><tr><td>Vlastnické právo</td><td>Podíl</td></tr>"
-            "<tr><td>Firma, s.r.o., Ulice 1, Město</td><td>1/1</td></tr></table>");
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/"; }
+    std::string Url() const { return S.Url() + "/"; }
+    std::string Hledano() { return Stranky.Hledano(); }
 
-    httplib::Server S;
-    std::thread T;
-    int Port = 0;
-    std::mutex M;
-    std::string Hledano;
-    std::atomic<int> Jinam{0}; // the loads of a page of the user's own
+    TNahlizeniPages Stranky;
+    std::atomic<int> Jinam{0}; // the loads of the page of the user's own
+    TTestWebServer S{TTestWebServer::THandler([this](const httplib::Request& rq, httplib::Response& rs) {
+        if (rq.path == "/jinam") {
+            ++Jinam;
+            rs.set_content(TNahlizeniPages::Html("Jinam", "<p>Jinam</p>"), "text/html; charset=utf-8");
+        } else if (!Stranky.Answer(rq, rs)) {
+            rs.status = 404;
+        }
+    })};
 };
 
 class WebBrow08 : public ::testing::Test {
@@ -145,7 +71,7 @@ TEST_F(WebBrow08, TheSearchConfirmsTheAreaFillsTheFormAndReadsTheParcelPage) {
     const TNahlizeniDoKnCuzk& n = W.L.NahlizeniDoKnCuzk;
     EXPECT_EQ(n.WbStat, wbPrecteno) << n.LabErr;
     EXPECT_EQ(W.LabErr(), "");
-    EXPECT_EQ(Mock.Hledano, "123/4") << "the form as the service got it";
+    EXPECT_EQ(Mock.Hledano(), "123/4") << "the form as the service got it";
     EXPECT_EQ(n.Vymera, 1520);
     EXPECT_EQ(n.CisLV, "77");
     EXPECT_EQ(n.Vlast, "Firma, s.r.o.");
@@ -221,7 +147,7 @@ TEST_F(WebBrow08, ACloseDuringTheFirstLoadEndsTheSearchAndACallMeanwhileIsRefuse
     EXPECT_EQ(W.SetNahlizeniDoKnCuzk(600001, 2, 123, 4, 0, 0, false), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
     EXPECT_EQ(druhe, std::vector<std::string>{""});
-    EXPECT_EQ(Mock.Hledano, "") << "nothing went on in the hidden window";
+    EXPECT_EQ(Mock.Hledano(), "") << "nothing went on in the hidden window";
 }
 
 // The pause between pages counts the program's ticks and ends on Stop.
@@ -231,7 +157,7 @@ TEST_F(WebBrow08, APauseBetweenPagesEndsOnStop) {
     EXPECT_EQ(W.SetNahlizeniDoKnCuzk(600001, 2, 123, 4, 0, 0, false), "");
     platform::SetTickSource(nullptr);
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
-    EXPECT_EQ(Mock.Hledano, "") << "stopped in the pause after the first page";
+    EXPECT_EQ(Mock.Hledano(), "") << "stopped in the pause after the first page";
 }
 
 namespace {
@@ -246,12 +172,12 @@ public:
             rs.set_redirect(Dale);
         });
         S.Get("/login", [](const httplib::Request&, httplib::Response& rs) {
-            rs.set_content(Html("Přihlášení",
-                                "<form method=\"post\" action=\"/login\">"
-                                "<input type=\"text\" id=\"j_username\" name=\"j_username\">"
-                                "<input type=\"password\" id=\"j_password\" name=\"j_password\">"
-                                "<input type=\"submit\" id=\"buttonLogIn\" value=\"Přihlásit\">"
-                                "</form>"),
+            rs.set_content(TNahlizeniPages::Html(
+                               "Přihlášení", "<form method=\"post\" action=\"/login\">"
+                                             "<input type=\"text\" id=\"j_username\" name=\"j_username\">"
+                                             "<input type=\"password\" id=\"j_password\" name=\"j_password\">"
+                                             "<input type=\"submit\" id=\"buttonLogIn\" value=\"Přihlásit\">"
+                                             "</form>"),
                            "text/html; charset=utf-8");
         });
         S.Post("/login", [this](const httplib::Request& rq, httplib::Response& rs) {
@@ -259,7 +185,7 @@ public:
                 std::lock_guard<std::mutex> l(M);
                 Ucty.push_back(rq.get_param_value("j_username") + ":" + rq.get_param_value("j_password"));
             }
-            rs.set_content(TMockNahlizeni::Parcela(), "text/html; charset=utf-8");
+            rs.set_content(TNahlizeniPages::Parcela(), "text/html; charset=utf-8");
         });
         Port = S.bind_to_any_port("127.0.0.1");
         T = std::thread([this] { S.listen_after_bind(); });
