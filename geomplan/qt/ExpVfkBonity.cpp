@@ -26,12 +26,12 @@ constexpr int64_t CmdExpVfkBonity = 262;
 constexpr uint32_t BON_PRIPRAV = 3124; // posted to itself when shown
 constexpr const char* BonStorage = "FExpVfkBonity\\";
 
-void Zprava(const std::string& text) {
+void ZpravaBon(const std::string& text) {
     if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
         d->ShowMessage(text);
 }
 
-void Zpracuj() {
+void ZpracujBon() {
     platform::MessageBus().processPendingMessages();
 }
 
@@ -87,7 +87,7 @@ void TFExpVfkBonity::Show() {
 void TFExpVfkBonity::PisPocetBon() {
     if (Bon)
         setWindowTitle(QString::fromStdString(Bon->Popis()));
-    Zpracuj();
+    ZpracujBon();
 }
 
 void TFExpVfkBonity::PripravBon() {
@@ -98,7 +98,7 @@ void TFExpVfkBonity::PripravBon() {
     const int32_t r = Bon->Aktivuj();
     if (r > 0) {
         platform::Beep();
-        Zprava(r == 9999 ? std::string("Není připojena databáze ISKN") : TExpVfkBonity::ChybiSoubor(r));
+        ZpravaBon(r == 9999 ? std::string("Není připojena databáze ISKN") : TExpVfkBonity::ChybiSoubor(r));
         close();
         return;
     }
@@ -110,7 +110,7 @@ void TFExpVfkBonity::PripravBon() {
     PisPocetBon();
     Bon->PlochyBon();
     PanErr->setText(QString::fromUtf8("Elementy pro export"));
-    Zpracuj();
+    ZpracujBon();
     if (Bon->VyberOznacene() > 0) {
         platform::TMessageBus& bus = platform::MessageBus();
         if (bus.MainWindow())
@@ -135,7 +135,7 @@ void TFExpVfkBonity::ExportNVF() {
         const THourGlass cekej;
         Bon->Export(dlg.FileName, cbxUTF8->isChecked());
     } catch (const platform::Exception& e) {
-        Zprava(e.what());
+        ZpravaBon(e.what());
         return;
     }
     close();

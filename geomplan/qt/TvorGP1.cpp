@@ -30,6 +30,7 @@
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
 #include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
+#include "geomplan/qt/LyxUzly.h"
 #include "geomplan/qt/MerToBodVFK.h"
 #include "geomplan/qt/TrObrKMD.h"
 #include "geomplan/qt/TvorGP1Tables.h"
@@ -1470,6 +1471,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFTrObrKMD, [] { return std::make_unique<TFTrObrKMD>(); });
     windows.Register(TWinClass::TFMerToBodVFK, [] { return std::make_unique<TFMerToBodVFK>(); });
     windows.Register(TWinClass::TFExpVfkBonity, [] { return std::make_unique<TFExpVfkBonity>(); });
+    windows.Register(TWinClass::TFLyxUzly, [] { return std::make_unique<TFLyxUzly>(); });
 }
 
 } // namespace tarvo

@@ -340,7 +340,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(121, fnExpLyxDgn, LyxDavka, Main, Win(TFQydDgn), NoStart, NoEnd) \
     X(122, fnImportDgnSp, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
+    X(124, fnLyxUzly, LyxDavka, Main, Win(TFLyxUzly), NoStart, NoEnd) \
     X(125, fnSezVolneStan, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(126, fnLyxParLine, LyxEdit, Drawing, Win(TFParLine), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
@@ -362,7 +362,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Win(TFKmdNaZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
-    X(139, fnLyxUzlyGP, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
+    X(139, fnLyxUzlyGP, LyxDavka, Main, Win(TFLyxUzly), NoStart, NoEnd) \
     X(140, fnImportDMT2, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(141, fnLyxShape, LyxEdit, Drawing, Win(TFVlozShape), \
       S(18, 2, NoKr, 0, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
@@ -501,7 +501,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(245, fnLyxSpecParCis, Single, Drawing, Win(TFLpisPC), \
       S(2, -1, NoKr, 0, NoIdent, NoFilter, wOwnWindow | wNoWindow, Forward), E(eCancelBusy | eSnap2, Hide)) \
     X(246, fnSezOrtVytyc, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(247, fnLyxUzlyGPKN, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \
+    X(247, fnLyxUzlyGPKN, LyxDavka, Main, Win(TFLyxUzly), NoStart, NoEnd) \
     X(248, fn_F9, Single, Main, NoWin, NoStart, NoEnd) \
     X(249, fnLyxZnToLine, LyxDavka, Main, Win(TFZnToLine), NoStart, NoEnd) \
     X(250, fnKnWMS, Soubory, Main, NoWin, NoStart, NoEnd) \

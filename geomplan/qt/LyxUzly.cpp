@@ -1,0 +1,407 @@
+#include "geomplan/qt/LyxUzly.h"
+
+#include "dgn/source/qt/FrSelCel.h" // TFrSelCel0::DraggedCell
+#include "dgn/source/qt/SelCell.h"
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Select.h" // TObjSelect
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
+#include "geomplan/LyxUzly.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "shell/ShellDialogs.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+#include "workdrawing/MainPomPort.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* UzlyStorage = "UzlyKresby\\";
+constexpr const char* CelDir = "CelDir";
+
+QString QUzel(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The cell name: at most six characters, a cell dragged from the picker's list drops its name.
+class TBunkaEdit : public QLineEdit {
+public:
+    explicit TBunkaEdit(QWidget* parent) : QLineEdit(parent) {
+        setMaxLength(6);
+        setAcceptDrops(true);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (TFrSelCel0::DragSource(e->mimeData()))
+            e->acceptProposedAction();
+        else
+            QLineEdit::dragEnterEvent(e);
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!TFrSelCel0::DragSource(e->mimeData()))
+            return QLineEdit::dropEvent(e);
+        setText(QUzel(TFrSelCel0::DraggedCell(e->mimeData())).left(6));
+        e->acceptProposedAction();
+    }
+};
+
+// A height of the client area at the default 96 pixels per inch, scaled to the screen.
+int VyskaUzlu(int px) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? int(px * s->logicalDotsPerInch() / 96.0) : px;
+}
+
+QSpinBox* CisloUzlu(QWidget* parent, int lo, int hi, int value) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    s->setValue(value);
+    return s;
+}
+
+void ZpravaUzlu(const std::string& text) {
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+        d->ShowMessage(text);
+}
+
+void PosliHlavnimu(std::any lParam) {
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::move(lParam));
+}
+
+} // namespace
+
+TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FLyxUzly");
+    setWindowTitle(QString::fromUtf8("Uzly kresby"));
+    auto* top = new QVBoxLayout(this);
+    Stranky = new QStackedWidget(this);
+    top->addWidget(Stranky);
+
+    auto* zakl = new QWidget(Stranky);
+    auto* zl = new QVBoxLayout(zakl);
+    auto* nav = new QHBoxLayout;
+    stPozErr = new QLabel(zakl);
+    nav->addWidget(stPozErr);
+    const auto tlacitko = [&](const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), zakl);
+        nav->addWidget(b);
+        return b;
+    };
+    btPrvni = tlacitko("První uzel");
+    btPred = tlacitko("Předchozí uzel");
+    btDalsi = tlacitko("Další uzel");
+    btPosl = tlacitko("Poslední uzel");
+    edAerrInd = CisloUzlu(zakl, 0, 0, 0);
+    nav->addWidget(edAerrInd);
+    btJdi = tlacitko("Jdi");
+    zl->addLayout(nav);
+    auto* dole = new QHBoxLayout;
+    LabKec = new QLabel(zakl);
+    dole->addWidget(LabKec, 1);
+    btDgn = new QPushButton(QString::fromUtf8("Export do Dgn"), zakl);
+    dole->addWidget(btDgn);
+    zl->addLayout(dole);
+    ChList = new QListWidget(zakl);
+    ChList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    pmOznacVse = new QAction(QString::fromUtf8("&Označ vše"), ChList);
+    pmZrus = new QAction(QString::fromUtf8("&Zruš označení"), ChList);
+    ChList->addAction(pmOznacVse);
+    ChList->addAction(pmZrus);
+    zl->addWidget(ChList);
+    Stranky->addWidget(zakl);
+
+    auto* dgn = new QWidget(Stranky);
+    auto* form = new QFormLayout(dgn);
+    auto* knih = new QHBoxLayout;
+    edKnihovna = new QLineEdit(dgn);
+    auto* btKnih = new QPushButton("...", dgn);
+    knih->addWidget(edKnihovna);
+    knih->addWidget(btKnih);
+    form->addRow(QString::fromUtf8("&Knihovna buněk (CELL)"), knih);
+    edBunka = new TBunkaEdit(dgn);
+    form->addRow(QString::fromUtf8("&Buňka"), edBunka);
+    edVelikost = new QDoubleSpinBox(dgn);
+    edVelikost->setDecimals(4);
+    edVelikost->setRange(0.0001, 10000);
+    edVelikost->setValue(1);
+    form->addRow(QString::fromUtf8("V&elikost"), edVelikost);
+    edVrstva = CisloUzlu(dgn, 1, 63, 63);
+    form->addRow(QString::fromUtf8("&Vrstva"), edVrstva);
+    edBarva = CisloUzlu(dgn, 0, 255, 0);
+    form->addRow(QString::fromUtf8("B&arva"), edBarva);
+    edStyl = CisloUzlu(dgn, 0, 7, 0);
+    form->addRow(QString::fromUtf8("&Styl"), edStyl);
+    edSila = CisloUzlu(dgn, 0, 31, 0);
+    form->addRow(QString::fromUtf8("Sí&la"), edSila);
+    btNahled = new QPushButton(QString::fromUtf8("&Zobraz náhled buněk"), dgn);
+    btUlozit = new QPushButton(QString::fromUtf8("Uložit"), dgn);
+    form->addRow(btNahled, btUlozit);
+    Stranky->addWidget(dgn);
+
+    connect(btPrvni, &QPushButton::clicked, this, [this] { JdiNa(0); });
+    connect(btPred, &QPushButton::clicked, this, [this] { JdiNa(FAkt - 1); });
+    connect(btDalsi, &QPushButton::clicked, this, [this] { JdiNa(FAkt + 1); });
+    connect(btPosl, &QPushButton::clicked, this, [this] {
+        JdiNa(FUzly ? int32_t(FUzly->Uzly().size()) - 1 : -1);
+    });
+    connect(btJdi, &QPushButton::clicked, this, [this] { JdiNa(edAerrInd->value() - 1); });
+    connect(edAerrInd, &QSpinBox::editingFinished, this, [this] { JdiNa(edAerrInd->value() - 1); });
+    connect(btDgn, &QPushButton::clicked, this, [this] {
+        Stranky->setCurrentIndex(1);
+        resize(width(), VyskaUzlu(132));
+    });
+    connect(ChList, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) { Zaskrtnuti(i); });
+    connect(ChList, &QListWidget::currentRowChanged, this, [this](int row) { Zvyrazni(row); });
+    for (QAction* a : {pmOznacVse, pmZrus})
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (FUzly && FAkt >= 0) {
+                FUzly->OznacVse(FAkt, a == pmOznacVse);
+                JdiNa(FAkt);
+            }
+        });
+    connect(btKnih, &QPushButton::clicked, this, [this] {
+        TFileDialogSpec spec;
+        spec.Title = "Popis přiřazení značek  ke kódům";
+        spec.Filter = "Knihovna buněk (*.cel);;*.* (*)";
+        spec.DefaultExt = "CEL";
+        const std::string jm = edKnihovna->text().toStdString();
+        spec.InitialDir = jm.empty() ? FCelDir : platform::ExtractFilePath(jm);
+        if (const auto f = ShellDialogs().OpenFileName(spec))
+            edKnihovna->setText(QUzel(*f));
+    });
+    connect(edKnihovna, &QLineEdit::textChanged, this, [this] {
+        PovolUlozit();
+        if (TFSelCell* p = SelCellWindow(); p && platform::FileExists(edKnihovna->text().toStdString())) {
+            try {
+                p->SetLibName(edKnihovna->text().toStdString());
+            } catch (const std::exception& e) {
+                ZpravaUzlu(e.what());
+            }
+        }
+    });
+    connect(edBunka, &QLineEdit::textChanged, this, [this] { PovolUlozit(); });
+    connect(btNahled, &QPushButton::clicked, this, [this] { Nahled(); });
+    connect(btUlozit, &QPushButton::clicked, this, [this] { Uloz(); });
+    ReadWindowPlacement(*this, UzlyStorage, {fpLocation}, [this](const platform::TMemIniFile& f) {
+        FCelDir = f.ReadString(UzlyStorage, CelDir, "");
+    });
+    PovolUlozit();
+    Navigace();
+}
+
+TFLyxUzly::~TFLyxUzly() {
+    PosliHlavnimu(std::any()); // nothing selected
+}
+
+void TFLyxUzly::SetGDS(TGdsPoly* drawing) {
+    if (drawing != FGds)
+        FUzly.reset();
+    FGds = drawing;
+}
+
+void TFLyxUzly::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing && drawing == FGds)
+        close();
+}
+
+void TFLyxUzly::SetTypUzlu(int32_t kind) {
+    if (kind < 0 || kind > 2)
+        return;
+    FTyp = kind;
+    FUzly.reset();
+    static const char* const Titulky[] = {"Uzly kresby", "Body jen pro díly GP", "Body nové kresby vyloucene z VFK"};
+    setWindowTitle(QString::fromUtf8(Titulky[kind]));
+    ChList->setVisible(kind != 0);
+    btDgn->setVisible(kind == 0);
+    Stranky->setCurrentIndex(0);
+    resize(width(), VyskaUzlu(kind == 0 ? 88 : 134));
+}
+
+void TFLyxUzly::Show() {
+    show();
+    raise();
+    if (!FGds || !FGds->Repos() || FUzly)
+        return;
+    FUzly = std::make_unique<TLyxUzly>(*FGds, FTyp);
+    LabKec->clear();
+    FAkt = -1;
+    try {
+        const THourGlass cekej;
+        if (const std::string dotaz = FUzly->Dotaz(); !dotaz.empty()) {
+            TWorkGdsDialogs* d = WorkGdsPorts().Dialogs;
+            if (d && d->YesNo("Dotaz", dotaz))
+                FUzly->ZrusBity();
+            LabKec->setText(QUzel(FUzly->Legenda()));
+        }
+        Navigace();
+        FUzly->NajdiUzly();
+    } catch (const platform::Exception& e) {
+        ZpravaUzlu(e.what());
+    }
+    JdiNa(0);
+}
+
+void TFLyxUzly::Navigace() {
+    const int32_t n = FUzly ? int32_t(FUzly->Uzly().size()) : 0;
+    const bool je = n > 0 && FAkt >= 0;
+    btPrvni->setEnabled(je && FAkt > 0);
+    btPred->setEnabled(je && FAkt > 0);
+    btDalsi->setEnabled(je && FAkt < n - 1);
+    btPosl->setEnabled(je && FAkt < n - 1);
+    edAerrInd->setEnabled(n > 0);
+    btJdi->setEnabled(n > 0);
+    btDgn->setEnabled(n > 0);
+    const QSignalBlocker b(edAerrInd);
+    edAerrInd->setRange(n > 0 ? 1 : 0, n);
+    edAerrInd->setValue(je ? FAkt + 1 : 0);
+    stPozErr->setText(QUzel(platform::Format(" %d/%d", {je ? FAkt + 1 : 0, n})));
+}
+
+void TFLyxUzly::JdiNa(int32_t i) {
+    const int32_t n = FUzly ? int32_t(FUzly->Uzly().size()) : 0;
+    FAkt = n == 0 ? -1 : std::clamp(i, 0, n - 1);
+    Navigace();
+    if (FAkt < 0) {
+        ChList->clear();
+        return;
+    }
+    TObjSelect o;
+    o.Source = FGds->GdsHandle();
+    o.Data.IDO4 = -1;
+    o.Data.P[0] = FUzly->Uzly()[size_t(FAkt)].P;
+    o.Data.P[1] = UndefDPoint;
+    o.Data.KK.K_O = 8;
+    PosliHlavnimu(&o);
+    if (FTyp != 0)
+        NaplnSeznam();
+}
+
+void TFLyxUzly::NaplnSeznam() {
+    JedeZobraz = true;
+    ChList->clear();
+    FPrvky.clear();
+    FZvyraznen = -1;
+    std::string cb;
+    TAbstractRepos& r = *FGds->Repos();
+    for (const TPrvekUzlu& p : FUzly->Prvky(FAkt, cb)) {
+        TFeatureRec f;
+        const std::string hint = r.LFeaM && r.LFeaM->GetFeat(p.Idf, f) ? AnsiToUtf8(f.Hint.Str()) : std::string();
+        auto* item = new QListWidgetItem(QUzel(platform::Format("%s %d %s", {std::string(p.Hvezda ? "*" : " "), p.ElInd, hint})), ChList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(p.Oznacen ? Qt::Checked : Qt::Unchecked);
+        FPrvky.push_back(p.ElInd);
+    }
+    setWindowTitle(QUzel("cb=" + cb));
+    JedeZobraz = false;
+}
+
+void TFLyxUzly::Zaskrtnuti(QListWidgetItem* item) {
+    if (JedeZobraz || !FUzly || FAkt < 0)
+        return;
+    const int row = ChList->row(item);
+    if (row >= 0 && size_t(row) < FPrvky.size())
+        FUzly->Nastav(FAkt, FPrvky[size_t(row)], item->checkState() == Qt::Checked);
+}
+
+void TFLyxUzly::Ukaz(int32_t elInd, bool podsvit) {
+    TObjSelect o;
+    o.Source = FGds->GdsHandle();
+    o.Data.IDO4 = elInd;
+    FGds->DrawSelObj(o, podsvit ? 2 : 0);
+}
+
+void TFLyxUzly::Zvyrazni(int32_t row) {
+    if (JedeZobraz || !FGds || row < 0 || size_t(row) >= FPrvky.size())
+        return;
+    if (FZvyraznen >= 0)
+        Ukaz(FZvyraznen, false);
+    FZvyraznen = FPrvky[size_t(row)];
+    Ukaz(FZvyraznen, true);
+    platform::MessageBus().processPendingMessages();
+}
+
+void TFLyxUzly::PovolUlozit() {
+    const bool knihovna = !edKnihovna->text().isEmpty();
+    btUlozit->setEnabled(knihovna && !edBunka->text().isEmpty());
+    btNahled->setEnabled(knihovna);
+}
+
+void TFLyxUzly::Nahled() {
+    const std::string lib = edKnihovna->text().toStdString();
+    if (!platform::FileExists(lib))
+        return;
+    TFSelCell& p = SelCellWindow(this);
+    try {
+        p.SetLibName(lib);
+    } catch (const std::exception& e) {
+        ZpravaUzlu(e.what());
+    }
+    p.show();
+}
+
+void TFLyxUzly::Uloz() {
+    TWorkGdsDialogs* d = WorkGdsPorts().Dialogs;
+    if (!FUzly || !d)
+        return;
+    std::string seed, file;
+    if (!d->ZvolDgn(DataSubDir(""), seed, file, {}) || file.empty())
+        return;
+    MainPomPort().PisStatus("Výstup do " + file);
+    TLyxUzly::TBunka b;
+    b.Knihovna = edKnihovna->text().toStdString();
+    b.Nazev = edBunka->text().toStdString();
+    b.Velikost = edVelikost->value();
+    b.Vrstva = edVrstva->value();
+    b.Barva = edBarva->value();
+    b.Styl = edStyl->value();
+    b.Sila = edSila->value();
+    try {
+        const THourGlass cekej;
+        FUzly->ExportDgn(file, b);
+    } catch (const std::exception& e) {
+        ZpravaUzlu(e.what());
+    }
+}
+
+void TFLyxUzly::closeEvent(QCloseEvent* e) {
+    WriteWindowPlacement(*this, UzlyStorage, [this](platform::TMemIniFile& f) {
+        const std::string dir = platform::ExtractFilePath(edKnihovna->text().toStdString());
+        if (!dir.empty())
+            f.WriteString(UzlyStorage, CelDir, dir);
+    });
+    QWidget::closeEvent(e);
+    if (FZvyraznen >= 0 && FGds)
+        Ukaz(FZvyraznen, false);
+    FGds = nullptr;
+    WorkFreeWindowOnce(FFreeing, TWinClass::TFLyxUzly);
+}
+
+} // namespace tarvo
