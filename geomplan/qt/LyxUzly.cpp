@@ -355,16 +355,7 @@ void TFLyxUzly::PovolUlozit() {
 }
 
 void TFLyxUzly::Nahled() {
-    const std::string lib = edKnihovna->text().toStdString();
-    if (!platform::FileExists(lib))
-        return;
-    TFSelCell& p = SelCellWindow(this);
-    try {
-        p.SetLibName(lib);
-    } catch (const std::exception& e) {
-        ZpravaUzlu(e.what());
-    }
-    p.show();
+    ShowCellLibrary(this, edKnihovna->text().toStdString());
 }
 
 void TFLyxUzly::Uloz() {

@@ -10,6 +10,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "workdrawing/DWorkGds.h"
+#include "geomplan/tests/UzlyDrawing.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +34,7 @@ protected:
                              Feature(FJina, Fea_Line, "Jina", 1, 0x1000001)});
         ASSERT_TRUE(G && G->Repos());
     }
-    int32_t Line(uint16_t idf, const std::vector<TDPoint>& pts, uint8_t sila = 1) {
-        TElemObj el(&R(), ToTypElem(2, 115));
-        MakeLine(el, pts);
-        el.SetTypEl(115);
-        el.SetLvlEl(10);
-        el.SetIdfEl(idf);
-        for (int32_t i = 0; i < el.nVertex(); ++i)
-            el.SetSilaCary(i, sila);
-        el.ComputeLimits();
-        return R().AddObj(el);
-    }
+    int32_t Line(uint16_t idf, const std::vector<TDPoint>& pts, uint8_t sila = 1) { return UzlyLine(R(), idf, pts, sila); }
     uint8_t Geom(int32_t n, int32_t v) {
         EXPECT_TRUE(R().GotoElInd(n, R().wSt));
         return R().wSt.ActObj->GetGeom(v);

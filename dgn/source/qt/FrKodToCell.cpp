@@ -462,16 +462,7 @@ void TFrKodCell::JmCellChange() {
 }
 
 void TFrKodCell::BtnCelViewClick() {
-    const std::string lib = JmCell->text().toStdString();
-    if (!platform::FileExists(lib))
-        return;
-    TFSelCell& p = SelCellWindow(this);
-    try {
-        p.SetLibName(lib);
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowMessage(e.what());
-    }
-    p.show();
+    ShowCellLibrary(this, JmCell->text().toStdString());
 }
 
 void TFrKodCell::JmKodyDgnChange() {

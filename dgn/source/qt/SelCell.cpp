@@ -9,6 +9,7 @@
 #include "foundation/qt/DataSetModel.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
+#include "shell/ShellDialogs.h"
 #include "platform/Utf8.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,18 @@ TFSelCell& SelCellWindow(QWidget* Owner) {
     if (!Picker())
         Picker() = new TFSelCell(Owner);
     return *Picker();
+}
+
+void ShowCellLibrary(QWidget* Owner, const std::string& lib) {
+    if (!platform::FileExists(lib))
+        return;
+    TFSelCell& p = SelCellWindow(Owner);
+    try {
+        p.SetLibName(lib);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+    p.show();
 }
 
 } // namespace tarvo

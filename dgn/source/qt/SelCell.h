@@ -41,5 +41,7 @@ private:
 TFSelCell* SelCellWindow();
 // The picker, made with the owner on first use.
 TFSelCell& SelCellWindow(QWidget* Owner);
+// The picker shown on the library when its file exists; a file that is not a library is told.
+void ShowCellLibrary(QWidget* Owner, const std::string& lib);
 
 } // namespace tarvo

@@ -12,6 +12,7 @@
 #include "store/tests/CatalogueBuilder.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "geomplan/tests/UzlyDrawing.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QLabel>
@@ -47,17 +48,7 @@ protected:
         ResetShell();
         WorkGdsDrawingTest::TearDown();
     }
-    int32_t Line(uint16_t idf, const std::vector<TDPoint>& pts) {
-        TElemObj el(&R(), ToTypElem(2, 115));
-        MakeLine(el, pts);
-        el.SetTypEl(115);
-        el.SetLvlEl(10);
-        el.SetIdfEl(idf);
-        for (int32_t i = 0; i < el.nVertex(); ++i)
-            el.SetSilaCary(i, 1);
-        el.ComputeLimits();
-        return R().AddObj(el);
-    }
+    int32_t Line(uint16_t idf, const std::vector<TDPoint>& pts) { return UzlyLine(R(), idf, pts); }
     void Star(uint16_t idf, const TDPoint& c) {
         Line(idf, {c, {c.X + 10, c.Y}});
         Line(idf, {c, {c.X, c.Y + 10}});
