@@ -159,7 +159,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxGenerSlucky, true},
             {TCmd::fnLyxSezTest1, true}, // the point numbering test
             {TCmd::fnLyxArealToLine, true},
-            {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
+            {TCmd::fnLyxUzly, true},       // the nodes window of the drawing
             {TCmd::fnLyxPorovVykr, true},  // the comparison of drawings
             {TCmd::fnSelFastFn, true},     // the quick functions of the appearance editors
             {TCmd::fnLyxDuplicityDKM, true}, // the removal of duplicate VFK elements
