@@ -176,6 +176,29 @@ std::string TXmlNode::Attribute(std::string_view name) const {
     return AttrValue(FindAttr(FNode, name));
 }
 
+namespace {
+
+const xmlAttr* FindAttrNS(const xmlNode* n, std::string_view localName, std::string_view namespaceURI) {
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return nullptr;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        const std::string_view href = a->ns && a->ns->href ? Str(a->ns->href) : std::string_view();
+        if (Str(a->name) == localName && href == namespaceURI)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TXmlNode::HasAttribute(std::string_view localName, std::string_view namespaceURI) const {
+    return FindAttrNS(FNode, localName, namespaceURI) != nullptr;
+}
+
+std::string TXmlNode::Attribute(std::string_view localName, std::string_view namespaceURI) const {
+    return AttrValue(FindAttrNS(FNode, localName, namespaceURI));
+}
+
 TXmlNodeList TXmlNode::ChildNodes() const {
     return TXmlNodeList(FNode && FNode->type == XML_ELEMENT_NODE ? FNode->children : nullptr);
 }

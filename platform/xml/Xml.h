@@ -89,6 +89,9 @@ public:
     // Attributes by the name as written ("srsDimension", "gml:id"); an absent one reads empty.
     bool HasAttribute(std::string_view name) const;
     std::string Attribute(std::string_view name) const;
+    // Attributes by local name in the namespace of that URI (none when empty), whatever their prefix.
+    bool HasAttribute(std::string_view localName, std::string_view namespaceURI) const;
+    std::string Attribute(std::string_view localName, std::string_view namespaceURI) const;
     TXmlNodeList ChildNodes() const;
     // The child elements of that local name, in document order; none for a null node.
     std::vector<TXmlNode> ChildElements(std::string_view localName) const;
@@ -196,6 +199,9 @@ public:
     TXmlElement AddChild(std::string_view name, std::string_view namespaceURI);
     // Sets or replaces the attribute; a name without a prefix is in no namespace.
     void SetAttribute(std::string_view name, std::string_view value);
+    // The attribute of that local name in the namespace of that URI (none when empty): its prefix one in
+    // scope for the URI, else "ns1", "ns2" ... declared on the element.
+    void SetAttribute(std::string_view localName, std::string_view namespaceURI, std::string_view value);
     // Appends text, written with the escapes it needs.
     void AddText(std::string_view text);
     // The element for reading.

@@ -143,6 +143,31 @@ void TXmlElement::SetAttribute(std::string_view name, std::string_view value) {
         throw EXmlError("XML: the attribute \"" + std::string(name) + "\" cannot be set");
 }
 
+void TXmlElement::SetAttribute(std::string_view localName, std::string_view namespaceURI,
+                               std::string_view value) {
+    if (namespaceURI.empty()) {
+        SetAttribute(localName, value);
+        return;
+    }
+    const TQName q(localName);
+    if (q.Prefixed())
+        throw EXmlError("XML: \"" + std::string(localName) + "\" is no local name");
+    xmlNode* n = Checked(FNode);
+    const std::string href(namespaceURI);
+    // An attribute's namespace needs a prefix: the default namespace does not reach attributes.
+    xmlNs* ns = xmlSearchNsByHref(n->doc, n, X(href));
+    if (!ns || !ns->prefix) {
+        std::string prefix;
+        for (int i = 1; prefix.empty() || xmlSearchNs(n->doc, n, X(prefix)); ++i)
+            prefix = "ns" + std::to_string(i);
+        ns = xmlNewNs(n, X(href), X(prefix));
+        if (!ns)
+            throw EXmlError("XML: the namespace \"" + href + "\" cannot be declared");
+    }
+    if (!xmlSetNsProp(n, ns, X(q.Local), X(std::string(value))))
+        throw EXmlError("XML: the attribute \"" + q.Local + "\" cannot be set");
+}
+
 void TXmlElement::AddText(std::string_view text) {
     xmlNode* n = Checked(FNode);
     if (text.size() > size_t(INT32_MAX))

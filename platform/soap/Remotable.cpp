@@ -1,0 +1,112 @@
+#include "platform/soap/Remotable.h"
+
+#include "platform/soap/Serializer.h" // ESoapError
+
+#include "platform/RegEx.h"
+
+namespace tarvo::platform::soap {
+
+namespace {
+
+TTypeInfo Builtin(std::string name, TXSKind kind) {
+    TTypeInfo t;
+    t.Name = std::move(name);
+    t.Kind = kind;
+    return t;
+}
+
+void Check(std::string_view text, const TRegEx& form, const char* type) {
+    if (!form.Match(text))
+        throw ESoapError("SOAP: \"" + std::string(text) + "\" is no " + type);
+}
+
+// The date of a date or date-time, and its time zone: none, "Z" or an offset.
+constexpr const char* XSDate = "-?[0-9]{4,}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])";
+constexpr const char* XSZone = "(Z|[+-](0[0-9]|1[0-4]):[0-5][0-9])?";
+
+} // namespace
+
+bool TTypeInfo::IsA(const TTypeInfo& other) const {
+    for (const TTypeInfo* t = this; t; t = t->Base)
+        if (t == &other)
+            return true;
+    return false;
+}
+
+void TXSDecimal::XSToNative(std::string_view text) {
+    static const TRegEx form(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)\z)", false);
+    Check(text, form, "decimal");
+    FText = text;
+}
+
+void TXSDateTime::XSToNative(std::string_view text) {
+    static const TRegEx form(std::string("^") + XSDate +
+                                 "T([01][0-9]|2[0-4]):[0-5][0-9]:[0-5][0-9](\\.[0-9]+)?" + XSZone + "\\z",
+                             false);
+    Check(text, form, "dateTime");
+    FText = text;
+}
+
+void TXSDate::XSToNative(std::string_view text) {
+    static const TRegEx form(std::string("^") + XSDate + XSZone + "\\z", false);
+    Check(text, form, "date");
+    FText = text;
+}
+
+const TTypeInfo& TXSDecimal::TypeInfo() {
+    static const TTypeInfo t = ClassInfo<TXSDecimal>("TXSDecimal", nullptr, {});
+    return t;
+}
+
+const TTypeInfo& TXSDateTime::TypeInfo() {
+    static const TTypeInfo t = ClassInfo<TXSDateTime>("TXSDateTime", nullptr, {});
+    return t;
+}
+
+const TTypeInfo& TXSDate::TypeInfo() {
+    static const TTypeInfo t = ClassInfo<TXSDate>("TXSDate", nullptr, {});
+    return t;
+}
+
+const TTypeInfo& StringInfo() {
+    static const TTypeInfo t = Builtin("string", TXSKind::String);
+    return t;
+}
+const TTypeInfo& BooleanInfo() {
+    static const TTypeInfo t = Builtin("boolean", TXSKind::Boolean);
+    return t;
+}
+const TTypeInfo& Int32Info() {
+    static const TTypeInfo t = Builtin("int", TXSKind::Int32);
+    return t;
+}
+const TTypeInfo& Int64Info() {
+    static const TTypeInfo t = Builtin("long", TXSKind::Int64);
+    return t;
+}
+const TTypeInfo& UInt32Info() {
+    static const TTypeInfo t = Builtin("unsignedInt", TXSKind::UInt32);
+    return t;
+}
+const TTypeInfo& DoubleInfo() {
+    static const TTypeInfo t = Builtin("double", TXSKind::Double);
+    return t;
+}
+const TTypeInfo& BytesInfo() {
+    static const TTypeInfo t = Builtin("base64Binary", TXSKind::Bytes);
+    return t;
+}
+
+TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers) {
+    TTypeInfo t = Builtin(std::move(name), TXSKind::Enum);
+    t.Literals = std::move(identifiers);
+    return t;
+}
+
+TTypeInfo AliasInfo(std::string name, const TTypeInfo& of) {
+    TTypeInfo t = Builtin(std::move(name), of.Kind);
+    t.Base = &of;
+    return t;
+}
+
+} // namespace tarvo::platform::soap

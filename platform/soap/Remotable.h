@@ -1,0 +1,201 @@
+// The remotable types of the SOAP layer: the base of every complex type of a service contract, the
+// scalar value classes (decimal, date-time, date), and the type information that stands in for run-time
+// type information: a type's kind, its members with their XML options and fields, an enumeration's
+// identifiers, an array's item type. The contract modules describe their types with it; the serialiser
+// walks it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::platform::soap {
+
+// Serialisation options of an object (FSerializationOptions).
+using TSerializationOptions = uint32_t;
+// The object is the message part itself: written as the body's own element, with no operation wrapper.
+constexpr TSerializationOptions xoLiteralParam = 0x1;
+
+// The XML options of a member.
+enum TMemberOption : uint16_t {
+    moOptional = 1,    // may be absent: written only with its presence flag set
+    moUnbounded = 2,   // repeats directly in the parent, an element per item
+    moAttribute = 16,  // an attribute of the parent
+    moText = 32,       // the parent's simple content
+    moReference = 128, // a global element of another schema, by its name and namespace
+    moQualified = 256, // an attribute written namespace-qualified
+};
+
+enum class TXSKind : uint8_t { String, Boolean, Int32, Int64, UInt32, Double, Bytes, Enum, Object, Array };
+
+class TRemotable;
+struct TTypeInfo;
+
+// What reading a message allows: the nesting of its elements and the decoded size of its byte arrays.
+struct TDataContext {
+    int32_t MaxDepth = 64;
+    size_t MaxBytes = size_t(64) << 20;
+};
+
+// A member of a class: its identifier, options, type, and where an object keeps its value and its
+// presence flag (optional members only).
+struct TMemberInfo {
+    std::string Name;
+    uint16_t Options = 0;
+    const TTypeInfo* Type = nullptr;
+    void* (*Field)(TRemotable&) = nullptr;
+    bool* (*Flag)(TRemotable&) = nullptr;
+};
+
+// A type as the serialiser sees it. Classes: the base, the factory and the own members; arrays: the
+// item type and the vector's operations; enumerations: the identifiers in order (values 0, 1, ...);
+// object fields are std::unique_ptr of the class, with its get and set.
+struct TTypeInfo {
+    std::string Name;
+    TXSKind Kind = TXSKind::String;
+    const TTypeInfo* Base = nullptr;
+    std::unique_ptr<TRemotable> (*New)() = nullptr;
+    std::vector<TMemberInfo> Members;
+    std::vector<std::string> Literals;
+    const TTypeInfo* Item = nullptr;
+    size_t (*Count)(const void* array) = nullptr;
+    void* (*At)(void* array, size_t i) = nullptr;
+    void* (*Add)(void* array) = nullptr;
+    TRemotable* (*GetObject)(void* field) = nullptr;
+    void (*SetObject)(void* field, std::unique_ptr<TRemotable> o) = nullptr;
+
+    // Whether the class is this one or derives from it.
+    bool IsA(const TTypeInfo& other) const;
+};
+
+class TRemotable {
+public:
+    TRemotable() = default;
+    TRemotable(const TRemotable&) = delete;
+    TRemotable& operator=(const TRemotable&) = delete;
+    // Destroy: the members own their objects and list items, which go with them.
+    virtual ~TRemotable() = default;
+    // The virtual constructor: a new object of the same class.
+    virtual std::unique_ptr<TRemotable> Create() const = 0;
+    virtual const TTypeInfo& Info() const = 0;
+
+    std::shared_ptr<const TDataContext> FDataContext; // the context the object was read in; none when built
+    TSerializationOptions FSerializationOptions = 0;
+};
+
+// The class's own Create and Info, for a class C with a static TypeInfo().
+template <class C, class Base = TRemotable> class TRemotableOf : public Base {
+public:
+    std::unique_ptr<TRemotable> Create() const override { return std::make_unique<C>(); }
+    const TTypeInfo& Info() const override { return C::TypeInfo(); }
+};
+
+// A scalar value class: written as the text of its element or attribute.
+class TRemotableXS : public TRemotable {
+public:
+    virtual std::string NativeToXS() const = 0;
+    // Raises ESoapError for a text that is not a value of the type.
+    virtual void XSToNative(std::string_view text) = 0;
+};
+
+// A scalar kept in its lexical form, checked when set.
+class TXSLexical : public TRemotableXS {
+public:
+    std::string NativeToXS() const override { return FText; }
+
+protected:
+    std::string FText;
+};
+
+// xs:decimal, its text kept exactly as written or set.
+class TXSDecimal : public TRemotableOf<TXSDecimal, TXSLexical> {
+public:
+    TXSDecimal() { FText = "0"; }
+    static const TTypeInfo& TypeInfo();
+    void XSToNative(std::string_view text) override;
+};
+
+// xs:dateTime.
+class TXSDateTime : public TRemotableOf<TXSDateTime, TXSLexical> {
+public:
+    TXSDateTime() { FText = "0001-01-01T00:00:00"; }
+    static const TTypeInfo& TypeInfo();
+    void XSToNative(std::string_view text) override;
+};
+
+// xs:date.
+class TXSDate : public TRemotableOf<TXSDate, TXSLexical> {
+public:
+    TXSDate() { FText = "0001-01-01"; }
+    static const TTypeInfo& TypeInfo();
+    void XSToNative(std::string_view text) override;
+};
+
+// The built-in types: string, boolean, int, long, unsignedInt, double, base64Binary.
+const TTypeInfo& StringInfo();
+const TTypeInfo& BooleanInfo();
+const TTypeInfo& Int32Info();
+const TTypeInfo& Int64Info();
+const TTypeInfo& UInt32Info();
+const TTypeInfo& DoubleInfo();
+const TTypeInfo& BytesInfo();
+
+// Type information made for a contract's types.
+
+namespace detail {
+template <class M> struct TFieldOf;
+template <class C, class V> struct TFieldOf<V C::*> {
+    using Class = C;
+    using Value = V;
+};
+} // namespace detail
+
+// A member over its field (and its presence flag, for an optional member).
+template <auto Field, auto Flag = nullptr>
+TMemberInfo Member(std::string name, const TTypeInfo& type, uint16_t options = 0) {
+    using C = typename detail::TFieldOf<decltype(Field)>::Class;
+    TMemberInfo m{std::move(name), options, &type,
+                  [](TRemotable& o) -> void* { return &(static_cast<C&>(o).*Field); }, nullptr};
+    if constexpr (Flag != nullptr)
+        m.Flag = [](TRemotable& o) { return &(static_cast<C&>(o).*Flag); };
+    return m;
+}
+
+// The information of a class C (derived from TRemotable, default-constructible), its members given.
+template <class C>
+TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, std::vector<TMemberInfo> members) {
+    TTypeInfo t;
+    t.Name = std::move(name);
+    t.Kind = TXSKind::Object;
+    t.Base = base;
+    t.New = [] { return std::unique_ptr<TRemotable>(std::make_unique<C>()); };
+    t.Members = std::move(members);
+    t.GetObject = [](void* f) -> TRemotable* { return static_cast<std::unique_ptr<C>*>(f)->get(); };
+    t.SetObject = [](void* f, std::unique_ptr<TRemotable> o) {
+        static_cast<std::unique_ptr<C>*>(f)->reset(static_cast<C*>(o.release()));
+    };
+    return t;
+}
+
+// An enumeration with the identifiers of its values 0, 1, ... (fields of an enum of underlying int32_t).
+TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers);
+
+// A string alias (a simple type restricting string) or an unsigned alias.
+TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);
+
+// An array of items kept in a std::vector<V> (V a scalar, an enum or std::unique_ptr of a class).
+template <class V> TTypeInfo ArrayInfo(std::string name, const TTypeInfo& item) {
+    TTypeInfo t;
+    t.Name = std::move(name);
+    t.Kind = TXSKind::Array;
+    t.Item = &item;
+    t.Count = [](const void* a) { return static_cast<const std::vector<V>*>(a)->size(); };
+    t.At = [](void* a, size_t i) -> void* { return &(*static_cast<std::vector<V>*>(a))[i]; };
+    t.Add = [](void* a) -> void* { return &static_cast<std::vector<V>*>(a)->emplace_back(); };
+    return t;
+}
+
+} // namespace tarvo::platform::soap

@@ -1,0 +1,340 @@
+#include "platform/soap/Serializer.h"
+
+#include "foundation/DSysUtil_Web.h" // Base64Encode
+#include "platform/soap/Registry.h"
+#include "platform/xml/Xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tarvo::platform::soap {
+
+namespace {
+
+const TRemotableTypeRegistry& Reg() {
+    return RemClassRegistry();
+}
+
+// The namespace of the class's elements: its registration's, else its nearest registered base's.
+std::string NamespaceOf(const TTypeInfo& cls) {
+    for (const TTypeInfo* t = &cls; t; t = t->Base)
+        if (const auto e = Reg().Find(*t))
+            return e->Namespace;
+    return {};
+}
+
+std::string XmlNameOf(const TTypeInfo& type) {
+    const auto e = Reg().Find(type);
+    return e ? e->XmlName() : type.Name;
+}
+
+template <class T> T& As(void* field) {
+    return *static_cast<T*>(field);
+}
+
+std::string Literal(const TTypeInfo& type, int32_t value) {
+    if (value < 0 || size_t(value) >= type.Literals.size())
+        throw ESoapError("SOAP: " + std::to_string(value) + " is no value of " + type.Name);
+    const std::string& id = type.Literals[size_t(value)];
+    const std::string external = Reg().ExternalPropName(type, id);
+    return external.empty() ? id : external;
+}
+
+int32_t EnumValue(const TTypeInfo& type, std::string_view literal) {
+    std::string id = Reg().InternalPropName(type, literal);
+    if (id.empty())
+        id = literal;
+    for (size_t i = 0; i < type.Literals.size(); ++i)
+        if (type.Literals[i] == id)
+            return int32_t(i);
+    throw ESoapError("SOAP: \"" + std::string(literal) + "\" is no value of " + type.Name);
+}
+
+std::string DoubleText(double v) {
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "INF" : "-INF";
+    char b[32];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    return std::string(b, r.ptr);
+}
+
+template <class T> T Number(std::string_view text, const char* what) {
+    T v{};
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        throw ESoapError("SOAP: \"" + std::string(text) + "\" is no " + what);
+    return v;
+}
+
+std::string ScalarText(const TTypeInfo& type, void* field) {
+    switch (type.Kind) {
+    case TXSKind::String:
+        return As<std::string>(field);
+    case TXSKind::Boolean:
+        return As<bool>(field) ? "true" : "false";
+    case TXSKind::Int32:
+        return std::to_string(As<int32_t>(field));
+    case TXSKind::Int64:
+        return std::to_string(As<int64_t>(field));
+    case TXSKind::UInt32:
+        return std::to_string(As<uint32_t>(field));
+    case TXSKind::Double:
+        return DoubleText(As<double>(field));
+    case TXSKind::Bytes: {
+        const auto& b = As<std::vector<uint8_t>>(field);
+        return Base64Encode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    }
+    case TXSKind::Enum:
+        return Literal(type, As<int32_t>(field));
+    default:
+        throw ESoapError("SOAP: " + type.Name + " is no scalar type");
+    }
+}
+
+void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const TDataContext& context) {
+    switch (type.Kind) {
+    case TXSKind::String:
+        As<std::string>(field) = text;
+        return;
+    case TXSKind::Boolean:
+        if (text != "true" && text != "false" && text != "1" && text != "0")
+            throw ESoapError("SOAP: \"" + std::string(text) + "\" is no boolean");
+        As<bool>(field) = text == "true" || text == "1";
+        return;
+    case TXSKind::Int32:
+        As<int32_t>(field) = Number<int32_t>(text, "int");
+        return;
+    case TXSKind::Int64:
+        As<int64_t>(field) = Number<int64_t>(text, "long");
+        return;
+    case TXSKind::UInt32:
+        As<uint32_t>(field) = Number<uint32_t>(text, "unsignedInt");
+        return;
+    case TXSKind::Double:
+        As<double>(field) = text == "INF"    ? std::numeric_limits<double>::infinity()
+                            : text == "-INF" ? -std::numeric_limits<double>::infinity()
+                            : text == "NaN"  ? std::numeric_limits<double>::quiet_NaN()
+                                             : Number<double>(text, "double");
+        return;
+    case TXSKind::Bytes: {
+        if (text.size() / 4 * 3 > context.MaxBytes)
+            throw ESoapError("SOAP: a byte array of the message is larger than " +
+                             std::to_string(context.MaxBytes));
+        const std::string bytes = Base64Decode(text);
+        As<std::vector<uint8_t>>(field).assign(bytes.begin(), bytes.end());
+        return;
+    }
+    case TXSKind::Enum:
+        As<int32_t>(field) = EnumValue(type, text);
+        return;
+    default:
+        throw ESoapError("SOAP: " + type.Name + " is no scalar type");
+    }
+}
+
+void Fill(TXmlElement el, const TRemotable& o);
+
+// A value as an element: an object over its members (an unset one as an empty element), a scalar as text.
+void WriteValue(TXmlElement parent, const std::string& name, const std::string& ns, const TTypeInfo& type,
+                void* field) {
+    if (type.Kind != TXSKind::Object) {
+        parent.AddChild(name, ns).AddText(ScalarText(type, field));
+        return;
+    }
+    TXmlElement el = parent.AddChild(name, ns);
+    if (const TRemotable* o = type.GetObject(field))
+        Fill(el, *o);
+}
+
+void WriteMember(TXmlElement el, TRemotable& o, const TTypeInfo& cls, const std::string& clsNs,
+                 const TMemberInfo& m) {
+    if ((m.Options & moOptional) && m.Flag && !*m.Flag(o))
+        return;
+    const TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
+    const std::string name = a.ExtName.empty() ? m.Name : a.ExtName;
+    void* field = m.Field(o);
+    if (m.Options & moText) {
+        el.AddText(ScalarText(*m.Type, field));
+        return;
+    }
+    if (m.Options & moAttribute) {
+        const bool qualified = (m.Options & moQualified) || !a.Namespace.empty();
+        std::string text;
+        if (m.Type->Kind != TXSKind::Object)
+            text = ScalarText(*m.Type, field);
+        else if (const auto* v = dynamic_cast<const TRemotableXS*>(m.Type->GetObject(field)))
+            text = v->NativeToXS();
+        else
+            return; // an unset value has no attribute
+        el.SetAttribute(name, qualified ? (a.Namespace.empty() ? clsNs : a.Namespace) : std::string(), text);
+        return;
+    }
+    const TTypeInfo& value = m.Type->Kind == TXSKind::Array ? *m.Type->Item : *m.Type;
+    const std::string ns = !a.Namespace.empty()        ? a.Namespace
+                           : (m.Options & moReference) ? NamespaceOf(value)
+                                                       : clsNs;
+    if (m.Type->Kind != TXSKind::Array) {
+        WriteValue(el, name, ns, value, field);
+        return;
+    }
+    const size_t n = m.Type->Count(field);
+    if (m.Options & moUnbounded) {
+        for (size_t i = 0; i < n; ++i)
+            WriteValue(el, name, ns, value, m.Type->At(field, i));
+        return;
+    }
+    TXmlElement list = el.AddChild(name, ns);
+    const std::string item = a.ArrayItemName.empty() ? XmlNameOf(value) : a.ArrayItemName;
+    for (size_t i = 0; i < n; ++i)
+        WriteValue(list, item, ns, value, m.Type->At(field, i));
+}
+
+void WriteMembers(TXmlElement el, TRemotable& o, const TTypeInfo& cls) {
+    if (cls.Base)
+        WriteMembers(el, o, *cls.Base);
+    const std::string ns = NamespaceOf(cls);
+    for (const TMemberInfo& m : cls.Members)
+        WriteMember(el, o, cls, ns, m);
+}
+
+void Fill(TXmlElement el, const TRemotable& o) {
+    if (const auto* xs = dynamic_cast<const TRemotableXS*>(&o)) {
+        el.AddText(xs->NativeToXS());
+        return;
+    }
+    WriteMembers(el, const_cast<TRemotable&>(o), o.Info());
+}
+
+// Reading
+
+struct TFound {
+    const TTypeInfo* Class;
+    const TMemberInfo* Member;
+    TMemberAnnotation Annotation;
+    std::string Name, Namespace;
+};
+
+void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
+    if (cls.Base)
+        Collect(*cls.Base, into);
+    const std::string ns = NamespaceOf(cls);
+    for (const TMemberInfo& m : cls.Members) {
+        TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
+        std::string name = a.ExtName.empty() ? m.Name : a.ExtName;
+        const bool qualified = (m.Options & moQualified) || !a.Namespace.empty();
+        std::string memberNs = (m.Options & moAttribute) && !qualified ? std::string()
+                               : a.Namespace.empty()                   ? ns
+                                                                       : a.Namespace;
+        into.push_back({&cls, &m, std::move(a), std::move(name), std::move(memberNs)});
+    }
+}
+
+void Specified(TRemotable& o, const TMemberInfo& m) {
+    if (m.Flag)
+        *m.Flag(o) = true;
+}
+
+void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared);
+
+void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth,
+                const std::shared_ptr<const TDataContext>& shared) {
+    if (depth > context.MaxDepth)
+        throw ESoapError("SOAP: the message nests deeper than " + std::to_string(context.MaxDepth) +
+                         " levels");
+    o.FDataContext = shared;
+    if (auto* xs = dynamic_cast<TRemotableXS*>(&o)) {
+        xs->XSToNative(node.Text());
+        return;
+    }
+    std::vector<TFound> members;
+    Collect(o.Info(), members);
+    for (const TFound& f : members) {
+        const TMemberInfo& m = *f.Member;
+        if (m.Options & moText) {
+            SetScalar(*m.Type, m.Field(o), node.Text(), context);
+        } else if (m.Options & moAttribute) {
+            if (!node.HasAttribute(f.Name, f.Namespace))
+                continue;
+            const std::string text = node.Attribute(f.Name, f.Namespace);
+            if (m.Type->Kind == TXSKind::Object) {
+                std::unique_ptr<TRemotable> v = m.Type->New();
+                static_cast<TRemotableXS&>(*v).XSToNative(text);
+                m.Type->SetObject(m.Field(o), std::move(v));
+            } else {
+                SetScalar(*m.Type, m.Field(o), text, context);
+            }
+            Specified(o, m);
+        }
+    }
+    for (TXmlNode c : node.ChildNodes()) {
+        if (!c.IsElement())
+            continue;
+        const auto f = std::find_if(members.begin(), members.end(), [&](const TFound& x) {
+            return !(x.Member->Options & (moAttribute | moText)) && x.Name == c.LocalName();
+        });
+        if (f == members.end())
+            continue; // an element the class does not know
+        const TMemberInfo& m = *f->Member;
+        void* field = m.Field(o);
+        if (m.Type->Kind != TXSKind::Array) {
+            ReadValue(*m.Type, field, c, context, depth + 1, shared);
+        } else if (m.Options & moUnbounded) {
+            ReadValue(*m.Type->Item, m.Type->Add(field), c, context, depth + 1, shared);
+        } else {
+            for (TXmlNode item : c.ChildNodes())
+                if (item.IsElement())
+                    ReadValue(*m.Type->Item, m.Type->Add(field), item, context, depth + 2, shared);
+        }
+        Specified(o, m);
+    }
+}
+
+void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared) {
+    if (type.Kind != TXSKind::Object) {
+        SetScalar(type, field, node.Text(), context);
+        return;
+    }
+    std::unique_ptr<TRemotable> o = type.New();
+    ReadObject(*o, node, context, depth, shared);
+    type.SetObject(field, std::move(o));
+}
+
+} // namespace
+
+void ObjectToSOAP(const TRemotable& o, TXmlElement parent, std::string_view name, std::string_view ns) {
+    Fill(parent.AddChild(name, ns), o);
+}
+
+void SOAPToObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth) {
+    ReadObject(o, node, context, depth, std::make_shared<const TDataContext>(context));
+}
+
+std::string MessageToXml(const TRemotable& message) {
+    const auto e = Reg().Find(message.Info());
+    if (!e)
+        throw ESoapError("SOAP: " + message.Info().Name + " is not registered");
+    TXmlBuilder b;
+    Fill(b.CreateRoot(e->XmlName(), e->Namespace), message);
+    return b.SaveToMemory();
+}
+
+std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
+                                           const TDataContext& context) {
+    TXmlDocument doc;
+    doc.LoadFromMemory(xml);
+    const TXmlNode root = doc.DocumentElement();
+    const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
+    const TTypeInfo& type = named && named->Type->IsA(cls) && named->Type->New ? *named->Type : cls;
+    if (!type.New)
+        throw ESoapError("SOAP: " + type.Name + " is no class");
+    std::unique_ptr<TRemotable> o = type.New();
+    SOAPToObject(*o, root, context);
+    return o;
+}
+
+} // namespace tarvo::platform::soap
