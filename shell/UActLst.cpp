@@ -263,6 +263,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxUzly, "Uzlové body", "Uzly kresby"},
     {TCmd::fnLyxUzlyGP, "Body dílů GP", "Body dílů geometrického plánu"},
     {TCmd::fnLyxUzlyGPKN, "Vložené body ne do VFK", "Vložené body, které nejdou do VFK"},
+    {TCmd::fnLyxCastGP, "Součásti GP", "Označení elementů pro export GP"},
     {TCmd::fnLyxBonityGP, "Bonity GP", "Bonity geometrického plánu"},
     {TCmd::fnLyxKmdPrZme, "Přiřazení změny", "Přiřazení změny"},
     {TCmd::fnLyxKmdNaZme, "Napojení změny", "Napojení změny"},

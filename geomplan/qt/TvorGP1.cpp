@@ -30,6 +30,7 @@
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
 #include "geomplan/qt/KmdNaZme.h"
 #include "geomplan/qt/KmdPrZme.h"
+#include "geomplan/qt/LyxCastiGP.h"
 #include "geomplan/qt/LyxUzly.h"
 #include "geomplan/qt/MerToBodVFK.h"
 #include "geomplan/qt/TrObrKMD.h"
@@ -1472,6 +1473,7 @@ void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFMerToBodVFK, [] { return std::make_unique<TFMerToBodVFK>(); });
     windows.Register(TWinClass::TFExpVfkBonity, [] { return std::make_unique<TFExpVfkBonity>(); });
     windows.Register(TWinClass::TFLyxUzly, [] { return std::make_unique<TFLyxUzly>(); });
+    windows.Register(TWinClass::TFLyxCastiGP, [] { return std::make_unique<TFLyxCastiGP>(); });
 }
 
 } // namespace tarvo

@@ -115,7 +115,7 @@ void TMainForm::BuildMenus() {
     // The special-line item stays the last one (the desktop check reaches it from the end).
     for (TCmd c :
          {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP, TCmd::fnLyxPopisGP,
-          TCmd::fnLyxBonityGP, TCmd::fnLyxUzly, TCmd::fnLyxUzlyGP, TCmd::fnLyxUzlyGPKN, TCmd::fnLyxKmdPrZme, TCmd::fnLyxKmdNaZme, TCmd::fnLyxKmdDotransf, TCmd::fnSezMerPoDoVFK, TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestCentrKul13, TCmd::fnLyxSezTest1, TCmd::fnLyxSezTestMdb, TCmd::fnLyxBodyRES, TCmd::fnLyxNahradBl, TCmd::fnLyxPorovVykr, TCmd::fnLyxDuplicityDKM, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
+          TCmd::fnLyxBonityGP, TCmd::fnLyxUzly, TCmd::fnLyxUzlyGP, TCmd::fnLyxUzlyGPKN, TCmd::fnLyxCastGP, TCmd::fnLyxKmdPrZme, TCmd::fnLyxKmdNaZme, TCmd::fnLyxKmdDotransf, TCmd::fnSezMerPoDoVFK, TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestCentrKul13, TCmd::fnLyxSezTest1, TCmd::fnLyxSezTestMdb, TCmd::fnLyxBodyRES, TCmd::fnLyxNahradBl, TCmd::fnLyxPorovVykr, TCmd::fnLyxDuplicityDKM, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
           TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnLyxAnal, TCmd::fnSelFastFn, TCmd::fnMenuSelFn,
           TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));

@@ -367,7 +367,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(141, fnLyxShape, LyxEdit, Drawing, Win(TFVlozShape), \
       S(18, 2, NoKr, 0, NoIdent, NoFilter, wSnapFirst | wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(142, fnQydInQyd, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(143, fnLyxCastGP, LyxEdit, Drawing, Planned(TFLyxCastiGP), \
+    X(143, fnLyxCastGP, LyxEdit, Drawing, Win(TFLyxCastiGP), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, Own), NoEndRow) \
     X(144, fnOrezaniMl, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(145, fnRasFillFence, Soubory, Nobody, NoWin, NoStart, NoEnd) \

@@ -1,0 +1,173 @@
+#include "geomplan/LyxCastiGP.h"
+
+#include "cadastre/register/LyxDm.h" // DmLyx, TTYPPPDMem
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t EfNikdy = 0x08 | 0x20;   // confirmed plan, orientation map
+constexpr uint16_t EfZmenaVfk = 0x800;      // changed in VFK editing
+constexpr uint16_t EfZrusenVfk = 0x1000;    // cancelled in VFK editing
+constexpr uint32_t CentrNova = 0x40, CentrRusena = 0x80, CentrMimo = 0x001 | 0x100;
+
+TLvl_Set Vrstvy() {
+    TLvl_Set l;
+    l.set();
+    return l;
+}
+
+TElem_Set Vse() {
+    TElem_Set t;
+    t.set();
+    return t;
+}
+
+bool Symbol(uint8_t c) {
+    return c == 113 || c == 120;
+}
+bool Linie(uint8_t c) {
+    return c == 115 || c == 121;
+}
+bool Centroid(uint8_t c) {
+    return c == 116 || c == 122;
+}
+bool Popis(uint8_t c) {
+    return c == 108 || c == 125;
+}
+
+bool PlatnyTyp(int32_t kod) {
+    TVfkTYPPPDrecN key;
+    key.kod = kod;
+    return DmLyx().VfkTYPPPD().FindTypPPD(key, true);
+}
+
+} // namespace
+
+TTestPrvku TestPrvkuCiselniku() {
+    return [](int32_t lyxFea, int32_t typ, bool zruseny) { return DmLyx().Test_T_PRV_DOTAZ(lyxFea, typ, zruseny); };
+}
+
+TLyxCastiGP::TLyxCastiGP(TGdsPoly& g, int32_t typGP, TTestPrvku test) : G(g), FTypGP(typGP), FTest(std::move(test)) {}
+
+int32_t TLyxCastiGP::Pocet() const {
+    return G.Repos()->SelObjCount();
+}
+
+void TLyxCastiGP::AutoVyber() {
+    TAbstractRepos& r = *G.Repos();
+    const bool graficky = FTypGP == 2 || FTypGP == 3;
+    const int32_t zrusenaVnitrni = r.LFeaM && r.LFeaM->GotoName("Zrušená vnitřní") ? r.LFeaM->aFeat().IDF : -1;
+    r.ModifyAllElem(NoLimits(), true, [&](TAbstractRepos& rr, TRepStatRec& c) {
+        TElemObj& el = *c.ActObj;
+        TFeatureRec f;
+        if (el.IdfEl() == 0 || (el.eh().EFlag & EfNikdy) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
+            return;
+        const uint8_t kod = el.TypEl();
+        const uint16_t w2 = f.MskT.w2();
+        bool kandidat = false;
+        if (Symbol(kod)) {
+            kandidat = el.Symb() == 105 && el.DHdr().PenW > 2;
+        } else if (Linie(kod) && graficky) {
+            kandidat = (w2 & 0x20) && el.GetLinePenW0() > 2;
+        } else if (Linie(kod)) {
+            kandidat = el.IdfEl() == zrusenaVnitrni || (w2 & 0x260);
+            if (kandidat && (w2 & 0x40))
+                kandidat = !el.JsouBodyDilu();
+        } else if (Centroid(kod)) {
+            const uint32_t fl = el.GetPCFlag();
+            kandidat = !(fl & CentrMimo) && ((fl & CentrNova) || ((fl & CentrRusena) && !graficky));
+        }
+        const bool oznac = kandidat && Prvek(f, false);
+        if (el.CastGP() != oznac)
+            el.SetCastGP(oznac);
+    }, ElemTypes({113, 120, 115, 121, 116, 122}), Vrstvy());
+}
+
+void TLyxCastiGP::AutoVyberVfk() {
+    TAbstractRepos& r = *G.Repos();
+    r.ModifyAllElem(NoLimits(), true, [&](TAbstractRepos& rr, TRepStatRec& c) {
+        TElemObj& el = *c.ActObj;
+        TFeatureRec f;
+        const uint16_t flag = el.eh().EFlag;
+        if (el.IdfEl() == 0 || (flag & EfNikdy) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
+            return;
+        const uint8_t kod = el.TypEl();
+        bool kandidat = false, zruseny = false;
+        if (flag & EfZmenaVfk) {
+            kandidat = zruseny = (flag & EfZrusenVfk) != 0;
+        } else if (f.LyxFea == 0) {
+            kandidat = false;
+        } else if (Popis(kod)) {
+            kandidat = el.LvlEl() == 70;
+        } else if (Symbol(kod)) {
+            kandidat = FTypGP == 4 ? el.DHdr().PenW > 2 : PlatnyTyp(f.LyxFea);
+        } else if (Linie(kod)) {
+            kandidat = f.MskT.w2() & 0x20;
+        } else if (Centroid(kod)) {
+            const uint32_t fl = el.GetPCFlag();
+            if (!(fl & CentrMimo))
+                kandidat = (fl & CentrNova) || (FTypGP != 4 && !(fl & CentrRusena) && el.GetFPar_ID() > 0);
+        } else {
+            kandidat = FTypGP != 4;
+        }
+        const bool oznac = kandidat && Prvek(f, zruseny);
+        if (el.CastGP() != oznac)
+            el.SetCastGP(oznac);
+    }, ElemTypes({17, 108, 125, 113, 120, 115, 121, 116, 122}), Vrstvy());
+}
+
+bool TLyxCastiGP::SynchronizujVyber() {
+    TAbstractRepos& r = *G.Repos();
+    bool prekreslit = r.SelObjCount() > 0;
+    const TSelObjUpdate vyber(r);
+    r.DeSelectAll();
+    r.ModifyAllElem(NoLimits(), true, [&](TAbstractRepos& rr, TRepStatRec& c) {
+        TElemObj& el = *c.ActObj;
+        if (!el.CastGP())
+            return;
+        TFeatureRec f;
+        const bool zruseny = el.eh().EFlag & EfZrusenVfk;
+        const bool mame = rr.LFeaM && rr.LFeaM->GetFeat(el.IdfEl(), f);
+        bool vybrat = false;
+        if (mame && !zruseny && f.Typ == Fea_Point && el.DHdr().PenW <= 2)
+            vybrat = el.GetFPar_ID() != 0;
+        else
+            vybrat = mame && Prvek(f, zruseny);
+        if (!vybrat)
+            el.SetCastGP(false);
+        else if (el.SetSelection(elSelect))
+            prekreslit = true;
+    }, Vse(), Vrstvy());
+    return prekreslit;
+}
+
+bool TLyxCastiGP::Vyber(int32_t elInd, int32_t mod) {
+    TAbstractRepos& r = *G.Repos();
+    TFeatureRec f;
+    if (!r.GotoElInd(elInd, r.St) || !r.LFeaM || !r.LFeaM->GetFeat(r.St.ActObj->IdfEl(), f))
+        return false;
+    TElemObj& el = *r.St.ActObj;
+    const bool zruseny = el.eh().EFlag & EfZrusenVfk;
+    const int32_t m = Prvek(f, zruseny) ? mod - 1 : 1;
+    if (!el.SetSelection(m == 0 ? elSelect : m == 1 ? elUnSelect : elSwapSelect))
+        return false;
+    el.SetCastGP(el.ElSelected());
+    el.Post();
+    return true;
+}
+
+void TLyxCastiGP::ZrusVyber() {
+    TAbstractRepos& r = *G.Repos();
+    {
+        const TSelObjUpdate vyber(r);
+        r.DeSelectAll();
+    }
+    r.ClearCastiGP();
+}
+
+} // namespace tarvo
