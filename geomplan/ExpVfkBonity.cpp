@@ -1,4 +1,5 @@
 #include "geomplan/ExpVfkBonity.h"
+#include "geomplan/LyxCastiGP.h" // ZrusVyberZdroju
 
 #include "cadastre/register/LyxDm.h" // TTYPPPDMem
 #include "cadastre/vfkexp/VfkExp.h"
@@ -21,45 +22,31 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t EfNeoznacit = 0x08 | 0x20; // confirmed plan, orientation map: never exported
-constexpr uint16_t EfZmenaVfk = 0x800;        // changed in VFK editing
-constexpr uint16_t EfZrusenVfk = 0x1000;      // cancelled in VFK editing
 constexpr uint8_t TypPloch = 9;
 
 bool KodBonity(int32_t lyxFea) {
     return lyxFea == 1042 || lyxFea == 1043;
 }
 
+// The parcel boundaries of the exchange file's HP rows.
+bool HraniceParcel(int32_t lyxFea) {
+    return (lyxFea >= 201 && lyxFea <= 206) || lyxFea == 219;
+}
+
 bool JeLinie(uint8_t code) {
     return code == 115 || code == 121;
 }
 
-TLvl_Set VsechnyVrstvy() {
-    TLvl_Set l;
-    l.set();
-    return l;
-}
-
-TElem_Set VsechnyTypy() {
-    TElem_Set t;
-    t.set();
-    return t;
-}
-
 } // namespace
-
-int32_t KodTypuBon(int32_t lyxFea) {
-    return lyxFea < 999 ? lyxFea * 100 : lyxFea;
-}
 
 bool HraniceBon(const TFeatureRec& f) {
     return f.TopN == 3 && (f.MskT.w2() & 0x20);
 }
 
 int32_t StavBon(uint16_t eflag, const TFeatureRec& f) {
-    if (!(eflag & EfZmenaVfk))
+    if (!(eflag & EFlagVfk))
         return 2;
-    if (eflag & EfZrusenVfk)
+    if (eflag & EFlagVfkZrus)
         return 1;
     return (f.MskT.w2() & 0x20) ? 2 : 0;
 }
@@ -92,7 +79,7 @@ void TExpVfkBonity::ZrusVyberBon() {
     TAbstractRepos& r = *G.Repos();
     {
         const TSelObjUpdate vyber(r);
-        r.DeSelectAll();
+        ZrusVyberZdroju(G);
     }
     r.ClearCastiGP();
 }
@@ -104,13 +91,13 @@ void TExpVfkBonity::OznacBon(const std::function<void()>& step) {
         TElemObj& el = *c.ActObj;
         const uint16_t flag = el.eh().EFlag;
         TFeatureRec f;
-        if (el.IdfEl() == 0 || (flag & EfNeoznacit) || !rr.LFeaM || !rr.LFeaM->GetFeat(el.IdfEl(), f))
+        if (el.IdfEl() == 0 || (flag & efNeexport) || !rr.LFeaM || !rr.LFeaM->GetFeat(el.IdfEl(), f))
             return;
         const bool hranice = HraniceBon(f);
         const bool text = el.TypEl() == 17;
         bool oznac = false;
-        if (flag & EfZmenaVfk) {
-            oznac = hranice || (flag & EfZrusenVfk);
+        if (flag & EFlagVfk) {
+            oznac = hranice || (flag & EFlagVfkZrus);
         } else if (f.LyxFea == 0) {
             oznac = false;
         } else if (text) {
@@ -119,14 +106,14 @@ void TExpVfkBonity::OznacBon(const std::function<void()>& step) {
         } else {
             if (!hranice)
                 return; // another line keeps its flag
-            oznac = Platny(KodTypuBon(f.LyxFea));
+            oznac = Platny(VfkBaseKod(f.LyxFea));
             SelKre += oznac ? 1 : 0;
         }
         if (el.CastGP() != oznac)
             el.SetCastGP(oznac);
-        if (step && oznac && !(flag & EfZmenaVfk) && (SelKre + nCent) % 100 == 0)
+        if (step && oznac && !(flag & EFlagVfk) && (SelKre + nCent) % 100 == 0)
             step();
-    }, ElemTypes({17, 115, 121}), VsechnyVrstvy());
+    }, ElemTypes({17, 115, 121}), Levels1To127());
 }
 
 void TExpVfkBonity::PlochyBon() {
@@ -158,12 +145,12 @@ int32_t TExpVfkBonity::VyberOznacene() {
     TAbstractRepos& r = *G.Repos();
     int32_t n = 0;
     const TSelObjUpdate vyber(r);
-    r.DeSelectAll();
+    ZrusVyberZdroju(G);
     r.ModifyAllElem(NoLimits(), true, [&n](TAbstractRepos&, TRepStatRec& c) {
         TElemObj& el = *c.ActObj;
         if (el.CastGP() && el.SetSelection(elSelect))
             ++n;
-    }, VsechnyTypy(), VsechnyVrstvy());
+    }, TElem_Set().set(), Levels1To127());
     return n;
 }
 
@@ -181,6 +168,11 @@ std::string TExpVfkBonity::NavrhJmena(const std::string& drawing) {
 }
 
 void TExpVfkBonity::Export(const std::string& file, bool utf8) {
+    struct TCteni {
+        TFExportVfkObj& X;
+        ~TCteni() { X.EndRead(); }
+    } cteni{*ExpObj};
+    ExpObj->BeginRead();
     ExpObj->Hlavicka1("Lyx_Bon", utf8);
     ExportBon();
     ExpObj->ZapisDat();
@@ -190,8 +182,11 @@ void TExpVfkBonity::Export(const std::string& file, bool utf8) {
 
 void TExpVfkBonity::ExportBon() {
     TAbstractRepos& r = *G.Repos();
+    // Boundary lines whose part points come from the exchange file are joined into whole lines first.
+    TDefTopoRec spoj;
+    r.StartMObjInd(spoj);
     std::vector<int32_t> oznacene;
-    r.StartObjInKatTyp(NoLimits(), true, r.wSt, VsechnyTypy(), VsechnyVrstvy());
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, TElem_Set().set(), Levels1To127());
     while (r.NextObjektRO(r.wSt))
         if (r.wSt.ActObj->CastGP())
             oznacene.push_back(int32_t(r.wSt.ActObj->ElInd));
@@ -217,10 +212,23 @@ void TExpVfkBonity::ExportBon() {
                 ExpObj->ExportPcb(e, false);
         } else if (code == 113 || code == 120) {
             ExpObj->ExportSymbol(e);
+        } else if (JeLinie(code) && stav == 2 && e.VfkPartPoints && HraniceParcel(f.LyxFea)) {
+            r.mObjIndX->AppendRecord(&n);
         } else if (JeLinie(code)) {
             ExpObj->ExportLinie(e);
         }
     }
+    if (r.mObjIndX->Count() == 0)
+        return;
+    spoj.StatF |= sfDefined;
+    int32_t spojeno = 0;
+    uint32_t ms = 0;
+    r.SpojHran(&spoj, spojeno, [&](int32_t) {
+        const TElemObj& el = *r.St.ActObj;
+        TFeatureRec f;
+        if (r.LFeaM->GetFeat(el.IdfEl(), f))
+            ExpObj->ExportSpojenychLine(VfkExpElem(G, el, f), true);
+    }, false, false, false, ms);
 }
 
 } // namespace tarvo

@@ -21,8 +21,6 @@ class TMemRec;
 class TTYPPPDMem;
 struct TFeatureRec;
 
-// The code of the drawing-object type list for a feature code of the older product line: below 999 × 100.
-int32_t KodTypuBon(int32_t lyxFea);
 // A boundary line of the soil-quality map: topology kind 3 with bit 0x20 in the second mask word.
 bool HraniceBon(const TFeatureRec& f);
 // The state an element of the export goes with: 1 cancelled, 2 new, 0 passed over.

@@ -1,6 +1,7 @@
 #include "geomplan/LyxCastiGP.h"
 
 #include "cadastre/register/LyxDm.h" // DmLyx, TTYPPPDMem
+#include "display/DGBroker.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
@@ -10,22 +11,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t EfNikdy = 0x08 | 0x20;   // confirmed plan, orientation map
-constexpr uint16_t EfZmenaVfk = 0x800;      // changed in VFK editing
-constexpr uint16_t EfZrusenVfk = 0x1000;    // cancelled in VFK editing
 constexpr uint32_t CentrNova = 0x40, CentrRusena = 0x80, CentrMimo = 0x001 | 0x100;
-
-TLvl_Set Vrstvy() {
-    TLvl_Set l;
-    l.set();
-    return l;
-}
-
-TElem_Set Vse() {
-    TElem_Set t;
-    t.set();
-    return t;
-}
 
 bool Symbol(uint8_t c) {
     return c == 113 || c == 120;
@@ -52,7 +38,18 @@ TTestPrvku TestPrvkuCiselniku() {
     return [](int32_t lyxFea, int32_t typ, bool zruseny) { return DmLyx().Test_T_PRV_DOTAZ(lyxFea, typ, zruseny); };
 }
 
+void ZrusVyberZdroju(TGdsPoly& g) {
+    if (TGDBroker* b = g.BRO())
+        b->ClearSelection();
+    else
+        g.Repos()->DeSelectAll();
+}
+
 TLyxCastiGP::TLyxCastiGP(TGdsPoly& g, int32_t typGP, TTestPrvku test) : G(g), FTypGP(typGP), FTest(std::move(test)) {}
+
+bool TLyxCastiGP::Prvek(const TFeatureRec& f, bool zruseny) const {
+    return FTest(f.LyxFea, f.Typ, zruseny);
+}
 
 int32_t TLyxCastiGP::Pocet() const {
     return G.Repos()->SelObjCount();
@@ -65,7 +62,7 @@ void TLyxCastiGP::AutoVyber() {
     r.ModifyAllElem(NoLimits(), true, [&](TAbstractRepos& rr, TRepStatRec& c) {
         TElemObj& el = *c.ActObj;
         TFeatureRec f;
-        if (el.IdfEl() == 0 || (el.eh().EFlag & EfNikdy) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
+        if (el.IdfEl() == 0 || (el.eh().EFlag & efNeexport) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
             return;
         const uint8_t kod = el.TypEl();
         const uint16_t w2 = f.MskT.w2();
@@ -85,7 +82,7 @@ void TLyxCastiGP::AutoVyber() {
         const bool oznac = kandidat && Prvek(f, false);
         if (el.CastGP() != oznac)
             el.SetCastGP(oznac);
-    }, ElemTypes({113, 120, 115, 121, 116, 122}), Vrstvy());
+    }, ElemTypes({113, 120, 115, 121, 116, 122}), Levels1To127());
 }
 
 void TLyxCastiGP::AutoVyberVfk() {
@@ -94,12 +91,12 @@ void TLyxCastiGP::AutoVyberVfk() {
         TElemObj& el = *c.ActObj;
         TFeatureRec f;
         const uint16_t flag = el.eh().EFlag;
-        if (el.IdfEl() == 0 || (flag & EfNikdy) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
+        if (el.IdfEl() == 0 || (flag & efNeexport) || !rr.LFeaM->GetFeat(el.IdfEl(), f))
             return;
         const uint8_t kod = el.TypEl();
         bool kandidat = false, zruseny = false;
-        if (flag & EfZmenaVfk) {
-            kandidat = zruseny = (flag & EfZrusenVfk) != 0;
+        if (flag & EFlagVfk) {
+            kandidat = zruseny = (flag & EFlagVfkZrus) != 0;
         } else if (f.LyxFea == 0) {
             kandidat = false;
         } else if (Popis(kod)) {
@@ -118,20 +115,20 @@ void TLyxCastiGP::AutoVyberVfk() {
         const bool oznac = kandidat && Prvek(f, zruseny);
         if (el.CastGP() != oznac)
             el.SetCastGP(oznac);
-    }, ElemTypes({17, 108, 125, 113, 120, 115, 121, 116, 122}), Vrstvy());
+    }, ElemTypes({17, 108, 125, 113, 120, 115, 121, 116, 122}), Levels1To127());
 }
 
 bool TLyxCastiGP::SynchronizujVyber() {
     TAbstractRepos& r = *G.Repos();
     bool prekreslit = r.SelObjCount() > 0;
     const TSelObjUpdate vyber(r);
-    r.DeSelectAll();
+    ZrusVyberZdroju(G);
     r.ModifyAllElem(NoLimits(), true, [&](TAbstractRepos& rr, TRepStatRec& c) {
         TElemObj& el = *c.ActObj;
         if (!el.CastGP())
             return;
         TFeatureRec f;
-        const bool zruseny = el.eh().EFlag & EfZrusenVfk;
+        const bool zruseny = el.eh().EFlag & EFlagVfkZrus;
         const bool mame = rr.LFeaM && rr.LFeaM->GetFeat(el.IdfEl(), f);
         bool vybrat = false;
         if (mame && !zruseny && f.Typ == Fea_Point && el.DHdr().PenW <= 2)
@@ -142,7 +139,7 @@ bool TLyxCastiGP::SynchronizujVyber() {
             el.SetCastGP(false);
         else if (el.SetSelection(elSelect))
             prekreslit = true;
-    }, Vse(), Vrstvy());
+    }, TElem_Set().set(), Levels1To127());
     return prekreslit;
 }
 
@@ -152,7 +149,7 @@ bool TLyxCastiGP::Vyber(int32_t elInd, int32_t mod) {
     if (!r.GotoElInd(elInd, r.St) || !r.LFeaM || !r.LFeaM->GetFeat(r.St.ActObj->IdfEl(), f))
         return false;
     TElemObj& el = *r.St.ActObj;
-    const bool zruseny = el.eh().EFlag & EfZrusenVfk;
+    const bool zruseny = el.eh().EFlag & EFlagVfkZrus;
     const int32_t m = Prvek(f, zruseny) ? mod - 1 : 1;
     if (!el.SetSelection(m == 0 ? elSelect : m == 1 ? elUnSelect : elSwapSelect))
         return false;
@@ -165,7 +162,7 @@ void TLyxCastiGP::ZrusVyber() {
     TAbstractRepos& r = *G.Repos();
     {
         const TSelObjUpdate vyber(r);
-        r.DeSelectAll();
+        ZrusVyberZdroju(G);
     }
     r.ClearCastiGP();
 }

@@ -18,6 +18,8 @@ struct TFeatureRec;
 using TTestPrvku = std::function<bool(int32_t lyxFea, int32_t typ, bool zruseny)>;
 // The program's code list (T_PRV_DOTAZ).
 TTestPrvku TestPrvkuCiselniku();
+// The selection of every source of the drawing's broker cleared (the drawing's own without a broker).
+void ZrusVyberZdroju(TGdsPoly& g);
 
 class TLyxCastiGP {
 public:
@@ -40,7 +42,7 @@ public:
     int32_t Pocet() const;
 
 private:
-    bool Prvek(const TFeatureRec& f, bool zruseny) const { return FTest(f.LyxFea, f.Typ, zruseny); }
+    bool Prvek(const TFeatureRec& f, bool zruseny) const;
 
     TGdsPoly& G;
     int32_t FTypGP;

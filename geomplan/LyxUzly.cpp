@@ -59,12 +59,6 @@ double Odsazeni(const THrDesc& a, const THrDesc& b) {
     return 0;
 }
 
-TLvl_Set VsechnyVrstvy() {
-    TLvl_Set l;
-    l.set();
-    return l;
-}
-
 } // namespace
 
 TLyxUzly::TLyxUzly(TGdsPoly& g, int32_t typ) : G(g), FTyp(typ), MNode(NovyProud()), Mcesty(NovyProud()) {
@@ -102,14 +96,12 @@ void TLyxUzly::ZrusBity() {
     const uint8_t bit = Bit();
     if (bit == 0)
         return;
-    TElem_Set typy;
-    typy.set();
     R().ModifyAllElem(NoLimits(), true, [bit](TAbstractRepos&, TRepStatRec& c) {
         TElemObj& el = *c.ActObj;
         for (int32_t i = 0, n = el.nVertex(); i < n; ++i)
             if (const uint8_t g = el.GetGeom(i); g & bit)
                 el.SetGeom(i, uint8_t(g & ~bit));
-    }, typy, VsechnyVrstvy());
+    }, TElem_Set().set(), Levels1To127());
 }
 
 bool TLyxUzly::ZaCestou(int32_t rec, TCestaRec& c, int32_t& hrana) {

@@ -64,9 +64,11 @@ constexpr int32_t MaxAtrIndex = 32;
 
 // Element flags with a property of their own.
 constexpr uint16_t efHole = 0x0080;
-// Head flags of an element the walks over the drawing pass over: never used (0x08, 0x20) or of the other
+// Head flags of elements no export takes: of a confirmed plan (0x08) or of the orientation map (0x20).
+constexpr uint16_t efNeexport = 0x0028;
+// Head flags of an element the walks over the drawing pass over: never used (efNeexport) or of the other
 // state (0x8000).
-constexpr uint16_t efPominute = 0x8028;
+constexpr uint16_t efPominute = 0x8000 | efNeexport;
 constexpr uint16_t efDepend = 0x0010;
 constexpr uint16_t efBezCisel = 0x0100;
 constexpr uint16_t efJenNacrt = 0x0200;

@@ -159,5 +159,9 @@ std::string VfkStructFileName(int32_t verze);
 TVfkStruct ReadVfkStruct(const std::string& FileName);
 // Looks for the structure file of the version in the user's data folder, then in the program folder.
 std::string FindVfkStruct(int32_t verze);
+// Where the record file of the drawing-object types (VfkTYPPPD.bin) goes: the user's data folder of the
+// VFK export; FindVfkTYPPPD looks for it there, then in the program folder ("" when neither has it).
+std::string VfkTYPPPDFile();
+std::string FindVfkTYPPPD();
 
 } // namespace tarvo

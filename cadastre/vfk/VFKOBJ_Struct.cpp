@@ -52,14 +52,31 @@ std::string VfkStructFileName(int32_t verze) {
     return {};
 }
 
-std::string FindVfkStruct(int32_t verze) {
-    const std::string name = VfkStructFileName(verze);
-    if (name.empty())
-        return {};
+namespace {
+
+std::string NajdiVedleProgramu(const std::string& name) {
     for (const std::string& dir : {DataSubDir(StructSubDir), AppDir()})
         if (!dir.empty() && platform::FileExists(dir + name))
             return dir + name;
     return {};
+}
+
+constexpr const char* TypPPDName = "VfkTYPPPD.bin";
+
+} // namespace
+
+std::string FindVfkStruct(int32_t verze) {
+    const std::string name = VfkStructFileName(verze);
+    return name.empty() ? std::string() : NajdiVedleProgramu(name);
+}
+
+std::string VfkTYPPPDFile() {
+    const std::string dir = DataSubDir(StructSubDir);
+    return dir.empty() ? std::string() : dir + TypPPDName;
+}
+
+std::string FindVfkTYPPPD() {
+    return NajdiVedleProgramu(TypPPDName);
 }
 
 std::string TVFKObj::NaplnStructVfk(const std::string& folder) {

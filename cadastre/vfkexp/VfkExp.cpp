@@ -20,11 +20,6 @@ namespace tarvo {
 
 namespace {
 
-// The type code of a feature: × 100, codes above 998 as they are.
-int32_t BaseKod(int32_t f) {
-    return f > 998 ? f : f * 100;
-}
-
 bool In(int32_t v, int32_t lo, int32_t hi) {
     return v >= lo && v <= hi;
 }
@@ -39,6 +34,10 @@ std::string TrimCut(std::string_view s, size_t n) {
 
 } // namespace
 
+int32_t VfkBaseKod(int32_t f) {
+    return f > 998 ? f : f * 100;
+}
+
 TVfkMapSheetPort& VfkMapSheetPort() {
     static TVfkMapSheetPort port;
     return port;
@@ -52,6 +51,11 @@ TFExportVfkObj::~TFExportVfkObj() {
     } catch (const platform::Exception&) {
         // Left open it is rolled back; the export only reads.
     }
+}
+
+void TFExportVfkObj::BeginRead() {
+    if (!FRead && Src.DM1 && Src.DM1->DbKN && !Src.DM1->DbKN->InTransaction())
+        FRead = std::make_unique<platform::TDbTransaction>(*Src.DM1->DbKN);
 }
 
 void TFExportVfkObj::EndRead() {
@@ -117,8 +121,6 @@ int32_t TFExportVfkObj::ActivateObj() {
         return r + 1;
     if (FGds)
         PripravKresbuVfk(*FGds);
-    if (!Src.DM1->DbKN->InTransaction())
-        FRead = std::make_unique<platform::TDbTransaction>(*Src.DM1->DbKN);
     JeSOBR = TableExists("SOBR");
     JeSPOL = JeSOBR && TableExists("SPOL");
     const auto make = [&](const char* name) { return std::make_unique<TVfkExpDataBlok>(*this, name); };
@@ -322,7 +324,7 @@ void TFExportVfkObj::Cancel(std::initializer_list<TCancel> table) {
 
 int32_t TFExportVfkObj::LineTypKod(const TVfkExpElem& el) const {
     const int32_t f = el.Feature;
-    int32_t kod = BaseKod(f);
+    int32_t kod = VfkBaseKod(f);
     if (In(f, 201, 206) && In(el.AsocFeature, 201, 206))
         kod += 2;
     switch (el.LineStyle) {
@@ -348,7 +350,7 @@ void TFExportVfkObj::ExportLinie(const TVfkExpElem& el) {
     if (el_St == 1) {
         // A map line of a planimetric type (or of none in the code list) has SBP points, others SBM.
         TVfkTYPPPDrecN t;
-        const bool sbp = !FindTyp(BaseKod(f), t, false) || t.Polohopis;
+        const bool sbp = !FindTyp(VfkBaseKod(f), t, false) || t.Polohopis;
         const std::string sbm2 = " AND PRIZNAK_KONTEXTU = 2";
         Cancel({{vfkAtrHP, B_HP.get()},
                 {vfkAtrHP, B_SBP.get(), "HP_ID"},
@@ -363,7 +365,7 @@ void TFExportVfkObj::ExportLinie(const TVfkExpElem& el) {
         return;
     }
     TypKod = LineTypKod(el);
-    const int32_t base = BaseKod(f);
+    const int32_t base = VfkBaseKod(f);
     if (!FindTyp(base, rTYPPPDN, true))
         return;
     // The full code's record where it exists; the base record otherwise.
@@ -419,7 +421,7 @@ void TFExportVfkObj::ExportPcb(const TVfkExpElem& el, bool isText) {
         Cancel({{vfkAtrOBBP, B_OBBP.get()}});
         return;
     }
-    TypKod = BaseKod(el.Feature);
+    TypKod = VfkBaseKod(el.Feature);
     if (FindTyp(TypKod, rTYPPPDN, true))
         B_OBBP->NovyPCB(el, isText);
 }
@@ -433,7 +435,7 @@ void TFExportVfkObj::ExportText(const TVfkExpElem& el) {
                 {vfkAtrBPEJ, B_OBPEJ.get()}});
         return;
     }
-    TypKod = BaseKod(f);
+    TypKod = VfkBaseKod(f);
     if (!FindTyp(TypKod, rTYPPPDN, true) || rTYPPPDN.typ_prvku != 4)
         return;
     if (f == 1018) {
@@ -467,7 +469,7 @@ void TFExportVfkObj::ExportSymbol(const TVfkExpElem& el) {
                 {vfkAtrOBBP, B_OBBP.get()}});
         return;
     }
-    TypKod = BaseKod(f);
+    TypKod = VfkBaseKod(f);
     if (!FindTyp(TypKod, rTYPPPDN, true))
         return;
     const auto onPoint = [&](TVfkExpDataBlok& b, const char* typ, const char* link) {
@@ -515,7 +517,7 @@ void TFExportVfkObj::ExportCentr(const TVfkExpElem& el, const TVfkExpCentroid& c
     }
     if (el.Feature == 0)
         return;
-    TypKod = BaseKod(el.Feature);
+    TypKod = VfkBaseKod(el.Feature);
     PopisCentroidu(c);
 }
 

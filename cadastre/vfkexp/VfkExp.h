@@ -41,6 +41,10 @@ struct TVfkMapSheetPort {
 };
 TVfkMapSheetPort& VfkMapSheetPort();
 
+// The type code of the code list for a feature code of the older product line: × 100, codes above 998 as
+// they are.
+int32_t VfkBaseKod(int32_t feature);
+
 // A point whose SOBR/SPOL rows are written.
 struct TmSobrRec {
     int64_t ID = 0;
@@ -72,6 +76,11 @@ public:
     void NastavGds(TGdsPoly& g);
     // 0 ready; 1 nothing loaded, 2 structure file only, 3 type table only; 9999 without a work database.
     int32_t ActivateObj();
+    // One read transaction over the work database while a file is written: without it every query takes
+    // and drops the database's lock and checks its journal, which costs more than the query. Other
+    // transactions on the connection wait for its end: ZapisDat, EndRead or the exporter's end.
+    void BeginRead();
+    void EndRead();
     void Hlavicka1(const std::string& jmeno, bool utf8);
     // Takes the element's identity attributes when state is at least el_St.
     void GetVfkAtr(const TVfkExpElem& el, int32_t state);
@@ -175,10 +184,7 @@ private:
     TGdsPoly* FGds = nullptr;
     std::unique_ptr<TTYPPPDMem> FTypes; // the drawing's code list, loaded by ActivateObj
     std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
-    // One read transaction from ActivateObj to ZapisDat: without it every query takes and drops the
-    // database's lock and checks its journal, which costs more than the query.
     std::unique_ptr<platform::TDbTransaction> FRead;
-    void EndRead();
     // How the rows of a block are cancelled by a column under a condition, made on first use.
     struct TEraseWay {
         bool Points = false;        // a point table

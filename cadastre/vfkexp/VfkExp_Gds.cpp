@@ -5,8 +5,7 @@
 #include "cadastre/register/LyxDm.h" // TTYPPPDMem
 #include "cadastre/vfkexp/VfkExp.h"
 #include "foundation/DMemRec.h"
-#include "foundation/DSysUtil_Files.h"
-#include "platform/Path.h"
+#include "cadastre/vfk/VFKOBJ.h" // FindVfkTYPPPD
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
@@ -53,36 +52,40 @@ TVfkExpBod Bod(const TCisloBoduKM& cb, TSezTyp kind, const TDPoint& xy, const TD
     return b;
 }
 
-// The symbol number of the first association record of the line; 0 when it has none.
+// The symbol number of the first association record of the line in the table ordered by line; 0 when it
+// has none.
 int32_t AsocFeature(const TAbstractRepos& r, int32_t elInd) {
     if (!r.mAsocEl)
         return 0;
-    for (int32_t i = 0, n = r.mAsocEl->Count(); i < n; ++i) {
+    const auto at = [&](int32_t i) {
         TAsocRec a;
         std::memcpy(&a, r.mAsocEl->GetRecPtr(i), sizeof a);
-        if (a.Line == elInd)
-            return a.Cislo;
+        return a;
+    };
+    int32_t lo = 0, hi = r.mAsocEl->Count();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (at(mid).Line < elInd)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    return 0;
+    return lo < r.mAsocEl->Count() && at(lo).Line == elInd ? at(lo).Cislo : 0;
 }
 
 } // namespace
 
 bool LoadVfkTYPPPD(TTYPPPDMem& types) {
     types.Clear();
-    for (const std::string& dir : {DataSubDir("Vfk"), AppDir()}) {
-        const std::string file = dir.empty() ? std::string() : dir + "VfkTYPPPD.bin";
-        if (file.empty() || !platform::FileExists(file))
-            continue;
-        try {
-            types.LoadFromFile(file);
-            if (types.Count() > 0)
-                return true;
-        } catch (const std::exception&) {
-            types.Clear(); // a damaged file counts as missing
-        }
+    const std::string file = FindVfkTYPPPD();
+    if (file.empty())
+        return false;
+    try {
+        types.LoadFromFile(file);
+    } catch (const std::exception&) {
+        types.Clear(); // a damaged file counts as missing
     }
-    return false;
+    return types.Count() > 0;
 }
 
 TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types) {
@@ -92,13 +95,18 @@ TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types) {
     s.JeVfk2 = g.Repos() ? g.Repos()->RepXY_2() : ss_xxx;
     s.TypPPD = types;
     s.KatuzeKod = g.AKatuze_Kod();
+    if (g.Repos())
+        s.CisloZpmz = g.Repos()->Hdr0.hdrM.ZpmzD.nac; // the survey record of the drawing's new points
     return s;
 }
 
 void PripravKresbuVfk(TGdsPoly& g) {
-    g.AsociaceZnacek();
     TAbstractRepos* r = g.Repos();
-    if (!r || !r->mAsocEl)
+    if (!r)
+        return;
+    r->CreateCentrIdx();
+    g.AsociaceZnacek();
+    if (!r->mAsocEl)
         return;
     r->mAsocEl->SetComp([](const void* a, const void* b) {
         return Cmp(static_cast<const int32_t*>(a)[0], static_cast<const int32_t*>(b)[0]);

@@ -22,8 +22,8 @@ bool LoadVfkTYPPPD(TTYPPPDMem& types);
 // The exporter's source over the drawing; no work database when the drawing has no cadastral link.
 TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types);
 
-// The drawing made ready for the element handlers: land-use symbols associated with the lines beside them
-// and the association table ordered by line for the decoder's lookup.
+// The drawing made ready for the element handlers: its centroid index rebuilt, land-use symbols associated
+// with the lines beside them and the association table ordered by line for the decoder's lookup.
 void PripravKresbuVfk(TGdsPoly& g);
 
 // The element (a text, point-number label, symbol or polyline) as the exporter reads it: coordinates

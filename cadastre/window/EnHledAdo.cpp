@@ -110,9 +110,5 @@ bool WriteVfkTYPPPD(TDmKnAdo& dm, const std::string& file) {
     return true;
 }
 
-std::string VfkTYPPPDFile() {
-    const std::string dir = DataSubDir("Vfk");
-    return dir.empty() ? std::string() : dir + "VfkTYPPPD.bin";
-}
 
 } // namespace tarvo

@@ -58,8 +58,6 @@ inline int32_t SkIndex(int32_t count) { return count >= 2 ? 1 : count - 1; }
 // The element types of the work database's code list TYPPPD, in code order, into the record file of the
 // VFK export (written whole or not at all); false without the table, nothing written.
 bool WriteVfkTYPPPD(TDmKnAdo& dm, const std::string& file);
-// Where the record file of the element types goes: the user's data folder of the VFK export.
-std::string VfkTYPPPDFile();
 
 // The area of the parcel of the centroid key; 0 when it is not there or not of the current state.
 int32_t KnDbArea(TDmKnAdo& dm, const TCentrIndex2* pc);

@@ -1,5 +1,6 @@
 #include "geomplan/qt/ExpVfkBonity.h"
 
+#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/ExpVfkBonity.h"
@@ -74,8 +75,12 @@ void TFExpVfkBonity::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFExpVfkBonity::ReleaseGds(TGdsPoly* drawing) {
-    if (drawing && drawing == FGds)
-        close();
+    if (!drawing || drawing != FGds)
+        return;
+    // The export holds the drawing's work database: it goes with the drawing.
+    Bon.reset();
+    FGds = nullptr;
+    close();
 }
 
 void TFExpVfkBonity::Show() {
@@ -94,6 +99,16 @@ void TFExpVfkBonity::PripravBon() {
     TbExportNVF->setEnabled(false);
     if (!Bon)
         return;
+    try {
+        Priprav();
+    } catch (const std::exception& e) {
+        // From the message loop nothing may escape: a damaged support file or a failing store is told.
+        ZpravaBon(e.what());
+        close();
+    }
+}
+
+void TFExpVfkBonity::Priprav() {
     const THourGlass cekej;
     const int32_t r = Bon->Aktivuj();
     if (r > 0) {
@@ -128,8 +143,8 @@ void TFExpVfkBonity::ExportNVF() {
     dlg.Filter = "VFK|*.VFK";
     dlg.DefaultExt = "VFK";
     dlg.FileName = TExpVfkBonity::NavrhJmena(FGds->SourceName());
-    if (!d->SaveFile(dlg))
-        return;
+    if (!d->SaveFile(dlg) || !Bon || !FGds)
+        return; // cancelled, or the drawing went meanwhile
     TbExportNVF->setEnabled(false);
     try {
         const THourGlass cekej;
@@ -144,7 +159,11 @@ void TFExpVfkBonity::ExportNVF() {
 void TFExpVfkBonity::closeEvent(QCloseEvent* e) {
     WriteWindowPlacement(*this, BonStorage);
     QWidget::closeEvent(e);
+    Bon.reset();
     FGds = nullptr;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing shown
     WorkFreeWindowOnce(FFreeing, TWinClass::TFExpVfkBonity);
 }
 

@@ -49,6 +49,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void Priprav();
     void PisPocetBon();
 
     TGdsPoly* FGds = nullptr;

@@ -3,6 +3,7 @@
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN
 #include "display/DgContext.h"    // Disp
+#include "display/DisplayMsg.h"   // GDM_POINTAT
 #include "foundation/DCisBod.h"   // CisloBoduToStr
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/DBgrType.h"     // TGpDataObj
@@ -176,8 +177,11 @@ void TFLyxCastiGP::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFLyxCastiGP::ReleaseGds(TGdsPoly* drawing) {
-    if (drawing && drawing == FGds)
-        close();
+    if (!drawing || drawing != FGds)
+        return;
+    FCasti.reset();
+    FGds = nullptr;
+    close();
 }
 
 void TFLyxCastiGP::Show() {
@@ -260,7 +264,11 @@ void TFLyxCastiGP::Spust(int64_t cmd) {
 void TFLyxCastiGP::closeEvent(QCloseEvent* e) {
     WriteWindowPlacement(*this, CastiStorage);
     QWidget::closeEvent(e);
+    FCasti.reset();
     FGds = nullptr;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing shown
     WorkFreeWindowOnce(FFreeing, TWinClass::TFLyxCastiGP);
 }
 

@@ -1,7 +1,10 @@
 // The soil-quality map of the outside VFK sample's drawing written as a VFK change file: one boundary line
 // cancelled in VFK editing and one new code text, read back by our VFK reader and by GDAL.
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/VFKOBJ.h"
 #include "geomplan/tests/GpBonExport.h"
+#include "cadastre/vfkexp/VfkExp.h" // VfkBaseKod
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 
@@ -25,6 +28,9 @@ TEST_F(ExpVfkBonityTest, CancelledLineAndNewCodeTextAsGdalAndOurReaderReadThem) 
 
     TExpVfkBonity b(*G);
     ASSERT_EQ(b.Aktivuj(), 0);
+    auto* link = dynamic_cast<TAdoEnLink*>(G->DbLink());
+    ASSERT_TRUE(link && link->DM1);
+    EXPECT_FALSE(link->DM1->DbKN->InTransaction()) << "the export reads only while it writes";
     b.ZrusVyberBon();
     b.OznacBon();
     // The lines come from the exchange file: marked, not counted; the new text counts.
@@ -50,6 +56,7 @@ TEST_F(ExpVfkBonityTest, CancelledLineAndNewCodeTextAsGdalAndOurReaderReadThem) 
         TExpVfkBonity x(*G);
         ASSERT_EQ(x.Aktivuj(), 0);
         x.Export(file, utf8);
+        EXPECT_FALSE(link->DM1->DbKN->InTransaction());
         const std::map<std::string, int32_t> back = ReadBack(file);
         EXPECT_EQ(back.at("HBPEJ"), withCodes + 1);
         EXPECT_EQ(back.at("OBPEJ"), 1);
@@ -112,9 +119,9 @@ TEST_F(ExpVfkBonityTest, MissingSupportFilesAndTheProposedName) {
 }
 
 TEST(ExpVfkBonityRules, CodesStatesAndBoundaryFeature) {
-    EXPECT_EQ(KodTypuBon(12), 1200);
-    EXPECT_EQ(KodTypuBon(998), 99800);
-    EXPECT_EQ(KodTypuBon(1205), 1205);
+    EXPECT_EQ(VfkBaseKod(12), 1200);
+    EXPECT_EQ(VfkBaseKod(998), 99800);
+    EXPECT_EQ(VfkBaseKod(1205), 1205);
     TFeatureRec hr;
     hr.TopN = 3;
     hr.MskT.M = 0x20u << 16;

@@ -97,6 +97,7 @@ protected:
     TFExportVfkObj& Exporter(TSezTyp kind) {
         TFExportVfkObj& x = Fresh(kind);
         EXPECT_EQ(x.ActivateObj(), 0);
+        x.BeginRead();
         x.DatumNove = "20.12.2026 05:00:00";
         return x;
     }

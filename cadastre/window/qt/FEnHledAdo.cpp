@@ -3,6 +3,7 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/SelDbCol.h"
 #include "cadastre/parcel/qt/SelDbCol.h" // TFSelDbCollN
+#include "cadastre/vfk/VFKOBJ.h"           // VfkTYPPPDFile
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "cadastre/vfk/CtiVKF.h"
 #include "display/DGBroker.h" // GDM_SELCLEARED

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace tarvo::test {
 
@@ -83,6 +84,31 @@ TEST_F(ExpVfkBonityWindow, PreparedWhenShownAndExportedThroughTheSaveDialog) {
     EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
     Pump();
     EXPECT_EQ(Ended, std::vector<int64_t>{262});
+}
+
+// The drawing closed while the save dialog is open: nothing is written and the window goes.
+TEST_F(ExpVfkBonityWindow, ADrawingClosedDuringTheSaveDialogWritesNothing) {
+    struct TZavira : TScriptedWorkDialogs {
+        std::function<void()> Behem;
+        bool SaveFile(TSaveFileDlg& dlg) override {
+            Behem();
+            return TScriptedWorkDialogs::SaveFile(dlg);
+        }
+    } dlg;
+    WorkGdsPorts().Dialogs = &dlg;
+    NovyKod("50100", DRectCenter(R().Limits()));
+    TFExpVfkBonity& w = *Okno();
+    w.SetGDS(G.get());
+    w.Show();
+    Pump();
+    ASSERT_TRUE(w.TbExportNVF->isEnabled());
+    dlg.SaveAs = Root.Path + "/pozde_imBon.vfk";
+    dlg.Behem = [&] { w.ReleaseGds(G.get()); };
+    w.TbExportNVF->trigger();
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(dlg.SaveAs));
+    EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
+    WorkGdsPorts().Dialogs = &Dialogs;
 }
 
 TEST_F(ExpVfkBonityWindow, AMissingTypeListTellsItsFileAndClosesWithoutMarking) {
