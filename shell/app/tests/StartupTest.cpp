@@ -360,6 +360,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");
         check(ShellWindows().Registered(TWinClass::TFQydHesla), "TFQydHesla");
         check(ShellWindows().Registered(TWinClass::TFZmenZaokr), "TFZmenZaokr");
+        // The plan's export windows of commands 262, 124 / 139 / 247 and 143 (the VFK exporter linked).
+        for (const auto& [c, name] : {std::pair{TWinClass::TFExpVfkBonity, "TFExpVfkBonity"},
+                                      std::pair{TWinClass::TFLyxUzly, "TFLyxUzly"},
+                                      std::pair{TWinClass::TFLyxCastiGP, "TFLyxCastiGP"}})
+            check(ShellWindows().Registered(c), name);
         using TZdroje = bool (*)(TGDView&);
         const auto* zdroje = MapWinDialogs().ZobrazZdrojeOkna.target<TZdroje>();
         check(zdroje && *zdroje == &ZobrazZdrojeOkna, "MapWinDialogs.ZobrazZdrojeOkna");
