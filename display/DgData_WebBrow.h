@@ -25,8 +25,8 @@ public:
     virtual std::string SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
                                              int32_t azdp, int32_t aku_p, bool JeParcN) = 0;
     // The start page (HomePg): stored and, as message 5120, put into the address box and loaded in the
-    // shown window; an address other than http or https is refused with a message. While an operation
-    // above runs, nothing is loaded.
+    // shown window; an address other than http or https is refused with a message. One set while an
+    // operation above runs is loaded when it ends.
     virtual void SetHomePg(const std::string& /*Url*/) {}
     // The text of the address box.
     virtual std::string URLsText() const { return {}; }

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <random>
 
 namespace tarvo {
@@ -112,19 +113,23 @@ void TWebBrow08::Hotovo(bool) {
 
 void TWebBrow08::SetHomePg(const std::string& url) {
     FHomePg = url;
-    QTimer::singleShot(0, this, [this] { // message 5120
-        // Nothing loads inside the wait of an entry operation (Refresh and the address box are off then).
-        if (L.Bezi) {
-            raise();
-            return;
-        }
-        if (!LzeOtevritAdresu(FHomePg)) {
-            ShellDialogs().ShowMessage(platform::Format("Adresu %s nelze otevřít", {FHomePg}));
-            return;
-        }
-        URLs->setEditText(QString::fromStdString(FHomePg));
-        NactiAdresu();
-    });
+    QTimer::singleShot(0, this, [this, url] { NactiHomePg(url); }); // message 5120
+}
+
+void TWebBrow08::NactiHomePg(const std::string& url) {
+    // Nothing loads inside the wait of an entry operation (Refresh and the address box are off then): the
+    // page waits until the operation ends.
+    if (L.Bezi) {
+        FOdlozenaPg = url;
+        raise();
+        return;
+    }
+    if (!LzeOtevritAdresu(url)) {
+        ShellDialogs().ShowMessage(platform::Format("Adresu %s nelze otevřít", {url}));
+        return;
+    }
+    URLs->setEditText(QString::fromStdString(url));
+    NactiAdresu();
 }
 
 std::string TWebBrow08::URLsText() const {
@@ -165,7 +170,11 @@ bool TWebBrow08::Zacni() {
 // While the operation waits, the commands that would load a page of their own are off.
 std::string TWebBrow08::Proved(const std::function<std::string()>& operace) {
     PovolNacitani(false);
-    const QScopeGuard zpet([this] { PovolNacitani(true); });
+    const QScopeGuard zpet([this] {
+        PovolNacitani(true);
+        if (!FOdlozenaPg.empty())
+            SetHomePg(std::exchange(FOdlozenaPg, {}));
+    });
     return operace();
 }
 

@@ -82,6 +82,7 @@ private:
     void Zprava(const std::string& Text) override;
 
     void Hotovo(bool ok);
+    void NactiHomePg(const std::string& Url);
     void NactiAdresu();
     bool Zacni();
     std::string Proved(const std::function<std::string()>& Operace);
@@ -89,6 +90,7 @@ private:
     bool UcetNastaven() const;
 
     std::string FHomePg;
+    std::string FOdlozenaPg; // a start page set while an operation ran, loaded when it ends
     std::unique_ptr<platform::TBrowser> FBrowser;
     QVBoxLayout* FLayout = nullptr;
     QTimer* FTik = nullptr; // wakes the waits every 10 ms

@@ -31,7 +31,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace tarvo::test {
 namespace {
@@ -112,9 +111,11 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
 TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
     const std::string jinam = Mock.Url() + "jinam";
     std::vector<bool> povoleno;
+    int pokusy = 0;
     std::function<void()> zkus = [&] {
         if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
-            QTimer::singleShot(20, zkus);
+            if (++pokusy < 500)
+                QTimer::singleShot(20, &W, zkus);
             return;
         }
         povoleno = {W.RefreshAction->isEnabled(), W.HomeAction->isEnabled(), W.URLs->isEnabled()};
@@ -123,18 +124,19 @@ TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
         QTest::keyClick(W.URLs->lineEdit(), Qt::Key_Return);
         W.HomeAction->trigger();
         W.SetHomePg(jinam);
-        QTimer::singleShot(300, &W, [&] { W.StopClick(); });
+        QTimer::singleShot(300, &W, [&] {
+            EXPECT_EQ(Mock.Jinam, 0) << "nothing loaded inside the wait";
+            W.StopClick();
+        });
     };
-    QTimer::singleShot(0, zkus);
+    QTimer::singleShot(0, &W, zkus);
     EXPECT_EQ(W.SetNahlizeniDoKnParID(8), "");
     EXPECT_EQ(povoleno, (std::vector<bool>{false, false, false}));
-    QApplication::processEvents();
-    EXPECT_EQ(Mock.Jinam, 0) << "nothing loaded inside the wait";
     EXPECT_TRUE(W.RefreshAction->isEnabled() && W.HomeAction->isEnabled() && W.URLs->isEnabled());
-    W.SetHomePg(jinam);
-    QApplication::processEvents(); // message 5120
-    EXPECT_EQ(Mock.Jinam, 1);
+    QApplication::processEvents(); // message 5120 of the start page set meanwhile
+    EXPECT_EQ(Mock.Jinam, 1) << "the start page set meanwhile loads once the operation ended";
     EXPECT_EQ(W.URLsText(), jinam);
+    EXPECT_EQ(W.HomePg(), jinam);
 }
 
 // A close during the first load stops the search there, and a call meanwhile is refused.
@@ -166,12 +168,22 @@ namespace {
 // log-in page set in Dale.
 class TMockPrihlaseni {
 public:
-    TMockPrihlaseni() {
-        S.Get("/ZobrazObjekt.aspx", [this](const httplib::Request&, httplib::Response& rs) {
-            std::lock_guard<std::mutex> l(M);
+    std::vector<std::string> Prijate() {
+        std::lock_guard<std::mutex> l(M);
+        return Ucty;
+    }
+    std::string Url() const { return S.Url() + "/"; }
+    void SetDale(const std::string& url) {
+        std::lock_guard<std::mutex> l(M);
+        Dale = url;
+    }
+
+private:
+    void Answer(const httplib::Request& rq, httplib::Response& rs) {
+        std::lock_guard<std::mutex> l(M);
+        if (rq.path == "/ZobrazObjekt.aspx") {
             rs.set_redirect(Dale);
-        });
-        S.Get("/login", [](const httplib::Request&, httplib::Response& rs) {
+        } else if (rq.path == "/login" && rq.method == "GET") {
             rs.set_content(TNahlizeniPages::Html(
                                "Přihlášení", "<form method=\"post\" action=\"/login\">"
                                              "<input type=\"text\" id=\"j_username\" name=\"j_username\">"
@@ -179,39 +191,20 @@ public:
                                              "<input type=\"submit\" id=\"buttonLogIn\" value=\"Přihlásit\">"
                                              "</form>"),
                            "text/html; charset=utf-8");
-        });
-        S.Post("/login", [this](const httplib::Request& rq, httplib::Response& rs) {
-            {
-                std::lock_guard<std::mutex> l(M);
-                Ucty.push_back(rq.get_param_value("j_username") + ":" + rq.get_param_value("j_password"));
-            }
+        } else if (rq.path == "/login") {
+            Ucty.push_back(rq.get_param_value("j_username") + ":" + rq.get_param_value("j_password"));
             rs.set_content(TNahlizeniPages::Parcela(), "text/html; charset=utf-8");
-        });
-        Port = S.bind_to_any_port("127.0.0.1");
-        T = std::thread([this] { S.listen_after_bind(); });
-        while (!S.is_running())
-            std::this_thread::yield();
-    }
-    ~TMockPrihlaseni() {
-        S.stop();
-        T.join();
-    }
-    std::vector<std::string> Prijate() {
-        std::lock_guard<std::mutex> l(M);
-        return Ucty;
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/"; }
-    void SetDale(const std::string& url) {
-        std::lock_guard<std::mutex> l(M);
-        Dale = url;
+        } else {
+            rs.status = 404;
+        }
     }
 
-    httplib::Server S;
-    std::thread T;
-    int Port = 0;
     std::mutex M;
     std::string Dale;
     std::vector<std::string> Ucty;
+    // Last: it answers only once the rest stands, and stops first.
+    TTestWebServer S{TTestWebServer::THandler(
+        [this](const httplib::Request& rq, httplib::Response& rs) { Answer(rq, rs); })};
 };
 
 } // namespace
