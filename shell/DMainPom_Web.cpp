@@ -42,6 +42,11 @@ std::string NahlizeniUrl() {
     return WithoutSlash(settings.ReadString(KnWebSection, "WebUrl", DefaultWebUrl)) + "/";
 }
 
+std::string WsdpBaseUri() {
+    const platform::TMemIniFile settings(IniFileName());
+    return WithoutSlash(settings.ReadString(KnWebSection, "WsdpUrl", ""));
+}
+
 // The test object: the client's settings, and the helper's CuzkTest while it lives.
 class TCuzkTestVlakno0 {
 public:

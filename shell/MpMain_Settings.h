@@ -25,6 +25,9 @@ inline constexpr const char* HesloNeuvedeno = "HNeuvedeno"; // no password set
 // The base address of the office's web viewing, ending with "/": the key "WebUrl" of the settings'
 // section "KnWeb".
 std::string NahlizeniUrl();
+// The base URI of the office's web services, from which their namespaces and actions are made: the key
+// "WsdpUrl" of the section "KnWeb" without a closing "/"; empty unless set, as no host is built in.
+std::string WsdpBaseUri();
 
 // The keys of section "main" with their defaults.
 struct TMainIniValues {

@@ -15,6 +15,8 @@
 #include "shell/PartnerChannel.h"
 #include "shell/ShellLoop.h"
 #include "shell/app/MpMain.h"
+#include "shell/MpMain_Settings.h" // WsdpBaseUri
+#include "webviewing/contracts/Contracts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -98,6 +100,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     // The end of the run, once its loop has returned: the main window and what it made, the bindings, then
     // the shell's objects and the library.
     const auto endShell = [&library] {
+        contracts::ResetServiceContracts();
         ResetShell();
         platform::MessageBus().Reset();
         library.Shutdown();
@@ -106,9 +109,11 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         TProgramBindings bindings;
         bindings.Bind();
         PrepareNetworkDirs();
+        contracts::RegisterServiceContracts(WsdpBaseUri());
         std::unique_ptr<TMainForm> main;
         try {
-            main = std::make_unique<TMainForm>(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+            main =
+                std::make_unique<TMainForm>(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
         } catch (const ECmdLstNumbering&) {
             result = 1; // the faults were shown; nothing else is created
         }

@@ -59,6 +59,8 @@
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 #include "webviewing/qt/PasswFrm.h"
+#include "platform/soap/Registry.h"
+#include "webviewing/contracts/ucet_v29.h"
 
 #include <set>
 
@@ -1519,6 +1521,20 @@ TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "Zadání uživatele a hesla pro WSDP");
+}
+
+// The start registers the contracts of the office's services under the settings' base URI.
+TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
+    std::optional<platform::soap::TInvokableEntry> ucet;
+    const int rc = Run([&](TMainForm& main) {
+        ucet = platform::soap::InvRegistry().Find(contracts::ucet_v29::PortType());
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(ucet);
+    EXPECT_TRUE(ucet->Namespace.ends_with("/ucet/v2.9")) << ucet->Namespace;
+    EXPECT_EQ(ucet->DefaultSOAPAction, ucet->Namespace.substr(0, ucet->Namespace.size() - 5) + "/%operationName%");
 }
 
 // "Záměna KATUZE parc. čísel" of the drawing's parcel list opens the territory-code swap over the drawing: a

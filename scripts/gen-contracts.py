@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Writes a service contract module (a header and a source) from its table of types.
+
+Usage: gen-contracts.py <table.txt> <output folder>
+
+The table, a row per line ("#" starts a comment), in the order of registration:
+  module <name>                         the module's name: namespace, file names
+  ns <key> <path>                       a namespace by key, its path under the office base URI
+  port <name> <ns key>                  the port type in its service namespace
+  op <name> <request element> <response element>
+  actions <action>...                   the SOAPActions of the operations in order (paths)
+  pattern <path>                        one SOAPAction pattern ("%operationName%")
+  enum <name> <ns key> <literal>...     an enumeration; literals that are no identifiers are named by the rules
+  string <name> <ns key>                a string alias
+  unsigned <name> <ns key>              an unsigned alias
+  decimal <name> <ns key>               a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
+  array <name> <ns key> <item>          an array type of the item type
+  class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
+  element <name> <ns key> <type class>  a message element: a class of its type, no members
+  member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified]
+         [item=<name>] [ns=<ns key>] [xml=<XML name>]
+                                        a member of the class above, in schema order; a list
+                                        (wrapped, or inline with unbounded) has its array type
+"""
+import re
+import sys
+from pathlib import Path
+
+BUILTIN = {  # XML name: C++ field type, type information
+    "string": ("std::string", "soap::StringInfo()"),
+    "boolean": ("bool", "soap::BooleanInfo()"),
+    "int": ("int32_t", "soap::Int32Info()"),
+    "long": ("int64_t", "soap::Int64Info()"),
+    "unsignedInt": ("uint32_t", "soap::UInt32Info()"),
+    "double": ("double", "soap::DoubleInfo()"),
+    "base64Binary": ("std::vector<uint8_t>", "soap::BytesInfo()"),
+    "decimal": ("std::unique_ptr<soap::TXSDecimal>", "soap::TXSDecimal::TypeInfo()"),
+    "dateTime": ("std::unique_ptr<soap::TXSDateTime>", "soap::TXSDateTime::TypeInfo()"),
+    "date": ("std::unique_ptr<soap::TXSDate>", "soap::TXSDate::TypeInfo()"),
+}
+OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
+           "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
+
+
+def identifier(literal, taken):
+    """The identifier of an enumeration literal."""
+    name = literal
+    if not re.fullmatch(r"[^\W\d]\w*", name):
+        name = re.sub(r"[^A-Za-z0-9_]", "_", name)
+        if name[:1].isdigit():
+            name = "_" + name
+    base, n = name, 1
+    while name in taken:
+        n += 1
+        name = f"{base}{n}"
+    taken.add(name)
+    return name
+
+
+def cstr(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class Module:
+    def __init__(self, rows):
+        self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
+        self.kinds = {}
+        for line_no, fields in rows:
+            kind, args = fields[0], fields[1:]
+            if kind == "module":
+                self.name = args[0]
+            elif kind == "ns":
+                self.ns[args[0]] = args[1]
+            elif kind == "port":
+                self.port, self.port_ns = args
+            elif kind == "op":
+                self.ops.append(args)
+            elif kind == "actions":
+                self.actions = args
+            elif kind == "pattern":
+                self.pattern = args[0]
+            elif kind == "member":
+                self.types[-1]["members"].append(self.member(args))
+            elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
+                t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
+                     "literal": False}
+                if kind == "enum":
+                    taken = set()
+                    t["literals"] = [(lit, identifier(lit, taken)) for lit in args[2:]]
+                elif kind == "array":
+                    t["item"] = args[2]
+                elif kind == "element":
+                    t["base"] = args[2]
+                for a in args[2:] if kind == "class" else []:
+                    if a == "literal":
+                        t["literal"] = True
+                    elif a.startswith("base="):
+                        t["base"] = a[5:]
+                    elif a.startswith("xml="):
+                        t["xml"] = a[4:]
+                self.types.append(t)
+                self.kinds[t["name"]] = t
+            else:
+                sys.exit(f"line {line_no}: unknown row {kind}")
+
+    @staticmethod
+    def member(args):
+        m = {"name": args[0], "type": args[1], "options": [], "item": None, "ns": None, "xml": None}
+        for a in args[2:]:
+            if a in OPTIONS:
+                m["options"].append(a)
+            elif "=" in a:
+                key, value = a.split("=", 1)
+                m[key] = value
+            else:
+                sys.exit(f"member {args[0]}: unknown option {a}")
+        return m
+
+    def info(self, type_name):
+        """The type information expression of a type by its name."""
+        if type_name in BUILTIN:
+            return BUILTIN[type_name][1]
+        t = self.kinds[type_name]
+        if t["kind"] in ("class", "element", "decimal", "datetime"):
+            return f"{type_name}::TypeInfo()"
+        return f"{type_name}Info()"
+
+    def field(self, type_name):
+        """The C++ type of a field of the type."""
+        if type_name in BUILTIN:
+            return BUILTIN[type_name][0]
+        t = self.kinds[type_name]
+        k = t["kind"]
+        if k == "string":
+            return "std::string"
+        if k == "unsigned":
+            return "uint32_t"
+        if k == "enum":
+            return type_name
+        if k == "array":
+            return f"std::vector<{self.field(t['item'])}>"
+        return f"std::unique_ptr<{type_name}>"
+
+    # The header
+
+    def header(self):
+        out = [f"// The contract of the office's service module {self.name}, written by scripts/gen-contracts.py from",
+               f"// webviewing/contracts/{self.name}.txt. Do not edit.", "#pragma once", "",
+               '#include "platform/soap/Registry.h"', '#include "platform/soap/Remotable.h"', "",
+               "#include <cstdint>", "#include <memory>", "#include <string>", "#include <vector>", "",
+               f"namespace tarvo::contracts::{self.name} {{", "", "namespace soap = platform::soap;", ""]
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            if k == "enum":
+                out.append(f"enum class {n} : int32_t {{ {', '.join(i for _, i in t['literals'])} }};")
+            elif k in ("class", "element"):
+                out.append(f"class {n};")
+        out.append("")
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            if k in ("decimal", "datetime"):
+                base = "soap::TXSDecimal" if k == "decimal" else "soap::TXSDateTime"
+                out += [f"class {n} : public soap::TRemotableOf<{n}, {base}> {{", "public:",
+                        "    static const soap::TTypeInfo& TypeInfo();", "};", ""]
+            elif k in ("class", "element"):
+                base = f"soap::TRemotableOf<{n}, {t['base']}>" if t["base"] else f"soap::TRemotableOf<{n}>"
+                out += [f"class {n} : public {base} {{", "public:"]
+                if t["literal"]:
+                    out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
+                out.append("    static const soap::TTypeInfo& TypeInfo();")
+                for m in t["members"]:
+                    f = self.field(m["type"])
+                    if "optional" in m["options"]:
+                        out.append(f"    void Set{m['name']}({f} v) {{ F{m['name']} = std::move(v); "
+                                   f"F{m['name']}_Specified = true; }}")
+                for m in t["members"]:
+                    f = self.field(m["type"])
+                    init = "{}" if self.kinds.get(m["type"], {}).get("kind") == "enum" or f in (
+                        "bool", "int32_t", "int64_t", "uint32_t", "double") else ""
+                    out.append(f"    {f} F{m['name']}{init};")
+                    if "optional" in m["options"]:
+                        out.append(f"    bool F{m['name']}_Specified = false;")
+                out += ["};", ""]
+        out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();",
+                "// The start-up step: the port type and the types registered once under the office's base URI.",
+                "void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
+                "void ResetRegistration();", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
+        return "\n".join(out)
+
+    # The source
+
+    def annotation(self, m):
+        parts = []
+        if m["item"]:
+            parts.append(f'ArrayItemName=\\"{m["item"]}\\"')
+        if m["ns"]:
+            parts.append(f'Namespace=\\"" + base + {cstr(self.ns[m["ns"]])} + "\\"')
+        if m["xml"]:
+            parts.append(f'ExtName=\\"{m["xml"]}\\"')
+        return '"[' + ", ".join(parts) + ']"' if parts else None
+
+    def source(self):
+        out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
+               f'#include "webviewing/contracts/{self.name}.h"', "",
+               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            if k == "enum":
+                ids = ", ".join(cstr(i) for _, i in t["literals"])
+                out += [f"const soap::TTypeInfo& {n}Info() {{",
+                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, {{{ids}}});", "    return t;",
+                        "}", ""]
+            elif k in ("string", "unsigned"):
+                of = "soap::StringInfo()" if k == "string" else "soap::UInt32Info()"
+                out += [f"const soap::TTypeInfo& {n}Info() {{",
+                        f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {of});", "    return t;", "}",
+                        ""]
+            elif k == "array":
+                out += [f"const soap::TTypeInfo& {n}Info() {{",
+                        f"    static const soap::TTypeInfo t = soap::ArrayInfo<{self.field(t['item'])}>({cstr(n)}, "
+                        f"{self.info(t['item'])});", "    return t;", "}", ""]
+        out += ["} // namespace", ""]
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            if k in ("decimal", "datetime"):
+                base = "soap::TXSDecimal" if k == "decimal" else "soap::TXSDateTime"
+                out += [f"const soap::TTypeInfo& {n}::TypeInfo() {{",
+                        f"    static const soap::TTypeInfo t = soap::ClassInfo<{n}>({cstr(n)}, &{base}::TypeInfo(), {{}});",
+                        "    return t;", "}", ""]
+            elif k in ("class", "element"):
+                members = []
+                for m in t["members"]:
+                    info = self.info(m["type"])
+                    flag = f", &{n}::F{m['name']}_Specified" if "optional" in m["options"] else ""
+                    opts = " | ".join(OPTIONS[o] for o in m["options"]) or "0"
+                    members.append(f"soap::Member<&{n}::F{m['name']}{flag}>({cstr(m['name'])}, {info}, {opts})")
+                base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
+                body = ",\n          ".join(members)
+                out += [f"const soap::TTypeInfo& {n}::TypeInfo() {{",
+                        f"    static const soap::TTypeInfo t = soap::ClassInfo<{n}>({cstr(n)}, {base}, {{{body}}});",
+                        "    return t;", "}", ""]
+        ops = ",\n      ".join(f"{{{cstr(o)}, &{q}::TypeInfo(), &{r}::TypeInfo()}}" for o, q, r in self.ops)
+        out += ["const soap::TPortTypeInfo& PortType() {",
+                f"    static const soap::TPortTypeInfo p{{{cstr(self.port)},\n     {{{ops}}}}};", "    return p;", "}",
+                ""]
+        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
+                "    Registered = true;", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
+                f"    inv.RegisterInterface(PortType(), base + {cstr(self.ns[self.port_ns])});"]
+        if self.actions:
+            joined = " + ".join(f'"|" + base + {cstr(a)}' for a in self.actions)
+            out.append(f"    inv.RegisterAllSOAPActions(PortType(), {joined});")
+        if self.pattern:
+            out.append(f"    inv.RegisterDefaultSOAPAction(PortType(), base + {cstr(self.pattern)});")
+        out += ["    inv.RegisterInvokeOptions(PortType(), soap::ioDocument);",
+                "    inv.RegisterInvokeOptions(PortType(), soap::ioLiteral);",
+                "    soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();"]
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            ns = f"base + {cstr(self.ns[t['ns']])}"
+            if k in ("class", "element"):
+                ext = f", {cstr(t['xml'])}" if t["xml"] else ""
+                out.append(f"    r.RegisterXSClass({n}::TypeInfo(), {ns}, {cstr(n)}{ext});")
+                for m in t["members"]:
+                    a = self.annotation(m)
+                    if a:
+                        out.append(f"    r.RegisterExternalPropName({n}::TypeInfo(), {cstr(m['name'])}, {a});")
+                if t["literal"]:
+                    out.append(f"    r.RegisterSerializeOptions({n}::TypeInfo(), soap::xoLiteralParam);")
+            else:
+                out.append(f"    r.RegisterXSInfo({self.info(n)}, {ns}, {cstr(n)});")
+                for lit, ident in t.get("literals", []):
+                    if lit != ident:
+                        out.append(f"    r.RegisterExternalPropName({n}Info(), {cstr(ident)}, {cstr(lit)});")
+        out += ["}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
+                f"}} // namespace tarvo::contracts::{self.name}", ""]
+        return "\n".join(out)
+
+
+def main():
+    table, folder = Path(sys.argv[1]), Path(sys.argv[2])
+    rows = []
+    for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.split("#", 1)[0].strip()
+        if line:
+            rows.append((n, line.split()))
+    m = Module(rows)
+    folder.mkdir(parents=True, exist_ok=True)
+    for suffix, text in ((".h", m.header()), (".cpp", m.source())):
+        target = folder / (m.name + suffix)
+        if not target.exists() or target.read_text(encoding="utf-8") != text:
+            target.write_text(text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
