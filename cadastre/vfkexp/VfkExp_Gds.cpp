@@ -5,6 +5,7 @@
 #include "cadastre/register/LyxDm.h" // TTYPPPDMem
 #include "cadastre/vfkexp/VfkExp.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Parcels.h" // TNParCisRec
 #include "cadastre/vfk/VFKOBJ.h" // FindVfkTYPPPD
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -172,6 +173,29 @@ TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
         e.Bod = Bod(el.SymbCBN(), kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.SymbKK());
     }
     return e;
+}
+
+TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el) {
+    TVfkExpCentroid c;
+    TNParCisRec n;
+    el.ToNParCisRec(n);
+    c.Katuze = n.KuZdpSk / 100;
+    c.Zdpaze = (n.KuZdpSk / 10) % 10;
+    c.DruhCislovani = n.KuZdpSk % 10;
+    c.Kmen = n.ParPodDil / 10000;
+    c.Poddeleni = (n.ParPodDil / 10) % 1000;
+    const uint32_t fl = el.GetPCFlag();
+    c.Flags40 = fl & 0x40;
+    c.Flags10 = (fl >> 8) & 0x10;
+    c.Cislo = el.CentrToListStr();
+    const TDPoint centr = Out(g, el.XYD()), label = Out(g, el.XYCTxD());
+    c.Centr = {centr.X, centr.Y};
+    c.Label = {label.X, label.Y};
+    c.Height = el.Height();
+    c.Rot = el.Rotat();
+    c.Just = el.ElTxCentr();
+    c.ParId = el.GetFPar_ID();
+    return c;
 }
 
 } // namespace tarvo

@@ -30,5 +30,9 @@ void PripravKresbuVfk(TGdsPoly& g);
 // through the drawing's output transform, the feature's code in the older product line, line style,
 // identity attributes, soil-valuation codes, text and the point it stands on.
 TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f);
+// A parcel centroid (116, 122) as the exporter reads it: its territory, numbering, stem and sub-number, the
+// number text, the centroid and label points through the output transform, the label's height, rotation and
+// justification, and the parcel identifier. The arrow of a label is not decoded (HasArrow false).
+TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el);
 
 } // namespace tarvo

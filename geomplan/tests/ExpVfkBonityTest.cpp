@@ -4,7 +4,8 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/vfk/VFKOBJ.h"
 #include "geomplan/tests/GpBonExport.h"
-#include "cadastre/vfkexp/VfkExp.h" // VfkBaseKod
+#include "cadastre/vfkexp/VfkExp.h"     // VfkBaseKod
+#include "cadastre/vfkexp/VfkExp_Gds.h" // VfkExpCentroid
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 
@@ -134,6 +135,33 @@ TEST(ExpVfkBonityRules, CodesStatesAndBoundaryFeature) {
     EXPECT_EQ(StavBon(0x800 | 0x1000, hr), 1);
     EXPECT_EQ(StavBon(0x800, hr), 2);
     EXPECT_EQ(StavBon(0x800, TFeatureRec{}), 0);
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+// The sample's parcel centroids decoded for the exporter name the parcel rows of their identifiers.
+TEST_F(ExpVfkBonityTest, TheDecodedCentroidsNameTheirParcelRows) {
+    platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement q =
+        db.Prepare("SELECT KMENOVE_CISLO_PAR, IFNULL(PODDELENI_CISLA_PAR, 0), KATUZE_KOD FROM PAR WHERE ID = ?");
+    int32_t compared = 0;
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({116, 122}), Levels1To127());
+    while (R().NextObjektRO(R().wSt) && compared < 50) {
+        const TVfkExpCentroid c = VfkExpCentroid(*G, *R().wSt.ActObj);
+        if (c.ParId <= 0)
+            continue;
+        q.Reset();
+        q.BindInt64(1, c.ParId);
+        ASSERT_TRUE(q.Step()) << c.ParId;
+        EXPECT_EQ(c.Kmen, q.ColumnInt64(0)) << c.Cislo;
+        EXPECT_EQ(c.Poddeleni, q.ColumnInt64(1)) << c.Cislo;
+        EXPECT_EQ(c.Katuze, q.ColumnInt64(2)) << c.Cislo;
+        EXPECT_EQ(c.Cislo.rfind(std::to_string(c.Kmen), 0), 0u) << c.Cislo;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 50);
 }
 
 } // namespace tarvo::test
