@@ -24,6 +24,8 @@ public:
     // whether the number is a land parcel's) in the viewing page; the page's result, empty when not found.
     virtual std::string SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
                                              int32_t azdp, int32_t aku_p, bool JeParcN) = 0;
+    // Opens the parcel's page by its cadastral ID; the page's result, empty when not found.
+    virtual std::string SetNahlizeniDoKnParID(int64_t /*ID*/) { return {}; }
     // The start page (HomePg): stored and, as message 5120, put into the address box and loaded in the
     // shown window; an address other than http or https is refused with a message. One set while an
     // operation above runs is loaded when it ends.

@@ -328,11 +328,11 @@ std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo
     TXmlDocument doc;
     doc.LoadFromMemory(xml);
     const TXmlNode root = doc.DocumentElement();
+    // The root names the part: an element of the class (a fault or another message is none).
     const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
-    const TTypeInfo& type = named && named->Type->IsA(cls) && named->Type->New ? *named->Type : cls;
-    if (!type.New)
-        throw ESoapError("SOAP: " + type.Name + " is no class");
-    std::unique_ptr<TRemotable> o = type.New();
+    if (!named || !named->Type->IsA(cls) || !named->Type->New)
+        throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " + cls.Name);
+    std::unique_ptr<TRemotable> o = named->Type->New();
     SOAPToObject(*o, root, context);
     return o;
 }

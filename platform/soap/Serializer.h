@@ -31,9 +31,9 @@ void SOAPToObject(TRemotable& o, const TXmlNode& node, const TDataContext& conte
 
 // A message part as a document of its own: its element named by the registration of its class.
 std::string MessageToXml(const TRemotable& message);
-// A message read from a document whose root element is the part: an object of the class (or of the
-// registered class the root names, when that derives from it). Raises ESoapError (or EXmlError for a
-// document the XML reader refuses).
+// A message read from a document whose root element is the part: an object of the registered class the
+// root names, which must be the class or derive from it. Raises ESoapError for another root (a fault,
+// another message) or a value of the wrong type, EXmlError for a document the XML reader refuses.
 std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
                                            const TDataContext& context = {});
 

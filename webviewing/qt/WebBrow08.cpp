@@ -113,21 +113,25 @@ void TWebBrow08::Hotovo(bool) {
 
 void TWebBrow08::SetHomePg(const std::string& url) {
     FHomePg = url;
-    QTimer::singleShot(0, this, [this, url] { NactiHomePg(url); }); // message 5120
+    FStartPg = url;
+    QTimer::singleShot(0, this, [this] { NactiHomePg(); }); // message 5120
 }
 
-void TWebBrow08::NactiHomePg(const std::string& url) {
-    // Nothing loads inside the wait of an entry operation (Refresh and the address box are off then): the
-    // page waits until the operation ends.
+// The newest start page set, once: inside the wait of an entry operation nothing loads (Refresh and the
+// address box are off then), and the page waits until the operation ends.
+void TWebBrow08::NactiHomePg() {
+    if (FStartPg.empty())
+        return;
     if (L.Bezi) {
-        FOdlozenaPg = url;
         raise();
         return;
     }
+    const std::string url = std::exchange(FStartPg, {});
     if (!LzeOtevritAdresu(url)) {
         ShellDialogs().ShowMessage(platform::Format("Adresu %s nelze otevřít", {url}));
         return;
     }
+    FHomePg = url;
     URLs->setEditText(QString::fromStdString(url));
     NactiAdresu();
 }
@@ -172,8 +176,8 @@ std::string TWebBrow08::Proved(const std::function<std::string()>& operace) {
     PovolNacitani(false);
     const QScopeGuard zpet([this] {
         PovolNacitani(true);
-        if (!FOdlozenaPg.empty())
-            SetHomePg(std::exchange(FOdlozenaPg, {}));
+        if (!FStartPg.empty())
+            QTimer::singleShot(0, this, [this] { NactiHomePg(); });
     });
     return operace();
 }
@@ -213,6 +217,7 @@ std::string TWebBrow08::SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int
 }
 
 void TWebBrow08::StopClick() {
+    FStartPg.clear(); // a start page waiting for the operation goes with it
     L.Zastav();
     if (FBrowser)
         FBrowser->Stop();

@@ -35,7 +35,7 @@ public:
     std::string LabErr() const override { return L.NahlizeniDoKnCuzk.LabErr; }
     std::string SetNahlizeniDoKnCuzk(int32_t KUCis, int32_t ParSkup, int32_t ParCis, int32_t ParPod,
                                      int32_t azdp, int32_t aku_p, bool JeParcN) override;
-    std::string SetNahlizeniDoKnParID(int64_t ID);
+    std::string SetNahlizeniDoKnParID(int64_t ID) override;
     void Close() override { close(); }
 
     void SetHomePg(const std::string& url) override;
@@ -82,7 +82,7 @@ private:
     void Zprava(const std::string& Text) override;
 
     void Hotovo(bool ok);
-    void NactiHomePg(const std::string& Url);
+    void NactiHomePg();
     void NactiAdresu();
     bool Zacni();
     std::string Proved(const std::function<std::string()>& Operace);
@@ -90,7 +90,7 @@ private:
     bool UcetNastaven() const;
 
     std::string FHomePg;
-    std::string FOdlozenaPg; // a start page set while an operation ran, loaded when it ends
+    std::string FStartPg; // the start page set last and not loaded yet (an operation may wait)
     std::unique_ptr<platform::TBrowser> FBrowser;
     QVBoxLayout* FLayout = nullptr;
     QTimer* FTik = nullptr; // wakes the waits every 10 ms

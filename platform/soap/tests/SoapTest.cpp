@@ -314,6 +314,11 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     for (const std::string bad : {"<cena>1,5</cena>", "<stav>jiný</stav>",
                                   "<zpracovano>2024-13-01T00:00:00</zpracovano>", "<body>x</body>"})
         EXPECT_THROW(read(bad), ESoapError) << bad;
+    // A root that is not the part asked for (a fault, another message) is no answer.
+    for (const std::string& root :
+         {std::string("<Fault xmlns=\"") + Types + "\"/>", "<StavWSRequest xmlns=\"" + Types + "\"/>",
+          std::string("<StavWSResponse/>")})
+        EXPECT_THROW(MessageFromXml(root, StavWSResponseType::TypeInfo()), ESoapError) << root;
     TDataContext shallow;
     shallow.MaxDepth = 1;
     EXPECT_THROW(read("<cena>1</cena>", shallow), ESoapError);

@@ -107,7 +107,7 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
 }
 
 // Refresh, Enter in the address box and Home (also a start page set meanwhile) load nothing inside the
-// wait of an entry operation; afterwards they work again.
+// wait of an entry operation; once it ends they work again, and the start page set last loads.
 TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
     const std::string jinam = Mock.Url() + "jinam";
     std::vector<bool> povoleno;
@@ -123,20 +123,44 @@ TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
         W.RefreshAction->trigger();
         QTest::keyClick(W.URLs->lineEdit(), Qt::Key_Return);
         W.HomeAction->trigger();
+        W.SetHomePg(Mock.Url() + "stara");
         W.SetHomePg(jinam);
+        // The user types the check code and sends it: the operation ends with the parcel read.
         QTimer::singleShot(300, &W, [&] {
             EXPECT_EQ(Mock.Jinam, 0) << "nothing loaded inside the wait";
-            W.StopClick();
+            W.Prohlizec().RunScript("document.getElementById('ctl00_bodyPlaceHolder_captcha_radCaptcha_"
+                                    "CaptchaTextBox').value='x7';document.getElementById('odeslat').click();");
         });
     };
     QTimer::singleShot(0, &W, zkus);
-    EXPECT_EQ(W.SetNahlizeniDoKnParID(8), "");
+    EXPECT_NE(W.SetNahlizeniDoKnParID(8), "");
     EXPECT_EQ(povoleno, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(W.RefreshAction->isEnabled() && W.HomeAction->isEnabled() && W.URLs->isEnabled());
     QApplication::processEvents(); // message 5120 of the start page set meanwhile
-    EXPECT_EQ(Mock.Jinam, 1) << "the start page set meanwhile loads once the operation ended";
+    EXPECT_EQ(Mock.Jinam, 1) << "the start page set last loads once the operation ended";
     EXPECT_EQ(W.URLsText(), jinam);
     EXPECT_EQ(W.HomePg(), jinam);
+    for (const std::string& r : Mock.S.Requests())
+        EXPECT_FALSE(r.starts_with("/stara")) << "an older start page set meanwhile is not loaded";
+}
+
+// A close (a Stop) during the wait takes the start page set meanwhile with it: the window stays closed.
+TEST_F(WebBrow08, AStartPageSetDuringTheWaitGoesWithAClose) {
+    int pokusy = 0;
+    std::function<void()> zavri = [&] {
+        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
+            if (++pokusy < 500)
+                QTimer::singleShot(20, &W, zavri);
+            return;
+        }
+        W.SetHomePg(Mock.Url() + "jinam");
+        W.close();
+    };
+    QTimer::singleShot(0, &W, zavri);
+    EXPECT_EQ(W.SetNahlizeniDoKnParID(9), "");
+    QApplication::processEvents();
+    EXPECT_FALSE(W.isVisible());
+    EXPECT_EQ(Mock.Jinam, 0);
 }
 
 // A close during the first load stops the search there, and a call meanwhile is refused.
