@@ -216,6 +216,11 @@ int main(int argc, char** argv) {
     const std::string point = office.Pages.Identifikovano();
     std::printf("  the point identified: %s\n", point.c_str());
     Check(!point.empty(), "the window asks the mock to identify the clicked point");
+    // x = -Y, y = -X of the point, a fifth of the notes' kilometre in from their box's lower left corner.
+    int x = 0, y = 0;
+    Check(std::sscanf(point.c_str(), "%d %d", &x, &y) == 2 && std::abs(x + 700800) <= 30 &&
+              std::abs(y + 1000800) <= 30,
+          "the point identified is the clicked one in S-JTSK");
     QImage screen;
     if (!viewing.isEmpty()) {
         const QRect window = WaitForStillWindow(program, viewing, 15000);
