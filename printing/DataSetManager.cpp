@@ -1,5 +1,6 @@
 #include "printing/DataSetManager.h"
 
+#include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/AnsiCodec.h"
@@ -14,6 +15,7 @@
 #include "printing/xlsSylk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace tarvo {
@@ -107,6 +109,69 @@ void ExportSylk(const TDataSet& d, const std::string& file, bool header) {
         throw;
     }
     w.Close();
+}
+
+// A provider's value as text: texts as they are, numbers in their shortest form, nothing as empty.
+std::string VarText(const TVariant& v) {
+    if (const auto* t = std::get_if<std::string>(&v))
+        return *t;
+    if (const auto* i = std::get_if<int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v))
+        return platform::Format("%g", {*d});
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? "1" : "0";
+    return {};
+}
+
+std::vector<std::string> VarLine(const std::vector<TVariant>& line) {
+    std::vector<std::string> out;
+    out.reserve(line.size());
+    for (const TVariant& v : line)
+        out.push_back(VarText(v));
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& cells, char sep) {
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i)
+        out += (i ? std::string(1, sep) : std::string()) + cells[i];
+    return out;
+}
+
+// Every record of the table in order, the table positioned on it, with the lines its provider gives.
+void ProRadky(TMemRec& q, const TGetVarArray& line, const std::function<void(const std::vector<std::string>&)>& row) {
+    q.First();
+    while (!q.Eof()) {
+        for (const std::vector<TVariant>& l : line(&q))
+            row(VarLine(l));
+        q.Next();
+    }
+}
+
+// A number written with a point or a comma.
+bool Cislo(std::string t, double& n) {
+    std::replace(t.begin(), t.end(), ',', '.');
+    const char* end = t.data() + t.size();
+    const auto r = std::from_chars(t.data(), end, n);
+    return !t.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool Quoted(const std::string& s) {
+    return s.find('"') != std::string::npos;
+}
+
+std::string Unquoted(const std::string& s) {
+    const std::string t = TrimBlanks(s);
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"')
+        return t;
+    std::string out;
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        out += t[i];
+        if (t[i] == '"' && i + 2 < t.size() && t[i + 1] == '"')
+            ++i;
+    }
+    return out;
 }
 
 } // namespace
@@ -433,6 +498,92 @@ void ExportResultXLS(TDataSet& d, const std::string& file) {
 TDataSetManager& DataSetManager() {
     static TDataSetManager manager;
     return manager;
+}
+
+void TDataSetManager::ExportMemRecCSV(TMemRec* Q, const std::string& Fn, char WSep, const TGetVarArray& GetHdr,
+                                      const TGetVarArray& GetLine, bool IsHeader) {
+    if (!Q || Q->Count() == 0 || !GetLine)
+        return;
+    const bool hlavicka = IsHeader && GetHdr;
+    if (!platform::SameTextUtf8(platform::ExtractFileExt(Fn), ".XLS")) {
+        std::string out;
+        const auto line = [&](const std::vector<std::string>& cells) { out += Joined(cells, WSep) + "\r\n"; };
+        if (hlavicka)
+            for (const std::vector<TVariant>& l : GetHdr(Q))
+                line(VarLine(l));
+        ProRadky(*Q, GetLine, line);
+        platform::WriteFileAtomic(Fn, platform::AnsiCodec().FromUtf8(out));
+        return;
+    }
+    TFreeExcelS w(Fn);
+    w.SetFont(TFonts::CourierNewCE, 10, {});
+    int32_t row = 0;
+    // Each value is a cell of its own: a value holding the separator stays in one column.
+    const auto line = [&](const std::vector<std::string>& cells) {
+        ++row;
+        for (size_t c = 0; c < cells.size(); ++c)
+            w.Retezec(row, int32_t(c) + 1, TrimBlanks(cells[c]));
+    };
+    try {
+        if (hlavicka)
+            for (const std::vector<TVariant>& l : GetHdr(Q))
+                line(VarLine(l));
+        ProRadky(*Q, GetLine, line);
+    } catch (const platform::Exception&) {
+        try {
+            w.Close(); // the cells written so far
+        } catch (const platform::Exception&) {
+        }
+        throw;
+    }
+    w.Close();
+}
+
+void TDataSetManager::ExportMemRecXLS(TMemRec* Q, const std::string& Fn, const TGetVarArray& GetHdr,
+                                      const TGetVarArray& GetLine, bool IsHeader) {
+    using platform::TXlsxCell;
+    if (!Q || Q->Count() == 0 || !GetLine)
+        return;
+    Q->First();
+    const TVarArray first = GetLine(Q);
+    const std::vector<std::string> prvni = first.empty() ? std::vector<std::string>() : VarLine(first[0]);
+    std::vector<bool> text;
+    for (const std::string& v : prvni)
+        text.push_back(Quoted(v));
+    platform::TXlsxSheetWriter w(Fn);
+    platform::TXlsxFormat stred, vlevo, vpravo;
+    stred.Alignment = R"(<alignment horizontal="center" vertical="center"/>)";
+    vlevo.Alignment = R"(<alignment horizontal="left" vertical="center"/>)";
+    vpravo.Alignment = R"(<alignment horizontal="right" vertical="center"/>)";
+    vpravo.NumFmtId = 1; // "0"
+    const int32_t fStred = w.AddFormat(stred), fVlevo = w.AddFormat(vlevo), fVpravo = w.AddFormat(vpravo);
+    constexpr double StandardWidth = 8.43;
+    w.AddSheet("List1", std::vector<double>(std::max<size_t>(prvni.size(), 1), StandardWidth - 1));
+    std::vector<std::string> texts;
+    std::vector<TXlsxCell> cells;
+    const auto row = [&](const std::vector<std::string>& values, bool header) {
+        texts.clear();
+        cells.clear();
+        for (size_t c = 0; c < values.size(); ++c) {
+            const bool t = c < text.size() && text[c];
+            texts.push_back(header ? values[c] : t ? Unquoted(values[c]) : TrimBlanks(values[c]));
+        }
+        for (size_t c = 0; c < values.size(); ++c) {
+            const bool t = c < text.size() && text[c];
+            double n = 0;
+            if (!header && !t && Cislo(texts[c], n))
+                cells.push_back({TXlsxCell::TKind::Number, {}, n, fVpravo});
+            else
+                cells.push_back({TXlsxCell::TKind::Text, texts[c], 0, header ? fStred : t ? fVlevo : fVpravo});
+        }
+        w.AddRow(cells);
+    };
+    if (IsHeader && GetHdr) {
+        const TVarArray h = GetHdr(Q);
+        row(h.empty() ? std::vector<std::string>() : VarLine(h[0]), true);
+    }
+    ProRadky(*Q, GetLine, [&](const std::vector<std::string>& values) { row(values, false); });
+    w.Close();
 }
 
 } // namespace tarvo

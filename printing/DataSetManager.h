@@ -4,6 +4,8 @@
 // code page, into HTML in UTF-8 and into dBASE in code page 852.
 #pragma once
 
+#include "foundation/DSysUtil_Types.h" // TGetVarArray
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace tarvo {
 namespace platform {
 class TDataSet;
 }
+class TMemRec;
 
 class TDataSetManager {
 public:
@@ -67,6 +70,19 @@ public:
     // KMENOVE_CI* 5 wide; reals with their most decimals), memos of 32 characters and more, and texts
     // longer than 254, as memo fields; null numbers as 0.
     void ExportDBF(const platform::TDataSet& data, const std::string& file);
+
+    // A table held only in memory, exported through the caller's providers: GetHdr gives the column captions
+    // (unset: no header), GetLine the values of the table's current record as lines of texts (one record may
+    // give several lines). A value enclosed in double quotes is a text, others are numbers. A missing or
+    // empty table creates no file; the table stands at its end afterwards.
+    // Delimited text in the ANSI code page, each line of the values joined by the separator; a name ending
+    // in ".XLS" (any case) gives a SYLK spreadsheet of the same lines, each value its own trimmed text cell.
+    void ExportMemRecCSV(TMemRec* Q, const std::string& Fn, char WSep, const TGetVarArray& GetHdr,
+                         const TGetVarArray& GetLine, bool IsHeader);
+    // A workbook of one sheet "List1" saved under the name as given: the header row centred, a column whose
+    // first value is quoted a text column (unquoted, left), the others right-aligned with the format "0".
+    void ExportMemRecXLS(TMemRec* Q, const std::string& Fn, const TGetVarArray& GetHdr,
+                         const TGetVarArray& GetLine, bool IsHeader);
 
 private:
     std::string FSumary;
