@@ -208,7 +208,7 @@ class Module:
             if k == "enum":
                 ids = ", ".join(cstr(i) for _, i in t["literals"])
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, {{{ids}}});", "    return t;",
+                        f"    static const soap::TTypeInfo t = soap::EnumInfo<{n}>({cstr(n)}, {{{ids}}});", "    return t;",
                         "}", ""]
             elif k in ("string", "unsigned"):
                 of = "soap::StringInfo()" if k == "string" else "soap::UInt32Info()"

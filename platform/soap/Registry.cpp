@@ -43,7 +43,7 @@ void TRemotableTypeRegistry::Add(TRemRegEntry e) {
         return t.Type == e.Type && t.Name == e.Name;
     });
     if (!known)
-        FTypes.push_back(std::move(e));
+        FTypes.push_back(std::move(e)), ++FChanges;
 }
 
 void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo& cls, std::string_view ns, std::string_view name,
@@ -63,7 +63,7 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo& type, std
         return p.Type == &type && p.Internal == internal;
     });
     if (!known)
-        FPropNames.push_back({&type, std::string(internal), std::string(external)});
+        FPropNames.push_back({&type, std::string(internal), std::string(external)}), ++FChanges;
 }
 
 void TRemotableTypeRegistry::RegisterSerializeOptions(const TTypeInfo& cls, TSerializationOptions options) {
@@ -71,7 +71,7 @@ void TRemotableTypeRegistry::RegisterSerializeOptions(const TTypeInfo& cls, TSer
     const auto it =
         std::find_if(FOptions.begin(), FOptions.end(), [&](const TOptions& o) { return o.Type == &cls; });
     if (it == FOptions.end())
-        FOptions.push_back({&cls, options});
+        FOptions.push_back({&cls, options}), ++FChanges;
 }
 
 std::optional<TRemRegEntry> TRemotableTypeRegistry::Find(const TTypeInfo& type) const {
@@ -113,6 +113,11 @@ TSerializationOptions TRemotableTypeRegistry::SerializeOptions(const TTypeInfo& 
         if (o.Type == &cls)
             return o.Options;
     return 0;
+}
+
+uint64_t TRemotableTypeRegistry::Changes() const {
+    std::lock_guard<std::mutex> l(FLock);
+    return FChanges;
 }
 
 TRemotableTypeRegistry::TCounts TRemotableTypeRegistry::Counts() const {

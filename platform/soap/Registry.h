@@ -60,6 +60,8 @@ public:
         size_t Classes = 0, Infos = 0, ExternalNames = 0, SerializeOptions = 0;
     };
     TCounts Counts() const;
+    // Grows with every registration that changed the registry.
+    uint64_t Changes() const;
 
 private:
     struct TPropName {
@@ -76,6 +78,7 @@ private:
     std::vector<TRemRegEntry> FTypes;
     std::vector<TPropName> FPropNames;
     std::vector<TOptions> FOptions;
+    uint64_t FChanges = 0;
 };
 
 // An operation of a port type: one request element in ("input"), one response element out.

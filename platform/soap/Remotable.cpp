@@ -8,10 +8,11 @@ namespace tarvo::platform::soap {
 
 namespace {
 
-TTypeInfo Builtin(std::string name, TXSKind kind) {
+TTypeInfo Builtin(std::string name, TXSKind kind, const std::type_info* field) {
     TTypeInfo t;
     t.Name = std::move(name);
     t.Kind = kind;
+    t.Field = field;
     return t;
 }
 
@@ -69,42 +70,47 @@ const TTypeInfo& TXSDate::TypeInfo() {
 }
 
 const TTypeInfo& StringInfo() {
-    static const TTypeInfo t = Builtin("string", TXSKind::String);
+    static const TTypeInfo t = Builtin("string", TXSKind::String, &typeid(std::string));
     return t;
 }
 const TTypeInfo& BooleanInfo() {
-    static const TTypeInfo t = Builtin("boolean", TXSKind::Boolean);
+    static const TTypeInfo t = Builtin("boolean", TXSKind::Boolean, &typeid(bool));
     return t;
 }
 const TTypeInfo& Int32Info() {
-    static const TTypeInfo t = Builtin("int", TXSKind::Int32);
+    static const TTypeInfo t = Builtin("int", TXSKind::Int32, &typeid(int32_t));
     return t;
 }
 const TTypeInfo& Int64Info() {
-    static const TTypeInfo t = Builtin("long", TXSKind::Int64);
+    static const TTypeInfo t = Builtin("long", TXSKind::Int64, &typeid(int64_t));
     return t;
 }
 const TTypeInfo& UInt32Info() {
-    static const TTypeInfo t = Builtin("unsignedInt", TXSKind::UInt32);
+    static const TTypeInfo t = Builtin("unsignedInt", TXSKind::UInt32, &typeid(uint32_t));
     return t;
 }
 const TTypeInfo& DoubleInfo() {
-    static const TTypeInfo t = Builtin("double", TXSKind::Double);
+    static const TTypeInfo t = Builtin("double", TXSKind::Double, &typeid(double));
     return t;
 }
 const TTypeInfo& BytesInfo() {
-    static const TTypeInfo t = Builtin("base64Binary", TXSKind::Bytes);
+    static const TTypeInfo t = Builtin("base64Binary", TXSKind::Bytes, &typeid(std::vector<uint8_t>));
     return t;
 }
 
-TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers) {
-    TTypeInfo t = Builtin(std::move(name), TXSKind::Enum);
+void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name) {
+    if (!type.Field || *type.Field != field)
+        throw std::logic_error("SOAP: the field of " + name + " does not hold values of " + type.Name);
+}
+
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::vector<std::string> identifiers) {
+    TTypeInfo t = Builtin(std::move(name), TXSKind::Enum, &field);
     t.Literals = std::move(identifiers);
     return t;
 }
 
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of) {
-    TTypeInfo t = Builtin(std::move(name), of.Kind);
+    TTypeInfo t = Builtin(std::move(name), of.Kind, of.Field);
     t.Base = &of;
     return t;
 }

@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
+#include <stdexcept>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace tarvo::platform::soap {
@@ -56,6 +59,7 @@ struct TMemberInfo {
 struct TTypeInfo {
     std::string Name;
     TXSKind Kind = TXSKind::String;
+    const std::type_info* Field = nullptr; // the C++ type of a field holding a value of the type
     const TTypeInfo* Base = nullptr;
     std::unique_ptr<TRemotable> (*New)() = nullptr;
     std::vector<TMemberInfo> Members;
@@ -154,9 +158,17 @@ template <class C, class V> struct TFieldOf<V C::*> {
 } // namespace detail
 
 // A member over its field (and its presence flag, for an optional member).
+// Raises std::logic_error when a field's C++ type is not the one of the type's values: a wrong row of a
+// contract's table fails the start instead of reading memory as another type.
+void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
+
 template <auto Field, auto Flag = nullptr>
 TMemberInfo Member(std::string name, const TTypeInfo& type, uint16_t options = 0) {
     using C = typename detail::TFieldOf<decltype(Field)>::Class;
+    if constexpr (Flag != nullptr)
+        static_assert(std::is_same_v<typename detail::TFieldOf<decltype(Flag)>::Value, bool>,
+                      "a flag is a bool");
+    CheckField(typeid(typename detail::TFieldOf<decltype(Field)>::Value), type, name);
     TMemberInfo m{std::move(name), options, &type,
                   [](TRemotable& o) -> void* { return &(static_cast<C&>(o).*Field); }, nullptr};
     if constexpr (Flag != nullptr)
@@ -171,6 +183,7 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, std::vector<TMember
     t.Name = std::move(name);
     t.Kind = TXSKind::Object;
     t.Base = base;
+    t.Field = &typeid(std::unique_ptr<C>);
     t.New = [] { return std::unique_ptr<TRemotable>(std::make_unique<C>()); };
     t.Members = std::move(members);
     t.GetObject = [](void* f) -> TRemotable* { return static_cast<std::unique_ptr<C>*>(f)->get(); };
@@ -180,15 +193,21 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, std::vector<TMember
     return t;
 }
 
-// An enumeration with the identifiers of its values 0, 1, ... (fields of an enum of underlying int32_t).
-TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers);
+// An enumeration E (of underlying int32_t) with the identifiers of its values 0, 1, ...
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::vector<std::string> identifiers);
+template <class E> TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers) {
+    static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>);
+    return EnumInfo(std::move(name), typeid(E), std::move(identifiers));
+}
 
 // A string alias (a simple type restricting string) or an unsigned alias.
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);
 
 // An array of items kept in a std::vector<V> (V a scalar, an enum or std::unique_ptr of a class).
 template <class V> TTypeInfo ArrayInfo(std::string name, const TTypeInfo& item) {
+    CheckField(typeid(V), item, name);
     TTypeInfo t;
+    t.Field = &typeid(std::vector<V>);
     t.Name = std::move(name);
     t.Kind = TXSKind::Array;
     t.Item = &item;

@@ -4,9 +4,12 @@
 #include "platform/soap/Registry.h"
 #include "platform/xml/Xml.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace tarvo::platform::soap {
 
@@ -69,6 +72,22 @@ template <class T> T Number(std::string_view text, const char* what) {
     return v;
 }
 
+// xs:base64Binary: groups of four digits (blanks between them), "=" only at the end of the last group.
+void CheckBase64(std::string_view text) {
+    size_t digits = 0, pad = 0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        const bool digit = std::isalnum(u) || c == '+' || c == '/';
+        if ((c != '=' && !digit) || (digit && pad > 0))
+            throw ESoapError("SOAP: the text is no base64Binary");
+        ++(c == '=' ? pad : digits);
+    }
+    if ((digits + pad) % 4 != 0 || pad > 2)
+        throw ESoapError("SOAP: the text is no base64Binary");
+}
+
 std::string ScalarText(const TTypeInfo& type, void* field) {
     switch (type.Kind) {
     case TXSKind::String:
@@ -123,6 +142,7 @@ void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const 
         if (text.size() / 4 * 3 > context.MaxBytes)
             throw ESoapError("SOAP: a byte array of the message is larger than " +
                              std::to_string(context.MaxBytes));
+        CheckBase64(text);
         const std::string bytes = Base64Decode(text);
         As<std::vector<uint8_t>>(field).assign(bytes.begin(), bytes.end());
         return;
@@ -149,72 +169,11 @@ void WriteValue(TXmlElement parent, const std::string& name, const std::string& 
         Fill(el, *o);
 }
 
-void WriteMember(TXmlElement el, TRemotable& o, const TTypeInfo& cls, const std::string& clsNs,
-                 const TMemberInfo& m) {
-    if ((m.Options & moOptional) && m.Flag && !*m.Flag(o))
-        return;
-    const TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
-    const std::string name = a.ExtName.empty() ? m.Name : a.ExtName;
-    void* field = m.Field(o);
-    if (m.Options & moText) {
-        el.AddText(ScalarText(*m.Type, field));
-        return;
-    }
-    if (m.Options & moAttribute) {
-        const bool qualified = (m.Options & moQualified) || !a.Namespace.empty();
-        std::string text;
-        if (m.Type->Kind != TXSKind::Object)
-            text = ScalarText(*m.Type, field);
-        else if (const auto* v = dynamic_cast<const TRemotableXS*>(m.Type->GetObject(field)))
-            text = v->NativeToXS();
-        else
-            return; // an unset value has no attribute
-        el.SetAttribute(name, qualified ? (a.Namespace.empty() ? clsNs : a.Namespace) : std::string(), text);
-        return;
-    }
-    const TTypeInfo& value = m.Type->Kind == TXSKind::Array ? *m.Type->Item : *m.Type;
-    const std::string ns = !a.Namespace.empty()        ? a.Namespace
-                           : (m.Options & moReference) ? NamespaceOf(value)
-                                                       : clsNs;
-    if (m.Type->Kind != TXSKind::Array) {
-        WriteValue(el, name, ns, value, field);
-        return;
-    }
-    const size_t n = m.Type->Count(field);
-    if (m.Options & moUnbounded) {
-        for (size_t i = 0; i < n; ++i)
-            WriteValue(el, name, ns, value, m.Type->At(field, i));
-        return;
-    }
-    TXmlElement list = el.AddChild(name, ns);
-    const std::string item = a.ArrayItemName.empty() ? XmlNameOf(value) : a.ArrayItemName;
-    for (size_t i = 0; i < n; ++i)
-        WriteValue(list, item, ns, value, m.Type->At(field, i));
-}
-
-void WriteMembers(TXmlElement el, TRemotable& o, const TTypeInfo& cls) {
-    if (cls.Base)
-        WriteMembers(el, o, *cls.Base);
-    const std::string ns = NamespaceOf(cls);
-    for (const TMemberInfo& m : cls.Members)
-        WriteMember(el, o, cls, ns, m);
-}
-
-void Fill(TXmlElement el, const TRemotable& o) {
-    if (const auto* xs = dynamic_cast<const TRemotableXS*>(&o)) {
-        el.AddText(xs->NativeToXS());
-        return;
-    }
-    WriteMembers(el, const_cast<TRemotable&>(o), o.Info());
-}
-
-// Reading
-
+// A member as the wire names it: its XML name and namespace (none for an unqualified attribute), the
+// items' name of a wrapped list.
 struct TFound {
-    const TTypeInfo* Class;
     const TMemberInfo* Member;
-    TMemberAnnotation Annotation;
-    std::string Name, Namespace;
+    std::string Name, Namespace, Item;
 };
 
 void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
@@ -222,15 +181,84 @@ void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
         Collect(*cls.Base, into);
     const std::string ns = NamespaceOf(cls);
     for (const TMemberInfo& m : cls.Members) {
-        TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
-        std::string name = a.ExtName.empty() ? m.Name : a.ExtName;
-        const bool qualified = (m.Options & moQualified) || !a.Namespace.empty();
-        std::string memberNs = (m.Options & moAttribute) && !qualified ? std::string()
-                               : a.Namespace.empty()                   ? ns
-                                                                       : a.Namespace;
-        into.push_back({&cls, &m, std::move(a), std::move(name), std::move(memberNs)});
+        const TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
+        const TTypeInfo& value = m.Type->Kind == TXSKind::Array ? *m.Type->Item : *m.Type;
+        TFound f{&m, a.ExtName.empty() ? m.Name : a.ExtName, a.Namespace, {}};
+        if (m.Options & moAttribute) {
+            if (f.Namespace.empty() && (m.Options & moQualified))
+                f.Namespace = ns;
+        } else if (f.Namespace.empty()) {
+            f.Namespace = (m.Options & moReference) ? NamespaceOf(value) : ns;
+        }
+        if (m.Type->Kind == TXSKind::Array && !(m.Options & moUnbounded))
+            f.Item = a.ArrayItemName.empty() ? XmlNameOf(value) : a.ArrayItemName;
+        into.push_back(std::move(f));
     }
 }
+
+// The members of the class with their base's first, made once for each state of the registry.
+std::shared_ptr<const std::vector<TFound>> MembersOf(const TTypeInfo& cls) {
+    static std::mutex lock;
+    static std::map<const TTypeInfo*, std::pair<uint64_t, std::shared_ptr<const std::vector<TFound>>>> made;
+    const uint64_t changes = Reg().Changes();
+    {
+        std::lock_guard<std::mutex> l(lock);
+        if (const auto it = made.find(&cls); it != made.end() && it->second.first == changes)
+            return it->second.second;
+    }
+    auto members = std::make_shared<std::vector<TFound>>();
+    Collect(cls, *members);
+    std::lock_guard<std::mutex> l(lock);
+    made[&cls] = {changes, members};
+    return members;
+}
+
+void WriteMember(TXmlElement el, TRemotable& o, const TFound& f) {
+    const TMemberInfo& m = *f.Member;
+    if ((m.Options & moOptional) && m.Flag && !*m.Flag(o))
+        return;
+    void* field = m.Field(o);
+    if (m.Options & moText) {
+        el.AddText(ScalarText(*m.Type, field));
+        return;
+    }
+    if (m.Options & moAttribute) {
+        std::string text;
+        if (m.Type->Kind != TXSKind::Object)
+            text = ScalarText(*m.Type, field);
+        else if (const auto* v = dynamic_cast<const TRemotableXS*>(m.Type->GetObject(field)))
+            text = v->NativeToXS();
+        else
+            return; // an unset value has no attribute
+        el.SetAttribute(f.Name, f.Namespace, text);
+        return;
+    }
+    if (m.Type->Kind != TXSKind::Array) {
+        WriteValue(el, f.Name, f.Namespace, *m.Type, field);
+        return;
+    }
+    const TTypeInfo& item = *m.Type->Item;
+    const size_t n = m.Type->Count(field);
+    if (m.Options & moUnbounded) {
+        for (size_t i = 0; i < n; ++i)
+            WriteValue(el, f.Name, f.Namespace, item, m.Type->At(field, i));
+        return;
+    }
+    TXmlElement list = el.AddChild(f.Name, f.Namespace);
+    for (size_t i = 0; i < n; ++i)
+        WriteValue(list, f.Item, f.Namespace, item, m.Type->At(field, i));
+}
+
+void Fill(TXmlElement el, const TRemotable& o) {
+    if (const auto* xs = dynamic_cast<const TRemotableXS*>(&o)) {
+        el.AddText(xs->NativeToXS());
+        return;
+    }
+    for (const TFound& f : *MembersOf(o.Info()))
+        WriteMember(el, const_cast<TRemotable&>(o), f);
+}
+
+// Reading
 
 void Specified(TRemotable& o, const TMemberInfo& m) {
     if (m.Flag)
@@ -250,8 +278,8 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         xs->XSToNative(node.Text());
         return;
     }
-    std::vector<TFound> members;
-    Collect(o.Info(), members);
+    const auto found = MembersOf(o.Info());
+    const std::vector<TFound>& members = *found;
     for (const TFound& f : members) {
         const TMemberInfo& m = *f.Member;
         if (m.Options & moText) {
@@ -300,6 +328,11 @@ void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
         return;
     }
     std::unique_ptr<TRemotable> o = type.New();
+    // An unset value (an empty element, or one marked nil) stays unset.
+    if (dynamic_cast<TRemotableXS*>(o.get()) &&
+        (node.Attribute("nil", "http://www.w3.org/2001/XMLSchema-instance") == "true" ||
+         (node.Text().empty() && node.ChildNodes().Count() == 0)))
+        return;
     ReadObject(*o, node, context, depth, shared);
     type.SetObject(field, std::move(o));
 }

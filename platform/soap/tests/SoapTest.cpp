@@ -23,11 +23,12 @@ enum class ZpravaServeruTypeType : int32_t { INFORMACE, VAROVANI, CHYBA };
 enum class StavType : int32_t { čeká, vytv____se, _1 };
 
 const TTypeInfo& ZpravaServeruTypeTypeInfo() {
-    static const TTypeInfo t = EnumInfo("ZpravaServeruTypeType", {"INFORMACE", "VAROVANI", "CHYBA"});
+    static const TTypeInfo t =
+        EnumInfo<ZpravaServeruTypeType>("ZpravaServeruTypeType", {"INFORMACE", "VAROVANI", "CHYBA"});
     return t;
 }
 const TTypeInfo& StavTypeInfo() {
-    static const TTypeInfo t = EnumInfo("StavType", {"čeká", "vytv____se", "_1"});
+    static const TTypeInfo t = EnumInfo<StavType>("StavType", {"čeká", "vytv____se", "_1"});
     return t;
 }
 const TTypeInfo& TextTypeInfo() {
@@ -75,7 +76,8 @@ public:
                                                                               moOptional),
              Member<&StavSluzbyType::Fbody>("body", ArrayOfDoubleInfo(), moOptional | moUnbounded),
              Member<&StavSluzbyType::Fsoubor, &StavSluzbyType::Fsoubor_Specified>("soubor", BytesInfo(),
-                                                                                  moOptional)});
+                                                                                  moOptional),
+             Member<&StavSluzbyType::Fpocet>("pocet", TXSDecimal::TypeInfo())});
         return t;
     }
     void Setverze(std::string v) { Fverze = std::move(v), Fverze_Specified = true; }
@@ -92,6 +94,7 @@ public:
     std::vector<double> Fbody;
     std::vector<uint8_t> Fsoubor;
     bool Fsoubor_Specified = false;
+    std::unique_ptr<TXSDecimal> Fpocet; // required
 };
 
 class StavWSResponseType : public TRemotableOf<StavWSResponseType> {
@@ -265,8 +268,8 @@ TEST_F(Soap, MembersAreWrittenInOrderWithTheirFlagsNamesAndNamespaces) {
     std::vector<std::string> stav;
     for (TXmlNode c : root.ChildElements("stavSluzby").at(0).ChildNodes())
         stav.push_back(std::string(c.LocalName()) + "=" + c.Text());
-    EXPECT_EQ(stav, (std::vector<std::string>{"verze=", "cena=0", "stav=vytváří se"}))
-        << "never set: omitted";
+    EXPECT_EQ(stav, (std::vector<std::string>{"verze=", "cena=0", "stav=vytváří se", "pocet="}))
+        << "never set: omitted; required and unset: empty";
 }
 
 TEST_F(Soap, AMessageReadsBackWithItsLiteralsListsAndBytes) {
@@ -299,6 +302,7 @@ TEST_F(Soap, AMessageReadsBackWithItsLiteralsListsAndBytes) {
     EXPECT_FALSE(back->FstavSluzby->Fverze_Specified);
     EXPECT_EQ(back->FstavSluzby->Fbody, (std::vector<double>{1.5, -0.25, 1e300}));
     EXPECT_EQ(back->FstavSluzby->Fsoubor, (std::vector<uint8_t>{0, 255, 'x', 0x80}));
+    EXPECT_FALSE(back->FstavSluzby->Fpocet) << "the empty element of an unset value";
     EXPECT_EQ(MessageToXml(*back), xml) << "written back unchanged";
 }
 
@@ -323,6 +327,14 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     shallow.MaxDepth = 1;
     EXPECT_THROW(read("<cena>1</cena>", shallow), ESoapError);
     EXPECT_NO_THROW(read("<cena>1</cena>"));
+}
+
+// A description whose field does not hold the described type's values is refused when it is made.
+TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheDescriptionIsMade) {
+    EXPECT_THROW(Member<&StavSluzbyType::Fverze>("verze", DoubleInfo()), std::logic_error);
+    EXPECT_THROW(Member<&StavSluzbyType::Fcena>("cena", TXSDateTime::TypeInfo()), std::logic_error);
+    EXPECT_THROW(ArrayInfo<double>("Array_Of_double", StringInfo()), std::logic_error);
+    EXPECT_NO_THROW(Member<&StavSluzbyType::Fverze>("verze", TextTypeInfo()));
 }
 
 } // namespace tarvo::platform::soap
