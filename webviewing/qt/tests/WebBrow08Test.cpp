@@ -53,6 +53,17 @@ public:
     })};
 };
 
+// Runs then from the event loop once the window's operation waits for the check code; gives up after ten
+// seconds.
+void PriKodu(TWebBrow08& w, const std::function<void()>& then, int pokusy = 500) {
+    QTimer::singleShot(pokusy == 500 ? 0 : 20, &w, [&w, then, pokusy] {
+        if (w.L.NahlizeniDoKnCuzk.WbStat == wbKod)
+            then();
+        else if (pokusy > 0)
+            PriKodu(w, then, pokusy - 1);
+    });
+}
+
 class WebBrow08 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,26 +93,14 @@ TEST_F(WebBrow08, TheSearchConfirmsTheAreaFillsTheFormAndReadsTheParcelPage) {
 // The check code keeps the caller waiting until the user types it and sends the page; Stop ends a wait
 // without a result.
 TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
-    std::function<void()> zadej = [&] {
-        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
-            QTimer::singleShot(20, zadej);
-            return;
-        }
+    PriKodu(W, [&] {
         W.Prohlizec().RunScript("document.getElementById('ctl00_bodyPlaceHolder_captcha_radCaptcha_"
                                 "CaptchaTextBox').value='x7';document.getElementById('odeslat').click();");
-    };
-    QTimer::singleShot(0, zadej);
+    });
     EXPECT_NE(W.SetNahlizeniDoKnParID(5), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbPrecteno);
 
-    std::function<void()> zastav = [&] {
-        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
-            QTimer::singleShot(20, zastav);
-            return;
-        }
-        W.StopClick();
-    };
-    QTimer::singleShot(0, zastav);
+    PriKodu(W, [&] { W.StopClick(); });
     EXPECT_EQ(W.SetNahlizeniDoKnParID(6), "");
     EXPECT_EQ(W.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
 }
@@ -111,13 +110,7 @@ TEST_F(WebBrow08, TheCheckCodeWaitsForTheUserAndStopEndsTheWait) {
 TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
     const std::string jinam = Mock.Url() + "jinam";
     std::vector<bool> povoleno;
-    int pokusy = 0;
-    std::function<void()> zkus = [&] {
-        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
-            if (++pokusy < 500)
-                QTimer::singleShot(20, &W, zkus);
-            return;
-        }
+    PriKodu(W, [&] {
         povoleno = {W.RefreshAction->isEnabled(), W.HomeAction->isEnabled(), W.URLs->isEnabled()};
         W.URLs->setEditText(QString::fromStdString(jinam));
         W.RefreshAction->trigger();
@@ -128,11 +121,11 @@ TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
         // The user types the check code and sends it: the operation ends with the parcel read.
         QTimer::singleShot(300, &W, [&] {
             EXPECT_EQ(Mock.Jinam, 0) << "nothing loaded inside the wait";
-            W.Prohlizec().RunScript("document.getElementById('ctl00_bodyPlaceHolder_captcha_radCaptcha_"
-                                    "CaptchaTextBox').value='x7';document.getElementById('odeslat').click();");
+            W.Prohlizec().RunScript(
+                "document.getElementById('ctl00_bodyPlaceHolder_captcha_radCaptcha_"
+                "CaptchaTextBox').value='x7';document.getElementById('odeslat').click();");
         });
-    };
-    QTimer::singleShot(0, &W, zkus);
+    });
     EXPECT_NE(W.SetNahlizeniDoKnParID(8), "");
     EXPECT_EQ(povoleno, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(W.RefreshAction->isEnabled() && W.HomeAction->isEnabled() && W.URLs->isEnabled());
@@ -146,17 +139,10 @@ TEST_F(WebBrow08, TheAddressCommandsLoadNothingWhileAnOperationWaits) {
 
 // A close (a Stop) during the wait takes the start page set meanwhile with it: the window stays closed.
 TEST_F(WebBrow08, AStartPageSetDuringTheWaitGoesWithAClose) {
-    int pokusy = 0;
-    std::function<void()> zavri = [&] {
-        if (W.L.NahlizeniDoKnCuzk.WbStat != wbKod) {
-            if (++pokusy < 500)
-                QTimer::singleShot(20, &W, zavri);
-            return;
-        }
+    PriKodu(W, [&] {
         W.SetHomePg(Mock.Url() + "jinam");
         W.close();
-    };
-    QTimer::singleShot(0, &W, zavri);
+    });
     EXPECT_EQ(W.SetNahlizeniDoKnParID(9), "");
     QApplication::processEvents();
     EXPECT_FALSE(W.isVisible());
