@@ -63,7 +63,7 @@ struct TExportSetup {
         TFExportVfkObj x(src);
         if (x.ActivateObj() != 0)
             throw std::runtime_error("export not ready");
-        x.BeginRead();
+        TVfkExpRead read(x);
         x.Hlavicka1("", true);
         x.el_St = 1;
         TVfkExpElem el;

@@ -28,11 +28,6 @@ bool KodBonity(int32_t lyxFea) {
     return lyxFea == 1042 || lyxFea == 1043;
 }
 
-// The parcel boundaries of the exchange file's HP rows.
-bool HraniceParcel(int32_t lyxFea) {
-    return (lyxFea >= 201 && lyxFea <= 206) || lyxFea == 219;
-}
-
 bool JeLinie(uint8_t code) {
     return code == 115 || code == 121;
 }
@@ -168,14 +163,12 @@ std::string TExpVfkBonity::NavrhJmena(const std::string& drawing) {
 }
 
 void TExpVfkBonity::Export(const std::string& file, bool utf8) {
-    struct TCteni {
-        TFExportVfkObj& X;
-        ~TCteni() { X.EndRead(); }
-    } cteni{*ExpObj};
-    ExpObj->BeginRead();
+    TVfkExpRead cteni(*ExpObj);
     ExpObj->Hlavicka1("Lyx_Bon", utf8);
+    PripravKresbuVfk(G);
     ExportBon();
     ExpObj->ZapisDat();
+    cteni.End();
     ExpObj->WriteLine("&K");
     ExpObj->SaveOutput(file);
 }
@@ -212,7 +205,7 @@ void TExpVfkBonity::ExportBon() {
                 ExpObj->ExportPcb(e, false);
         } else if (code == 113 || code == 120) {
             ExpObj->ExportSymbol(e);
-        } else if (JeLinie(code) && stav == 2 && e.VfkPartPoints && HraniceParcel(f.LyxFea)) {
+        } else if (JeLinie(code) && stav == 2 && ExpObj->JenSpojena(e)) {
             r.mObjIndX->AppendRecord(&n);
         } else if (JeLinie(code)) {
             ExpObj->ExportLinie(e);

@@ -109,9 +109,12 @@ bool TLyxUzly::ZaCestou(int32_t rec, TCestaRec& c, int32_t& hrana) {
     return ReadCesta(*Mcesty, std::abs(hrana), c) && R().GotoElInd(c.ElInd, R().wSt);
 }
 
-void TLyxUzly::NajdiUzly() {
+void TLyxUzly::NajdiUzly(bool zrusit) {
     TAbstractRepos& r = R();
     FUzly.clear();
+    const TUpdateBatch batch(r);
+    if (zrusit)
+        ZrusBity();
     std::unique_ptr<TEBits> bits = r.LFeaM ? r.LFeaM->CreateFBits() : std::make_unique<TEBits>();
     TDefTopoRec topo;
     topo.EBits = bits.get();
@@ -209,6 +212,7 @@ std::vector<TPrvekUzlu> TLyxUzly::Prvky(int32_t uzel, std::string& cb) {
         p.ElInd = c.ElInd;
         p.Idf = el.IdfEl();
         const int32_t v = VrcholUzlu(el, u.P, FTol * 1.2);
+        p.MaVrchol = v >= 0;
         if (v >= 0) {
             if (prvni) {
                 const TCisloBoduK k = el.GetVeCbN(v);
@@ -246,10 +250,19 @@ bool TLyxUzly::Nastav(int32_t uzel, int32_t elInd, bool on) {
 void TLyxUzly::OznacVse(int32_t uzel, bool on) {
     if (FTyp != 1)
         return;
-    std::string cb;
-    for (const TPrvekUzlu& p : Prvky(uzel, cb))
-        if (p.Oznacen != on)
-            Nastav(uzel, p.ElInd, on);
+    TAbstractRepos& r = R();
+    const TUzelKresby& u = FUzly.at(size_t(uzel));
+    std::vector<int32_t> prvky;
+    for (int32_t i = u.Prvni; i <= u.Posledni; ++i) {
+        TCestaRec c;
+        int32_t hrana = 0;
+        if (ZaCestou(i, c, hrana))
+            prvky.push_back(c.ElInd);
+    }
+    // Rewritten in place: the lines keep their identities (in VFK editing too).
+    const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+    for (const int32_t n : prvky)
+        Nastav(uzel, n, on);
 }
 
 int32_t TLyxUzly::ExportDgn(const std::string& dgnFile, const TBunka& b) {

@@ -36,6 +36,7 @@ struct TPrvekUzlu {
     uint16_t Idf = 0;
     bool Oznacen = false;
     bool Hvezda = false;
+    bool MaVrchol = false; // a vertex at the node: the bit can be changed
 };
 
 class TLyxUzly {
@@ -51,11 +52,10 @@ public:
     std::string Dotaz() const;
     // "* = neexportuj do VFK", "* = bod pro díly GP"; empty for kind 0.
     std::string Legenda() const;
-    // The edited bit cleared in every vertex of every element of the drawing, in one batch.
-    void ZrusBity();
-    // The nodes found (kinds 1 and 2: only those on a straight run of the plan's lines); raises
-    // "Topologie nezadána" without line features.
-    void NajdiUzly();
+    // The nodes found (kinds 1 and 2: only those on a straight run of the plan's lines), in one batch update
+    // of the store; zrusit (the answer to Dotaz) clears the edited bit in every vertex of the drawing first.
+    // Raises "Topologie nezadána" without line features.
+    void NajdiUzly(bool zrusit = false);
     const std::vector<TUzelKresby>& Uzly() const { return FUzly; }
 
     // The elements at the node (at most 63); cb the point number of the first vertex at the node, in the
@@ -63,7 +63,8 @@ public:
     std::vector<TPrvekUzlu> Prvky(int32_t uzel, std::string& cb);
     // The element's vertex at the node takes or loses the edited bit; false when it has none there.
     bool Nastav(int32_t uzel, int32_t elInd, bool on);
-    // "&Označ vše" / "&Zruš označení" (kind 1; other kinds change nothing).
+    // "&Označ vše" / "&Zruš označení" (kind 1; other kinds change nothing): every line at the node, its
+    // records rewritten in place.
     void OznacVse(int32_t uzel, bool on);
 
     // The cells of the nodes placed into the open DGN file: the library's named cell, size, level,
@@ -80,6 +81,7 @@ public:
     double Tol() const { return FTol; }
 
 private:
+    void ZrusBity();
     TAbstractRepos& R() const;
     bool ZaCestou(int32_t rec, TCestaRec& c, int32_t& hrana);
     bool Rovny(const TUzelKresby& u);

@@ -57,7 +57,6 @@ std::string NalezCislo(const TNParCisRec& cc) {
     return s;
 }
 
-constexpr uint16_t efPlanOrMap = 0x08 | 0x20; // an element of a geometric plan or of the orientation map
 
 // Circled numbers of the drawing's own parcels that the new state leaves out.
 void NepouzitaKolecka(TUGpDataObj& d, std::vector<TGpNalez>& out) {
@@ -67,7 +66,7 @@ void NepouzitaKolecka(TUGpDataObj& d, std::vector<TGpNalez>& out) {
         TCentrIndex2 c;
         if (!idx->ReadRec(c, i) || !(c.ccN.Cflag4 & cfKolo) || (c.ccN.Cflag4 & cf_Text))
             continue;
-        if (r->GotoObj_(r->dSt, c.ind) && (r->dSt.ActObj->eh().EFlag & efPlanOrMap))
+        if (r->GotoObj_(r->dSt, c.ind) && (r->dSt.ActObj->eh().EFlag & efNeexport))
             continue;
         if (d.GplKnN->FindCislo(c.ccN) < 0)
             out.push_back({NalezCislo(c.ccN) + " - parcela v kolečku nepoužitá v GP", i});

@@ -69,6 +69,12 @@ std::vector<uint8_t> CatalogueRecordPel(std::span<const uint8_t> stored) {
     return pel;
 }
 
+int32_t CisloZpmzHdr(const TReposHdrM1& h) {
+    if (ReposGeneration(h.TypRepository) == tre_QY5 && h.SkcM.Kat >= 600000)
+        return h.SkcM.Zpmz;
+    return h.hdrM.ZpmzD.nac;
+}
+
 int64_t PredcisliHdr(TReposHdrM1& h) {
     if (ReposGeneration(h.TypRepository) != tre_QY5)
         return int64_t(h.hdrM.ZpmzD.ku) * 10000 + h.hdrM.ZpmzD.nac;

@@ -107,6 +107,9 @@ std::vector<uint8_t> CatalogueRecordPel(std::span<const uint8_t> stored);
 // Point-number prefix: generations 1 and 2 ku * 10000 + nac of ZpmzD; generation 3 Kat * 100000 +
 // Zpmz of SkcM, where a Kat below 600000 is first replaced by KATUZE_KOD and Zpmz by nac.
 int64_t PredcisliHdr(TReposHdrM1& h);
+// The survey record (ZPMZ) of the drawing's new points: of the 15-digit prefix in a generation-3 store with
+// a territory, else of the header's sketch number.
+int32_t CisloZpmzHdr(const TReposHdrM1& h);
 // The first point number that a drawing of the header proposes: point 1 of its sketch under its prefix
 // (generation 3: SkcM's sketch, else ZpmzD's).
 TCisloBoduK NahCbHdr(const TReposHdrM1& hdr);

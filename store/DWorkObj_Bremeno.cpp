@@ -29,7 +29,6 @@ namespace {
 
 constexpr int32_t TopoBremeno = 333;   // the lines of the features given
 constexpr int32_t TopoHranice = 4;     // parcel boundaries
-constexpr uint16_t EFlagMimo = 0x0008 | 0x0020; // elements that take no part in topology
 constexpr uint16_t ListPointState = 6;
 constexpr uint8_t AtrVypocteny = 4; // the attribute byte of a computed point, beside the list's attribute
 constexpr uint8_t GeoStraight = 1;
@@ -89,7 +88,7 @@ std::vector<int32_t> TopoLines(TAbstractRepos& r, TDefTopoRec& t, std::vector<TL
     r.StartObjektyTopo(t, c);
     while (r.NextObjekt(c)) {
         const TElemObj& el = *c.ActObj;
-        if ((el.eh().EFlag & EFlagMimo) || !IsLineType(TypeCode(el.TypEl())))
+        if ((el.eh().EFlag & efNeexport) || !IsLineType(TypeCode(el.TypEl())))
             continue;
         out.push_back(el.ElInd);
         if (lims)

@@ -30,7 +30,6 @@ constexpr uint32_t cfFramed = 0x0040;
 constexpr uint32_t cfStruck = 0x0080;
 constexpr uint32_t cf0400 = 0x0400;
 // Element flags: never numbered; taken from the exchange file; to be cancelled there.
-constexpr uint16_t efNotUsed = 0x0008 | 0x0020;
 constexpr uint16_t efFromVfk = 0x0800;
 
 bool CancelledVfk(const TElemObj& el) {
@@ -94,7 +93,7 @@ public:
         if (!rec)
             return false;
         c.ci = *rec;
-        if (!R.ReadElInd(c.ci.ind, el) || el.ElDelete() || (el.eh().EFlag & efNotUsed))
+        if (!R.ReadElInd(c.ci.ind, el) || el.ElDelete() || (el.eh().EFlag & efNeexport))
             return false;
         el.ToNParCisRec(c.cc);
         c.flags = el.GetPCFlag();
@@ -612,7 +611,7 @@ void TAbstractRepos::KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, 
     while (NextObjekt(c)) {
         TElemObj& sym = *c.ActObj;
         const uint16_t ef = sym.eh().EFlag;
-        if (ef & efNotUsed)
+        if (ef & efNeexport)
             continue;
         const TDPoint xy = sym.XYD();
         const int32_t a = P.DpInAreal(xy, nullptr, true, false);

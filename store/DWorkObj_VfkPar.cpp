@@ -15,7 +15,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t efPlanOrMap = 0x0008 | 0x0020; // a confirmed geometric plan, the orientation map
 constexpr int32_t cfDbFlags = 0x3000;             // the parcel flags the database decides
 constexpr int32_t cfNovaParc = 0x40;              // a parcel of the new state
 
@@ -40,7 +39,7 @@ bool IsCentroidType(uint8_t code) {
 
 // A parcel's centroid of the map, with its index: no text centroid, none deleted or marked plan or map.
 bool ParcelCentroid(const TElemObj& el, TCentrIndex2& ci) {
-    if (!IsCentroidType(TypeCode(el.eh().Typ)) || el.ElDelete() || (el.eh().EFlag & efPlanOrMap))
+    if (!IsCentroidType(TypeCode(el.eh().Typ)) || el.ElDelete() || (el.eh().EFlag & efNeexport))
         return false;
     el.ToCentrIndex2(ci);
     return !(ci.ccN.Cflag4 & cf_Text);

@@ -53,6 +53,22 @@ TFExportVfkObj::~TFExportVfkObj() {
     }
 }
 
+TVfkExpRead::TVfkExpRead(TFExportVfkObj& x) : X(x) {
+    X.BeginRead();
+}
+
+TVfkExpRead::~TVfkExpRead() {
+    try {
+        X.EndRead();
+    } catch (const std::exception&) {
+        // Only read: what failed to end is rolled back with the connection.
+    }
+}
+
+void TVfkExpRead::End() {
+    X.EndRead();
+}
+
 void TFExportVfkObj::BeginRead() {
     if (!FRead && Src.DM1 && Src.DM1->DbKN && !Src.DM1->DbKN->InTransaction())
         FRead = std::make_unique<platform::TDbTransaction>(*Src.DM1->DbKN);
@@ -119,8 +135,6 @@ int32_t TFExportVfkObj::ActivateObj() {
         r += 2;
     if (r != 3)
         return r + 1;
-    if (FGds)
-        PripravKresbuVfk(*FGds);
     JeSOBR = TableExists("SOBR");
     JeSPOL = JeSOBR && TableExists("SPOL");
     const auto make = [&](const char* name) { return std::make_unique<TVfkExpDataBlok>(*this, name); };
@@ -382,7 +396,7 @@ void TFExportVfkObj::ExportLinie(const TVfkExpElem& el) {
                 "Polylinie %d obsahuje kruhový oblouk%s(ISKN nepodporuje korektně)", {el.Index, std::string("\n")}));
         if (In(f, 201, 206) || f == 219) {
             full();
-            if (!el.VfkPartPoints)
+            if (!JenSpojena(el))
                 NovaLinie(el, *B_HP, *B_SBP, "HP_ID");
         } else if (f == 218 || f == 501 || f == 605) {
             full();
@@ -404,6 +418,12 @@ void TFExportVfkObj::ExportLinie(const TVfkExpElem& el) {
         TypKod = base;
         NovaLinie(el, *B_HBPEJ, *B_SBM, "HBPEJ_ID");
     }
+}
+
+bool TFExportVfkObj::JenSpojena(const TVfkExpElem& el) const {
+    const int32_t f = el.Feature;
+    TVfkTYPPPDrecN t;
+    return el.VfkPartPoints && (In(f, 201, 206) || f == 219) && FindTyp(VfkBaseKod(f), t, true) && t.Polohopis;
 }
 
 void TFExportVfkObj::ExportSpojenychLine(const TVfkExpElem& el, bool onlyReal) {

@@ -45,6 +45,21 @@ TVfkMapSheetPort& VfkMapSheetPort();
 // they are.
 int32_t VfkBaseKod(int32_t feature);
 
+class TFExportVfkObj;
+// The read transaction of one file's writing (BeginRead), ended with the scope: End ends it and reports a
+// failure; the end while unwinding drops it.
+class TVfkExpRead {
+public:
+    explicit TVfkExpRead(TFExportVfkObj& x);
+    ~TVfkExpRead();
+    TVfkExpRead(const TVfkExpRead&) = delete;
+    TVfkExpRead& operator=(const TVfkExpRead&) = delete;
+    void End();
+
+private:
+    TFExportVfkObj& X;
+};
+
 // A point whose SOBR/SPOL rows are written.
 struct TmSobrRec {
     int64_t ID = 0;
@@ -81,6 +96,10 @@ public:
     // transactions on the connection wait for its end: ZapisDat, EndRead or the exporter's end.
     void BeginRead();
     void EndRead();
+    // A line of the parcel boundaries (a planimetric type of features 201 to 206 and 219) whose part points
+    // come from the exchange file: ExportLinie writes no row for it, its joined line goes to
+    // ExportSpojenychLine.
+    bool JenSpojena(const TVfkExpElem& el) const;
     void Hlavicka1(const std::string& jmeno, bool utf8);
     // Takes the element's identity attributes when state is at least el_St.
     void GetVfkAtr(const TVfkExpElem& el, int32_t state);

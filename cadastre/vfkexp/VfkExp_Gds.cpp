@@ -7,6 +7,7 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Parcels.h" // TNParCisRec
 #include "cadastre/vfk/VFKOBJ.h" // FindVfkTYPPPD
+#include "store/DWorkLyx.h" // CisloZpmzHdr
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
@@ -97,7 +98,7 @@ TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types) {
     s.TypPPD = types;
     s.KatuzeKod = g.AKatuze_Kod();
     if (g.Repos())
-        s.CisloZpmz = g.Repos()->Hdr0.hdrM.ZpmzD.nac; // the survey record of the drawing's new points
+        s.CisloZpmz = CisloZpmzHdr(g.Repos()->Hdr0);
     return s;
 }
 

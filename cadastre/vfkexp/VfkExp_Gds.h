@@ -22,7 +22,7 @@ bool LoadVfkTYPPPD(TTYPPPDMem& types);
 // The exporter's source over the drawing; no work database when the drawing has no cadastral link.
 TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types);
 
-// The drawing made ready for the element handlers: its centroid index rebuilt, land-use symbols associated
+// The drawing made ready for the element handlers, right before its elements go to them: its centroid index rebuilt, land-use symbols associated
 // with the lines beside them and the association table ordered by line for the decoder's lookup.
 void PripravKresbuVfk(TGdsPoly& g);
 

@@ -5,6 +5,7 @@
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/ExpVfkBonity.h"
 #include "platform/Exception.h"
+#include "geomplan/qt/KmdParam.h" // ZpravaGp
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "workdrawing/DWorkGds.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr int64_t CmdExpVfkBonity = 262;
 constexpr uint32_t BON_PRIPRAV = 3124; // posted to itself when shown
 constexpr const char* BonStorage = "FExpVfkBonity\\";
-
-void ZpravaBon(const std::string& text) {
-    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
-        d->ShowMessage(text);
-}
 
 void ZpracujBon() {
     platform::MessageBus().processPendingMessages();
@@ -77,10 +73,22 @@ void TFExpVfkBonity::SetGDS(TGdsPoly* drawing) {
 void TFExpVfkBonity::ReleaseGds(TGdsPoly* drawing) {
     if (!drawing || drawing != FGds)
         return;
-    // The export holds the drawing's work database: it goes with the drawing.
-    Bon.reset();
     FGds = nullptr;
+    // The export holds the drawing's work database: it goes with the drawing, once the work that may have
+    // pumped this message in has returned.
+    if (FBezi)
+        return;
+    Bon.reset();
     close();
+}
+
+bool TFExpVfkBonity::Dokonceno() {
+    FBezi = false;
+    if (FGds)
+        return true;
+    Bon.reset();
+    close();
+    return false;
 }
 
 void TFExpVfkBonity::Show() {
@@ -93,19 +101,25 @@ void TFExpVfkBonity::PisPocetBon() {
     if (Bon)
         setWindowTitle(QString::fromStdString(Bon->Popis()));
     ZpracujBon();
+    if (!FGds)
+        throw platform::Exception("Výkres byl zavřen"); // the drawing went while its messages were taken
 }
 
 void TFExpVfkBonity::PripravBon() {
     TbExportNVF->setEnabled(false);
     if (!Bon)
         return;
+    FBezi = true;
     try {
         Priprav();
     } catch (const std::exception& e) {
         // From the message loop nothing may escape: a damaged support file or a failing store is told.
-        ZpravaBon(e.what());
+        if (Dokonceno())
+            ZpravaGp(e.what());
         close();
+        return;
     }
+    Dokonceno();
 }
 
 void TFExpVfkBonity::Priprav() {
@@ -113,7 +127,7 @@ void TFExpVfkBonity::Priprav() {
     const int32_t r = Bon->Aktivuj();
     if (r > 0) {
         platform::Beep();
-        ZpravaBon(r == 9999 ? std::string("Není připojena databáze ISKN") : TExpVfkBonity::ChybiSoubor(r));
+        ZpravaGp(r == 9999 ? std::string("Není připojena databáze ISKN") : TExpVfkBonity::ChybiSoubor(r));
         close();
         return;
     }
@@ -125,7 +139,7 @@ void TFExpVfkBonity::Priprav() {
     PisPocetBon();
     Bon->PlochyBon();
     PanErr->setText(QString::fromUtf8("Elementy pro export"));
-    ZpracujBon();
+    PisPocetBon();
     if (Bon->VyberOznacene() > 0) {
         platform::TMessageBus& bus = platform::MessageBus();
         if (bus.MainWindow())
@@ -146,14 +160,17 @@ void TFExpVfkBonity::ExportNVF() {
     if (!d->SaveFile(dlg) || !Bon || !FGds)
         return; // cancelled, or the drawing went meanwhile
     TbExportNVF->setEnabled(false);
+    FBezi = true;
     try {
         const THourGlass cekej;
         Bon->Export(dlg.FileName, cbxUTF8->isChecked());
     } catch (const platform::Exception& e) {
-        ZpravaBon(e.what());
+        if (Dokonceno())
+            ZpravaGp(e.what());
         return;
     }
-    close();
+    if (Dokonceno())
+        close();
 }
 
 void TFExpVfkBonity::closeEvent(QCloseEvent* e) {

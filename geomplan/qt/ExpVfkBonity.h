@@ -50,11 +50,14 @@ protected:
 
 private:
     void Priprav();
+    // The running work returned: false (the export freed, the window closed) when the drawing went meanwhile.
+    bool Dokonceno();
     void PisPocetBon();
 
     TGdsPoly* FGds = nullptr;
     platform::TReceiverId FReceiver = 0;
     bool FFreeing = false;
+    bool FBezi = false; // the preparation or the export runs
 };
 
 } // namespace tarvo

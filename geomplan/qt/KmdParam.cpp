@@ -1,5 +1,7 @@
 #include "geomplan/qt/KmdParam.h"
 
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+
 #include "display/DGBroker.h"  // TEventRec, GDM_MOUSEDOWN
 #include "display/DgContext.h" // Disp
 #include "display/DgData.h"    // GdsFromHandle
@@ -161,6 +163,11 @@ void SmazPomEl(TGDSpomEl*& el) {
     if (TGDSpom* spom = Disp().SpomGlob; spom && el)
         spom->DelElem_(el);
     el = nullptr;
+}
+
+void ZpravaGp(const std::string& text) {
+    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
+        d->ShowMessage(text);
 }
 
 void UkonciPrikazKmd(int64_t cmd, int64_t jenTen) {

@@ -44,6 +44,8 @@ void NormalniPole(QWidget& w);
 std::string BodZMapy(TGdsPoly& g, TEventRec& e, TSelObjVert_2& vert, TGDSource*& zdroj);
 // An element of the auxiliary drawing deleted, when it is still there; the variable cleared.
 void SmazPomEl(TGDSpomEl*& el);
+// A message of the plan's windows through the work drawing's dialogs (none while they are unbound).
+void ZpravaGp(const std::string& text);
 // The command of a map-change window ends (its window closed); with jenTen 1 only when it is the running one.
 void UkonciPrikazKmd(int64_t cmd, int64_t jenTen = 0);
 

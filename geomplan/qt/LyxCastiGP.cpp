@@ -10,6 +10,7 @@
 #include "geomplan/LyxCastiGP.h"
 #include "geomplan/UGpDataObj.h"
 #include "platform/Format.h"
+#include "geomplan/qt/KmdParam.h" // ZpravaGp
 #include "platform/Messages.h"
 #include "shell/ShellMessages.h"         // GDM_CMD_LYXDAVKA
 #include "shell/commands/UActLst_Rows.h" // CmdRow
@@ -36,11 +37,6 @@ namespace {
 
 constexpr int64_t CmdCastiGP = 143, CmdExportVfk = 220, CmdExportLyx = 80;
 constexpr const char* CastiStorage = "FLyxCastiGP\\";
-
-void ZpravaCasti(const std::string& text) {
-    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
-        d->ShowMessage(text);
-}
 
 QPushButton* Tlacitko(QWidget* parent, const char* text, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -156,14 +152,14 @@ void TFLyxCastiGP::SetGDS(TGdsPoly* drawing) {
     if (!drawing || !drawing->Repos())
         return;
     if (!JeIskn())
-        ZpravaCasti("Není připojena databáze ISKN");
+        ZpravaGp("Není připojena databáze ISKN");
     if (!drawing->aGP)
         drawing->InitGP();
     const TGpDataObj* plan = PlanGP(*drawing);
     FTypGP = plan ? plan->TypGP : 0;
     FCasti = std::make_unique<TLyxCastiGP>(*drawing, FTypGP);
     if (FTypGP == 0) {
-        ZpravaCasti("Nastavte v plochování GP typ mapy !");
+        ZpravaGp("Nastavte v plochování GP typ mapy !");
         return;
     }
     if (Meritko() != 1000)
@@ -195,7 +191,7 @@ void TFLyxCastiGP::Show() {
         return;
     }
     if (Meritko() != 1000) {
-        ZpravaCasti("Nastavte měřítko kresby 1:1000\ra zkontrolujte vzhled mapy !!");
+        ZpravaGp("Nastavte měřítko kresby 1:1000\ra zkontrolujte vzhled mapy !!");
         QTimer::singleShot(0, this, [this] { close(); });
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "dgn/source/qt/FrSelCel.h" // TFrSelCel0::DraggedCell
 #include "dgn/source/qt/SelCell.h"
+#include "display/ChybyKrok.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_HourGlass.h"
@@ -9,6 +10,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/LyxUzly.h"
+#include "geomplan/qt/KmdParam.h" // ZpravaGp
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -85,17 +87,6 @@ QSpinBox* CisloUzlu(QWidget* parent, int lo, int hi, int value) {
     return s;
 }
 
-void ZpravaUzlu(const std::string& text) {
-    if (TWorkGdsDialogs* d = WorkGdsPorts().Dialogs)
-        d->ShowMessage(text);
-}
-
-void PosliHlavnimu(std::any lParam) {
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::move(lParam));
-}
-
 } // namespace
 
 TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
@@ -167,13 +158,11 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
     Stranky->addWidget(dgn);
 
     connect(btPrvni, &QPushButton::clicked, this, [this] { JdiNa(0); });
-    connect(btPred, &QPushButton::clicked, this, [this] { JdiNa(FAkt - 1); });
-    connect(btDalsi, &QPushButton::clicked, this, [this] { JdiNa(FAkt + 1); });
-    connect(btPosl, &QPushButton::clicked, this, [this] {
-        JdiNa(FUzly ? int32_t(FUzly->Uzly().size()) - 1 : -1);
-    });
+    connect(btPred, &QPushButton::clicked, this, [this] { JdiNa(FKrok.Pozice() - 1); });
+    connect(btDalsi, &QPushButton::clicked, this, [this] { JdiNa(FKrok.Pozice() + 1); });
+    connect(btPosl, &QPushButton::clicked, this, [this] { JdiNa(FKrok.Pocet() - 1); });
     connect(btJdi, &QPushButton::clicked, this, [this] { JdiNa(edAerrInd->value() - 1); });
-    connect(edAerrInd, &QSpinBox::editingFinished, this, [this] { JdiNa(edAerrInd->value() - 1); });
+    connect(edAerrInd, &QSpinBox::valueChanged, this, [this](int v) { JdiNa(v - 1); });
     connect(btDgn, &QPushButton::clicked, this, [this] {
         Stranky->setCurrentIndex(1);
         resize(width(), VyskaUzlu(132));
@@ -182,9 +171,9 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
     connect(ChList, &QListWidget::currentRowChanged, this, [this](int row) { Zvyrazni(row); });
     for (QAction* a : {pmOznacVse, pmZrus})
         connect(a, &QAction::triggered, this, [this, a] {
-            if (FUzly && FAkt >= 0) {
-                FUzly->OznacVse(FAkt, a == pmOznacVse);
-                JdiNa(FAkt);
+            if (FUzly && FKrok.Pozice() >= 0) {
+                FUzly->OznacVse(FKrok.Pozice(), a == pmOznacVse);
+                JdiNa(FKrok.Pozice());
             }
         });
     connect(btKnih, &QPushButton::clicked, this, [this] {
@@ -203,7 +192,7 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
             try {
                 p->SetLibName(edKnihovna->text().toStdString());
             } catch (const std::exception& e) {
-                ZpravaUzlu(e.what());
+                ZpravaGp(e.what());
             }
         }
     });
@@ -218,7 +207,9 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
 }
 
 TFLyxUzly::~TFLyxUzly() {
-    PosliHlavnimu(std::any()); // nothing selected
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing selected
 }
 
 void TFLyxUzly::SetGDS(TGdsPoly* drawing) {
@@ -252,54 +243,56 @@ void TFLyxUzly::Show() {
         return;
     FUzly = std::make_unique<TLyxUzly>(*FGds, FTyp);
     LabKec->clear();
-    FAkt = -1;
     try {
         const THourGlass cekej;
+        bool zrusit = false;
         if (const std::string dotaz = FUzly->Dotaz(); !dotaz.empty()) {
             TWorkGdsDialogs* d = WorkGdsPorts().Dialogs;
-            if (d && d->YesNo("Dotaz", dotaz))
-                FUzly->ZrusBity();
+            zrusit = d && d->YesNo("Dotaz", dotaz);
             LabKec->setText(QUzel(FUzly->Legenda()));
         }
+        FKrok.SetPocet(0);
         Navigace();
-        FUzly->NajdiUzly();
+        FUzly->NajdiUzly(zrusit);
     } catch (const platform::Exception& e) {
-        ZpravaUzlu(e.what());
+        // The next start finds the nodes again.
+        FUzly.reset();
+        ZpravaGp(e.what());
+        return;
     }
+    FKrok.SetPocet(int32_t(FUzly->Uzly().size()));
     JdiNa(0);
 }
 
 void TFLyxUzly::Navigace() {
-    const int32_t n = FUzly ? int32_t(FUzly->Uzly().size()) : 0;
-    const bool je = n > 0 && FAkt >= 0;
-    btPrvni->setEnabled(je && FAkt > 0);
-    btPred->setEnabled(je && FAkt > 0);
-    btDalsi->setEnabled(je && FAkt < n - 1);
-    btPosl->setEnabled(je && FAkt < n - 1);
-    edAerrInd->setEnabled(n > 0);
-    btJdi->setEnabled(n > 0);
-    btDgn->setEnabled(n > 0);
+    const TChybyNavigace n = FKrok.Navigace();
+    btPrvni->setEnabled(n.Prvni);
+    btPred->setEnabled(n.Predchozi);
+    btDalsi->setEnabled(n.Dalsi);
+    btPosl->setEnabled(n.Posledni);
+    edAerrInd->setEnabled(n.Cislo);
+    btJdi->setEnabled(n.Cislo);
+    btDgn->setEnabled(FKrok.Pocet() > 0);
     const QSignalBlocker b(edAerrInd);
-    edAerrInd->setRange(n > 0 ? 1 : 0, n);
-    edAerrInd->setValue(je ? FAkt + 1 : 0);
-    stPozErr->setText(QUzel(platform::Format(" %d/%d", {je ? FAkt + 1 : 0, n})));
+    edAerrInd->setRange(n.Min, n.Max);
+    edAerrInd->setValue(FKrok.Pozice() + 1);
+    stPozErr->setText(QUzel(FKrok.Text()));
 }
 
 void TFLyxUzly::JdiNa(int32_t i) {
-    const int32_t n = FUzly ? int32_t(FUzly->Uzly().size()) : 0;
-    FAkt = n == 0 ? -1 : std::clamp(i, 0, n - 1);
+    FKrok.Na(i);
     Navigace();
-    if (FAkt < 0) {
+    if (FKrok.Pozice() < 0) {
         ChList->clear();
         return;
     }
     TObjSelect o;
     o.Source = FGds->GdsHandle();
     o.Data.IDO4 = -1;
-    o.Data.P[0] = FUzly->Uzly()[size_t(FAkt)].P;
+    o.Data.P[0] = FUzly->Uzly()[size_t(FKrok.Pozice())].P;
     o.Data.P[1] = UndefDPoint;
     o.Data.KK.K_O = 8;
-    PosliHlavnimu(&o);
+    TChybyKrok::UkazNaMape(o);
     if (FTyp != 0)
         NaplnSeznam();
 }
@@ -311,12 +304,14 @@ void TFLyxUzly::NaplnSeznam() {
     FZvyraznen = -1;
     std::string cb;
     TAbstractRepos& r = *FGds->Repos();
-    for (const TPrvekUzlu& p : FUzly->Prvky(FAkt, cb)) {
+    for (const TPrvekUzlu& p : FUzly->Prvky(FKrok.Pozice(), cb)) {
         TFeatureRec f;
         const std::string hint = r.LFeaM && r.LFeaM->GetFeat(p.Idf, f) ? AnsiToUtf8(f.Hint.Str()) : std::string();
         auto* item = new QListWidgetItem(QUzel(platform::Format("%s %d %s", {std::string(p.Hvezda ? "*" : " "), p.ElInd, hint})), ChList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(p.Oznacen ? Qt::Checked : Qt::Unchecked);
+        if (p.MaVrchol) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(p.Oznacen ? Qt::Checked : Qt::Unchecked);
+        }
         FPrvky.push_back(p.ElInd);
     }
     setWindowTitle(QUzel("cb=" + cb));
@@ -324,11 +319,17 @@ void TFLyxUzly::NaplnSeznam() {
 }
 
 void TFLyxUzly::Zaskrtnuti(QListWidgetItem* item) {
-    if (JedeZobraz || !FUzly || FAkt < 0)
+    const int32_t uzel = FKrok.Pozice();
+    if (JedeZobraz || !FUzly || uzel < 0)
         return;
     const int row = ChList->row(item);
-    if (row >= 0 && size_t(row) < FPrvky.size())
-        FUzly->Nastav(FAkt, FPrvky[size_t(row)], item->checkState() == Qt::Checked);
+    const bool on = item->checkState() == Qt::Checked;
+    if (row >= 0 && size_t(row) < FPrvky.size() && !FUzly->Nastav(uzel, FPrvky[size_t(row)], on)) {
+        // No vertex at the node: the line keeps its state.
+        JedeZobraz = true;
+        item->setCheckState(on ? Qt::Unchecked : Qt::Checked);
+        JedeZobraz = false;
+    }
 }
 
 void TFLyxUzly::Ukaz(int32_t elInd, bool podsvit) {
@@ -378,7 +379,7 @@ void TFLyxUzly::Uloz() {
         const THourGlass cekej;
         FUzly->ExportDgn(file, b);
     } catch (const std::exception& e) {
-        ZpravaUzlu(e.what());
+        ZpravaGp(e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 // The work is geomplan/LyxUzly's.
 #pragma once
 
+#include "display/ChybyKrok.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TLyxUzlyWindow
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
@@ -75,7 +76,7 @@ private:
 
     TGdsPoly* FGds = nullptr;
     int32_t FTyp = 0;
-    int32_t FAkt = -1;
+    TChybyKrok FKrok; // the node walked
     int32_t FZvyraznen = -1;
     bool JedeZobraz = false;
     bool FFreeing = false;

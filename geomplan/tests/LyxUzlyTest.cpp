@@ -118,8 +118,9 @@ TEST_F(LyxUzlyTest, TheBitsAtANodeAreSetClearedAndClearedInTheWholeDrawing) {
     u.OznacVse(0, false);
     EXPECT_EQ(Geom(b, 0) & 64, 0);
     u.Nastav(0, b, true);
-    u.ZrusBity();
-    EXPECT_EQ(Geom(b, 0) & 64, 0);
+    u.NajdiUzly(true);
+    EXPECT_EQ(Geom(b, 0) & 64, 0) << "the answer Yes clears the bit in the whole drawing";
+    ASSERT_EQ(u.Uzly().size(), 1u);
 }
 
 TEST_F(LyxUzlyTest, ANodeOfManyLinesListsSixtyThree) {

@@ -4,7 +4,7 @@
 #include "geomplan/tests/GpBonExport.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_REDRAWALL
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
 #include <QAction>
@@ -32,6 +32,8 @@ protected:
         Hlavni = platform::MessageBus().Register([this](platform::TMessage& m) {
             if (m.Msg == GDM_ENDCMD)
                 Ended.push_back(std::any_cast<int64_t>(m.LParam));
+            else if (m.Msg == GDM_REDRAWALL && PriPrekresleni)
+                PriPrekresleni();
         });
         platform::MessageBus().SetMainWindow(Hlavni);
     }
@@ -51,6 +53,7 @@ protected:
 
     platform::TReceiverId Hlavni = 0;
     std::vector<int64_t> Ended;
+    std::function<void()> PriPrekresleni; // what the main window does when asked to redraw
 };
 
 } // namespace
@@ -109,6 +112,20 @@ TEST_F(ExpVfkBonityWindow, ADrawingClosedDuringTheSaveDialogWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dlg.SaveAs));
     EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
     WorkGdsPorts().Dialogs = &Dialogs;
+}
+
+// The drawing closed while the preparation takes messages (the main window's redraw): the preparation stops,
+// the export goes after it and the window closes without a message.
+TEST_F(ExpVfkBonityWindow, ADrawingClosedWhileThePreparationRunsEndsItQuietly) {
+    NovyKod("50100", DRectCenter(R().Limits()));
+    TFExpVfkBonity& w = *Okno();
+    PriPrekresleni = [&] { w.ReleaseGds(G.get()); };
+    w.SetGDS(G.get());
+    w.Show();
+    Pump();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
+    EXPECT_EQ(Ended, std::vector<int64_t>{262});
 }
 
 TEST_F(ExpVfkBonityWindow, AMissingTypeListTellsItsFileAndClosesWithoutMarking) {

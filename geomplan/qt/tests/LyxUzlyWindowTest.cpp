@@ -35,8 +35,8 @@ protected:
                              Feature(3, Fea_Line, "Vnitrni", 1, 0x400001)});
         ASSERT_TRUE(G && G->Repos());
         Hlavni = platform::MessageBus().Register([this](platform::TMessage& m) {
-            if (const auto* o = std::any_cast<TObjSelect*>(&m.LParam); m.Msg == GDM_POINTAT && o && *o)
-                Ukazane.push_back((*o)->Data.P[0]);
+            if (const auto* o = std::any_cast<TObjSelect>(&m.LParam); m.Msg == GDM_POINTAT && o)
+                Ukazane.push_back(o->Data.P[0]);
         });
         platform::MessageBus().SetMainWindow(Hlavni);
         W = std::make_unique<TFLyxUzly>();
