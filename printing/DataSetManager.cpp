@@ -15,7 +15,6 @@
 #include "printing/xlsSylk.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 namespace tarvo {
@@ -149,12 +148,17 @@ void ProRadky(TMemRec& q, const TGetVarArray& line, const std::function<void(con
     }
 }
 
-// A number written with a point or a comma.
-bool Cislo(std::string t, double& n) {
-    std::replace(t.begin(), t.end(), ',', '.');
-    const char* end = t.data() + t.size();
-    const auto r = std::from_chars(t.data(), end, n);
-    return !t.empty() && r.ec == std::errc() && r.ptr == end;
+// A plain integer (an optional minus, digits, no leading zero) within the range a workbook keeps exactly:
+// the only value stored as a number; any other stays the text it is.
+bool Cislo(const std::string& t, double& n) {
+    const size_t b = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == b || t.size() - b > 15 || (t[b] == '0' && t.size() - b > 1))
+        return false;
+    for (size_t i = b; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    n = double(std::stoll(t));
+    return true;
 }
 
 bool Quoted(const std::string& s) {
@@ -175,6 +179,10 @@ std::string Unquoted(const std::string& s) {
 }
 
 } // namespace
+
+std::string VarLineText(const std::vector<TVariant>& line, char separator) {
+    return Joined(VarLine(line), separator);
+}
 
 std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
                     char quote, bool trimQuoted) {

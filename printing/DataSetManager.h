@@ -94,6 +94,10 @@ private:
 std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
                     char quote, bool trimQuoted = true);
 
+// A provider's line of values as one text: each value as text (texts as they are, numbers in their shortest
+// form, nothing as empty), joined by the separator.
+std::string VarLineText(const std::vector<TVariant>& line, char separator);
+
 // The program's one dataset manager.
 TDataSetManager& DataSetManager();
 

@@ -64,6 +64,21 @@ TEST(MemRecExport, SylkCellsKeepAValueWithTheSeparatorInOneColumn) {
     EXPECT_EQ(s.find("Y4;"), std::string::npos);
 }
 
+// Only a plain integer becomes a number; leading zeros, decimals and other words stay the texts they are.
+TEST(MemRecExport, AWorkbookStoresOnlyPlainIntegersAsNumbers) {
+    test::TTestDir dir;
+    TTabulka t;
+    t.Radky = [](void*) {
+        return TVarArray{{std::string("0012"), std::string("12,75"), std::string("inf"), std::string("-7"),
+                          std::string("nan")}};
+    };
+    const std::string f = dir.Path + "/c.xlsx";
+    DataSetManager().ExportMemRecXLS(&t.T, f, nullptr, t.Radky, false);
+    const std::string py = dir.Write("c.py", "import openpyxl\nws = openpyxl.load_workbook('" + f +
+                                                 "').active\nprint([c.value for c in ws[1]], ws.max_row)\n");
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py + "'"), "['0012', '12,75', 'inf', -7, 'nan'] 3\n");
+}
+
 TEST(MemRecExport, AWorkbookTakesTextColumnsByTheFirstValuesQuotes) {
     test::TTestDir dir;
     TTabulka t;

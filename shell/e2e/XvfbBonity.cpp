@@ -141,13 +141,17 @@ int main(int argc, char** argv) {
     QFile::remove(kept);
     GrabScreen().save(kept);
 
-    const QString output = home + "/bonity_imBon.vfk";
+    // The dialog proposes the drawing's name with "_imBon.vfk"; its proposal is taken.
+    const QString output = home + "/Export_vse_imBon.vfk";
     Xdotool({"windowraise", window});
     Xdotool({"windowfocus", "--sync", window});
     const QStringList shown = VisibleWindows(pid);
     Check(ClickText("Export NVF", WindowRect(window)), "\"Export NVF\" shows");
     const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);
-    Check(!saveDialog.isEmpty() && TypeIntoDialog(pid, saveDialog, output), "the file is named in the save dialog");
+    Check(!saveDialog.isEmpty(), "the save dialog shows");
+    Xdotool({"windowfocus", "--sync", saveDialog});
+    Settle(500);
+    Xdotool({"key", "Return"});
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(output) && t.elapsed() < 120000 && program.state() == QProcess::Running)
@@ -157,10 +161,17 @@ int main(int argc, char** argv) {
     const std::string gdalDb = home.toStdString() + "/bonity.db";
     const std::string rows = RunTool("OGR_VFK_DB_NAME='" + gdalDb + "' ogrinfo -ro -al -q '" + output.toStdString() +
                                      "' HBPEJ 2>&1");
-    const bool context1 = rows.find("PRIZNAK_KONTEXTU (Integer) = 1") != std::string::npos;
-    const bool itsId = rows.find("ID (Integer64) = " + std::to_string(cancelled)) != std::string::npos ||
-                       rows.find("ID (Integer) = " + std::to_string(cancelled)) != std::string::npos;
-    Check(context1 && itsId, "GDAL reads the cancelled line's HBPEJ row of context 1");
+    // Exactly one row: the cancelled line's identifier with context 1.
+    int32_t rusene = 0;
+    for (size_t at = rows.find("OGRFeature(HBPEJ)"); at != std::string::npos;) {
+        const size_t next = rows.find("OGRFeature(HBPEJ)", at + 1);
+        const std::string row = rows.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const bool id = row.find(" ID (Integer64) = " + std::to_string(cancelled) + "\n") != std::string::npos ||
+                        row.find(" ID (Integer) = " + std::to_string(cancelled) + "\n") != std::string::npos;
+        rusene += id && row.find("PRIZNAK_KONTEXTU (Integer) = 1\n") != std::string::npos ? 1 : 0;
+        at = next;
+    }
+    Check(rusene == 1, "GDAL reads the cancelled line's one HBPEJ row of context 1");
     const std::string texts = RunTool("OGR_VFK_DB_NAME='" + gdalDb + "' ogrinfo -ro -al -q '" +
                                       output.toStdString() + "' OBPEJ 2>&1");
     Check(texts.find("50100") != std::string::npos, "GDAL reads the new code text's OBPEJ row");
