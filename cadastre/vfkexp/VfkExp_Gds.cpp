@@ -5,7 +5,7 @@
 #include "cadastre/register/LyxDm.h" // TTYPPPDMem
 #include "cadastre/vfkexp/VfkExp.h"
 #include "foundation/DMemRec.h"
-#include "foundation/DSysUtil_Parcels.h" // TNParCisRec
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
 #include "cadastre/vfk/VFKOBJ.h" // FindVfkTYPPPD
 #include "store/DWorkLyx.h" // CisloZpmzHdr
 #include "store/DWorkObj.h"
@@ -178,13 +178,13 @@ TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
 
 TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el) {
     TVfkExpCentroid c;
-    TNParCisRec n;
-    el.ToNParCisRec(n);
-    c.Katuze = n.KuZdpSk / 100;
-    c.Zdpaze = (n.KuZdpSk / 10) % 10;
-    c.DruhCislovani = n.KuZdpSk % 10;
-    c.Kmen = n.ParPodDil / 10000;
-    c.Poddeleni = (n.ParPodDil / 10) % 1000;
+    TParCisVFKA n;
+    el.ToNParCisVfk(n);
+    c.Katuze = n.KU;
+    c.Zdpaze = n.ZDP;
+    c.DruhCislovani = n.SK12;
+    c.Kmen = n.PC;
+    c.Poddeleni = n.POD;
     const uint32_t fl = el.GetPCFlag();
     c.Flags40 = fl & 0x40;
     c.Flags10 = (fl >> 8) & 0x10;
