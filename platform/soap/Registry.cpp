@@ -156,13 +156,14 @@ void TInvokableClassRegistry::RegisterInterface(const TPortTypeInfo& port, std::
 
 void TInvokableClassRegistry::RegisterAllSOAPActions(const TPortTypeInfo& port, std::string_view actions) {
     std::lock_guard<std::mutex> l(FLock);
-    if (TInvokableEntry* e = Entry(port))
+    // Set once, as the port's namespace is: a later start under another base changes nothing.
+    if (TInvokableEntry* e = Entry(port); e && e->AllSOAPActions.empty())
         e->AllSOAPActions = actions;
 }
 
 void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TPortTypeInfo& port, std::string_view pattern) {
     std::lock_guard<std::mutex> l(FLock);
-    if (TInvokableEntry* e = Entry(port))
+    if (TInvokableEntry* e = Entry(port); e && e->DefaultSOAPAction.empty())
         e->DefaultSOAPAction = pattern;
 }
 

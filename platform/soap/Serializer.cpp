@@ -266,7 +266,7 @@ void Specified(TRemotable& o, const TMemberInfo& m) {
 }
 
 void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
-               int32_t depth, const std::shared_ptr<const TDataContext>& shared);
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list = nullptr);
 
 void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth,
                 const std::shared_ptr<const TDataContext>& shared) {
@@ -311,30 +311,32 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         if (m.Type->Kind != TXSKind::Array) {
             ReadValue(*m.Type, field, c, context, depth + 1, shared);
         } else if (m.Options & moUnbounded) {
-            ReadValue(*m.Type->Item, m.Type->Add(field), c, context, depth + 1, shared);
+            ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type);
         } else {
             for (TXmlNode item : c.ChildNodes())
                 if (item.IsElement())
-                    ReadValue(*m.Type->Item, m.Type->Add(field), item, context, depth + 2, shared);
+                    ReadValue(*m.Type->Item, field, item, context, depth + 2, shared, m.Type);
         }
         Specified(o, m);
     }
 }
 
+// Reads into the field, or with a list type into a new item of the list in the field.
 void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
-               int32_t depth, const std::shared_ptr<const TDataContext>& shared) {
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list) {
+    const auto slot = [&] { return list ? list->Add(field) : field; };
     if (type.Kind != TXSKind::Object) {
-        SetScalar(type, field, node.Text(), context);
+        SetScalar(type, slot(), node.Text(), context);
         return;
     }
     std::unique_ptr<TRemotable> o = type.New();
-    // An unset value (an empty element, or one marked nil) stays unset.
+    // An unset value (an empty element, or one marked nil) stays unset and adds no item to a list.
     if (dynamic_cast<TRemotableXS*>(o.get()) &&
         (node.Attribute("nil", "http://www.w3.org/2001/XMLSchema-instance") == "true" ||
          (node.Text().empty() && node.ChildNodes().Count() == 0)))
         return;
     ReadObject(*o, node, context, depth, shared);
-    type.SetObject(field, std::move(o));
+    type.SetObject(slot(), std::move(o));
 }
 
 } // namespace

@@ -60,6 +60,10 @@ const TTypeInfo& ArrayOfDoubleInfo() {
     static const TTypeInfo t = ArrayInfo<double>("Array_Of_double", DoubleInfo());
     return t;
 }
+const TTypeInfo& ArrayOfDecimalInfo() {
+    static const TTypeInfo t = ArrayInfo<std::unique_ptr<TXSDecimal>>("Array_Of_decimal", TXSDecimal::TypeInfo());
+    return t;
+}
 
 class StavSluzbyType : public TRemotableOf<StavSluzbyType> {
 public:
@@ -75,6 +79,7 @@ public:
              Member<&StavSluzbyType::Fstav, &StavSluzbyType::Fstav_Specified>("stav", StavTypeInfo(),
                                                                               moOptional),
              Member<&StavSluzbyType::Fbody>("body", ArrayOfDoubleInfo(), moOptional | moUnbounded),
+             Member<&StavSluzbyType::Fceny>("ceny", ArrayOfDecimalInfo(), moOptional | moUnbounded),
              Member<&StavSluzbyType::Fsoubor, &StavSluzbyType::Fsoubor_Specified>("soubor", BytesInfo(),
                                                                                   moOptional),
              Member<&StavSluzbyType::Fpocet>("pocet", TXSDecimal::TypeInfo())});
@@ -92,6 +97,7 @@ public:
     StavType Fstav{};
     bool Fstav_Specified = false;
     std::vector<double> Fbody;
+    std::vector<std::unique_ptr<TXSDecimal>> Fceny;
     std::vector<uint8_t> Fsoubor;
     bool Fsoubor_Specified = false;
     std::unique_ptr<TXSDecimal> Fpocet; // required
@@ -222,7 +228,11 @@ TEST_F(Soap, ARepeatedRegistrationChangesNothingAndLookUpsFindTheFirstInOrder) {
 }
 
 TEST_F(Soap, TheActionsComeFromTheListByTheOperationsPlaceOrFromThePattern) {
-    const TInvokableClassRegistry& inv = InvRegistry();
+    TInvokableClassRegistry& inv = InvRegistry();
+    // A port registered again under another base keeps its first entry whole.
+    inv.RegisterInterface(Ucet(), "http://jinde.invalid/ucet/v2.9");
+    inv.RegisterDefaultSOAPAction(Ucet(), "http://jinde.invalid/ucet/%operationName%");
+    inv.RegisterAllSOAPActions(Vyhledat(), "|http://jinde.invalid/x");
     EXPECT_EQ(inv.SoapAction(Vyhledat(), "stavWS"), Base + "/vyhledat//stavWS");
     EXPECT_EQ(inv.SoapAction(Vyhledat(), "najdiListinuVeSbirceListin"), Base + "/vyhledat//najdiListinu");
     EXPECT_EQ(inv.SoapAction(Ucet(), "zmenHeslo"), Base + "/ucet/zmenHeslo");
@@ -313,8 +323,13 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     const auto read = [&](const std::string& inner, const TDataContext& c = {}) {
         return MessageFromXml(open + inner + "</stavSluzby></StavWSResponse>", StavWSResponse::TypeInfo(), c);
     };
-    const auto o = read("<neznamy><x/></neznamy><verze>2.9</verze>");
-    EXPECT_EQ(static_cast<const StavWSResponse&>(*o).FstavSluzby->Fverze, "2.9");
+    const auto o = read("<neznamy><x/></neznamy><verze>2.9</verze><ceny>1</ceny><ceny/><ceny xsi:nil=\"true\" "
+                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><ceny>2.5</ceny>");
+    const StavSluzbyType& stav = *static_cast<const StavWSResponse&>(*o).FstavSluzby;
+    EXPECT_EQ(stav.Fverze, "2.9");
+    // Unset items of values add nothing to a list, so it holds no empty slots.
+    ASSERT_EQ(stav.Fceny.size(), 2u);
+    EXPECT_EQ(stav.Fceny[1]->NativeToXS(), "2.5");
     for (const std::string bad : {"<cena>1,5</cena>", "<stav>jiný</stav>",
                                   "<zpracovano>2024-13-01T00:00:00</zpracovano>", "<body>x</body>"})
         EXPECT_THROW(read(bad), ESoapError) << bad;
