@@ -259,7 +259,8 @@ void TLyxUzly::OznacVse(int32_t uzel, bool on) {
         if (ZaCestou(i, c, hrana))
             prvky.push_back(c.ElInd);
     }
-    // Rewritten in place: the lines keep their identities (in VFK editing too).
+    // Rewritten in place, so the lines keep their identities; in VFK editing a line taken from the exchange
+    // file becomes a change there like any other edit of it.
     const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
     for (const int32_t n : prvky)
         Nastav(uzel, n, on);

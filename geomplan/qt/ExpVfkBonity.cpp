@@ -164,7 +164,7 @@ void TFExpVfkBonity::ExportNVF() {
     try {
         const THourGlass cekej;
         Bon->Export(dlg.FileName, cbxUTF8->isChecked());
-    } catch (const platform::Exception& e) {
+    } catch (const std::exception& e) {
         if (Dokonceno())
             ZpravaGp(e.what());
         return;
@@ -176,7 +176,9 @@ void TFExpVfkBonity::ExportNVF() {
 void TFExpVfkBonity::closeEvent(QCloseEvent* e) {
     WriteWindowPlacement(*this, BonStorage);
     QWidget::closeEvent(e);
-    Bon.reset();
+    // Work under way (it pumps the bus, which may have delivered this close) frees the export itself on return.
+    if (!FBezi)
+        Bon.reset();
     FGds = nullptr;
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())

@@ -162,6 +162,7 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
     connect(btDalsi, &QPushButton::clicked, this, [this] { JdiNa(FKrok.Pozice() + 1); });
     connect(btPosl, &QPushButton::clicked, this, [this] { JdiNa(FKrok.Pocet() - 1); });
     connect(btJdi, &QPushButton::clicked, this, [this] { JdiNa(edAerrInd->value() - 1); });
+    edAerrInd->setKeyboardTracking(false); // typed numbers go on Enter, not digit by digit
     connect(edAerrInd, &QSpinBox::valueChanged, this, [this](int v) { JdiNa(v - 1); });
     connect(btDgn, &QPushButton::clicked, this, [this] {
         Stranky->setCurrentIndex(1);
@@ -301,6 +302,8 @@ void TFLyxUzly::NaplnSeznam() {
     JedeZobraz = true;
     ChList->clear();
     FPrvky.clear();
+    if (FZvyraznen >= 0)
+        Ukaz(FZvyraznen, false); // the last node's line lit no more
     FZvyraznen = -1;
     std::string cb;
     TAbstractRepos& r = *FGds->Repos();

@@ -114,18 +114,23 @@ TEST_F(ExpVfkBonityWindow, ADrawingClosedDuringTheSaveDialogWritesNothing) {
     WorkGdsPorts().Dialogs = &Dialogs;
 }
 
-// The drawing closed while the preparation takes messages (the main window's redraw): the preparation stops,
-// the export goes after it and the window closes without a message.
-TEST_F(ExpVfkBonityWindow, ADrawingClosedWhileThePreparationRunsEndsItQuietly) {
+// The drawing or the window closed while the preparation takes messages (the main window's redraw): the
+// preparation stops, the export goes after it and the window closes without a message.
+TEST_F(ExpVfkBonityWindow, ADrawingOrTheWindowClosedWhileThePreparationRunsEndsItQuietly) {
     NovyKod("50100", DRectCenter(R().Limits()));
-    TFExpVfkBonity& w = *Okno();
-    PriPrekresleni = [&] { w.ReleaseGds(G.get()); };
-    w.SetGDS(G.get());
-    w.Show();
-    Pump();
-    EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
-    EXPECT_EQ(Ended, std::vector<int64_t>{262});
+    for (const bool okno : {false, true}) {
+        SCOPED_TRACE(okno ? "the window closed" : "the drawing closed");
+        Ended.clear();
+        TFExpVfkBonity& w = *Okno();
+        PriPrekresleni = [&, okno] { okno ? void(w.close()) : w.ReleaseGds(G.get()); };
+        w.SetGDS(G.get());
+        w.Show();
+        Pump();
+        PriPrekresleni = nullptr;
+        EXPECT_TRUE(Dialogs.Messages.empty());
+        EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
+        EXPECT_EQ(Ended, std::vector<int64_t>{262});
+    }
 }
 
 TEST_F(ExpVfkBonityWindow, AMissingTypeListTellsItsFileAndClosesWithoutMarking) {
