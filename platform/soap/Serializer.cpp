@@ -64,10 +64,25 @@ std::string DoubleText(double v) {
     return std::string(b, r.ptr);
 }
 
+// The text of a value other than a string without the blanks around it, as the schema types collapse it.
+constexpr const char* XsiNs = "http://www.w3.org/2001/XMLSchema-instance";
+
+std::string_view Collapsed(std::string_view text) {
+    const size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// A schema number: an optional sign ("+" too, which from_chars does not take) and digits; from_chars's
+// words "inf" and "nan" are none.
 template <class T> T Number(std::string_view text, const char* what) {
+    const std::string_view t = text.starts_with('+') ? text.substr(1) : text;
+    const std::string_view digits = !text.starts_with('+') && t.starts_with('-') ? t.substr(1) : t;
     T v{};
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.') ||
+        r.ec != std::errc() || r.ptr != t.data() + t.size())
         throw ESoapError("SOAP: \"" + std::string(text) + "\" is no " + what);
     return v;
 }
@@ -114,6 +129,8 @@ std::string ScalarText(const TTypeInfo& type, void* field) {
 }
 
 void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const TDataContext& context) {
+    if (type.Kind != TXSKind::String)
+        text = Collapsed(text);
     switch (type.Kind) {
     case TXSKind::String:
         As<std::string>(field) = text;
@@ -275,7 +292,7 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
                          " levels");
     o.FDataContext = shared;
     if (auto* xs = dynamic_cast<TRemotableXS*>(&o)) {
-        xs->XSToNative(node.Text());
+        xs->XSToNative(Collapsed(node.Text()));
         return;
     }
     const auto found = MembersOf(o.Info());
@@ -290,7 +307,10 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
             const std::string text = node.Attribute(f.Name, f.Namespace);
             if (m.Type->Kind == TXSKind::Object) {
                 std::unique_ptr<TRemotable> v = m.Type->New();
-                static_cast<TRemotableXS&>(*v).XSToNative(text);
+                auto* xs = dynamic_cast<TRemotableXS*>(v.get());
+                if (!xs)
+                    throw ESoapError("SOAP: the attribute " + f.Name + " holds no simple value");
+                xs->XSToNative(Collapsed(text));
                 m.Type->SetObject(m.Field(o), std::move(v));
             } else {
                 SetScalar(*m.Type, m.Field(o), text, context);
@@ -325,15 +345,16 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
 void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
                int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list) {
     const auto slot = [&] { return list ? list->Add(field) : field; };
+    // A value marked nil stays unset, whatever its type, and adds no item to a list.
+    if (node.Attribute("nil", XsiNs) == "true")
+        return;
     if (type.Kind != TXSKind::Object) {
         SetScalar(type, slot(), node.Text(), context);
         return;
     }
     std::unique_ptr<TRemotable> o = type.New();
     // An unset value (an empty element, or one marked nil) stays unset and adds no item to a list.
-    if (dynamic_cast<TRemotableXS*>(o.get()) &&
-        (node.Attribute("nil", "http://www.w3.org/2001/XMLSchema-instance") == "true" ||
-         (node.Text().empty() && node.ChildNodes().Count() == 0)))
+    if (dynamic_cast<TRemotableXS*>(o.get()) && Collapsed(node.Text()).empty() && node.ChildNodes().Count() == 0)
         return;
     ReadObject(*o, node, context, depth, shared);
     type.SetObject(slot(), std::move(o));

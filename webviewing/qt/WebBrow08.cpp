@@ -123,7 +123,8 @@ void TWebBrow08::NactiHomePg() {
     if (FStartPg.empty())
         return;
     if (L.Bezi) {
-        raise();
+        if (!L.JedeDavka) // a batch keeps the window where it is
+            raise();
         return;
     }
     const std::string url = std::exchange(FStartPg, {});

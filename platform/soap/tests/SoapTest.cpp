@@ -331,8 +331,17 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     ASSERT_EQ(stav.Fceny.size(), 2u);
     EXPECT_EQ(stav.Fceny[1]->NativeToXS(), "2.5");
     for (const std::string bad : {"<cena>1,5</cena>", "<stav>jiný</stav>",
-                                  "<zpracovano>2024-13-01T00:00:00</zpracovano>", "<body>x</body>"})
+                                  "<zpracovano>2024-13-01T00:00:00</zpracovano>", "<body>x</body>",
+                                  "<body>inf</body>", "<body>nan</body>", "<body>+-1</body>", "<body>+</body>"})
         EXPECT_THROW(read(bad), ESoapError) << bad;
+    // Values other than strings without their blanks, with a "+" sign; a nil value of any type is unset.
+    const auto ok = read("<verze> a </verze><cena> +1.5 </cena><body> +2 </body><body>-0.5</body><body "
+                         "xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><pocet>\n7\n</pocet>");
+    const StavSluzbyType& s = *static_cast<const StavWSResponse&>(*ok).FstavSluzby;
+    EXPECT_EQ(s.Fverze, " a ");
+    EXPECT_EQ(s.Fbody, (std::vector<double>{2, -0.5}));
+    ASSERT_TRUE(s.Fpocet);
+    EXPECT_EQ(s.Fpocet->NativeToXS(), "7");
     // A root that is not the part asked for (a fault, another message) is no answer.
     for (const std::string& root :
          {std::string("<Fault xmlns=\"") + Types + "\"/>", "<StavWSRequest xmlns=\"" + Types + "\"/>",
