@@ -1,5 +1,5 @@
 #include "geomplan/ExpVfkBonity.h"
-#include "geomplan/LyxCastiGP.h" // ZrusVyberZdroju
+#include "geomplan/LyxCastiGP.h" // ZrusVyberZdroju, ZrusVyberACasti
 
 #include "cadastre/register/LyxDm.h" // TTYPPPDMem
 #include "cadastre/vfkexp/VfkExp.h"
@@ -71,12 +71,7 @@ bool TExpVfkBonity::Platny(int32_t kod) const {
 }
 
 void TExpVfkBonity::ZrusVyberBon() {
-    TAbstractRepos& r = *G.Repos();
-    {
-        const TSelObjUpdate vyber(r);
-        ZrusVyberZdroju(G);
-    }
-    r.ClearCastiGP();
+    ZrusVyberACasti(G);
 }
 
 void TExpVfkBonity::OznacBon(const std::function<void()>& step) {

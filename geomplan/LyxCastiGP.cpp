@@ -45,6 +45,15 @@ void ZrusVyberZdroju(TGdsPoly& g) {
         g.Repos()->DeSelectAll();
 }
 
+void ZrusVyberACasti(TGdsPoly& g) {
+    TAbstractRepos& r = *g.Repos();
+    {
+        const TSelObjUpdate vyber(r);
+        ZrusVyberZdroju(g);
+    }
+    r.ClearCastiGP();
+}
+
 TLyxCastiGP::TLyxCastiGP(TGdsPoly& g, int32_t typGP, TTestPrvku test) : G(g), FTypGP(typGP), FTest(std::move(test)) {}
 
 bool TLyxCastiGP::Prvek(const TFeatureRec& f, bool zruseny) const {
@@ -159,12 +168,7 @@ bool TLyxCastiGP::Vyber(int32_t elInd, int32_t mod) {
 }
 
 void TLyxCastiGP::ZrusVyber() {
-    TAbstractRepos& r = *G.Repos();
-    {
-        const TSelObjUpdate vyber(r);
-        ZrusVyberZdroju(G);
-    }
-    r.ClearCastiGP();
+    ZrusVyberACasti(G);
 }
 
 } // namespace tarvo

@@ -20,6 +20,8 @@ using TTestPrvku = std::function<bool(int32_t lyxFea, int32_t typ, bool zruseny)
 TTestPrvku TestPrvkuCiselniku();
 // The selection of every source of the drawing's broker cleared (the drawing's own without a broker).
 void ZrusVyberZdroju(TGdsPoly& g);
+// That, in one selection change, and the plan's part flags of the drawing's elements cleared.
+void ZrusVyberACasti(TGdsPoly& g);
 
 class TLyxCastiGP {
 public:

@@ -29,11 +29,9 @@ constexpr uint32_t cfText = 0x0001;
 constexpr uint32_t cfFramed = 0x0040;
 constexpr uint32_t cfStruck = 0x0080;
 constexpr uint32_t cf0400 = 0x0400;
-// Element flags: never numbered; taken from the exchange file; to be cancelled there.
-constexpr uint16_t efFromVfk = 0x0800;
 
 bool CancelledVfk(const TElemObj& el) {
-    return (el.eh().EFlag & (efFromVfk | efZrusVFK)) == (efFromVfk | efZrusVFK);
+    return (el.eh().EFlag & (EFlagVfk | EFlagVfkZrus)) == (EFlagVfk | EFlagVfkZrus);
 }
 
 // The number kind of the older operations: KN up to evidence pair 2, PK from 30.
@@ -508,7 +506,7 @@ int32_t OlderNumbering(TAbstractRepos& R, TArealObj& P, int32_t typ, bool pk, bo
             }
             if (f & (cfText | cfFramed))
                 continue;
-            if (gp && vfkEdit && !(el.eh().EFlag & efFromVfk)) {
+            if (gp && vfkEdit && !(el.eh().EFlag & EFlagVfk)) {
                 id = dbId(c.cc);
                 idKnown = true;
                 if (id == 0)
@@ -564,7 +562,7 @@ int32_t OlderNumbering(TAbstractRepos& R, TArealObj& P, int32_t typ, bool pk, bo
         run.TakeNumber(w, c);
         if (!gp)
             el.ToCentrParam(w.cpar);
-        if (vfkEdit && (el.eh().EFlag & efFromVfk))
+        if (vfkEdit && (el.eh().EFlag & EFlagVfk))
             w.ID_PARx = el.GetFPar_ID();
         else
             w.ID_PARx = idKnown ? id : dbId(c.cc);
@@ -620,7 +618,7 @@ void TAbstractRepos::KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, 
         TPlochaRec2* r = P.Rec(a);
         if (r->nCent == 0)
             continue;
-        const bool fromVfk = ef & efFromVfk;
+        const bool fromVfk = ef & EFlagVfk;
         const bool area0400 = r->Pom1_.ccN.Cflag4 & int32_t(cf0400);
         switch (selTyp) {
         case -1:
