@@ -378,6 +378,7 @@ public:
         return {defPresnost,  defPresVyska, defLevel,     defIcs,         defIdVlastnika, defIdProvZak,
                 defIdSpravce, defIdProv,    defIdExterni, defNeuplnaData, defEvCislo,     defPopis};
     }
+    std::string ProgramVersion() const override { return Version; }
     // The fence element while it has vertices; ClearFence (DMainPom_Fence.h) deletes it.
     TGdsComplexElem* GlobFence() override;
     void DeleteFence() override;

@@ -361,7 +361,7 @@ public:
     void ToCentrIndex2(TCentrIndex2& r) const;
 
     // Centroid label layout. PozemSK: 0 plain, 1 marks of the map, 2 numeric prefixes.
-    void CentrToMem(TWorkCentrRecM& m, uint8_t PozemSK, double viewRot, double TxMerKoef);
+    void CentrToMem(TWorkCentrRecM& m, uint8_t PozemSK, double viewRot, double TxMerKoef) const;
     // 3 cen_Dikat, 2 cen_Sipka, 1 cen_Kartol, as the buffer's own layout (wd) suggests.
     int32_t TestCentrTyp(const TWorkCentrRecM& m) const;
     // From wd: the length of the arrow under the label, with the direction and distance to its centre.

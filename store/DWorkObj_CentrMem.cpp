@@ -83,7 +83,7 @@ std::vector<TDPoint> Outline(const std::vector<TDPoint>& c, double d) {
 
 } // namespace
 
-void TElemObj::CentrToMem(TWorkCentrRecM& m, uint8_t PozemSK, double viewRot, double TxMerKoef) {
+void TElemObj::CentrToMem(TWorkCentrRecM& m, uint8_t PozemSK, double viewRot, double TxMerKoef) const {
     const uint8_t code = TypeCode(eh().Typ);
     if (code != 116 && code != 122)
         return;

@@ -37,6 +37,9 @@ struct TWorkCentrRecM {
     TDPoint pu1m, pu2m; // ends of the fraction bar
     TDPoint S_ra;
     TDPoint U; // framed one-line label: unit vector from frame point 5 to frame point 1
+
+    // The whole number as lettered: a two-line label's lines joined by "/".
+    std::string Text() const { return txdm.empty() ? txhm : txhm + "/" + txdm; }
 };
 
 } // namespace tarvo

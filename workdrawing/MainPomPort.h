@@ -101,6 +101,8 @@ public:
     virtual std::string PisCisBod() const { return {}; }
     // The technical-map defaults; none without a shell.
     virtual TJvfDefaults JvfDefaults() const { return {}; }
+    // The program's file version, which written files name; empty without a shell.
+    virtual std::string ProgramVersion() const { return {}; }
     // The fence: its element, none while there is none; deleting it tells every form.
     virtual TGdsComplexElem* GlobFence() { return nullptr; }
     virtual void DeleteFence() {}

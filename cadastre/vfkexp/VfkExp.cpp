@@ -43,7 +43,9 @@ TVfkMapSheetPort& VfkMapSheetPort() {
     return port;
 }
 
-TFExportVfkObj::TFExportVfkObj(const TVfkExpSource& src) : JeVfk2(src.JeVfk2), Src(src) {}
+TFExportVfkObj::TFExportVfkObj(const TVfkExpSource& src) : JeVfk2(src.JeVfk2), Src(src) {
+    TextFactor = src.TextFactor;
+}
 
 TFExportVfkObj::~TFExportVfkObj() {
     try {
@@ -114,6 +116,7 @@ void TFExportVfkObj::NastavGds(TGdsPoly& g) {
         FTypes = std::make_unique<TTYPPPDMem>();
     Src = VfkExpSourceOf(g, FTypes.get());
     JeVfk2 = Src.JeVfk2;
+    TextFactor = Src.TextFactor;
 }
 
 int32_t TFExportVfkObj::ActivateObj() {

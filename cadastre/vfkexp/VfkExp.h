@@ -77,6 +77,7 @@ struct TVfkExpSource {
     int32_t KatuzeKod = 0; // the drawing's area code and ZPMZ number, for changed positions
     int32_t CisloZpmz = 0;
     std::string Verze; // the program's file version, named in the header
+    double TextFactor = 1; // the drawing's text unit in world units
 };
 
 class TFExportVfkObj {

@@ -7,14 +7,20 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
 #include "cadastre/vfk/VFKOBJ.h" // FindVfkTYPPPD
+#include "platform/Format.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h" // TDSezRec_2
 #include "store/DWorkLyx.h" // CisloZpmzHdr
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrMem.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tarvo {
@@ -22,6 +28,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t AtrBpej = 4201; // the soil-valuation codes of both sides of a boundary line
+constexpr int32_t lbArrow = 0x20;   // a parcel label's flag: set off from its point with an arrow
 
 // An association record of the store: line, edge, symbol element and symbol number.
 struct TAsocRec {
@@ -52,6 +59,42 @@ TVfkExpBod Bod(const TCisloBoduKM& cb, TSezTyp kind, const TDPoint& xy, const TD
         b.PX = pol.X, b.PY = pol.Y;
     b.K_O = kk.K_O, b.K_P = kk.K_P;
     return b;
+}
+
+// Both top bits of a point's second status word: its position was changed.
+constexpr uint16_t statPolZmena = 0xC000;
+
+// What the drawing's list says of a numbered point: whether its position changed and its protocol line
+// (the list's record when it holds the number, else the element's own point printed in the list's form).
+// Without a list the element's status word decides and the line gives the coordinates alone. own holds the
+// element's point in the list's coordinates.
+void ZeSeznamu(TAbstractRepos& r, const TDSezRec_2& own, uint16_t ownStat, TVfkExpBod& b) {
+    TXyzObj0* list = r.XSezObj.get();
+    if (!list) {
+        b.ChangedPos = (ownStat & statPolZmena) == statPolZmena;
+        b.Protokol = platform::Format("%0.2f %0.2f", {own.XY.Y, own.XY.X});
+        return;
+    }
+    if (b.HasNumber && list->GetBod(own.CbN)) {
+        const TDSezRec_2 rec = list->XYZData()->ActBod->FBod();
+        b.ChangedPos = (rec.BStatS1 & statPolZmena) == statPolZmena;
+        b.Protokol = list->TiskBoduErrPozem(rec);
+        return;
+    }
+    b.ChangedPos = (ownStat & statPolZmena) == statPolZmena;
+    b.Protokol = list->TiskBoduErrPozem(own);
+}
+
+// The element's point as a list record: number, image and position, quality codes.
+TDSezRec_2 VlastniBod(const TCisloBoduKM& cb, bool hasNumber, const TDPoint& xy, const TDPoint& pol,
+                      const TKK2Rec& kk) {
+    TDSezRec_2 rec;
+    rec.BStatS = uint16_t((hasNumber ? 2 : 0) | 4);
+    rec.CbN = cb;
+    rec.XY = xy;
+    rec.XYpol = pol;
+    rec.KK = kk;
+    return rec;
 }
 
 // The symbol number of the first association record of the line in the table ordered by line; 0 when it
@@ -99,6 +142,8 @@ TVfkExpSource VfkExpSourceOf(TGdsPoly& g, TTYPPPDMem* types) {
     s.KatuzeKod = g.AKatuze_Kod();
     if (g.Repos())
         s.CisloZpmz = CisloZpmzHdr(g.Repos()->Hdr0);
+    s.Verze = MainPomPort().ProgramVersion();
+    s.TextFactor = g.TextFaktor > 0 ? g.TextFaktor : 1;
     return s;
 }
 
@@ -141,10 +186,19 @@ TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
             const TDPoint p = Out(g, el.GetXY(i));
             TVfkExpVertex v{p.X, p.Y, 1, {}};
             const uint8_t k = GeoKind(el.GetGeom(i));
-            v.Kind = k == 0 ? 1 : k;
+            // The store gives a line's first vertex kind 0; further on kind 0 starts a new part, a vertex that
+            // a joined line leaves out.
+            v.Kind = k == 0 && i == 0 ? 1 : k;
             e.HasArc = e.HasArc || IsArcKind(k);
             const TDPoint pol = el.GetXYpol(i);
-            v.Bod = Bod(el.GetVeCbKM(i), kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.GetVeKKop(i));
+            const TCisloBoduKM cb = el.GetVeCbKM(i);
+            const TKK2Rec kk = el.GetVeKKop(i);
+            v.Bod = Bod(cb, kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), kk);
+            if (v.Bod.HasNumber) {
+                TLyxVert_2 vert;
+                el.GetVertN(vert, i);
+                ZeSeznamu(r, VlastniBod(cb, true, el.GetXY(i), pol, kk), vert.StatV, v.Bod);
+            }
             e.V.push_back(v);
         }
         if (n >= 1 && GeoKind(el.GetGeom(0)) == 4) {
@@ -171,7 +225,10 @@ TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
         e.Bod = Bod(el.ToPcbCb(), kind, p, TDPoint{UndefCoord, UndefCoord}, {});
     } else if (code == 113 || code == 120) {
         const TDPoint pol = el.XYDpol();
-        e.Bod = Bod(el.SymbCBN(), kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.SymbKK());
+        const TCisloBoduKM cb = el.SymbCBN();
+        e.Bod = Bod(cb, kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.SymbKK());
+        if (e.Bod.HasNumber)
+            ZeSeznamu(r, VlastniBod(cb, true, el.XYD(), pol, el.SymbKK()), 0, e.Bod);
     }
     return e;
 }
@@ -188,10 +245,23 @@ TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el) {
     const uint32_t fl = el.GetPCFlag();
     c.Flags40 = fl & 0x40;
     c.Flags10 = (fl >> 8) & 0x10;
-    c.Cislo = el.CentrToListStr();
-    const TDPoint centr = Out(g, el.XYD()), label = Out(g, el.XYCTxD());
+    // The number as the label letters it, laid out with the drawing's text factor.
+    TWorkCentrRecM m;
+    el.CentrToMem(m, 0, 0, g.TextFaktor);
+    c.Cislo = m.Text();
+    const TDPoint centr = Out(g, m.ppCen), label = Out(g, m.ppTxt);
     c.Centr = {centr.X, centr.Y};
     c.Label = {label.X, label.Y};
+    // A label set off with an arrow: from the parcel's point towards the text point, as long as the share of
+    // their distance the layout stored.
+    if ((m.ccV.Cflag4 & lbArrow) && el.CentrKSipDel() > 0) {
+        const double share = el.CentrKSipDel() / 50000.0;
+        const TDPoint end = {m.ppCen.X + (m.ppTxt.X - m.ppCen.X) * share, m.ppCen.Y + (m.ppTxt.Y - m.ppCen.Y) * share};
+        const TDPoint to = Out(g, end);
+        c.HasArrow = true;
+        c.ArrowStart = c.Centr;
+        c.ArrowEnd = {to.X, to.Y};
+    }
     c.Height = el.Height();
     c.Rot = el.Rotat();
     c.Just = el.ElTxCentr();

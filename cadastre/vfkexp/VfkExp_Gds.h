@@ -31,8 +31,8 @@ void PripravKresbuVfk(TGdsPoly& g);
 // identity attributes, soil-valuation codes, text and the point it stands on.
 TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f);
 // A parcel centroid (116, 122) as the exporter reads it: its territory, numbering, stem and sub-number, the
-// number text, the centroid and label points through the output transform, the label's height, rotation and
-// justification, and the parcel identifier. The arrow of a label is not decoded (HasArrow false).
+// number text of the label's lettering, the centroid and label points and the label's arrow through the
+// output transform, the label's height, rotation and justification, and the parcel identifier.
 TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el);
 
 } // namespace tarvo

@@ -306,10 +306,6 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
                   ier);
 }
 
-std::string TQydDgn::TextPopisu(const TWorkCentrRecM& cm) {
-    return cm.txdm.empty() ? cm.txhm : cm.txhm + "/" + cm.txdm;
-}
-
 std::array<TDPoint, 10> TQydDgn::RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const {
     return TextRamNeboBod(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
 }
@@ -351,7 +347,7 @@ void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
     }
     TWorkCentrRecM cm;
     el.CentrToMem(cm, b.SkPozem, 0, b.TxMerKoef);
-    const std::string text = TextPopisu(cm);
+    const std::string text = cm.Text();
     const TDPoint p = el.XYD();
     const TDPoint tp = el.XYCTxD();
     const bool posunuty = tp.X != p.X || tp.Y != p.Y;

@@ -77,8 +77,7 @@ protected:
     void Projdi(TBeh& b);
     void ZapisPrvky(TBeh& b);
     virtual void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
-    // A parcel label's text and text frame (without a font library: the text point alone).
-    static std::string TextPopisu(const TWorkCentrRecM& cm);
+    // A parcel label's text frame (without a font library: the text point alone).
     std::array<TDPoint, 10> RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const;
     // The arrow of a displaced label at p toward its frame (direction phi, distance dist): beyond 3 m its
     // extension line and the arrow at scale 1, else the arrow at p at scale 1 (3 m) or pod (nearer).

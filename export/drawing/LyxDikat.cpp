@@ -174,7 +174,7 @@ void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
     const TCentType typ = el.CentrTyp();
     TWorkCentrRecM cm;
     el.CentrToMem(cm, b.SkPozem, 0, b.TxMerKoef);
-    const std::string text = TextPopisu(cm);
+    const std::string text = cm.Text();
     if (text.empty())
         return;
     const TRectRam ram = RamPopisu(cm, text);

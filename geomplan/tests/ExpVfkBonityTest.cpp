@@ -6,12 +6,17 @@
 #include "geomplan/tests/GpBonExport.h"
 #include "cadastre/vfkexp/VfkExp.h"     // VfkBaseKod
 #include "cadastre/vfkexp/VfkExp_Gds.h" // VfkExpCentroid
+#include "display/tests/FakeFontLib.h"
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h" // TDSezRec_2
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace tarvo::test {
@@ -162,6 +167,158 @@ TEST_F(ExpVfkBonityTest, TheDecodedCentroidsNameTheirParcelRows) {
         ++compared;
     }
     EXPECT_EQ(compared, 50);
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+namespace {
+
+// Points of the drawing's list with a number and a position, at least 1 m apart in turn.
+std::vector<TDSezRec_2> ListPoints(TXyzObj0& list, size_t n) {
+    std::vector<TDSezRec_2> out;
+    for (list.First(); !list.Eof() && out.size() < n; list.Next()) {
+        const TDSezRec_2 b = list.XYZData()->ActBod->FBod();
+        if ((b.BStatS & 2) && !JeNullDP(b.XYpol) && (out.empty() || DistDP(out.back().XY, b.XY) > 1))
+            out.push_back(b);
+    }
+    return out;
+}
+
+// A new line of the sample's first line's type and the feature through the points, numbered as the list
+// numbers them; with part the vertices are part points from the exchange file.
+int32_t LineThrough(TAbstractRepos& r, uint16_t idf, const std::vector<TDSezRec_2>& pts, bool part) {
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({115, 121}), Levels1To127());
+    if (!r.NextObjektRO(r.wSt))
+        return -1;
+    const std::unique_ptr<TElemObj> el = r.wSt.ActObj->CreateToNew();
+    el->SetIdfEl(idf);
+    for (const TDSezRec_2& b : pts) {
+        TLyxDVert_2N v;
+        v.XYD = b.XY;
+        v.cbN = b.CbN;
+        v.KK = b.KK;
+        v.XYDpol = b.XYpol;
+        v.StatV = 0x8000;
+        v.Atr.geo = uint8_t(1 | (part ? 0x20 : 0));
+        el->AddVertN(v);
+    }
+    el->SetCastGP(true);
+    el->ElStat |= esAll;
+    el->ComputeLimits();
+    return r.AddObj(*el);
+}
+
+} // namespace
+
+// A point of a line takes its position-change mark (both top bits of the list record's second status word; one
+// is not enough) and its protocol line from the drawing's list; the first vertex counts as straight, a later
+// vertex of kind 0 starts a part and stays 0 for the joined lines to leave out.
+TEST_F(ExpVfkBonityTest, APointOfALineTakesItsChangeMarkAndProtocolLineFromTheList) {
+    ASSERT_TRUE(R().XSezObj);
+    TXyzObj0& list = *R().XSezObj;
+    const std::vector<TDSezRec_2> pts = ListPoints(list, 3);
+    ASSERT_EQ(pts.size(), 3u);
+    const uint16_t idf = R().LFeaM->Features()[size_t(R().LFeaM->FindLyxFea(1040))].IDF;
+    const int32_t n = LineThrough(R(), idf, pts, false);
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(R().GotoObj_(R().St, n));
+    TElemObj& el = *R().St.ActObj;
+    ASSERT_EQ(el.nVertex(), 3);
+    const TCisloBoduKM cb = el.GetVeCbKM(1);
+    ASSERT_EQ(list.CbCompareKM(&pts[1].CbN, &cb), 0);
+    TDSezRec_2 rec = pts[1];
+    for (const uint16_t stat : {uint16_t(0x8000), uint16_t(0xC000), uint16_t(0x8000)}) {
+        rec.BStatS1 = stat;
+        ASSERT_TRUE(list.GetBod(rec.CbN));
+        ASSERT_TRUE(list.RewriteBod(rec, nullptr));
+        ASSERT_TRUE(list.GetBod(rec.CbN));
+        const uint16_t stored = list.XYZData()->ActBod->FBod().BStatS1;
+        ASSERT_EQ(stored, stat);
+        const std::string line = list.TiskBoduErrPozem(list.XYZData()->ActBod->FBod());
+        const TVfkExpElem e = VfkExpElem(*G, el, Feature(el.IdfEl()));
+        EXPECT_EQ(e.V[1].Bod.ChangedPos, stat == 0xC000) << stat;
+        EXPECT_EQ(e.V[1].Bod.Protokol, line);
+        EXPECT_NE(e.V[1].Bod.Protokol.find(list.TiskCisBod(rec.CbN)), std::string::npos) << e.V[1].Bod.Protokol;
+    }
+    for (const int32_t i : {0, 2})
+        el.SetGeom(i, uint8_t(el.GetGeom(i) & 0xF0));
+    const TVfkExpElem e = VfkExpElem(*G, el, Feature(el.IdfEl()));
+    EXPECT_EQ(e.V[0].Kind, 1);
+    EXPECT_EQ(e.V[2].Kind, 0);
+}
+
+// New pieces of a boundary line whose part points come from the exchange file go out joined: two pieces
+// meeting end to end make one HP row whose SBP points are those of both, the shared one once.
+TEST_F(ExpVfkBonityTest, NewPiecesOfABoundaryLineGoOutAsOneJoinedLine) {
+    ASSERT_TRUE(R().XSezObj);
+    TTYPPPDMem types;
+    ASSERT_TRUE(LoadVfkTYPPPD(types));
+    // A boundary-line feature whose drawing-object type is planimetric.
+    uint16_t idf = 0;
+    for (const TFeatureRec& f : R().LFeaM->Features()) {
+        TVfkTYPPPDrecN t;
+        t.kod = VfkBaseKod(f.LyxFea);
+        if (((f.LyxFea >= 201 && f.LyxFea <= 206) || f.LyxFea == 219) && types.FindTypPPD(t, true) && t.Polohopis) {
+            idf = f.IDF;
+            break;
+        }
+    }
+    ASSERT_NE(idf, 0);
+    const std::vector<TDSezRec_2> pts = ListPoints(*R().XSezObj, 3);
+    ASSERT_EQ(pts.size(), 3u);
+    TExpVfkBonity b(*G);
+    ASSERT_EQ(b.Aktivuj(), 0);
+    b.ZrusVyberBon();
+    ASSERT_GT(LineThrough(R(), idf, {pts[0], pts[1]}, true), 0);
+    ASSERT_GT(LineThrough(R(), idf, {pts[1], pts[2]}, true), 0);
+    const std::string file = Root.Path + "/spojene.vfk";
+    b.Export(file, true);
+    const std::map<std::string, int32_t> back = ReadBack(file);
+    EXPECT_EQ(back.count("HP") ? back.at("HP") : 0, 1);
+    EXPECT_EQ(back.count("SBP") ? back.at("SBP") : 0, 3);
+}
+
+// A parcel label set off with an arrow goes with the arrow from the parcel's point towards the label, as long
+// as the layout stored it; the number is the label's lettering.
+TEST_F(ExpVfkBonityTest, TheArrowOfAParcelLabelIsDecoded) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    struct TBezFontu {
+        ~TBezFontu() { SetGdsFontLib(nullptr); }
+    } bezFontu;
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({116, 122}), Levels1To127());
+    int32_t n = -1;
+    while (n < 0 && R().NextObjektRO(R().wSt))
+        if (R().wSt.ActObj->GetFPar_ID() > 0)
+            n = int32_t(R().wSt.ActObj->ElInd);
+    ASSERT_GE(n, 0);
+    ASSERT_TRUE(R().GotoObj_(R().St, n));
+    TElemObj& el = *R().St.ActObj;
+    const TVfkExpCentroid plain = VfkExpCentroid(*G, el);
+    EXPECT_FALSE(plain.HasArrow);
+    TParCisVFKA p;
+    el.ToNParCisVfk(p);
+    EXPECT_EQ(plain.Cislo, p.POD != 0 ? std::to_string(p.PC) + "/" + std::to_string(p.POD) : std::to_string(p.PC));
+
+    const TDPoint at = el.XYD();
+    el.SetXYCTxD({at.X + 40, at.Y});
+    el.CentrSipka();
+    el.CentrKsipka(G->TextFaktor);
+    ASSERT_GT(el.CentrKSipDel(), 0);
+    const TVfkExpCentroid c = VfkExpCentroid(*G, el);
+    ASSERT_TRUE(c.HasArrow);
+    EXPECT_NEAR(c.ArrowStart.X, c.Centr.X, 1e-9);
+    EXPECT_NEAR(c.ArrowStart.Y, c.Centr.Y, 1e-9);
+    // Towards the label, ending before it.
+    const double len = std::hypot(c.ArrowEnd.X - c.ArrowStart.X, c.ArrowEnd.Y - c.ArrowStart.Y);
+    const double toLabel = std::hypot(c.Label.X - c.Centr.X, c.Label.Y - c.Centr.Y);
+    EXPECT_GT(len, 1.7 * G->TextFaktor);
+    EXPECT_LT(len, toLabel);
+    const double cross = (c.ArrowEnd.X - c.Centr.X) * (c.Label.Y - c.Centr.Y) -
+                         (c.ArrowEnd.Y - c.Centr.Y) * (c.Label.X - c.Centr.X);
+    EXPECT_NEAR(cross / (len * toLabel), 0, 0.05);
+    EXPECT_EQ(c.Cislo, plain.Cislo);
 }
 
 } // namespace tarvo::test

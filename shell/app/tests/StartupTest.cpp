@@ -28,6 +28,7 @@
 #include "printing/qt/OLEEd.h"            // PrintQtCtx
 #include "printing/qt/SetDtSet.h"         // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
+#include "shell/TarvoVersion.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/model/qt/OpenDGN.h" // OpenDgnPorts
 #include "shell/ShellDialogs.h"   // OpenDgnShellSeed
@@ -321,6 +322,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   "ResultOutputPort");
         }
         check(&MainPomPort() == &MainPom(), "MainPomPort");
+        check(MainPomPort().ProgramVersion() == TarvoFileVersion, "TMainPom.ProgramVersion");
         // The coordinate conversions: the transformer, the displayed systems and the S-42 input.
         using TNewEtrf = std::unique_ptr<TEtrfKro2000> (*)(uint32_t);
         const auto* etrf = EtrfKroCtx().Factory.target<TNewEtrf>();
