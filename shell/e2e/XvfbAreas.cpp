@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
     Check(!window.isEmpty(), "the area window opens");
     // At the screen's bottom, clear of the map.
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
-    Settle(800);
-    Check(ClickText("Start", WindowRect(window)), "its \"&Start\" shows");
+    Check(ClickTextIn(program, window, "Start"), "its \"&Start\" shows");
     const QString found = WaitForWindowNamed(pid, "Nalezeno", 180000);
     const QString title =
         found.isEmpty() ? QString() : WindowName(found).section(QString::fromUtf8(" — "), 0, 0);

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     }
     TDrawingMaker maker;
     const std::string catalogue = BonityCatalogue(home.toStdString());
-    const std::string drawing = catalogue.empty() ? std::string() : maker.MakeFromSample(home.toStdString(), catalogue);
+    const std::string drawing =
+        catalogue.empty() ? std::string() : maker.MakeFromSample(home.toStdString(), catalogue);
     const std::string db = home.toStdString() + "/Export_vse.sqlite";
     int64_t cancelled = 0;
     const bool changed = !drawing.empty() && maker.Edit(drawing, [&](TGdsPoly& g) {
@@ -106,9 +107,10 @@ int main(int argc, char** argv) {
         r.AddObj(t);
     });
     const QString notes = home + "/Export_vse.POG";
-    Check(changed && cancelled > 0 && std::filesystem::copy_file(drawing, notes.toStdString()) &&
-              maker.LinkCopy(drawing, notes.toStdString(), db),
-          "the sample's drawing with a cancelled boundary and a new code becomes notes linked to its database");
+    Check(
+        changed && cancelled > 0 && std::filesystem::copy_file(drawing, notes.toStdString()) &&
+            maker.LinkCopy(drawing, notes.toStdString(), db),
+        "the sample's drawing with a cancelled boundary and a new code becomes notes linked to its database");
     if (!changed || cancelled <= 0)
         return Outcome();
 
@@ -143,10 +145,9 @@ int main(int argc, char** argv) {
 
     // The dialog proposes the drawing's name with "_imBon.vfk"; its proposal is taken.
     const QString output = home + "/Export_vse_imBon.vfk";
-    Xdotool({"windowraise", window});
     Xdotool({"windowfocus", "--sync", window});
     const QStringList shown = VisibleWindows(pid);
-    Check(ClickText("Export NVF", WindowRect(window)), "\"Export NVF\" shows");
+    Check(ClickTextIn(program, window, "Export NVF"), "\"Export NVF\" shows");
     const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);
     Check(!saveDialog.isEmpty(), "the save dialog shows");
     Xdotool({"windowfocus", "--sync", saveDialog});
@@ -159,15 +160,16 @@ int main(int argc, char** argv) {
     Check(QFile::exists(output), "the export file is written");
     Settle(500);
     const std::string gdalDb = home.toStdString() + "/bonity.db";
-    const std::string rows = RunTool("OGR_VFK_DB_NAME='" + gdalDb + "' ogrinfo -ro -al -q '" + output.toStdString() +
-                                     "' HBPEJ 2>&1");
+    const std::string rows = RunTool("OGR_VFK_DB_NAME='" + gdalDb + "' ogrinfo -ro -al -q '" +
+                                     output.toStdString() + "' HBPEJ 2>&1");
     // Exactly one row: the cancelled line's identifier with context 1.
     int32_t rusene = 0;
     for (size_t at = rows.find("OGRFeature(HBPEJ)"); at != std::string::npos;) {
         const size_t next = rows.find("OGRFeature(HBPEJ)", at + 1);
         const std::string row = rows.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        const bool id = row.find(" ID (Integer64) = " + std::to_string(cancelled) + "\n") != std::string::npos ||
-                        row.find(" ID (Integer) = " + std::to_string(cancelled) + "\n") != std::string::npos;
+        const bool id =
+            row.find(" ID (Integer64) = " + std::to_string(cancelled) + "\n") != std::string::npos ||
+            row.find(" ID (Integer) = " + std::to_string(cancelled) + "\n") != std::string::npos;
         rusene += id && row.find("PRIZNAK_KONTEXTU (Integer) = 1\n") != std::string::npos ? 1 : 0;
         at = next;
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace tarvo::test;
 
@@ -55,17 +56,24 @@ int main(int argc, char** argv) {
     for (const QString& w : menu)
         if (!before.contains(w))
             popup = WindowRect(w);
-    Settle(400);
-    const QImage screen = GrabScreen();
+    const std::vector<const char*> items{"Dgn list",       "Kopie vybraných", "Záměna bunek",
+                                         "Rušení MSLINKu", "KN_Mslinky",      "Mslink",
+                                         "Vlož MSLINK",    "Pline->Shape",    "Hledej text"};
+    const auto at = [&](const QImage& s, const char* item) {
+        return popup.isEmpty() ? QPoint() : TextOnScreen(s, QString::fromUtf8(item), popup);
+    };
+    // The menu once it is drawn whole (its last item shown in two grabs in a row).
+    QImage screen = WaitForScreen(
+        program, [&](const QImage& s) { return !at(s, items.back()).isNull(); }, 20000);
+    if (screen.isNull())
+        screen = GrabScreen();
     screen.save(kept + "menu.png");
     std::set<int> rows;
-    for (const char* item : {"Dgn list", "Kopie vybraných", "Záměna bunek", "Rušení MSLINKu", "KN_Mslinky",
-                             "Mslink", "Vlož MSLINK", "Pline->Shape", "Hledej text"}) {
-        const QString text = QString::fromUtf8(item);
-        const QPoint at = popup.isEmpty() ? QPoint() : TextOnScreen(screen, text, popup);
-        Check(!at.isNull(), std::string("the menu shows \"") + item + "\" enabled");
-        if (!at.isNull())
-            rows.insert(at.y() / 4);
+    for (const char* item : items) {
+        const QPoint found = at(screen, item);
+        Check(!found.isNull(), std::string("the menu shows \"") + item + "\" enabled");
+        if (!found.isNull())
+            rows.insert(found.y() / 4);
     }
     Check(rows.size() == 9, "the nine items stand on their own rows");
     // The captions are found dark on light only: the map toolbar's grey "Minulé okno" (no view before) is
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
     const QString list = WaitForWindowNamed(pid, "Dgn list", 20000);
     Check(!list.isEmpty(), "the window \"Dgn list\" shows");
     if (!list.isEmpty()) {
-        Check(!WaitForText("Level symbology", WindowRect(list), 10000).isNull(),
+        Check(!WaitForTextIn(program, list, "Level symbology", 20000).isNull(),
               "it lists the drawing's element types");
         GrabScreen().save(kept + "list.png");
         Xdotool({"windowfocus", "--sync", list});

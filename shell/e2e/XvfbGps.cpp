@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
         // The port field has the focus: the device typed over its text, then OK.
         Xdotool({"key", "ctrl+a"});
         Xdotool({"type", "--delay", "20", device});
-        Settle(300);
-        Check(ClickText("OK", WindowRect(setup), 5000), "the set-up's OK is clicked");
+        Check(ClickTextIn(program, setup, "OK", 5000), "the set-up's OK is clicked");
         Settle();
         QFile end(receiver);
         Check(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "the receiver's end of the pair opens");

@@ -122,10 +122,7 @@ int main(int argc, char** argv) {
         return Outcome();
     // At the screen's bottom left, clear of the parcels checked.
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
-    Xdotool({"windowraise", window});
-    // The window may still be placed and filled after the move on a slow machine: its place once it stands.
-    Check(ClickText("Vizualizace", WaitForStillWindow(program, window, 60000), 60000),
-          "its \"Vizualizace\" shows");
+    Check(ClickTextIn(program, window, "Vizualizace", 120000), "its \"Vizualizace\" shows");
     const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 60000);
     Check(!viz.isEmpty(), "the colouring dialog opens");
     // Typed into only once it stands in its place with its text drawn: keys that come earlier are lost on a
@@ -164,7 +161,7 @@ int main(int argc, char** argv) {
         Check(Share(before, at, minus) == 0 && Share(before, at, plus) == 0,
               std::string(p.Name) + " shows no deviation colour before \"Zobrazit\"");
     }
-    Check(ClickText("Zobrazit", WindowRect(window), 60000), "\"Zobrazit\" shows");
+    Check(ClickTextIn(program, window, "Zobrazit", 60000), "\"Zobrazit\" shows");
     // The fill itself: each coloured parcel at least half in its colour.
     const auto filled = [&](const QImage& s) {
         for (const auto& [p, colour] : parcels)
@@ -205,7 +202,7 @@ int main(int argc, char** argv) {
     Check(!WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 60000).isNull(),
           "\"Vlož linii\" is available beside the window");
     const QStringList shown = VisibleWindows(pid);
-    Check(ClickText("Obnovit tabulku", WindowRect(window), 60000), "\"Obnovit tabulku\" shows");
+    Check(ClickTextIn(program, window, "Obnovit tabulku", 60000), "\"Obnovit tabulku\" shows");
     QString message;
     for (QElapsedTimer t;
          message.isEmpty() && (!t.isValid() || t.elapsed() < 120000) && program.state() == QProcess::Running;
@@ -220,8 +217,8 @@ int main(int argc, char** argv) {
     // Its place once the window system has put it there and it is drawn.
     const QRect said = WaitForStillWindow(program, message, 30000);
     Check(!said.intersects(linieBox), "the message leaves \"Vlož linii\" in sight");
-    Check(!WaitForText(QString::fromUtf8("Chyba při čtení databáze katastru"), said).isNull() &&
-              !TextOnScreen(GrabScreen(), "no such table: PAR", said).isNull(),
+    Check(!WaitForTextIn(program, message, QString::fromUtf8("Chyba při čtení databáze katastru")).isNull() &&
+              !TextOnScreen(GrabScreen(), "no such table: PAR", WindowRect(message)).isNull(),
           "the message tells the database's error and names the missing table");
     const QPoint grey = WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 60000, TCaption::Disabled);
     GrabScreen().save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");

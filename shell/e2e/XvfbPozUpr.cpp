@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
     GrabScreen().save(kept);
 
     // The parcels of the file replace the selection.
-    Xdotool({"windowraise", selection});
     const QStringList before = VisibleWindows(pid);
-    Check(ClickText(QString::fromUtf8("Načíst"), WindowRect(selection)), "the selection's \"Načíst\" shows");
+    Check(ClickTextIn(program, selection, QString::fromUtf8("Načíst")), "the selection's \"Načíst\" shows");
     const QStringList open = WaitForNewWindow(program, before, before);
     const QString fileDialog = NewWindowIn(open, before);
     Check(!fileDialog.isEmpty() && TypeIntoDialog(pid, fileDialog, list), "the parcel list file is chosen");
@@ -100,14 +99,12 @@ int main(int argc, char** argv) {
     Check(!WaitForWindowNamed(pid, stem + " (43)", 60000).isEmpty(), "the selection holds the 43 parcels");
 
     // The output file, the sketch number, "Uložit".
-    Xdotool({"windowraise", window});
     Xdotool({"windowfocus", "--sync", window});
     const QStringList shown = VisibleWindows(pid);
-    Check(ClickText("...", WindowRect(window)), "the output file's button shows");
+    Check(ClickTextIn(program, window, "..."), "the output file's button shows");
     const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);
     Check(!saveDialog.isEmpty() && TypeIntoDialog(pid, saveDialog, output), "the output file is named");
-    Settle(800);
-    const QPoint nacrt = WaitForText(QString::fromUtf8("Náčrt"), WindowRect(window));
+    const QPoint nacrt = WaitForTextIn(program, window, QString::fromUtf8("Náčrt"));
     Check(!nacrt.isNull(), "the sketch number's field shows");
     Xdotool({"mousemove", QString::number(nacrt.x()), QString::number(nacrt.y() + 22), "click", "--repeat",
              "3", "1"});

@@ -145,12 +145,40 @@ QPoint WaitForText(const QString& text, const QRect& area, int ms, TCaption capt
     return at;
 }
 
-bool ClickText(const QString& text, const QRect& area, int ms) {
-    const QPoint at = WaitForText(text, area, ms);
+namespace {
+
+bool ClickAt(const QString& text, const QPoint& at) {
     Check(!at.isNull(), ("\"" + text + "\" shows").toUtf8().toStdString());
     if (!at.isNull())
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     return !at.isNull();
+}
+
+} // namespace
+
+bool ClickText(const QString& text, const QRect& area, int ms) {
+    return ClickAt(text, WaitForText(text, area, ms));
+}
+
+QPoint WaitForTextIn(QProcess& program, const QString& window, const QString& text, int ms,
+                     TCaption caption) {
+    QPoint before;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && program.state() == QProcess::Running) {
+        Xdotool({"windowraise", window});
+        const QRect place = WindowRect(window);
+        const QPoint at = place.isEmpty() ? QPoint() : TextOnScreen(GrabScreen(), text, place, caption);
+        if (!at.isNull() && at == before)
+            return at;
+        before = at;
+        Settle(300);
+    }
+    return {};
+}
+
+bool ClickTextIn(QProcess& program, const QString& window, const QString& text, int ms) {
+    return ClickAt(text, WaitForTextIn(program, window, text, ms));
 }
 
 QRect LineInkBox(const QImage& screen) {
@@ -346,7 +374,7 @@ QString WriteKnownLineNotes(const QString& folder, int32_t span, bool sjtsk) {
     const QString notes = folder + "/line.POG";
     TBuf drawing = OneLineDrawing(0, 0, span, span);
     if (sjtsk) {
-        PutU16(drawing, 50, 0); // VFlagV without the orientation of the axes
+        PutU16(drawing, 50, 0);         // VFlagV without the orientation of the axes
         PutF64(drawing, 56, 1000000.0); // the reduction point X, Y
         PutF64(drawing, 64, 700000.0);
     }
