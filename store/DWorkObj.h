@@ -72,7 +72,6 @@ constexpr uint16_t efPominute = 0x8000 | efNeexport;
 constexpr uint16_t efDepend = 0x0010;
 constexpr uint16_t efBezCisel = 0x0100;
 constexpr uint16_t efJenNacrt = 0x0200;
-constexpr uint16_t efZrusVFK = 0x1000;
 constexpr uint16_t efCastGP = 0x2000;
 constexpr uint16_t efDikat = 0x0004; // a framed-number (Dikat) centroid
 
@@ -207,8 +206,8 @@ public:
     }
     // Taken over from VFK data: the head flag, from which the store also marks a centroid's index record.
     bool ElZVFK() const { return eh().EFlag & EFlagVfk; }
-    bool ElZrusVFK() const { return eh().EFlag & efZrusVFK; }
-    void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
+    bool ElZrusVFK() const { return eh().EFlag & EFlagVfkZrus; }
+    void SetElZrusVFK(bool v) { SetEFlagBit(EFlagVfkZrus, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }
     void SetCastGP(bool v) { SetEFlagBit(efCastGP, v); }
     // The head flag of a framed-number (Dikat) centroid, set and cleared with the kind by SetCentrTyp.

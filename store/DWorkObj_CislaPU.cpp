@@ -34,7 +34,6 @@ namespace cislapu {
 
 using platform::Format;
 
-constexpr uint16_t efVfkLine = 0x0800; // taken from the exchange file
 constexpr int32_t MaxLiveAtrPerRing = 32;
 
 // An identifier found in the drawing: the text of its entry, its element and position.
@@ -185,7 +184,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
         TFeatureCursor cursor(*this, {idfKod, idfNeKod});
         while (TElemObj* el = cursor.Next()) {
             const std::string code = codeOf(*el);
-            if (code.empty() || (el->eh().EFlag & efZrusVFK))
+            if (code.empty() || (el->eh().EFlag & EFlagVfkZrus))
                 continue;
             const TDPoint xy = el->XYD();
             const int32_t a = P.DpInAreal(xy, nullptr, true, true);
@@ -235,7 +234,7 @@ int32_t TAbstractRepos::SetKodyBpej(TMemRec& strany) {
     for (int32_t i = 0; i < strany.Count(); ++i) {
         TBpejStranaRec s;
         if (!strany.ReadRec(&s, i) || !ReadElInd(s.ElInd, line) || line.ElDelete() ||
-            (line.eh().EFlag & cislapu::efVfkLine))
+            (line.eh().EFlag & EFlagVfk))
             continue;
         const uint8_t* old = nullptr;
         if (line.GetPElAtr(atLineCentr, old) >= 0 && old &&

@@ -35,7 +35,6 @@ namespace objinfo {
 constexpr uint16_t efRefined = 0x0001;
 constexpr uint16_t efNeprovGP = 0x0008;
 constexpr uint16_t efOrMapa = 0x0020;
-constexpr uint16_t efVfk = 0x0800;
 
 bool English() {
     return Disp().ShellSettings.English;
@@ -199,11 +198,11 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
     std::string pre = name;
     if (el.CastGP())
         pre = "#" + pre;
-    if (f & efVfk)
-        pre = ((f & efZrusVFK) ? "*" : "+") + pre;
+    if (f & EFlagVfk)
+        pre = ((f & EFlagVfkZrus) ? "*" : "+") + pre;
     const std::string plan = (f & efOrMapa) ? "(or.mapa)" : (f & efNeprovGP) ? "(nepr.GP)" : "";
-    const bool before = (f & efVfk) && (f & efZrusVFK) && (f & efRefined);
-    const bool after = !(f & efVfk) && (f & efRefined);
+    const bool before = (f & EFlagVfk) && (f & EFlagVfkZrus) && (f & efRefined);
+    const bool after = !(f & EFlagVfk) && (f & efRefined);
     const TMenuFastFnRec* entry = nullptr;
     const std::string proj = el.IdfEl() ? el.GetProjCaption(entry) : std::string();
     const uint8_t t = el.TypEl();
@@ -576,7 +575,7 @@ int32_t TGdsPoly::Find_IDvfk(TObjSelectFile* SeF, void* /*ParObj*/, const std::s
     r.StartAll(r.wSt);
     while (r.NextObjektSeq(r.wSt)) {
         TElemObj& el = *r.wSt.ActObj;
-        if (!(el.eh().EFlag & efVfk))
+        if (!(el.eh().EFlag & EFlagVfk))
             continue;
         bool hit = false;
         for (uint16_t k = atVfkFirst; k <= atVfkLast + 1 && !hit; ++k) {

@@ -2,6 +2,7 @@
 
 #include "appearance/pickers/SetTypC.h" // VyberTypCary
 #include "display/GdsResFont.h"          // GdsFontLib
+#include "foundation/qt/QtForms.h"       // MakeSpinBox
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +16,7 @@
 namespace tarvo {
 
 QSpinBox* ZmeField(QWidget* parent, int max, int value) {
-    auto* e = new QSpinBox(parent);
-    e->setRange(0, max);
-    e->setValue(value);
-    return e;
+    return MakeSpinBox(parent, 0, max, value);
 }
 
 QSpinBox* ZmeBarva(QWidget* parent, uint8_t colour) {

@@ -198,7 +198,7 @@ void TQydDgn::ZapisPrvky(TBeh& b) {
         if (row == b.Radek.end())
             continue; // not switched on, or its DGN feature has no record
         const uint16_t flag = c.ActObj->eh().EFlag;
-        if ((flag & efZrusVFK) && !ZrusQYD)
+        if ((flag & EFlagVfkZrus) && !ZrusQYD)
             continue;
         FGds->NeprovGP = flag & efGpPotvr;
         FGds->OrMapa = flag & efOrMapa;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -338,6 +339,13 @@ int32_t TQtTextMeasurer::WrappedHeight(std::string_view text, int32_t width) {
         .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
         .height();
+}
+
+QSpinBox* MakeSpinBox(QWidget* parent, int lo, int hi, int value) {
+    auto* s = new QSpinBox(parent);
+    s->setRange(lo, hi);
+    s->setValue(value);
+    return s;
 }
 
 QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t max) {

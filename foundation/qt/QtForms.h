@@ -16,6 +16,7 @@ class QEvent;
 class QGroupBox;
 class QLineEdit;
 class QObject;
+class QSpinBox;
 class QWidget;
 
 namespace tarvo {
@@ -92,6 +93,8 @@ private:
 // Borderless validating edit fields (owned by parent); ',' is accepted as well as '.'.
 QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t max);
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max);
+// A whole-number box (owned by parent) of the range, holding value.
+QSpinBox* MakeSpinBox(QWidget* parent, int lo, int hi, int value);
 
 // A group box (owned by parent) of radio buttons one below the other, numbered from 0 in group as their
 // items; the captions are UTF-8.

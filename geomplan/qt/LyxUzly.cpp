@@ -8,7 +8,7 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
-#include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
+#include "foundation/qt/QtForms.h"      // MakeSpinBox, ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/LyxUzly.h"
 #include "geomplan/qt/KmdParam.h" // ZpravaGp
 #include "platform/Exception.h"
@@ -16,7 +16,6 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
-#include "shell/ShellDialogs.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
@@ -80,13 +79,6 @@ int VyskaUzlu(int px) {
     return s ? int(px * s->logicalDotsPerInch() / 96.0) : px;
 }
 
-QSpinBox* CisloUzlu(QWidget* parent, int lo, int hi, int value) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(lo, hi);
-    s->setValue(value);
-    return s;
-}
-
 } // namespace
 
 TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
@@ -110,7 +102,7 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
     btPred = tlacitko("Předchozí uzel");
     btDalsi = tlacitko("Další uzel");
     btPosl = tlacitko("Poslední uzel");
-    edAerrInd = CisloUzlu(zakl, 0, 0, 0);
+    edAerrInd = MakeSpinBox(zakl, 0, 0, 0);
     nav->addWidget(edAerrInd);
     btJdi = tlacitko("Jdi");
     zl->addLayout(nav);
@@ -144,13 +136,13 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
     edVelikost->setRange(0.0001, 10000);
     edVelikost->setValue(1);
     form->addRow(QString::fromUtf8("V&elikost"), edVelikost);
-    edVrstva = CisloUzlu(dgn, 1, 63, 63);
+    edVrstva = MakeSpinBox(dgn, 1, 63, 63);
     form->addRow(QString::fromUtf8("&Vrstva"), edVrstva);
-    edBarva = CisloUzlu(dgn, 0, 255, 0);
+    edBarva = MakeSpinBox(dgn, 0, 255, 0);
     form->addRow(QString::fromUtf8("B&arva"), edBarva);
-    edStyl = CisloUzlu(dgn, 0, 7, 0);
+    edStyl = MakeSpinBox(dgn, 0, 7, 0);
     form->addRow(QString::fromUtf8("&Styl"), edStyl);
-    edSila = CisloUzlu(dgn, 0, 31, 0);
+    edSila = MakeSpinBox(dgn, 0, 31, 0);
     form->addRow(QString::fromUtf8("Sí&la"), edSila);
     btNahled = new QPushButton(QString::fromUtf8("&Zobraz náhled buněk"), dgn);
     btUlozit = new QPushButton(QString::fromUtf8("Uložit"), dgn);
@@ -178,24 +170,12 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
             }
         });
     connect(btKnih, &QPushButton::clicked, this, [this] {
-        TFileDialogSpec spec;
-        spec.Title = "Popis přiřazení značek  ke kódům";
-        spec.Filter = "Knihovna buněk (*.cel);;*.* (*)";
-        spec.DefaultExt = "CEL";
-        const std::string jm = edKnihovna->text().toStdString();
-        spec.InitialDir = jm.empty() ? FCelDir : platform::ExtractFilePath(jm);
-        if (const auto f = ShellDialogs().OpenFileName(spec))
+        if (const auto f = ChooseCellLibrary("Popis přiřazení značek  ke kódům", edKnihovna->text().toStdString(), FCelDir))
             edKnihovna->setText(QUzel(*f));
     });
     connect(edKnihovna, &QLineEdit::textChanged, this, [this] {
         PovolUlozit();
-        if (TFSelCell* p = SelCellWindow(); p && platform::FileExists(edKnihovna->text().toStdString())) {
-            try {
-                p->SetLibName(edKnihovna->text().toStdString());
-            } catch (const std::exception& e) {
-                ZpravaGp(e.what());
-            }
-        }
+        ReloadCellLibrary(edKnihovna->text().toStdString());
     });
     connect(edBunka, &QLineEdit::textChanged, this, [this] { PovolUlozit(); });
     connect(btNahled, &QPushButton::clicked, this, [this] { Nahled(); });

@@ -28,7 +28,7 @@ public:
     std::deque<int32_t> PrepsatAnswers;
     std::deque<std::optional<TOpenChoice>> OpenChoices;      // for OpenFiles, in order
     std::deque<std::optional<std::string>> Folders;          // for SelectFolder, in order
-    std::vector<TFileDialogSpec> OpenSpecs;                  // what each OpenFiles dialog was opened with
+    std::vector<TFileDialogSpec> OpenSpecs;                  // what each open dialog was opened with
     std::deque<std::optional<TEdSearchRequest>> FindAnswers; // none: cancelled
     std::deque<std::pair<int32_t, TEdSearchRequest>> ReplaceAnswers;
     std::deque<TReplaceAnswer> PromptAnswers;
@@ -70,6 +70,7 @@ public:
     }
     std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override {
         Shown.push_back(spec.Title);
+        OpenSpecs.push_back(spec);
         return Next(OpenNames, "open dialog", std::optional<std::string>());
     }
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override {

@@ -4,6 +4,7 @@
 #include "dgn/source/qt/SelCell.h"
 #include "foundation/DSysUtil_Forms.h" // TNumEditRule
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtFilter.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -36,26 +37,10 @@ namespace {
 
 // The dialogs' filters as the description names them ("text|pattern" pairs).
 constexpr const char* FilterKdd = " Bodové kódy DGN (*.KDD)|*.kdd|*.*|*.*";
-constexpr const char* FilterCel = "Knihovna buněk (*. CEL)|*.cel|*.*|*.*";
 constexpr const char* DialogTitle = "Popis přiřazení značek  ke kódům";
 constexpr const char* SaveTitle = "Překódování bodových značek  DGN";
 constexpr int32_t DefaultLevelValue = 60;
 constexpr int CellColumn = 3;
-
-// "text|pattern|..." as Qt's "text (pattern);;...".
-std::string QtFilter(std::string_view pairs) {
-    std::string out;
-    size_t at = 0;
-    while (at < pairs.size()) {
-        const size_t bar = pairs.find('|', at);
-        const size_t end = bar == pairs.npos ? pairs.npos : pairs.find('|', bar + 1);
-        const std::string text(pairs.substr(at, bar - at));
-        const std::string pattern(bar == pairs.npos ? "*" : pairs.substr(bar + 1, end - bar - 1));
-        out += (out.empty() ? "" : ";;") + text + " (" + (pattern == "*.*" ? "*" : pattern) + ")";
-        at = end == pairs.npos ? pairs.size() : end + 1;
-    }
-    return out;
-}
 
 QString Q(const std::string& ansi) {
     return QString::fromStdString(AnsiToUtf8(ansi));
@@ -441,9 +426,8 @@ void TFrKodCell::ChooseKodyDgn() {
 }
 
 bool TFrKodCell::ChooseCell() {
-    TFileDialogSpec spec{DialogTitle, QtFilter(FilterCel), {}, JmCell->text().toStdString(), "CEL"};
-    const std::optional<std::string> f = ShellDialogs().OpenFileName(spec);
-    if (!f || f->empty() || !platform::FileExists(*f))
+    const std::optional<std::string> f = ChooseCellLibrary(DialogTitle, JmCell->text().toStdString());
+    if (!f)
         return false;
     JmCell->setText(QString::fromStdString(*f));
     return true;
@@ -451,14 +435,8 @@ bool TFrKodCell::ChooseCell() {
 
 void TFrKodCell::JmCellChange() {
     UpdateButtons();
-    if (TFSelCell* p = SelCellWindow()) {
-        try {
-            p->SetLibName(JmCell->text().toStdString());
-            p->show();
-        } catch (const std::exception& e) {
-            ShellDialogs().ShowMessage(e.what());
-        }
-    }
+    if (TFSelCell* p = ReloadCellLibrary(JmCell->text().toStdString()))
+        p->show();
 }
 
 void TFrKodCell::BtnCelViewClick() {

@@ -5,6 +5,7 @@
 #include "dgn/source/qt/FrSelCel.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h"
+#include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/DataSetModel.h"
 #include "platform/IniFile.h"
@@ -123,6 +124,29 @@ void ShowCellLibrary(QWidget* Owner, const std::string& lib) {
         ShellDialogs().ShowMessage(e.what());
     }
     p.show();
+}
+
+TFSelCell* ReloadCellLibrary(const std::string& lib) {
+    TFSelCell* p = SelCellWindow();
+    if (!p || !platform::FileExists(lib))
+        return nullptr;
+    try {
+        p->SetLibName(lib);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        return nullptr;
+    }
+    return p;
+}
+
+std::optional<std::string> ChooseCellLibrary(const std::string& title, const std::string& current,
+                                             const std::string& dir) {
+    TFileDialogSpec spec{title, QtFilter("Knihovna buněk (*. CEL)|*.cel|*.*|*.*"),
+                         current.empty() ? dir : platform::ExtractFilePath(current), current, "CEL"};
+    const std::optional<std::string> f = ShellDialogs().OpenFileName(spec);
+    if (!f || f->empty() || !platform::FileExists(*f))
+        return std::nullopt;
+    return f;
 }
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarvo {
@@ -43,5 +44,12 @@ TFSelCell* SelCellWindow();
 TFSelCell& SelCellWindow(QWidget* Owner);
 // The picker shown on the library when its file exists; a file that is not a library is told.
 void ShowCellLibrary(QWidget* Owner, const std::string& lib);
+// An open picker reloaded on the library when its file exists; a file that is not a library is told. The
+// picker when it took the library, else none.
+TFSelCell* ReloadCellLibrary(const std::string& lib);
+// The cell library chosen in the open dialog of the title ("Knihovna buněk (*. CEL)", default extension
+// "CEL"): an existing file, starting from current or, without one, in the folder dir; none when cancelled.
+std::optional<std::string> ChooseCellLibrary(const std::string& title, const std::string& current,
+                                             const std::string& dir = {});
 
 } // namespace tarvo

@@ -425,7 +425,7 @@ TEST_F(QydDgnTest, SymbolCellsTurn) {
 // A cancelled element, one of a confirmed geometric plan and one of the orientation map are written only
 // with their own option; an unflagged one always.
 TEST_F(QydDgnTest, FlaggedElementsOnlyWithTheirOption) {
-    const uint16_t priznaky[] = {0, efZrusVFK, 0x0008, 0x0020};
+    const uint16_t priznaky[] = {0, EFlagVfkZrus, 0x0008, 0x0020};
     for (size_t i = 0; i < std::size(priznaky); ++i) {
         const int32_t el = AddLine({{X0 + 100.0 * double(i), Y0}, {X0 + 100.0 * double(i) + 10, Y0}}, 1, 5);
         TRepStatRec& c = R().St;

@@ -5,7 +5,7 @@
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Palette.h"
-#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtForms.h"     // MakeSpinBox, TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -32,13 +32,6 @@ namespace {
 constexpr const char* SetPlacementSection = "Db0Feat\\"; // the dialog's placement in the settings file
 constexpr int32_t CentrCodes[9] = {7, 4, 1, 8, 5, 2, 9, 6, 3};
 constexpr int32_t CentrButtons[10] = {2, 2, 5, 8, 1, 4, 7, 0, 3, 6};
-
-QSpinBox* Spin(QWidget* parent, int32_t lo, int32_t hi, int32_t value) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(lo, hi);
-    s->setValue(value);
-    return s;
-}
 
 } // namespace
 
@@ -68,9 +61,9 @@ void TTxtSezDisplayControls::BuildDisplayControls(QWidget* Parent, QBoxLayout* L
     TxHeight->setSuffix(" mm");
     TxHeight->setValue(Par.TxtHeight);
     Form->addRow(QString::fromUtf8("&Výška popisu"), TxHeight);
-    edZnaku = Spin(Parent, 0, 12, Par.TxtZnaku);
+    edZnaku = MakeSpinBox(Parent, 0, 12, Par.TxtZnaku);
     Form->addRow(QString::fromUtf8("P&očet znaků"), edZnaku);
-    eTxtMer = Spin(Parent, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
+    eTxtMer = MakeSpinBox(Parent, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
     Form->addRow(QString::fromUtf8("&Měřítko textu"), eTxtMer);
     CenColBtn = new TColButton(Parent);
     CenColBtn->setFixedSize(32, 22);
@@ -122,7 +115,7 @@ TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidge
     Colors = PaletteCtx().MapColors;
     auto* layout = new QVBoxLayout(this);
     BuildDisplayControls(this, layout, Par);
-    edVykScale = Spin(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));
+    edVykScale = MakeSpinBox(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));
     Form->addRow(QString::fromUtf8("Měřítko výkresu"), edVykScale);
 
     CBxDbf = new QCheckBox(QString::fromUtf8(Disp().ShellSettings.English ? "Show grid" : "&Zobrazuj tabulku"), this);

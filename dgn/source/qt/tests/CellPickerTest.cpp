@@ -13,6 +13,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/DataSet.h"
 #include "platform/Messages.h"
+#include "platform/Path.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -151,6 +152,28 @@ TEST_F(CellPickerTest, AFileThatIsNoLibraryLeavesThePickerWithout) {
     p.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SelCellWindow(), nullptr);
+}
+
+// The library dialog of the windows that name a cell library: the filter as the program writes it, an existing
+// file only, started in the current library's folder or else in the folder given; an open picker follows a
+// changed library that exists.
+TEST_F(CellPickerTest, TheLibraryDialogTakesAnExistingFileAndAnOpenPickerFollowsTheLibrary) {
+    dialogs.OpenNames.push_back(folder.Dir + "/chybi.cel");
+    EXPECT_FALSE(ChooseCellLibrary("Knihovna", "", "/data/cel"));
+    ASSERT_EQ(dialogs.OpenSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.OpenSpecs[0].Title, "Knihovna");
+    EXPECT_EQ(dialogs.OpenSpecs[0].Filter, "Knihovna buněk (*. CEL) (*.cel);;*.* (*)");
+    EXPECT_EQ(dialogs.OpenSpecs[0].DefaultExt, "CEL");
+    EXPECT_EQ(dialogs.OpenSpecs[0].InitialDir, "/data/cel");
+    dialogs.OpenNames.push_back(lib);
+    EXPECT_EQ(ChooseCellLibrary("Knihovna", lib, "/data/cel"), lib);
+    EXPECT_EQ(dialogs.OpenSpecs[1].InitialDir, platform::ExtractFilePath(lib));
+
+    EXPECT_EQ(ReloadCellLibrary(lib), nullptr) << "no picker open";
+    TFSelCell& p = SelCellWindow(nullptr);
+    EXPECT_EQ(ReloadCellLibrary(folder.Dir + "/chybi.cel"), nullptr);
+    EXPECT_EQ(ReloadCellLibrary(lib), &p);
+    EXPECT_EQ(p.LibName(), lib);
 }
 
 class KodCellTest : public CellPickerTest {
