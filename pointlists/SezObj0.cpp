@@ -353,6 +353,14 @@ TBezZmen::~TBezZmen() {
     L.SetEnableCtrl(Bylo);
 }
 
+TBezZmenVyberu::TBezZmenVyberu(TXyzObj0& l) : FZmeny(l), L(l), Bylo(l.SelCountDisable()) {
+    L.SetSelCountDisable(true);
+}
+
+TBezZmenVyberu::~TBezZmenVyberu() {
+    L.SetSelCountDisable(Bylo);
+}
+
 void TXyzObj0::SetEnableCtrl(bool Value) {
     if (Value == FEnableCtrl)
         return;

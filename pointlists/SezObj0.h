@@ -159,6 +159,21 @@ private:
     bool Bylo;
 };
 
+// Change notification and the selection-count notice of a list off for the life of the object, then as they
+// were (also after a failure).
+class TBezZmenVyberu {
+public:
+    explicit TBezZmenVyberu(TXyzObj0& l);
+    ~TBezZmenVyberu();
+    TBezZmenVyberu(const TBezZmenVyberu&) = delete;
+    TBezZmenVyberu& operator=(const TBezZmenVyberu&) = delete;
+
+private:
+    TBezZmen FZmeny;
+    TXyzObj0& L;
+    bool Bylo;
+};
+
 // The display core reads the list through TGdsXyzList.
 class TXyzObj0 : public TGdsXyzList {
 public:

@@ -1,10 +1,12 @@
 #include "geomplan/qt/LyxCastiGP.h"
 
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
-#include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN
+#include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN, GDM_FINISH
+#include "display/DGData_S.h"     // TGDSourceS
 #include "display/DgContext.h"    // Disp
+#include "display/DgData_SelDef.h" // SharedDefM
 #include "display/DisplayMsg.h"   // GDM_POINTAT
-#include "foundation/DCisBod.h"   // CisloBoduToStr
+#include "foundation/DLibType_Records.h" // NastavGlobFlags
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/DBgrType.h"     // TGpDataObj
 #include "geomplan/LyxCastiGP.h"
@@ -12,12 +14,17 @@
 #include "platform/Format.h"
 #include "geomplan/qt/KmdParam.h" // ZpravaGp
 #include "platform/Messages.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"   // TXyzData0
+#include "pointlists/qt/SezNast.h" // ZobrazTextoveOkno
+#include "pointlists/qt/SezVyb4.h" // TFSezVybN, GDM_SEZVYB_GP
 #include "shell/ShellMessages.h"         // GDM_CMD_LYXDAVKA
 #include "shell/commands/UActLst_Rows.h" // CmdRow
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"   // GDM_ENDCMD, GDM_REDRAWALL
 #include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+#include "workdrawing/MainPomPort.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -37,6 +44,27 @@ namespace {
 
 constexpr int64_t CmdCastiGP = 143, CmdExportVfk = 220, CmdExportLyx = 80;
 constexpr const char* CastiStorage = "FLyxCastiGP\\";
+// The global selection definition's groups the window restricts: levels and element kinds.
+constexpr int32_t ssLevels = 0x0002, ssTypes = 0x2000;
+// The broker's input states "Vyber jeden" leaves as they are: idle and 8.
+constexpr uint16_t StatVstup8 = 8;
+
+// The global selection definition of own drawings: the plan's levels 3 to 8, 11 and 17, and texts, symbols
+// and polylines.
+void DefiniceVyberu() {
+    TSelDefParam* d = SharedDefM();
+    if (!d)
+        return;
+    d->Clear();
+    d->LvlM.reset();
+    for (const int lvl : {3, 4, 5, 6, 7, 8, 11, 17})
+        d->LvlM.set(size_t(lvl));
+    d->SelStat |= ssLevels;
+    d->TypM.reset();
+    for (const uint8_t typ : {uint8_t(17), uint8_t('q'), uint8_t('x'), uint8_t('s'), uint8_t('y')})
+        d->TypM.set(typ);
+    d->SelStat |= ssTypes;
+}
 
 QPushButton* Tlacitko(QWidget* parent, const char* text, const char* hint = nullptr) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -95,14 +123,17 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
     auto* res = new QHBoxLayout(PanRes);
     ListRes = new QListWidget(PanRes);
     LabCount = new QLabel(PanRes);
-    // The choice of the RES points in the coordinate list is not part of this program.
     BtnRes = Tlacitko(PanRes, "Vyber");
-    BtnRes->setEnabled(false);
     res->addWidget(ListRes);
     res->addWidget(LabCount);
     res->addWidget(BtnRes);
     PanRes->hide();
     top->addWidget(PanRes);
+    DefiniceVyberu();
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_SEZVYB_GP)
+            KonecVyberuRes();
+    });
 
     connect(BtnVyber, &QPushButton::clicked, this, [this] {
         if (!FCasti)
@@ -112,6 +143,11 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
         NastavTlacitka();
     });
     connect(btJeden, &QPushButton::clicked, this, [this] {
+        // A pick the broker still waits for ends.
+        if (TGDBroker* b = FGds ? FGds->BRO() : nullptr; b && b->Status != StatIdle && b->Status != StatVstup8) {
+            b->Status = StatIdle;
+            b->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+        }
         if (Disp().BlizkeGlob)
             Disp().BlizkeGlob->Clear();
         vMet = 1;
@@ -120,6 +156,7 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
     connect(BtnOK, &QPushButton::clicked, this, [this] { close(); });
     connect(BtnExp, &QPushButton::clicked, this, [this] { Spust(CmdExportVfk); });
     connect(BtnLYX, &QPushButton::clicked, this, [this] { Spust(CmdExportLyx); });
+    connect(BtnRes, &QPushButton::clicked, this, [this] { VyberRes(); });
     connect(BtnZrus, &QPushButton::clicked, this, [this] {
         if (!FCasti)
             return;
@@ -132,6 +169,7 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
 
 TFLyxCastiGP::~TFLyxCastiGP() {
     platform::TMessageBus& bus = platform::MessageBus();
+    bus.Unregister(FReceiver);
     if (bus.MainWindow())
         bus.Post(bus.MainWindow(), GDM_ENDCMD, 0, CmdCastiGP);
 }
@@ -225,16 +263,77 @@ void TFLyxCastiGP::NastavTlacitka() {
     platform::MessageBus().processPendingMessages();
 }
 
+TXyzObj0* TFLyxCastiGP::Seznam() const {
+    return FGds && FGds->Repos() ? FGds->Repos()->XSezObj.get() : nullptr;
+}
+
 void TFLyxCastiGP::NaplnRes() {
     ListRes->clear();
     TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
-    const int32_t n = plan ? plan->BodyResN.Count() : 0;
-    for (int32_t i = 0; i < n; ++i) {
-        TCisloBoduK k;
-        std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
-        ListRes->addItem(QString::fromStdString(CisloBoduToStr(k.c3)));
+    TXyzObj0* l = Seznam();
+    int32_t n = 0;
+    if (plan && l) {
+        const TBezZmenVyberu bez(*l);
+        l->DeSelectAll();
+        for (int32_t i = 0; i < plan->BodyResN.Count(); ++i) {
+            TCisloBoduK k;
+            std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
+            if (!l->GetBod(l->ToCislo(k)))
+                continue;
+            l->SetSelectRow(l->CurRec(), true);
+            ListRes->addItem(QString::fromStdString(l->TiskCisBodK(k)));
+            ++n;
+        }
     }
     LabCount->setText(QString::number(n));
+}
+
+void TFLyxCastiGP::VyberRes() {
+    TXyzObj0* l = Seznam();
+    TGDSourceS* src = l ? l->SezGds() : nullptr;
+    if (!src)
+        return;
+    TMainPomPort& pom = MainPomPort();
+    pom.Cmd = 0;
+    pom.SetSnap(CmdNo(TSnapMode::fnSnapSeznam));
+    hide();
+    ZobrazTextoveOkno(*src, true);
+    NaplnRes();
+    if (auto* grid = dynamic_cast<QWidget*>(src->GridObj())) {
+        grid->show();
+        grid->raise();
+    }
+    if (TSezOkno* v = l->CreateSelVyb(src->GridObj())) {
+        if (auto* n = dynamic_cast<TFSezVybN*>(v))
+            n->SetSezVybPostMsgX(GDM_SEZVYB_GP, FReceiver);
+        v->Ukaz();
+    }
+    for (int i = 0; i < 2; ++i)
+        platform::MessageBus().processPendingMessages();
+}
+
+void TFLyxCastiGP::KonecVyberuRes() {
+    TXyzObj0* l = Seznam();
+    TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
+    if (!l || !plan)
+        return;
+    plan->BodyResN.Clear();
+    for (int32_t i = 0; i < l->GetCount(); ++i) {
+        if (!l->GetSelectRow(i))
+            continue;
+        l->SetCurRec(i);
+        const TCisloBoduK k = l->ToCisloK(l->XYZData()->ActBod->FBod().CbN);
+        plan->BodyResN.AppendRecord(&k);
+    }
+    NaplnRes();
+    TMainPomPort& pom = MainPomPort();
+    pom.Cmd = uint16_t(CmdCastiGP);
+    NastavGlobFlags(0x12);
+    pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+    if (TGDSourceS* src = l->SezGds())
+        ZobrazTextoveOkno(*src, false);
+    show();
+    raise();
 }
 
 void TFLyxCastiGP::VybObjGP(TEventRec& e) {
@@ -243,6 +342,8 @@ void TFLyxCastiGP::VybObjGP(TEventRec& e) {
     TBlizkeGds* b = Disp().BlizkeGlob.get();
     if (!b || b->nBlizObj < 1)
         return;
+    if (TGDBroker* bro = FGds->BRO())
+        bro->HidePomCur();
     const TObjSelect& o = b->BlizkeObj[0].o;
     if (o.Source == FGds->GdsHandle() && FCasti->Vyber(int32_t(o.Data.IDO4), vMod))
         Prekresli(true);

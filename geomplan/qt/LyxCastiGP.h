@@ -4,6 +4,7 @@
 // LYX export. The work is geomplan/LyxCastiGP's.
 #pragma once
 
+#include "platform/Messages.h" // TReceiverId
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow, TCmdEventWindow
 
@@ -18,6 +19,7 @@ class QPushButton;
 namespace tarvo {
 
 class TLyxCastiGP;
+class TXyzObj0;
 
 class TFLyxCastiGP : public QWidget, public TShellWindow, public TGdsBoundWindow, public TCmdEventWindow {
 public:
@@ -44,6 +46,8 @@ public:
     QListWidget* ListRes = nullptr;
     int32_t vMet = 1, vMod = 1;
     TLyxCastiGP* Casti() const { return FCasti.get(); }
+    // The window's receiver: the point selection of "Vyber" answers there when it ends.
+    platform::TReceiverId Receiver() const { return FReceiver; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +56,11 @@ private:
     void NastavTlacitka();
     void PisPocet();
     void NaplnRes();
+    // "Vyber": the RES points chosen in the drawing's list through its grid and point selection; the end of
+    // that selection takes the selected points as the RES points.
+    void VyberRes();
+    void KonecVyberuRes();
+    TXyzObj0* Seznam() const;
     void Prekresli(bool nutne);
     void Spust(int64_t cmd);
     bool JeIskn() const;
@@ -62,6 +71,7 @@ private:
     int32_t FTypGP = 0;
     bool FBylStart = false;
     bool FFreeing = false;
+    platform::TReceiverId FReceiver = 0;
 };
 
 } // namespace tarvo

@@ -965,18 +965,7 @@ bool TFSezVybN::VyberDleSouboru(const std::string& FileName) {
     if (mode == 0)
         SelChange(&TXyzObj0::DeSelectAll);
     const bool on = mode != 2;
-    // The list's control updates and count notices come back also after a failure.
-    struct TVypnuto {
-        TXyzObj0& L;
-        explicit TVypnuto(TXyzObj0& l) : L(l) {
-            L.SetEnableCtrl(false);
-            L.SetSelCountDisable(true);
-        }
-        ~TVypnuto() {
-            L.SetEnableCtrl(true);
-            L.SetSelCountDisable(false);
-        }
-    } vypnuto(l);
+    const TBezZmenVyberu vypnuto(l);
     std::unique_ptr<TxFile> f;
     try {
         f = TxFile::openR(FileName);

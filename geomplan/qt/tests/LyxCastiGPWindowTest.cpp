@@ -4,7 +4,15 @@
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/DBgrType.h" // TGpDataObj
 #include "geomplan/tests/GpDrawingTest.h"
+#include "display/DGBroker.h"
+#include "display/DGData_S.h"      // TGDSourceS
+#include "display/DgData_SelDef.h" // SharedDefM
 #include "platform/Messages.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezLst.h"  // BindSezLstWindow
+#include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb, SezVybCtx
+#include "pointlists/tests/SezTestKit.h" // Bod
+#include "workdrawing/MainPomPort.h"
 #include "store/DWorkObj_Repos.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "store/tests/CatalogueBuilder.h"
@@ -14,7 +22,11 @@
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +37,15 @@ protected:
     void TearDown() override {
         ResetShell();
         GpDrawingTest::TearDown();
+    }
+    // A new drawing with its plan data and the window registered.
+    TUGpDataObj* DrawingWithPlan() {
+        OpenNew("casti.qyd", {Feature(1, Fea_Line, "Nova", 1, 0x200001)});
+        ShellWindows().Register(TWinClass::TFLyxCastiGP, [] { return std::make_unique<TFLyxCastiGP>(); });
+        WorkGdsPorts().Windows = &ShellWindows();
+        WorkGdsPorts().NewGpData = [] { return std::unique_ptr<TGpDataPort>(std::make_unique<TUGpDataObj>()); };
+        G->InitGP();
+        return dynamic_cast<TUGpDataObj*>(G->aGP);
     }
 };
 
@@ -56,12 +77,7 @@ TEST_F(LyxCastiGPWindow, WithoutAMapKindTheWindowTellsItAndClosesOnItsFirstShowi
 // The map kinds and the scale as command 143's window takes them: the refusal of a scale other than 1:1000,
 // "SVF" hidden for the kinds 1 and 5 whose "OK" needs a selection, and the caption counting the selection (none here).
 TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
-    OpenNew("casti.qyd", {Feature(1, Fea_Line, "Nova", 1, 0x200001)});
-    ShellWindows().Register(TWinClass::TFLyxCastiGP, [] { return std::make_unique<TFLyxCastiGP>(); });
-    WorkGdsPorts().Windows = &ShellWindows();
-    WorkGdsPorts().NewGpData = [] { return std::unique_ptr<TGpDataPort>(std::make_unique<TUGpDataObj>()); };
-    G->InitGP();
-    auto* plan = dynamic_cast<TUGpDataObj*>(G->aGP);
+    TUGpDataObj* plan = DrawingWithPlan();
     ASSERT_TRUE(plan && plan->FAgp);
     struct TCase {
         uint8_t TypGP;
@@ -97,6 +113,105 @@ TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
             platform::MessageBus().processPendingMessages();
         }
     }
+}
+
+// The window's selection definition, and "Vyber" of the RES points: the plan's points that the list holds are
+// shown and selected, the choice goes through the list's grid and point selection, and the points selected when
+// that selection ends become the plan's RES points, with the window back.
+TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionEnds) {
+    TUGpDataObj* plan = DrawingWithPlan();
+    ASSERT_TRUE(plan && plan->FAgp);
+    plan->FAgp->TypGP = 2;
+    R().Hdr0.hdrM.MerVyk = 1000;
+    R().TestOpenSez(false, 0); // the drawing's list, created unless it is open
+    ASSERT_TRUE(R().XSezObj);
+    TXyzObj0& l = *R().XSezObj;
+    const auto cb = [](uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 1, bo, 0); };
+    for (uint16_t bo = 1; bo <= 3; ++bo) {
+        TDSezRec_2 b = Bod(1230, 1, bo, 1000 + bo, 2000);
+        b.CbN = l.ToCislo(cb(bo));
+        ASSERT_GE(l.PutBod1(b, 0, ""), 0);
+    }
+    ASSERT_EQ(l.GetCount(), 3);
+    for (const uint16_t bo : {uint16_t(2), uint16_t(9)}) { // 9: not in the list
+        const TCisloBoduK k = cb(bo);
+        plan->FAgp->BodyResN.AppendRecord(&k);
+    }
+    BindSezLstWindow();
+    BindSezPrehVyb();
+    SelDefStartup();
+    struct TBezOken {
+        ~TBezOken() {
+            SelDefShutdown();
+            delete SezVybCtx().N;
+            SetCreateFsezLst(nullptr);
+            SezObjHooks().SelVyb = nullptr;
+            SezObjHooks().SezPreh = nullptr;
+        }
+    } bezOken;
+    const auto pump = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            platform::MessageBus().processPendingMessages();
+        }
+    };
+
+    TFLyxCastiGP& w = *ShellWindows().Get<TFLyxCastiGP>(TWinClass::TFLyxCastiGP);
+    const TSelDefParam& def = *SharedDefM();
+    EXPECT_EQ(def.SelStat & 0x2002, 0x2002);
+    for (int lvl = 1; lvl < 20; ++lvl)
+        EXPECT_EQ(def.LvlM[size_t(lvl)], (lvl >= 3 && lvl <= 8) || lvl == 11 || lvl == 17) << lvl;
+    EXPECT_TRUE(def.TypM[17] && def.TypM['q'] && def.TypM['x'] && def.TypM['s'] && def.TypM['y']);
+    EXPECT_FALSE(def.TypM['t'] || def.TypM['l']);
+    w.SetGDS(G.get());
+    w.Show();
+    pump();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.ListRes->count(), 1);
+    EXPECT_EQ(w.ListRes->item(0)->text().toStdString(), l.TiskCisBodK(cb(2)));
+    EXPECT_EQ(w.LabCount->text().toStdString(), "1");
+    EXPECT_EQ(l.SelCount(), 1);
+
+    ASSERT_TRUE(w.BtnRes->isEnabled());
+    w.BtnRes->click();
+    pump();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(l.SezGds() && l.SezGds()->GridObj()) << "the list's grid is open";
+    TFSezVybN* vyber = SezVybCtx().N;
+    ASSERT_TRUE(vyber && vyber->isVisible());
+    l.DeSelectAll();
+    for (const uint16_t bo : {uint16_t(3), uint16_t(1)})
+        if (l.GetBod(l.ToCislo(cb(bo))))
+            l.SetSelectRow(l.CurRec(), true);
+    vyber->BitBtn1->setEnabled(true);
+    vyber->BitBtn1->click();
+    pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pump();
+    std::vector<uint16_t> res;
+    for (int32_t i = 0; i < plan->FAgp->BodyResN.Count(); ++i) {
+        TCisloBoduK k;
+        std::memcpy(&k, plan->FAgp->BodyResN.GetRecPtr(i), sizeof k);
+        res.push_back(k.c3.bo);
+    }
+    EXPECT_EQ(res, (std::vector<uint16_t>{1, 3})) << "in the list's order";
+    EXPECT_EQ(w.ListRes->count(), 2);
+    EXPECT_EQ(w.LabCount->text().toStdString(), "2");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(MainPomPort().Cmd, 143);
+    EXPECT_FALSE(l.SezGds()->GridObj()) << "the grid closed";
+
+    // "Vyber jeden" ends an input the broker waits for, not its state 8.
+    TGDBroker* b = G->BRO();
+    ASSERT_TRUE(b);
+    for (const uint16_t st : {uint16_t(5), uint16_t(8)}) {
+        b->Status = st;
+        w.btJeden->click();
+        EXPECT_EQ(b->Status, st == 8 ? 8 : StatIdle) << st;
+    }
+    b->Status = StatIdle;
+    w.close();
+    pump();
 }
 
 } // namespace tarvo::test
