@@ -402,7 +402,7 @@ void TVfkImport::FinishLine() {
         if (Conn == 3 && el.nVertex() == 3)
             CloseCircle(el);
         if (Office)
-            el.eh().EFlag |= 0x0800;
+            el.eh().EFlag |= EFlagVfk;
         if (StavMark)
             el.eh().EFlag |= 0x0008;
         el.ComputeLimits();
@@ -676,7 +676,7 @@ void TVfkImport::BpejBoundaries() {
         if (codes.a != 0 || codes.b != 0)
             el.AddElAtr({reinterpret_cast<const uint8_t*>(&codes), sizeof codes});
         if (Office)
-            el.eh().EFlag |= 0x0800;
+            el.eh().EFlag |= EFlagVfk;
         el.ComputeLimits();
         R.AddObj(el);
         ElOpen = false;

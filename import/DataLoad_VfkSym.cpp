@@ -124,7 +124,7 @@ void TVfkImport::Finish(int64_t id, bool stavMark, uint16_t more) {
     if (Office && id != 0)
         el.AddElAtrI64(LinkType, id);
     if (Office)
-        el.eh().EFlag |= 0x0800;
+        el.eh().EFlag |= EFlagVfk;
     if (stavMark)
         el.eh().EFlag |= 0x0008;
     el.eh().EFlag |= more;
@@ -769,7 +769,7 @@ void TVfkImport::FinishMapObject() {
         if ((code == 115 || code == 121) && LastGeo == 3 && el.nVertex() == 3)
             CloseCircle(el);
         if (Office)
-            el.eh().EFlag |= 0x0800;
+            el.eh().EFlag |= EFlagVfk;
         el.eh().EFlag |= 0x0020;
         el.ComputeLimits();
         R.AddObj(el);

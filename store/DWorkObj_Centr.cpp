@@ -30,9 +30,9 @@ constexpr uint16_t pcSipka = 0x0020;
 // The flags of the element head that a packed number carries.
 int32_t ElemFlagMarks(uint16_t eflag) {
     int32_t m = 0;
-    if (eflag & 0x0800) {
+    if (eflag & EFlagVfk) {
         m |= 0x10000;
-        if (eflag & 0x1000)
+        if (eflag & EFlagVfkZrus)
             m |= 0x400;
     }
     if (eflag & (0x0008 | 0x0020))

@@ -151,8 +151,8 @@ void TObjLister::Head() {
     const uint8_t code = TypeCode(El.TypEl());
     if (!Ss.empty()) {
         std::string& last = Ss.back();
-        if (f & 0x0800)
-            last += (f & 0x1000) ? " - zrušit v NVF" : " - element z NVF";
+        if (f & EFlagVfk)
+            last += (f & EFlagVfkZrus) ? " - zrušit v NVF" : " - element z NVF";
         if (f & 0x0008)
             last += " (potvrzený GP)";
         if (f & 0x0020)
@@ -176,8 +176,8 @@ void TObjLister::Head() {
         std::string name = AnsiToUtf8(TrimBlanks(fr.Name.Str()));
         if (const int32_t ver = El.CentrVerze(); ver > 0)
             name = Format("%s^%d", {name, ver});
-        const bool before = (f & 0x0800) && (f & 0x1000) && (f & 0x0001);
-        const bool after = !(f & 0x0800) && (f & 0x0001);
+        const bool before = (f & EFlagVfk) && (f & EFlagVfkZrus) && (f & 0x0001);
+        const bool after = !(f & EFlagVfk) && (f & 0x0001);
         const char* prec = before ? " - před zpřesněním" : after ? " - po zpřesnění" : "";
         Add(Format(" %s:<%s> - %s {FID=%d TOPO=%d}%s", {typ, name, AnsiToUtf8(TrimBlanks(fr.Hint.Str())), int(fr.IDF),
                                                         int(fr.TopN), prec}));

@@ -51,7 +51,7 @@ constexpr uint16_t DeletedFlag = 0x8000;
 
 bool Preskocit(const TAbstractRepos& r, const TElemObj& el) {
     const uint16_t f = el.eh().EFlag;
-    return (f & efPominute) || (r.ModEditVFK() && (f & 0x800));
+    return (f & efPominute) || (r.ModEditVFK() && (f & EFlagVfk));
 }
 
 // The element types that may take part.

@@ -140,7 +140,7 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
     if (fill & 0x80)
         return;
     const uint16_t ef = el.eh().EFlag;
-    if (ef & 0x1000) {
+    if (ef & EFlagVfkZrus) {
         if (q != 0)
             return;
         Zru_VFK = true;

@@ -35,8 +35,6 @@ bool IsBlank(unsigned char c) {
     return c == ' ';
 }
 
-constexpr uint16_t EFlagBonSkip = 0x0800; // lines the soil-quality check leaves alone
-
 // A whole number of a column of a delimited text, blanks and quotes around it dropped.
 bool ColumnInt(std::string text, char quote, int32_t& v) {
     const auto blank = [quote](unsigned char c) { return c <= ' ' || (quote && c == uint8_t(quote)); };
@@ -224,7 +222,8 @@ void TGdsPoly::LyxVybBonLine() {
         while (r.NextObjekt(r.wSt)) {
             TElemObj& el = *r.wSt.ActObj;
             const uint8_t* rec = nullptr;
-            if ((el.eh().EFlag & EFlagBonSkip) || el.GetPElAtr(atLineCentr, rec) < 0 || !rec)
+            // Lines from the exchange file are left alone.
+            if ((el.eh().EFlag & EFlagVfk) || el.GetPElAtr(atLineCentr, rec) < 0 || !rec)
                 continue;
             TLineCentrID id;
             std::memcpy(&id, rec + sizeof(TElAtr_hdr), sizeof id);

@@ -228,7 +228,7 @@ TVfkExpElem VfkExpElem(TGdsPoly& g, const TElemObj& el, const TFeatureRec& f) {
         const TCisloBoduKM cb = el.SymbCBN();
         e.Bod = Bod(cb, kind, p, IsUndefDPoint(pol) ? pol : Out(g, pol), el.SymbKK());
         if (e.Bod.HasNumber)
-            ZeSeznamu(r, VlastniBod(cb, true, el.XYD(), pol, el.SymbKK()), 0, e.Bod);
+            ZeSeznamu(r, VlastniBod(cb, true, el.XYD(), pol, el.SymbKK()), el.SymbolM().StatV, e.Bod);
     }
     return e;
 }
