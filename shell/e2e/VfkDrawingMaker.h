@@ -1,9 +1,11 @@
 // The drawing of all areas of a VFK work database (open kind 11), made through the work drawing with the
 // program's loader and data module, as the cadastral window has the main window make it; its parcel
-// numbers, the vertices of its boundaries of code 219 and the box of all its elements' vertices counted.
+// numbers (their text points and parcels), the vertices of its boundaries of code 219 and the box of all its
+// elements' vertices counted.
 #pragma once
 
-#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "cadastre/db/tests/KnTestDb.h"  // ExportVseDb
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
 #include "import/DataLoad.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -44,9 +46,10 @@ public:
                 r.LFeaM->SetIDF(el.IdfEl());
                 code = r.LFeaM->aFeat().LyxFea;
             }
-            if (code == 18 || code == 28)
+            if (code == 18 || code == 28) {
                 Numbers.push_back(el.XYCTxD());
-            else if (code == 219)
+                el.ToNParCisVfk(NumberParcels.emplace_back());
+            } else if (code == 219)
                 for (int32_t i = 0; i < el.nVertex(); ++i)
                     Vertices.push_back(el.GetXY(i));
             for (int32_t i = 0; i < el.nVertex(); ++i) {
@@ -90,6 +93,7 @@ public:
     }
 
     std::vector<TDPoint> Numbers;
+    std::vector<TParCisVFKA> NumberParcels; // of each number
     std::vector<TDPoint> Vertices;
     TDRect Box{1e300, 1e300, -1e300, -1e300}; // of every element's vertices
 };

@@ -3,12 +3,17 @@
 // in S-JTSK; the connection test of the start enables the commands; "Heslo WSDP" opens the account dialog;
 // "ČÚZK mapy WMS" connects the mock's cadastral layer, whose image the map then shows about the notes;
 // "ČÚZK nahlížení do KN" with a click in the map opens "Nahlížení do KN" on the mock's parcel page for the
-// clicked point, and the screen shows the window with its page drawn.
+// clicked point, and the screen shows the window with its page drawn. Then the drawing of the outside VFK
+// sample's work database, opened for viewing: the command and a click on a parcel number search the viewing
+// for that parcel.
 //
 // Usage: tarvo_xvfb_nahlizeni <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/TestWebServer.h"
+#include "shell/e2e/VfkDrawingMaker.h"
 #include "webviewing/qt/tests/NahlizeniPages.h"
 
 #include <httplib.h>
@@ -22,6 +27,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -147,6 +153,82 @@ bool ClickHiddenTool(const QRect& toolbars, const QString& tool) {
     return false;
 }
 
+// The sample's drawing from the command line, for viewing, zoomed in until its parcel numbers show: "ČÚZK
+// nahlížení do KN" and a click on the number shown that stands farthest from the others search the viewing
+// for that parcel by its number.
+void ClickTheParcelNumber(const TXvfbRun& check, TMockOffice& office, const QString& kept) {
+    if (ExportVseDb().empty()) {
+        std::printf("no outside test data: the parcel number's click skipped\n");
+        return;
+    }
+    TDrawingMaker maker;
+    const std::string drawing = maker.MakeFromSample(check.home.toStdString(), TARVO_LYXFEAT);
+    Check(!drawing.empty() && !maker.Numbers.empty(), "the sample's work database becomes a drawing");
+    if (drawing.empty() || maker.Numbers.empty())
+        return;
+    const std::string channel = "xvfbknpar" + std::to_string(QCoreApplication::applicationPid());
+    QProcess program;
+    StartProgram(program, check.tarvo, ProgramEnvironment(check.home),
+                 {QString::fromStdString(drawing), QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts with the drawing");
+    InitDrawingPalette();
+    QRect box;
+    const QImage whole = WaitForTheBoundaries(program, ParcelBoundaryColour, box);
+    const TScreenMap fitted = TMapOnScreen(whole, ParcelBoundaryColour, maker.Vertices).Map();
+    const QRect map = MapAreaFromLeft(whole, box);
+    // The numbers are too small to be drawn in the whole drawing: "Zoom +" three times by its key.
+    FocusMainWindow(program);
+    for (int i = 0; i < 3; ++i) {
+        Xdotool({"key", "plus"});
+        Settle(800);
+    }
+    QImage zoomed = WaitForStillScreen(program, 60000);
+    if (zoomed.isNull())
+        zoomed = GrabScreen();
+    const TZoomed view = ZoomedMap(fitted, map, maker.Vertices, TInkMask(zoomed, ParcelBoundaryColour));
+    const QRect inner = map.adjusted(40, 40, -40, -40);
+    size_t alone = maker.Numbers.size();
+    double farthest = 0;
+    for (size_t i = 0; i < maker.Numbers.size(); ++i) {
+        if (!inner.contains(view.Map(maker.Numbers[i]).toPoint()))
+            continue;
+        double nearest = 1e300;
+        for (size_t j = 0; j < maker.Numbers.size(); ++j)
+            if (j != i)
+                nearest = std::min(nearest, std::hypot(maker.Numbers[i].X - maker.Numbers[j].X,
+                                                       maker.Numbers[i].Y - maker.Numbers[j].Y));
+        if (nearest > farthest)
+            farthest = nearest, alone = i;
+    }
+    Check(alone < maker.Numbers.size(), "the zoomed map shows parcel numbers");
+    if (alone < maker.Numbers.size()) {
+        const TParCisVFKA& parcel = maker.NumberParcels[alone];
+        const std::string number =
+            std::to_string(parcel.PC) + "/" + (parcel.POD != 0 ? std::to_string(parcel.POD) : std::string());
+        const QRect frame = WindowRect(MainWindowOf(QString::number(program.processId())));
+        Check(ClickHiddenTool(QRect(frame.left(), frame.top(), frame.width(), 140),
+                              QString::fromUtf8("ČÚZK nahlížení do KN")),
+              "the toolbar offers \"ČÚZK nahlížení do KN\" over the drawing");
+        Settle(500);
+        const QPoint at = view.Map(maker.Numbers[alone]).toPoint();
+        std::printf("  zoom %.2f: the number of %s at (%d, %d), %.0f m from the next\n", view.Zoom,
+                    number.c_str(), at.x(), at.y(), farthest);
+        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        const QString viewing = WaitForWindowNamed(QString::number(program.processId()),
+                                                   QString::fromUtf8("Nahlížení do KN"), 30000);
+        Check(!viewing.isEmpty(), "the click on the number opens \"Nahlížení do KN\"");
+        QElapsedTimer t;
+        t.start();
+        while (office.Pages.Hledano().empty() && t.elapsed() < 30000 && program.state() == QProcess::Running)
+            Settle(300);
+        std::printf("  the parcel searched: %s\n", office.Pages.Hledano().c_str());
+        Check(office.Pages.Hledano() == number, "the viewing searches the clicked number's parcel");
+    }
+    if (Failures > 0)
+        GrabScreen().save(kept + "parcel.png");
+    Check(EndThroughTheChannel(program, channel) == 0, "the program with the drawing ends with exit code 0");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -238,5 +320,6 @@ int main(int argc, char** argv) {
     const int rc = EndThroughTheChannel(program, channel);
     std::printf("  exit %d, status %d\n", rc, int(program.exitStatus()));
     Check(rc == 0, "it ends with exit code 0");
+    ClickTheParcelNumber(check, office, kept);
     return Outcome(kept);
 }

@@ -687,4 +687,52 @@ int EndThroughTheMenuOf(QProcess& program) {
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
+QRect MapAreaFromLeft(const QImage& screen, const QRect& box) {
+    auto white = [&](int x, int y) { return (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF; };
+    const int x = 3;
+    int top = box.center().y(), bottom = top;
+    while (top > 0 && white(x, top - 1))
+        --top;
+    while (bottom + 1 < screen.height() && white(x, bottom + 1))
+        ++bottom;
+    int right = x;
+    while (right + 1 < screen.width() && white(right + 1, top + 1))
+        ++right;
+    return QRect(QPoint(0, top), QPoint(right, bottom));
+}
+
+TZoomed ZoomedMap(const TScreenMap& whole, const QRect& map, const std::vector<TDPoint>& vertices,
+                  const TInkMask& ink) {
+    const QPointF c = QRectF(map).center();
+    const QRectF near(c - QPointF(map.width(), map.height()) / 3.5, QSizeF(map.size()) / 1.75);
+    std::vector<TDPoint> shown, some;
+    for (const TDPoint& v : vertices)
+        if (near.contains(whole(v)))
+            shown.push_back(v);
+    for (size_t i = 0; i < shown.size(); i += 4)
+        some.push_back(shown[i]);
+    TZoomed best;
+    QPointF bestD;
+    double bestZ = -1e300;
+    auto tryAt = [&](const std::vector<TDPoint>& points, double k, QPointF d, int r, double chance) {
+        const TFit f = FitOf(whole.Zoomed(k, c, d), points, ink, map, r);
+        if (const double z = f.Surprise(chance); z > bestZ)
+            bestZ = z, best = {whole.Zoomed(k, c, d), k, chance, f}, bestD = d;
+    };
+    const double chance2 = ink.Chance(map, 2);
+    for (double k = 2; k < 40; k *= 1.015)
+        for (int dy = -32; dy <= 32; dy += 4)
+            for (int dx = -32; dx <= 32; dx += 4)
+                tryAt(some, k, QPointF(dx, dy), 2, chance2);
+    const double coarseK = best.Zoom;
+    const QPointF coarseD = bestD;
+    const double chance1 = ink.Chance(map, 1);
+    bestZ = -1e300;
+    for (double k = coarseK * 0.98; k < coarseK * 1.02; k *= 1.001)
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                tryAt(shown, k, coarseD + QPointF(dx, dy), 1, chance1);
+    return best;
+}
+
 } // namespace tarvo::test

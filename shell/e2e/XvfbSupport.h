@@ -237,6 +237,21 @@ struct TFit {
 TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMask& ink, const QRect& area,
            int r);
 
+// The map of the main window on the screen: the run of white rows at the screen's left edge around the box's
+// middle row, and the run of white columns along the map's second row.
+QRect MapAreaFromLeft(const QImage& screen, const QRect& box);
+
+// The zoom about the map's middle (and the few pixels the middle may be off) that puts the vertices shown on
+// boundary pixels most surely: coarse over zooms of 2 to 40 with a quarter of the vertices, then fine about
+// the best with all. Only the vertices that such a zoom can show take part.
+struct TZoomed {
+    TScreenMap Map;
+    double Zoom = 1, Chance = 0;
+    TFit Fit;
+};
+TZoomed ZoomedMap(const TScreenMap& whole, const QRect& map, const std::vector<TDPoint>& vertices,
+                  const TInkMask& ink);
+
 // Where the map shows world points, read off the boundaries drawn in the colour ink on the screen. The box of
 // the ink is taken for the box of the vertices, with the exchange and the signs of the axes that put most
 // vertices on the ink; then the scale and the place are fitted so that the most vertices fall on the ink, as

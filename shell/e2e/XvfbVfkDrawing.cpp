@@ -38,69 +38,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-namespace {
-
-// The map: the run of white rows at the screen's left edge around the box's middle row, and the run of
-// white columns along the map's second row.
-QRect MapArea(const QImage& screen, const QRect& box) {
-    auto white = [&](int x, int y) { return (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF; };
-    const int x = 3;
-    int top = box.center().y(), bottom = top;
-    while (top > 0 && white(x, top - 1))
-        --top;
-    while (bottom + 1 < screen.height() && white(x, bottom + 1))
-        ++bottom;
-    int right = x;
-    while (right + 1 < screen.width() && white(right + 1, top + 1))
-        ++right;
-    return QRect(QPoint(0, top), QPoint(right, bottom));
-}
-
-// The zoom about the map's middle (and the few pixels the middle may be off) that puts the vertices
-// shown on boundary pixels most surely: coarse over zooms of 2 to 40 with a quarter of the vertices,
-// then fine about the best with all. Only the vertices that such a zoom can show take part.
-struct TZoomed {
-    TScreenMap Map;
-    double Zoom = 1, Chance = 0;
-    TFit Fit;
-};
-
-TZoomed ZoomedMap(const TScreenMap& whole, const QRect& map, const std::vector<TDPoint>& vertices,
-                  const TInkMask& ink) {
-    const QPointF c = QRectF(map).center();
-    const QRectF near(c - QPointF(map.width(), map.height()) / 3.5, QSizeF(map.size()) / 1.75);
-    std::vector<TDPoint> shown, some;
-    for (const TDPoint& v : vertices)
-        if (near.contains(whole(v)))
-            shown.push_back(v);
-    for (size_t i = 0; i < shown.size(); i += 4)
-        some.push_back(shown[i]);
-    TZoomed best;
-    QPointF bestD;
-    double bestZ = -1e300;
-    auto tryAt = [&](const std::vector<TDPoint>& points, double k, QPointF d, int r, double chance) {
-        const TFit f = FitOf(whole.Zoomed(k, c, d), points, ink, map, r);
-        if (const double z = f.Surprise(chance); z > bestZ)
-            bestZ = z, best = {whole.Zoomed(k, c, d), k, chance, f}, bestD = d;
-    };
-    const double chance2 = ink.Chance(map, 2);
-    for (double k = 2; k < 40; k *= 1.015)
-        for (int dy = -32; dy <= 32; dy += 4)
-            for (int dx = -32; dx <= 32; dx += 4)
-                tryAt(some, k, QPointF(dx, dy), 2, chance2);
-    const double coarseK = best.Zoom;
-    const QPointF coarseD = bestD;
-    const double chance1 = ink.Chance(map, 1);
-    bestZ = -1e300;
-    for (double k = coarseK * 0.98; k < coarseK * 1.02; k *= 1.001)
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                tryAt(shown, k, coarseD + QPointF(dx, dy), 1, chance1);
-    return best;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     TXvfbRun check(argc, argv);
     if (check.tarvo.isEmpty())
@@ -131,7 +68,7 @@ int main(int argc, char** argv) {
     QFile::remove(kept);
     screen.save(kept);
     // The drawing fitted into the map: the boundaries span most of the map in one direction.
-    const QRect map = MapArea(screen, box);
+    const QRect map = MapAreaFromLeft(screen, box);
     const TScreenMap whole = TMapOnScreen(screen, boundary, maker.Vertices).Map();
     const TFit wholeFit = FitOf(whole, maker.Vertices, TInkMask(screen, boundary), map, 2);
     Check(wholeFit.OnInk() >= 0.75, "the boundaries are drawn through the drawing's vertices (" +

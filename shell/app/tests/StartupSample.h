@@ -1,5 +1,5 @@
 // The drawing the program makes of the outside sample's work database with its own catalogue, linked to
-// that database and under edit in the running program.
+// that database and under edit in the running program, or made only.
 #pragma once
 
 #include "platform/Messages.h"
@@ -15,9 +15,9 @@
 
 namespace tarvo::test {
 
-// change runs on the drawing before the program takes it.
-inline TGdsPoly& SampleDrawing(const std::string& db, const std::function<void(TGdsPoly&)>& change = {}) {
-    // The new drawing's dialog is answered as the test support's drawings are.
+// The drawing of all areas of the work database, made with the program's catalogue as the cadastral window
+// makes it (its new drawing's dialog answered as the test support's drawings are).
+inline std::unique_ptr<TGdsPoly> MadeSampleDrawing(const std::string& db) {
     TScriptedWorkDialogs scripted;
     TWorkGdsDialogs* const real = WorkGdsPorts().Dialogs;
     WorkGdsPorts().Dialogs = &scripted;
@@ -26,14 +26,19 @@ inline TGdsPoly& SampleDrawing(const std::string& db, const std::function<void(T
         ~TRestore() { WorkGdsPorts().Dialogs = Real; }
     } restore{real};
     TDataLoadPar dlp;
-    const std::string catalogue = TARVO_PROGRAM_DIR "/LyxFeat.bin";
+    return TGdsPoly::CreateObj(MainPom().GDB.get(), db, TARVO_PROGRAM_DIR "/LyxFeat.bin", 11, ss_qyd, false,
+                               dlp, true);
+}
+
+// change runs on the drawing before the program takes it.
+inline TGdsPoly& SampleDrawing(const std::string& db, const std::function<void(TGdsPoly&)>& change = {}) {
     std::string file;
     {
-        std::unique_ptr<TGdsPoly> made =
-            TGdsPoly::CreateObj(MainPom().GDB.get(), db, catalogue, 11, ss_qyd, false, dlp, true);
+        std::unique_ptr<TGdsPoly> made = MadeSampleDrawing(db);
         file = made->SourceName();
         made->CreateAdoDgx(db, file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
     }
+    TDataLoadPar dlp;
     auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, {}, otEdit, ss_qyd, false, dlp, true);
     TGdsPoly& g = *d;
     g.SetAKatuze_Kod(693936);
