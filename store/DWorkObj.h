@@ -69,6 +69,7 @@ constexpr uint16_t efNeexport = 0x0028;
 // Head flags of an element the walks over the drawing pass over: never used (efNeexport) or of the other
 // state (0x8000).
 constexpr uint16_t efPominute = 0x8000 | efNeexport;
+constexpr uint16_t efZpresneno = 0x0001; // a line of a refinement: its cancelled original or its new line
 constexpr uint16_t efDepend = 0x0010;
 constexpr uint16_t efBezCisel = 0x0100;
 constexpr uint16_t efJenNacrt = 0x0200;
@@ -207,6 +208,9 @@ public:
     // Taken over from VFK data: the head flag, from which the store also marks a centroid's index record.
     bool ElZVFK() const { return eh().EFlag & EFlagVfk; }
     bool ElZrusVFK() const { return eh().EFlag & EFlagVfkZrus; }
+    // " - před zpřesněním" on a refined line's cancelled original from the exchange file, " - po zpřesnění" on
+    // its new line, else empty.
+    const char* ZpresneniText() const;
     void SetElZrusVFK(bool v) { SetEFlagBit(EFlagVfkZrus, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }
     void SetCastGP(bool v) { SetEFlagBit(efCastGP, v); }

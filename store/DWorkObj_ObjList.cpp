@@ -176,9 +176,7 @@ void TObjLister::Head() {
         std::string name = AnsiToUtf8(TrimBlanks(fr.Name.Str()));
         if (const int32_t ver = El.CentrVerze(); ver > 0)
             name = Format("%s^%d", {name, ver});
-        const bool before = (f & EFlagVfk) && (f & EFlagVfkZrus) && (f & 0x0001);
-        const bool after = !(f & EFlagVfk) && (f & 0x0001);
-        const char* prec = before ? " - před zpřesněním" : after ? " - po zpřesnění" : "";
+        const char* prec = El.ZpresneniText();
         Add(Format(" %s:<%s> - %s {FID=%d TOPO=%d}%s", {typ, name, AnsiToUtf8(TrimBlanks(fr.Hint.Str())), int(fr.IDF),
                                                         int(fr.TopN), prec}));
         if (R.JeProjKresleni()) {
@@ -554,6 +552,15 @@ void TAbstractRepos::SelObjList(const TObjSelect& oi, std::vector<std::string>& 
         d += Format("<%s > %12.*f%12.*f", {KKToStr(rec.KK.TpObr(), true, "-"), dm, pol.Y, dm, pol.X});
     }
     ss.push_back(d);
+}
+
+const char* TElemObj::ZpresneniText() const {
+    const uint16_t f = eh().EFlag;
+    if (!(f & efZpresneno))
+        return "";
+    if (!(f & EFlagVfk))
+        return " - po zpřesnění";
+    return (f & EFlagVfkZrus) ? " - před zpřesněním" : "";
 }
 
 } // namespace tarvo

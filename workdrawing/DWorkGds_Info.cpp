@@ -32,7 +32,6 @@ using platform::Format;
 
 namespace objinfo {
 
-constexpr uint16_t efRefined = 0x0001;
 constexpr uint16_t efNeprovGP = 0x0008;
 constexpr uint16_t efOrMapa = 0x0020;
 
@@ -201,8 +200,6 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
     if (f & EFlagVfk)
         pre = ((f & EFlagVfkZrus) ? "*" : "+") + pre;
     const std::string plan = (f & efOrMapa) ? "(or.mapa)" : (f & efNeprovGP) ? "(nepr.GP)" : "";
-    const bool before = (f & EFlagVfk) && (f & EFlagVfkZrus) && (f & efRefined);
-    const bool after = !(f & EFlagVfk) && (f & efRefined);
     const TMenuFastFnRec* entry = nullptr;
     const std::string proj = el.IdfEl() ? el.GetProjCaption(entry) : std::string();
     const uint8_t t = el.TypEl();
@@ -260,10 +257,8 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
             TLineCentrID b;
             std::memcpy(&b, rec + sizeof(TElAtr_hdr), sizeof b);
             extra = Format(" Bpej_1=%d Bpej_2=%d", {b.side[0].ElInd, b.side[1].ElInd});
-        } else if (after) {
-            extra = " - po zpřesnění";
-        } else if (before) {
-            extra = " - před zpřesněním";
+        } else {
+            extra = el.ZpresneniText();
         }
     }
     return line + proj + plan + extra;

@@ -117,13 +117,9 @@ TFSelCell& SelCellWindow(QWidget* Owner) {
 void ShowCellLibrary(QWidget* Owner, const std::string& lib) {
     if (!platform::FileExists(lib))
         return;
-    TFSelCell& p = SelCellWindow(Owner);
-    try {
-        p.SetLibName(lib);
-    } catch (const std::exception& e) {
-        ShellDialogs().ShowMessage(e.what());
-    }
-    p.show();
+    SelCellWindow(Owner);
+    ReloadCellLibrary(lib);
+    SelCellWindow()->show();
 }
 
 TFSelCell* ReloadCellLibrary(const std::string& lib) {
