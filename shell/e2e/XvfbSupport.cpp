@@ -162,23 +162,27 @@ bool ClickText(const QString& text, const QRect& area, int ms) {
 
 QPoint WaitForTextIn(QProcess& program, const QString& window, const QString& text, int ms,
                      TCaption caption) {
-    QPoint before;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms && program.state() == QProcess::Running) {
-        Xdotool({"windowraise", window});
-        const QRect place = WindowRect(window);
-        const QPoint at = place.isEmpty() ? QPoint() : TextOnScreen(GrabScreen(), text, place, caption);
-        if (!at.isNull() && at == before)
-            return at;
-        before = at;
-        Settle(300);
-    }
-    return {};
+    Xdotool({"windowraise", window});
+    QPoint at;
+    const QImage shown = WaitForScreen(
+        program,
+        [&](const QImage& screen) {
+            const QRect place = WindowRect(window);
+            const QPoint now = place.isEmpty() ? QPoint() : TextOnScreen(screen, text, place, caption);
+            const bool same = !now.isNull() && (at.isNull() || now == at);
+            at = now;
+            Xdotool({"windowraise", window}); // for the next grab
+            return same;
+        },
+        ms);
+    return shown.isNull() ? QPoint() : at;
 }
 
 bool ClickTextIn(QProcess& program, const QString& window, const QString& text, int ms) {
-    return ClickAt(text, WaitForTextIn(program, window, text, ms));
+    const QPoint at = WaitForTextIn(program, window, text, ms);
+    if (!at.isNull())
+        Xdotool({"windowraise", window}); // the main window may have raised itself since the last grab
+    return ClickAt(text, at);
 }
 
 QRect LineInkBox(const QImage& screen) {

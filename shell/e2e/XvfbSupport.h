@@ -61,14 +61,14 @@ QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000,
 bool ClickText(const QString& text, const QRect& area, int ms = 20000);
 
 // Waits up to ms, while the program runs, for the text to show in the program's window (TextOnScreen) at the
-// same place in two grabs in a row, the window raised before each grab: no window manager runs here to keep
-// a tool window above the main window, which raises itself when a busy state ends, and a window still being
-// placed or drawn moves its text. Its centre, null when the time is up.
+// same place in two grabs in a row (WaitForScreen), the window raised before each grab: no window manager
+// runs here to keep a tool window above the main window, which raises itself when a busy state ends, and a
+// window still being placed or drawn moves its text. Its centre, null when the time is up.
 QPoint WaitForTextIn(QProcess& program, const QString& window, const QString& text, int ms = 20000,
                      TCaption caption = TCaption::Enabled);
 
-// Clicks the text once it shows in the window (WaitForTextIn); false, and the check failed, when it did not
-// show in time.
+// Clicks the text once it shows in the window (WaitForTextIn), the window raised once more right before the
+// click; false, and the check failed, when it did not show in time.
 bool ClickTextIn(QProcess& program, const QString& window, const QString& text, int ms = 20000);
 
 // The drawn line's colour in the map: colour 3 of the drawing palette.
