@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tarvo {
@@ -15,12 +16,41 @@ std::function<bool(const QUrl&)>& HyperlinkOpener() {
     return opener;
 }
 
+std::function<bool(const std::string&)>& WebLinkViewer() {
+    static std::function<bool(const std::string&)> viewer;
+    return viewer;
+}
+
+namespace {
+
+// The link as stored: up to the first carriage return, a hyperlink's "#address#" without its marks.
+QString StoredLink(std::string link) {
+    link.resize(std::min(link.size(), link.find('\r')));
+    if (!link.empty() && link.front() == '#') {
+        link.erase(0, 1);
+        if (!link.empty() && link.back() == '#')
+            link.pop_back();
+    }
+    QString text = QString::fromStdString(link).trimmed();
+    if (text.startsWith("www.", Qt::CaseInsensitive))
+        text.prepend("http://");
+    return text;
+}
+
+} // namespace
+
 int OpenHyperlink(const std::string& link, const std::string& exPath) {
-    const QString text = QString::fromStdString(link).trimmed();
+    const QString text = StoredLink(link);
+    if (text.isEmpty())
+        return 0;
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();
     QUrl target;
-    if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+    if (scheme == "http" || scheme == "https") {
+        if (WebLinkViewer() && WebLinkViewer()(text.toStdString()))
+            return 0;
+        target = url;
+    } else if (scheme == "mailto") {
         target = url;
     } else {
         // A drive letter reads as a one-letter scheme: such names are files as well.

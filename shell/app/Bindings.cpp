@@ -99,6 +99,8 @@
 #include "dgn/tools/qt/DbToDgn.h"     // CreateDbToDgn
 #include "dgn/tools/qt/DgnDavka.h"    // DgnDavkaCmd, DgnDavkaProvadi, DgnDavkaAddMsl
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtHyperlink.h" // WebLinkViewer
+#include "display/DgData_WebBrow.h"    // WebBrow08
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
 #include "formats/dxf/qt/DxfLvl.h"
@@ -909,6 +911,19 @@ void TProgramBindings::Bind() {
     F->StandIns.Bind();
 }
 
+bool OpenInWebViewer(const std::string& url) {
+    TFWebBrow08* w = WebBrow08();
+    if (!w)
+        return false;
+    if (w->URLsText() != url)
+        w->SetHomePg(url);
+    if (auto* q = dynamic_cast<QWidget*>(w)) {
+        q->show();
+        q->raise();
+    }
+    return true;
+}
+
 void ApplyPrinterSetup() {
     auto* printer = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer());
     const TPrinterSetup& setup = MainPom().PrinterSetup;
@@ -936,6 +951,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
     SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });
+    WebLinkViewer() = &OpenInWebViewer;
     ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
     ShellWindows().Register(TWinClass::TMpChild3dF,
                             [&main] { return std::make_unique<TMpChild3dShellWindow>(*main.MdiArea()); });
@@ -991,6 +1007,7 @@ void TProgramBindings::Unbind() {
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     SetWebBrow08Factory(nullptr);
+    WebLinkViewer() = nullptr;
     PrintQtCtx().Reset();
     F->LoadOle.reset();
     OpenTable().Clear();

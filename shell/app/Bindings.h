@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace tarvo {
 
@@ -12,6 +13,10 @@ class TWorkGdsDialogs;
 
 // The shell's printer set-up applied to the program's printer (the set-up's hook, and once at start-up).
 void ApplyPrinterSetup();
+
+// A web address in the program's web viewer: its start page unless it shows the address already, the window
+// shown; false when the program has no viewer. The link fields' opener hands web addresses to it.
+bool OpenInWebViewer(const std::string& url);
 
 // The work drawing's dialogs through the shell's one dialogs port, as the start-up binds them.
 std::unique_ptr<TWorkGdsDialogs> NewWorkDialogs();

@@ -29,6 +29,7 @@
 #include "printing/qt/SetDtSet.h"         // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
 #include "shell/TarvoVersion.h"
+#include "foundation/qt/QtHyperlink.h" // WebLinkViewer
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/model/qt/OpenDGN.h" // OpenDgnPorts
 #include "shell/ShellDialogs.h"   // OpenDgnShellSeed
@@ -323,6 +324,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         }
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         check(MainPomPort().ProgramVersion() == TarvoFileVersion, "TMainPom.ProgramVersion");
+        using TWebViewer = bool (*)(const std::string&);
+        const auto* viewer = WebLinkViewer().target<TWebViewer>();
+        check(viewer && *viewer == &OpenInWebViewer, "WebLinkViewer");
         // The coordinate conversions: the transformer, the displayed systems and the S-42 input.
         using TNewEtrf = std::unique_ptr<TEtrfKro2000> (*)(uint32_t);
         const auto* etrf = EtrfKroCtx().Factory.target<TNewEtrf>();
