@@ -5,22 +5,29 @@ Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
   module <name>                         the module's name: namespace, file names
-  ns <key> <path>                       a namespace by key, its path under the office base URI
+  ns <key> <path>                       a namespace by key, its path under the office base URI, or a
+                                        URI of its own ("http://...", "urn:..."), as XML Schema's
   port <name> <ns key>                  the port type in its service namespace
   op <name> <request element> <response element>
   actions <action>...                   the SOAPActions of the operations in order (paths)
   pattern <path>                        one SOAPAction pattern ("%operationName%")
-  enum <name> <ns key> <literal>...     an enumeration; literals that are no identifiers are named by the rules
+  enum <name> <ns key> <literal>... [xml=<XML name>]
+                                        an enumeration; literals that are no identifiers are named by the rules
   string <name> <ns key>                a string alias
   unsigned <name> <ns key>              an unsigned alias
   decimal <name> <ns key>               a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
-  array <name> <ns key> <item>          an array type of the item type
+  array <name> <ns key> <item> [xml=<XML name>]
+                                        an array type of the item type
   class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
   element <name> <ns key> <type class>  a message element: a class of its type, no members
   member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified]
          [item=<name>] [ns=<ns key>] [xml=<XML name>]
                                         a member of the class above, in schema order; a list
-                                        (wrapped, or inline with unbounded) has its array type
+                                        (wrapped, or inline with unbounded) has its array type; a
+                                        name the program cannot take (a reserved word) is taken with
+                                        a trailing underscore, its XML name kept as its external name
+A member row after any row but a class row, and a name or namespace that an annotation cannot carry (a
+double quote, a bracket or a comma in it), are errors of the table.
 """
 import re
 import sys
@@ -38,6 +45,15 @@ BUILTIN = {  # XML name: C++ field type, type information
     "dateTime": ("std::unique_ptr<soap::TXSDateTime>", "soap::TXSDateTime::TypeInfo()"),
     "date": ("std::unique_ptr<soap::TXSDate>", "soap::TXSDate::TypeInfo()"),
 }
+# Names a member cannot have as they stand: the words the type generator reserves, names that clash with
+# the generated classes' own, and the C++ keywords.
+RESERVED = {"begin", "end", "type", "unit", "name", "rows"} | {
+    "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+    "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export",
+    "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace",
+    "new", "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public", "register",
+    "return", "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true",
+    "try", "typedef", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor"}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
            "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
 
@@ -61,6 +77,13 @@ def cstr(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def annotated(value, what):
+    """The value as an annotation carries it between its double quotes."""
+    if any(c in value for c in '"[],'):
+        sys.exit(f"{what}: {value!r} cannot stand in an annotation")
+    return value
+
+
 class Module:
     def __init__(self, rows):
         self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
@@ -80,18 +103,21 @@ class Module:
             elif kind == "pattern":
                 self.pattern = args[0]
             elif kind == "member":
+                if not self.types or self.types[-1]["kind"] != "class":
+                    sys.exit(f"line {line_no}: a member row after a row that is no class")
                 self.types[-1]["members"].append(self.member(args))
             elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False}
+                options = [a for a in args[2:] if a.startswith("xml=")] if kind in ("enum", "array") else []
                 if kind == "enum":
                     taken = set()
-                    t["literals"] = [(lit, identifier(lit, taken)) for lit in args[2:]]
+                    t["literals"] = [(lit, identifier(lit, taken)) for lit in args[2:] if lit not in options]
                 elif kind == "array":
                     t["item"] = args[2]
                 elif kind == "element":
                     t["base"] = args[2]
-                for a in args[2:] if kind == "class" else []:
+                for a in options + (args[2:] if kind == "class" else []):
                     if a == "literal":
                         t["literal"] = True
                     elif a.startswith("base="):
@@ -114,7 +140,15 @@ class Module:
                 m[key] = value
             else:
                 sys.exit(f"member {args[0]}: unknown option {a}")
+        if m["name"] in RESERVED:
+            m["xml"] = m["xml"] or m["name"]
+            m["name"] += "_"
         return m
+
+    def uri(self, key):
+        """The expression of a namespace's URI: under the office base URI at run time unless its own."""
+        path = self.ns[key]
+        return cstr(path) if re.match(r"[a-z][a-z0-9+.-]*:", path) else f"base + {cstr(path)}"
 
     def info(self, type_name):
         """The type information expression of a type by its name."""
@@ -190,14 +224,26 @@ class Module:
     # The source
 
     def annotation(self, m):
-        parts = []
+        """The expression of the member's annotation; None when it needs none. The namespace is the
+        office base URI's at run time, followed by its path."""
+        what = f"member {m['name']}"
+        pairs = []
         if m["item"]:
-            parts.append(f'ArrayItemName=\\"{m["item"]}\\"')
+            pairs.append(("ArrayItemName", annotated(m["item"], what)))
         if m["ns"]:
-            parts.append(f'Namespace=\\"" + base + {cstr(self.ns[m["ns"]])} + "\\"')
+            pairs.append(("Namespace", None))
         if m["xml"]:
-            parts.append(f'ExtName=\\"{m["xml"]}\\"')
-        return '"[' + ", ".join(parts) + ']"' if parts else None
+            pairs.append(("ExtName", annotated(m["xml"], what)))
+        if not pairs:
+            return None
+        text = "[" + ", ".join(f'{key}="{value if value is not None else chr(0)}"' for key, value in pairs) + "]"
+        if not m["ns"]:
+            return cstr(text)
+        before, after = text.split(chr(0))
+        uri = annotated(self.ns[m["ns"]], what)
+        if not self.uri(m["ns"]).startswith("base"):
+            return cstr(before + uri + after)
+        return f"{cstr(before)} + base + {cstr(uri + after)}"
 
     def source(self):
         out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
@@ -245,7 +291,7 @@ class Module:
                 ""]
         out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
                 "    Registered = true;", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
-                f"    inv.RegisterInterface(PortType(), base + {cstr(self.ns[self.port_ns])});"]
+                f"    inv.RegisterInterface(PortType(), {self.uri(self.port_ns)});"]
         if self.actions:
             joined = " + ".join(f'"|" + base + {cstr(a)}' for a in self.actions)
             out.append(f"    inv.RegisterAllSOAPActions(PortType(), {joined});")
@@ -256,7 +302,7 @@ class Module:
                 "    soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();"]
         for t in self.types:
             k, n = t["kind"], t["name"]
-            ns = f"base + {cstr(self.ns[t['ns']])}"
+            ns = self.uri(t["ns"])
             if k in ("class", "element"):
                 ext = f", {cstr(t['xml'])}" if t["xml"] else ""
                 out.append(f"    r.RegisterXSClass({n}::TypeInfo(), {ns}, {cstr(n)}{ext});")
@@ -267,7 +313,8 @@ class Module:
                 if t["literal"]:
                     out.append(f"    r.RegisterSerializeOptions({n}::TypeInfo(), soap::xoLiteralParam);")
             else:
-                out.append(f"    r.RegisterXSInfo({self.info(n)}, {ns}, {cstr(n)});")
+                ext = f", {cstr(t['xml'])}" if t["xml"] else ""
+                out.append(f"    r.RegisterXSInfo({self.info(n)}, {ns}, {cstr(n)}{ext});")
                 for lit, ident in t.get("literals", []):
                     if lit != ident:
                         out.append(f"    r.RegisterExternalPropName({n}Info(), {cstr(ident)}, {cstr(lit)});")

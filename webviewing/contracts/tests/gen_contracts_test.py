@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The contract generator's table rules, run on small tables: reserved member names, external names of
+enumerations and arrays, annotations, and the rows it refuses.
+
+Usage: gen_contracts_test.py <gen-contracts.py>"""
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+GENERATOR = sys.argv.pop(1) if len(sys.argv) > 1 else "scripts/gen-contracts.py"
+HEAD = "module t\nns service /t/v1\nns types /t/types/v1\nns base /t/base\\v1\nport t service\n"
+
+
+def generate(table):
+    """The generator's exit code, its error text, and the header and source it wrote."""
+    with tempfile.TemporaryDirectory() as folder:
+        Path(folder, "t.txt").write_text(HEAD + table, encoding="utf-8")
+        run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "t.txt")), folder],
+                             capture_output=True, text=True)
+        files = [Path(folder, "t" + s) for s in (".h", ".cpp")]
+        header, source = (f.read_text(encoding="utf-8") if f.exists() else "" for f in files)
+        return run.returncode, run.stderr, header, source
+
+
+class Generator(unittest.TestCase):
+    def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
+        rc, err, header, source = generate(
+            "class A types\nmember type string\nmember delete string optional\nmember rows string xml=Rows\n")
+        self.assertEqual(rc, 0, err)
+        for field in ("std::string Ftype_;", "std::string Fdelete_;", "bool Fdelete__Specified", "Frows_;"):
+            self.assertIn(field, header)
+        self.assertIn('RegisterExternalPropName(A::TypeInfo(), "type_", "[ExtName=\\"type\\"]")', source)
+        self.assertIn('"rows_", "[ExtName=\\"Rows\\"]"', source)
+
+    def test_enumerations_and_arrays_take_external_names(self):
+        rc, err, header, source = generate(
+            "enum E types A B xml=EType\nstring S types\narray L types S xml=LType\n")
+        self.assertEqual(rc, 0, err)
+        self.assertIn("enum class E : int32_t { A, B };", header)
+        self.assertIn('r.RegisterXSInfo(EInfo(), base + "/t/types/v1", "E", "EType");', source)
+        self.assertIn('r.RegisterXSInfo(LInfo(), base + "/t/types/v1", "L", "LType");', source)
+
+    def test_annotations_join_their_keys_in_order_and_escape_the_path(self):
+        rc, err, _, source = generate(
+            "string S types\narray L types S\nclass A types\nmember end L item=Row ns=base\n")
+        self.assertEqual(rc, 0, err)
+        self.assertIn('"end_", "[ArrayItemName=\\"Row\\", Namespace=\\"" + base + '
+                      '"/t/base\\\\v1\\", ExtName=\\"end\\"]");', source)
+
+    def test_namespaces_of_their_own_stand_without_the_base(self):
+        rc, err, _, source = generate("ns gml http://www.opengis.net/gml/3.2\n"
+                                      "class P gml\nclass A types\nmember pos P ns=gml\n")
+        self.assertEqual(rc, 0, err)
+        self.assertIn('r.RegisterXSClass(P::TypeInfo(), "http://www.opengis.net/gml/3.2", "P");', source)
+        self.assertIn('r.RegisterXSClass(A::TypeInfo(), base + "/t/types/v1", "A");', source)
+        self.assertIn('"pos", "[Namespace=\\"http://www.opengis.net/gml/3.2\\"]");', source)
+
+    def test_rows_the_table_may_not_hold_are_refused(self):
+        for table, message in (
+                ("enum E types A\nmember a string\n", "a member row after a row that is no class"),
+                ("array L types string\nmember a string\n", "a member row after a row that is no class"),
+                ("member a string\n", "a member row after a row that is no class"),
+                ('class A types\nmember a string xml=a"b\n', "cannot stand in an annotation"),
+                ("class A types\nmember a string item=x,y\n", "cannot stand in an annotation")):
+            with self.subTest(table=table):
+                rc, err, header, _ = generate(table)
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
+                self.assertEqual(header, "", "nothing is written")
+
+
+if __name__ == "__main__":
+    unittest.main()
