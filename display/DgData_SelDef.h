@@ -22,6 +22,11 @@ using TElem_Set = std::bitset<128>;
 // DGN levels: bit L - 1 for level L.
 using TDgnLvl = std::bitset<64>;
 
+// The condition bits of SelStat: which groups of the definition apply.
+constexpr int32_t ssLevels = 0x0002, ssFeatures = 0x0004, ssAll = 0x0010, ssSymbology = 0x0100,
+                  ssListPoints = 0x1000, ssTypes = 0x2000, ssColour = 0x10000, ssStyle = 0x20000,
+                  ssWeight = 0x40000;
+
 class TSelDefParam {
 public:
     TSelDefParam() { Clear(); }

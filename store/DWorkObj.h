@@ -64,8 +64,9 @@ constexpr int32_t MaxAtrIndex = 32;
 
 // Element flags with a property of their own.
 constexpr uint16_t efHole = 0x0080;
-// Head flags of elements no export takes: of a confirmed plan (0x08) or of the orientation map (0x20).
-constexpr uint16_t efNeexport = 0x0028;
+// Head flags of elements no export takes: of a confirmed plan or of the orientation map.
+constexpr uint16_t efPotvrzenyGP = 0x0008, efOrMapa = 0x0020;
+constexpr uint16_t efNeexport = efPotvrzenyGP | efOrMapa;
 // Head flags of an element the walks over the drawing pass over: never used (efNeexport) or of the other
 // state (0x8000).
 constexpr uint16_t efPominute = 0x8000 | efNeexport;

@@ -184,7 +184,7 @@ const TRoundRec& TAbstractRepos::RoundRec() const {
 
 bool TAbstractRepos::TopoElemGivesEdges(const TElemObj& el, uint16_t ityp) const {
     const uint32_t mask = el.ElFeat.MskT.M;
-    const bool zrus = el.ElZrusVFK(), refined = el.eh().EFlag & 0x0001;
+    const bool zrus = el.ElZrusVFK(), refined = el.eh().EFlag & efZpresneno;
     if (ityp == 21)
         return zrus ? refined || (mask & MaskVfkZrus) : !refined;
     if (zrus && !(mask & MaskVfkZrus))

@@ -32,8 +32,6 @@ using platform::Format;
 
 namespace objinfo {
 
-constexpr uint16_t efNeprovGP = 0x0008;
-constexpr uint16_t efOrMapa = 0x0020;
 
 bool English() {
     return Disp().ShellSettings.English;
@@ -199,7 +197,7 @@ std::string TGdsPoly::SelObjInfo(const TObjSelect& oi) {
         pre = "#" + pre;
     if (f & EFlagVfk)
         pre = ((f & EFlagVfkZrus) ? "*" : "+") + pre;
-    const std::string plan = (f & efOrMapa) ? "(or.mapa)" : (f & efNeprovGP) ? "(nepr.GP)" : "";
+    const std::string plan = (f & efOrMapa) ? "(or.mapa)" : (f & efPotvrzenyGP) ? "(nepr.GP)" : "";
     const TMenuFastFnRec* entry = nullptr;
     const std::string proj = el.IdfEl() ? el.GetProjCaption(entry) : std::string();
     const uint8_t t = el.TypEl();

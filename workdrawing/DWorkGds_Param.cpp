@@ -442,7 +442,7 @@ bool TGdsPoly::SetDhdr(TElemObj& el, bool aPlosny) {
             dh.PenC = 126;
             dh.PenS = 2;
         } else if (Zru_VFK)
-            dh.PenC = (ef & 1) ? 216 : 219;
+            dh.PenC = (ef & efZpresneno) ? 216 : 219;
     } else if (!PltFill) {
         if (ef & 0x4000)
             return false;

@@ -15,10 +15,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t ssLevels = 0x0002;
-constexpr int32_t ssFeatures = 0x0004;
-constexpr int32_t ssListPoints = 0x1000;
-constexpr int32_t ssTypes = 0x2000;
 constexpr uint16_t efNotDrawn = 0x8000;
 constexpr uint32_t esSelected = 0x2; // bit of the element's state word
 

@@ -72,11 +72,6 @@ TGdsComplexElem* Fence() {
     return pom ? pom->GlobFence() : nullptr;
 }
 
-// The condition bits of a selection definition.
-constexpr int32_t ssLevels = 0x0002, ssFeatures = 0x0004, ssAll = 0x0010, ssSymbology = 0x0100,
-                  ssListPoints = 0x1000, ssTypes = 0x2000, ssColour = 0x10000, ssStyle = 0x20000,
-                  ssWeight = 0x40000;
-
 struct TTypeItem {
     const char* Name;
     std::initializer_list<int> Codes;

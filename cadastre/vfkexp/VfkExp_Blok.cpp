@@ -672,8 +672,7 @@ void TVfkExpDataBlok::BodyNovy(const TVfkExpElem& el, std::string_view linkCol, 
     }
     if (el.V.size() < 2)
         return;
-    // A vertex of kind 0 starts a part of the line; the line runs straight to it.
-    const int32_t kind = el.V[1].Kind == 0 ? 1 : el.V[1].Kind;
+    const int32_t kind = el.V[1].Kind;
     std::string param;
     size_t count = el.V.size();
     if (kind == 1 || kind == 5)

@@ -35,7 +35,7 @@ struct TVfkExpBod {
 
 struct TVfkExpVertex {
     double X = 0, Y = 0;
-    int32_t Kind = 1; // 1 and 5 straight, 2 curve, 3 arc through three points; 0 starts a part (straight)
+    int32_t Kind = 1; // 1 and 5 straight, 2 curve, 3 arc through three points; 0 starts a part (pen up)
     TVfkExpBod Bod;
 };
 

@@ -35,8 +35,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t efGpPotvr = 0x0008;   // element of a confirmed geometric plan
-constexpr uint16_t efOrMapa = 0x0020;    // element of the orientation map
 constexpr uint16_t OperatorLink = 24162; // the ODBC database linkage of an operator's element
 
 // The part of a record's name behind the first "&", then behind the first "_".
@@ -200,7 +198,7 @@ void TQydDgn::ZapisPrvky(TBeh& b) {
         const uint16_t flag = c.ActObj->eh().EFlag;
         if ((flag & EFlagVfkZrus) && !ZrusQYD)
             continue;
-        FGds->NeprovGP = flag & efGpPotvr;
+        FGds->NeprovGP = flag & efPotvrzenyGP;
         FGds->OrMapa = flag & efOrMapa;
         if ((FGds->NeprovGP && !GpPotvr) || (FGds->OrMapa && !OrMapa))
             continue;

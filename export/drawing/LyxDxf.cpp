@@ -35,7 +35,6 @@ using platform::Format;
 
 namespace {
 
-constexpr uint16_t efNepotvrGP = 0x0008; // element of an unconfirmed geometric plan
 constexpr uint16_t efBit15 = 0x8000;
 
 std::string Real4(double v) {
@@ -441,7 +440,7 @@ void TExpLyxDxf::ZapisEntity(TBeh& b) {
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
-        if (el.ElDelete() || (el.eh().EFlag & (efNepotvrGP | efBit15)))
+        if (el.ElDelete() || (el.eh().EFlag & (efPotvrzenyGP | efBit15)))
             continue;
         const auto row = b.Radek.find(el.IdfEl());
         if (row == b.Radek.end())

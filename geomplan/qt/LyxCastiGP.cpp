@@ -16,8 +16,9 @@
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"   // TXyzData0
+#include "pointlists/qt/SezLst.h"  // TFsezLst, SezLstPorts
 #include "pointlists/qt/SezNast.h" // ZobrazTextoveOkno
-#include "pointlists/qt/SezVyb4.h" // TFSezVybN, GDM_SEZVYB_GP
+#include "pointlists/qt/SezVyb4.h" // GDM_SEZVYB_GP
 #include "shell/ShellMessages.h"         // GDM_CMD_LYXDAVKA
 #include "shell/commands/UActLst_Rows.h" // CmdRow
 #include "store/DWorkObj_Repos.h"
@@ -44,8 +45,6 @@ namespace {
 
 constexpr int64_t CmdCastiGP = 143, CmdExportVfk = 220, CmdExportLyx = 80;
 constexpr const char* CastiStorage = "FLyxCastiGP\\";
-// The global selection definition's groups the window restricts: levels and element kinds.
-constexpr int32_t ssLevels = 0x0002, ssTypes = 0x2000;
 // The broker's input states "Vyber jeden" leaves as they are: idle and 8.
 constexpr uint16_t StatVstup8 = 8;
 
@@ -299,17 +298,29 @@ void TFLyxCastiGP::VyberRes() {
     hide();
     ZobrazTextoveOkno(*src, true);
     NaplnRes();
-    if (auto* grid = dynamic_cast<QWidget*>(src->GridObj())) {
+    auto* grid = dynamic_cast<TFsezLst*>(src->GridObj());
+    if (grid) {
         grid->show();
         grid->raise();
     }
-    if (TSezOkno* v = l->CreateSelVyb(src->GridObj())) {
-        if (auto* n = dynamic_cast<TFSezVybN*>(v))
-            n->SetSezVybPostMsgX(GDM_SEZVYB_GP, FReceiver);
-        v->Ukaz();
+    const TSezLstPorts& p = SezLstPorts();
+    if (!grid || !p.Vyber || !p.Vyber(*l, *grid, GDM_SEZVYB_GP, FReceiver)) {
+        Navrat(*l); // no selection: nothing will answer
+        return;
     }
     for (int i = 0; i < 2; ++i)
         platform::MessageBus().processPendingMessages();
+}
+
+void TFLyxCastiGP::Navrat(TXyzObj0& l) {
+    TMainPomPort& pom = MainPomPort();
+    pom.Cmd = uint16_t(CmdCastiGP);
+    NastavGlobFlags(0x12);
+    pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+    if (TGDSourceS* src = l.SezGds())
+        ZobrazTextoveOkno(*src, false);
+    show();
+    raise();
 }
 
 void TFLyxCastiGP::KonecVyberuRes() {
@@ -326,14 +337,7 @@ void TFLyxCastiGP::KonecVyberuRes() {
         plan->BodyResN.AppendRecord(&k);
     }
     NaplnRes();
-    TMainPomPort& pom = MainPomPort();
-    pom.Cmd = uint16_t(CmdCastiGP);
-    NastavGlobFlags(0x12);
-    pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
-    if (TGDSourceS* src = l->SezGds())
-        ZobrazTextoveOkno(*src, false);
-    show();
-    raise();
+    Navrat(*l);
 }
 
 void TFLyxCastiGP::VybObjGP(TEventRec& e) {

@@ -60,6 +60,8 @@ private:
     // that selection takes the selected points as the RES points.
     void VyberRes();
     void KonecVyberuRes();
+    // Back from the choice: command 143, the nearest-element snap, the list's grid closed, the window shown.
+    void Navrat(TXyzObj0& l);
     TXyzObj0* Seznam() const;
     void Prekresli(bool nutne);
     void Spust(int64_t cmd);

@@ -334,7 +334,7 @@ void TFsezLst::BuildMenus() {
     PrikazAkce(FMenuVystup, 46);
     VlastniAkce(FMenuVystup, "Xls", "Excel (XLS pro tisk)", nullptr, [this] {
         if (FXYZ && SezLstPorts().Vyber)
-            SezLstPorts().Vyber(*FXYZ, *this, GDM_SEZXLS);
+            SezLstPorts().Vyber(*FXYZ, *this, GDM_SEZXLS, Receiver());
     })->setVisible(false);
     for (uint16_t c : {47, 48, 212, 108})
         PrikazAkce(FMenuVystup, c);
@@ -579,7 +579,7 @@ void TFsezLst::SezGridCmd(uint16_t Cmd) {
         break;
     case 37:
         if (p.Vyber)
-            p.Vyber(l, *this, 0);
+            p.Vyber(l, *this, 0, Receiver());
         break;
     case 46:
     case 47:

@@ -63,9 +63,9 @@ struct TSezLstPorts {
     // Windows of the list subsystem that come later: overview, point selection, find, settings,
     // comparison; each is opened with the window as parent.
     std::function<void(TXyzObj0&, TFsezLst&)> Prehled;
-    // The point selection; when the user is done with points selected it posts Odpoved (0 none) to the
-    // window.
-    std::function<void(TXyzObj0&, TFsezLst&, uint32_t Odpoved)> Vyber;
+    // The point selection shown over the window; when the user is done with points selected (for the plan
+    // parts' answer, in any case) it posts Odpoved (0 none) to Komu. False when the program has none.
+    std::function<bool(TXyzObj0&, TFsezLst&, uint32_t Odpoved, platform::TReceiverId Komu)> Vyber;
     std::function<void(TXyzObj0&, TFsezLst&)> Hledej;
     std::function<void(TXyzObj0&, TFsezLst&)> Vlastnosti;
     std::function<void(TXyzObj0&, TFsezLst&)> Porovnani;

@@ -1057,13 +1057,15 @@ void BindSezPrehVyb() {
     };
     SezObjHooks().SelVyb = [](TXyzObj0& l) -> TSezOkno* { return SezVybOkno(l); };
     SezLstPorts().Prehled = [](TXyzObj0& l, TFsezLst& w) { l.ShowSezPreh(&w, false, true); };
-    SezLstPorts().Vyber = [](TXyzObj0& l, TFsezLst& w, uint32_t odpoved) {
-        if (TSezOkno* v = l.CreateSelVyb(&w)) {
-            // A window opened before for another answer answers this request only.
-            if (auto* n = dynamic_cast<TFSezVybN*>(v))
-                n->SetSezVybPostMsgX(odpoved, w.Receiver());
-            v->Ukaz();
-        }
+    SezLstPorts().Vyber = [](TXyzObj0& l, TFsezLst& w, uint32_t odpoved, platform::TReceiverId komu) {
+        TSezOkno* v = l.CreateSelVyb(&w);
+        if (!v)
+            return false;
+        // A window opened before for another answer answers this request only.
+        if (auto* n = dynamic_cast<TFSezVybN*>(v))
+            n->SetSezVybPostMsgX(odpoved, komu);
+        v->Ukaz();
+        return true;
     };
 }
 

@@ -216,9 +216,9 @@ TEST_F(VfkExport, ValuationLineCancelledTwiceWritesItsSbmPointsOnce) {
     EXPECT_TRUE(x.B_SBP->data.empty());
 }
 
-// A vertex of kind 0 starts a part of a line: a line goes straight on to it, a joined line of part points
-// leaves it out.
-TEST_F(VfkExport, AVertexOfKindZeroGoesStraightOnAndAJoinedLineLeavesItOut) {
+// A vertex of kind 0 starts a part of a line (the pen lifted): a line whose first segment is no segment has no
+// points to write, a joined line of part points leaves such a vertex out.
+TEST_F(VfkExport, AVertexOfKindZeroIsNoSegmentAndAJoinedLineLeavesItOut) {
     TFExportVfkObj& x = Exporter(ss_qyd);
     x.el_St = 2;
     TVfkExpElem bon = Line(1040, {{0, 0}, {5, 0}, {10, 0}});
@@ -226,7 +226,9 @@ TEST_F(VfkExport, AVertexOfKindZeroGoesStraightOnAndAJoinedLineLeavesItOut) {
     bon.HasBpej = true;
     bon.Bpej1 = 53701;
     x.ExportLinie(bon);
-    ASSERT_EQ(x.B_HBPEJ->data.size(), 1u);
+    EXPECT_TRUE(x.B_SBM->data.empty());
+    bon.V[1].Kind = 1;
+    x.ExportLinie(bon);
     ASSERT_EQ(x.B_SBM->data.size(), 3u);
     for (const std::string_view row : x.B_SBM->data)
         EXPECT_EQ(Value(*x.B_SBM, row, "PARAMETRY_SPOJENI"), "4");
@@ -236,7 +238,7 @@ TEST_F(VfkExport, AVertexOfKindZeroGoesStraightOnAndAJoinedLineLeavesItOut) {
         hp.V[size_t(i)].Bod = NewPoint(900 + i, hp.V[size_t(i)].X, hp.V[size_t(i)].Y);
     hp.V[1].Kind = 0;
     x.ExportSpojenychLine(hp, true);
-    EXPECT_EQ(x.B_HP->data.size(), 1u);
+    ASSERT_EQ(x.B_HP->data.size(), 1u);
     EXPECT_EQ(x.B_SBP->data.size(), 2u) << "the part's start left out";
 }
 

@@ -119,7 +119,9 @@ void ShowCellLibrary(QWidget* Owner, const std::string& lib) {
         return;
     SelCellWindow(Owner);
     ReloadCellLibrary(lib);
-    SelCellWindow()->show();
+    // A message about the library may have let the picker close.
+    if (TFSelCell* p = SelCellWindow())
+        p->show();
 }
 
 TFSelCell* ReloadCellLibrary(const std::string& lib) {

@@ -138,7 +138,6 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
         plan->FAgp->BodyResN.AppendRecord(&k);
     }
     BindSezLstWindow();
-    BindSezPrehVyb();
     SelDefStartup();
     struct TBezOken {
         ~TBezOken() {
@@ -147,6 +146,7 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
             SetCreateFsezLst(nullptr);
             SezObjHooks().SelVyb = nullptr;
             SezObjHooks().SezPreh = nullptr;
+            SezLstPorts().Vyber = nullptr;
         }
     } bezOken;
     const auto pump = [] {
@@ -172,7 +172,15 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
     EXPECT_EQ(w.LabCount->text().toStdString(), "1");
     EXPECT_EQ(l.SelCount(), 1);
 
+    // Without a point selection in the program nothing would answer: the window comes back at once.
     ASSERT_TRUE(w.BtnRes->isEnabled());
+    w.BtnRes->click();
+    pump();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(MainPomPort().Cmd, 143);
+    EXPECT_FALSE(l.SezGds()->GridObj());
+
+    BindSezPrehVyb();
     w.BtnRes->click();
     pump();
     EXPECT_FALSE(w.isVisible());

@@ -454,7 +454,7 @@ TEST_F(SezVyb, TheListWindowsCommandsOpenTheOverviewAndTheSelection) {
     EXPECT_TRUE(TFsezLst::Provadi(36));
     EXPECT_TRUE(TFsezLst::Provadi(37));
     TFsezLst lst;
-    SezLstPorts().Vyber(l, lst, 0);
+    SezLstPorts().Vyber(l, lst, 0, lst.Receiver());
     ASSERT_NE(SezVybCtx().N, nullptr);
     EXPECT_TRUE(SezVybCtx().N->isVisible());
     EXPECT_EQ(SezVybCtx().N->Sez(), &l);
