@@ -95,10 +95,4 @@ std::optional<TObjSelect> RecordPlace(TDgnDbLink& link) {
     return o;
 }
 
-std::string UrlAddress(const std::string& text, const std::string& startPath) {
-    if (text.find("\\\\") != std::string::npos || text.find(':') != std::string::npos)
-        return text;
-    return platform::IncludeTrailingPathDelimiter(startPath) + text;
-}
-
 } // namespace tarvo::dbdgnf0

@@ -42,8 +42,6 @@ std::string SkryteCaption(const TDmDgn1& dm, bool& enabled);
 // value, the first point of the first element found and kind 8; none when the link has no source or
 // the source has no element of the record.
 std::optional<TObjSelect> RecordPlace(TDgnDbLink& link);
-// A URL field's address: a text with neither "\\" nor ":" is taken under the link's start path.
-std::string UrlAddress(const std::string& text, const std::string& startPath);
 
 } // namespace dbdgnf0
 } // namespace tarvo

@@ -23,9 +23,9 @@ std::function<bool(const std::string&)>& WebLinkViewer() {
 
 namespace {
 
-// The link as stored: up to the first carriage return, a hyperlink's "#address#" without its marks.
+// The link as stored: up to the first line end, a hyperlink's "#address#" without its marks.
 QString StoredLink(std::string link) {
-    link.resize(std::min(link.size(), link.find('\r')));
+    link.resize(std::min(link.size(), link.find_first_of("\r\n")));
     if (!link.empty() && link.front() == '#') {
         link.erase(0, 1);
         if (!link.empty() && link.back() == '#')

@@ -42,8 +42,14 @@ const TStyl& Styl(TCast c) {
     return styly[static_cast<int>(c)];
 }
 
-// The part at the control's insertion point in the part's colour, weight and face; the size stays the
-// control's.
+// The protocol's own place to write: the end of the text, whatever the user selected.
+QTextCursor Konec(QTextEdit& e) {
+    QTextCursor cur(e.document());
+    cur.movePosition(QTextCursor::End);
+    return cur;
+}
+
+// The part at the end of the text in the part's colour, weight and face; the size stays the control's.
 void Pis(TCast c, const QString& text) {
     QTextEdit* e = State().Target;
     if (!e)
@@ -54,19 +60,16 @@ void Pis(TCast c, const QString& text) {
     f.setFontWeight(s.Tucne ? QFont::Bold : QFont::Normal);
     f.setFontFamilies({s.Pevne ? QStringLiteral("Courier New") : QStringLiteral("Tahoma")});
     f.setFontStyleHint(s.Pevne ? QFont::Monospace : QFont::SansSerif);
-    QTextCursor cur = e->textCursor();
-    cur.insertText(s.Text ? QString::fromUtf8(s.Text) : text, f);
-    e->setTextCursor(cur);
+    Konec(*e).insertText(s.Text ? QString::fromUtf8(s.Text) : text, f);
 }
 
 void NovyRadek() {
     QTextEdit* e = State().Target;
     if (!e)
         return;
-    QTextCursor cur = e->textCursor();
+    QTextCursor cur = Konec(*e);
     cur.insertBlock();
     cur.insertText(State().Indent, e->currentCharFormat());
-    e->setTextCursor(cur);
 }
 
 void Popis(TCast c, const std::string& s, bool novyRadek) {
@@ -96,11 +99,9 @@ void Nahradit(TCast marker, const std::string& s1, const std::string& s2) {
     QTextEdit* e = State().Target;
     if (!e)
         return;
-    QTextCursor cur = e->textCursor();
-    cur.movePosition(QTextCursor::End);
+    QTextCursor cur = Konec(*e);
     cur.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     cur.removeSelectedText();
-    e->setTextCursor(cur);
     Pis(marker, {});
     Texty(s1, s2);
 }

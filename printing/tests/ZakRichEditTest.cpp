@@ -87,9 +87,15 @@ TEST_F(ZakRE, AReplacedLineTakesThePlaceOfTheLastOne) {
     W.radekProces("2.krok - ", "běží");
     W.nahraditOk("2.krok - ", "běží");
     EXPECT_EQ(Text(), "✓ 1.krok - hotovo\n✓ 2.krok - běží");
-    W.nahraditChyba("2.krok - ", "selhalo");
-    EXPECT_EQ(Text(), "✓ 1.krok - hotovo\nx 2.krok - selhalo");
-    EXPECT_EQ(E.document()->blockCount(), 2);
+    // What the user selects meanwhile is neither replaced nor written into.
+    QTextCursor vyber(E.document());
+    vyber.setPosition(1);
+    vyber.setPosition(5, QTextCursor::KeepAnchor);
+    E.setTextCursor(vyber);
+    W.radekProces("3.krok - ", "běží");
+    W.nahraditChyba("3.krok - ", "selhalo");
+    EXPECT_EQ(Text(), "✓ 1.krok - hotovo\n✓ 2.krok - běží\nx 3.krok - selhalo");
+    EXPECT_EQ(E.document()->blockCount(), 3);
 }
 
 TEST_F(ZakRE, TheSoftwareReport) {

@@ -257,8 +257,10 @@ void TFDbDgn0::SetTypCell(int32_t, int32_t row) {
 void TFDbDgn0::SbURLClick() {
     if (!JeUrl || CopyValue.empty())
         return;
-    // The desktop's handler opens only web and mail addresses and files that are not programs.
-    OpenHyperlink(dbdgnf0::UrlAddress(CopyValue, FLink.StartPath()), FLink.StartPath());
+    // A relative file is taken under the link's start path; only web and mail addresses and files that are
+    // not programs are opened.
+    if (const int code = OpenHyperlink(CopyValue, FLink.StartPath()); code != 0)
+        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(std::strerror(code)));
 }
 
 void TFDbDgn0::BtnZobrazClick() {

@@ -53,6 +53,7 @@ TEST_F(Hyperlink, WebAddressesGoToTheViewerAndOtherLinksToTheDesktop) {
     } web[] = {{"www.x.cz", "http://www.x.cz"},
                {"#http://a.cz#", "http://a.cz"},
                {"https://a.cz/b?c=1\r\npoznámka", "https://a.cz/b?c=1"},
+               {"http://a.cz\npoznámka", "http://a.cz"},
                {"WWW.Y.CZ", "http://WWW.Y.CZ"}};
     for (const auto& w : web) {
         EXPECT_EQ(OpenHyperlink(w.Link, ""), 0) << w.Link;
