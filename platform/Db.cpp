@@ -9,6 +9,10 @@
 #include <memory>
 #include <string_view>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tarvo::platform {
 
@@ -420,6 +424,24 @@ void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& co
             RemoveSideFiles(target);
         return rename();
     });
+}
+
+void CreateJetDatabase(const std::string& fileName, int32_t /*engineType*/, bool deleteExisting) {
+    const auto fail = [&](const std::string& why) { throw EDbError("Databázi nelze založit " + fileName + ": " + why); };
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0) {
+        if (!deleteExisting)
+            fail("soubor již existuje");
+        if (!S_ISREG(st.st_mode))
+            fail("není to soubor");
+        if (::unlink(fileName.c_str()) != 0)
+            fail(std::strerror(errno));
+    }
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail(std::strerror(errno));
+    ::close(fd);
+    TDbConnection(fileName, TDbConnection::TOpen::ReadWrite).Exec("PRAGMA user_version = 0");
 }
 
 } // namespace tarvo::platform

@@ -367,10 +367,4 @@ bool TDbBodCre::CreateSqlTable(TSqlTableCreate& E, std::string& Message) {
     return true;
 }
 
-void TDbBodCre::CreateDatabase(const std::string& File) {
-    ::unlink(File.c_str());
-    platform::TDbConnection db(File, platform::TDbConnection::TOpen::Create);
-    db.Exec("PRAGMA user_version = 0");
-}
-
 } // namespace tarvo

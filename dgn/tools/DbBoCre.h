@@ -104,8 +104,6 @@ public:
     // CREATE TABLE and the index statements (a failing one skipped) in the open work database, the new
     // table then open. False with the message and nothing changed when the name is taken or not a name.
     bool CreateSqlTable(TSqlTableCreate& E, std::string& Message);
-    // An empty work database of that name, an older file of the name deleted first.
-    static void CreateDatabase(const std::string& File);
 
 private:
     void ReadDbf();

@@ -126,6 +126,31 @@ TEST(Db, Failures) {
     EXPECT_EQ(Count(ro, "SELECT COUNT(*) FROM T"), 2);
 }
 
+// An empty work database made anew: a file sqlite3 opens without tables; an existing file is left as it was
+// unless deleting was asked, and then only a regular file goes.
+TEST(Db, AnEmptyWorkDatabaseIsMadeExclusively) {
+    TDbDir dir;
+    const std::string f = dir.File("nova.mdb");
+    CreateJetDatabase(f, 5, false);
+    EXPECT_TRUE(TDbConnection(f, TDbConnection::TOpen::ReadOnly).Tables().empty());
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(tarvo::test::RunTool("sqlite3 '" + f + "' .tables 2>&1"), "");
+    }
+    MakeDb(f + "2", 1);
+    const std::string before = tarvo::test::ReadTestFile(f + "2");
+    EXPECT_THROW(CreateJetDatabase(f + "2", 5, false), EDbError);
+    EXPECT_EQ(tarvo::test::ReadTestFile(f + "2"), before);
+    CreateJetDatabase(f + "2", 5, true);
+    EXPECT_TRUE(TDbConnection(f + "2", TDbConnection::TOpen::ReadOnly).Tables().empty());
+
+    std::filesystem::create_symlink(f + "2", dir.File("odkaz.mdb"));
+    std::filesystem::create_directory(dir.File("slozka.mdb"));
+    for (const char* jm : {"odkaz.mdb", "slozka.mdb"})
+        EXPECT_THROW(CreateJetDatabase(dir.File(jm), 5, true), EDbError) << jm;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("odkaz.mdb")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("slozka.mdb")));
+}
+
 TEST(Db, ASecondStatementIsRefusedNotDropped) {
     TDbDir dir;
     MakeDb(dir.File("a.sqlite"), 2);

@@ -9,6 +9,7 @@
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtLoops.h"
+#include "platform/Db.h" // CreateJetDatabase
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -274,7 +275,7 @@ void TFDbBodCreBase::FilenameEdit1Change() {
                 ShowTable();
                 return;
             }
-            TDbBodCre::CreateDatabase(file);
+            platform::CreateJetDatabase(file, 5, false);
         }
         const bool pick = Bod.OpenFile(file);
         if (BtnPripoj)
@@ -458,7 +459,7 @@ void TFDbBodCreBase::ZalozDatabazi() {
     if (!name)
         return;
     try {
-        TDbBodCre::CreateDatabase(*name);
+        platform::CreateJetDatabase(*name, 5, true);
     } catch (const std::exception& e) {
         Fail(e);
         return;
