@@ -1,5 +1,5 @@
 // The exchange of a drawing's feature catalogue for the one of a catalogue file: old features are found
-// by name in the new one and every element is renumbered in place.
+// by name in the new one and every element is renumbered and recoloured in place.
 #include "store/DWorkLyx_Repos.h"
 
 #include "foundation/DStream.h"
@@ -39,7 +39,8 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
             const std::string name = AnsiToUtf8(f.Name.Str());
             if (fresh.GotoName(vnXk && name == "Zrušená vnitřní" ? "VnXk" : name)) {
                 table[size_t(f.IDF) - 1] = fresh.aFeat().IDF;
-                if (fresh.aFeat().IDF != f.IDF)
+                // A new colour reaches the elements that kept the old one as a new number does.
+                if (fresh.aFeat().IDF != f.IDF || fresh.aFeat().dh.PenC != f.dh.PenC)
                     ++changed;
             } else if (f.Typ != 0) {
                 ++missing;
@@ -58,7 +59,8 @@ void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>
     const int32_t last = AdrF->NumRec();
     TElemObj el(this, uint16_t(2 << 8 | 115));
     for (int32_t n = 1; n <= last; ++n) {
-        if (!ReadElInd(n, el) || (el.eh().Typ & TypDeleted) || (el.eh().EFlag & EFlagSystem) || el.eh().IDF == 0)
+        if (!ReadElInd(n, el) || (el.eh().Typ & TypDeleted) || (el.eh().EFlag & EFlagSystem) ||
+            el.eh().IDF == 0)
             continue;
         const uint16_t oldIdf = el.eh().IDF;
         const uint16_t idf = table[size_t(oldIdf) - 1];

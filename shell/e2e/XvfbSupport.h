@@ -271,7 +271,9 @@ private:
     double FOnInk = 0;
 };
 
-// The parcel boundaries as the program's catalogue draws them.
+// What the checks take for the parcel boundaries of a drawing made with the program's catalogue: its
+// soil-quality boundaries (colour 2), which follow most of them; the parcel boundaries' own features have
+// colour 0, which a drawing does not draw.
 constexpr QRgb ParcelBoundaryColour = 0xFF008000;
 
 // Waits until the map shows the parcel boundaries of the colour in one place (WaitForSteadyInk) and checks

@@ -16,9 +16,9 @@ protected:
     void SetUp() override {
         ReposTest::SetUp();
         CreateCompareObj();
-        R = TLyxRepos::Create(
-            Write("c.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "x_1")})})),
-            omExcl);
+        R = TLyxRepos::Create(Write("c.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice"),
+                                                                            Feature(2, Fea_Line, "x_1")})})),
+                              omExcl);
         R->FGds = &Source;
         P0 = R->TrObj->LP_DP({100000, 200000});
     }
@@ -124,7 +124,8 @@ TEST_F(ConvertTest, BreakingArcs) {
             EXPECT_EQ(el.GetGeom(0) & 0x0F, 0);
             EXPECT_EQ(el.GetGeom(1) & 0x0F, 1);
         }
-        EXPECT_NEAR(Read(pieces[0]).GetXY(h.vertices - 1).Y, P0.Y + h.r, 0.0075) << "the first half ends at the middle";
+        EXPECT_NEAR(Read(pieces[0]).GetXY(h.vertices - 1).Y, P0.Y + h.r, 0.0075)
+            << "the first half ends at the middle";
     }
 
     // A flat arc is a straight piece and counts twice; a lone arc without breaking stays.
@@ -218,7 +219,8 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     std::vector<uint16_t> table;
 
     // The same catalogue: nothing renumbered, only the catalogue record is new.
-    const std::string same = Write("same.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "x_1")}));
+    const std::string same =
+        Write("same.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(2, Fea_Line, "x_1")}));
     const TBuf keptBytes = DatBytes(*R, Entry(*R, kept).eAdr, 48);
     EXPECT_EQ(R->ChangeLyxFeat(same, table), 0);
     EXPECT_EQ(R->Count(), count + 1);
@@ -230,7 +232,8 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     TFeatureRec moved = Feature(3, Fea_Line, "Hranice");
     moved.Lvl = 40;
     moved.dh.PenC = 7;
-    const std::string other = Write("other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}));
+    const std::string other = Write(
+        "other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}));
     EXPECT_EQ(R->ChangeLyxFeat(other, table), 2) << "one renumbered, one missing";
     EXPECT_EQ(table[0], 3);
     EXPECT_EQ(table[1], 0);
@@ -250,6 +253,24 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     EXPECT_EQ(reopened->LFeaM->aFeat().IDF, 3);
 
     EXPECT_THROW(reopened->ChangeLyxFeat(Path("none.bin"), table), std::exception) << "read only";
+}
+
+TEST_F(ConvertTest, ANewColourOfAFeatureAloneReachesTheElementsOfItsOldColour) {
+    auto a = Line({{0, 0}, {1, 0}});
+    a->eh().IDF = 1;
+    a->dh().PenC = 1; // the feature's colour
+    const int32_t own = R->AddObj(*a);
+    a->dh().PenC = 9;
+    const int32_t other = R->AddObj(*a);
+    TFeatureRec recoloured = Feature(1, Fea_Line, "Hranice");
+    recoloured.dh.PenC = 4;
+    std::vector<uint16_t> table;
+    EXPECT_EQ(R->ChangeLyxFeat(
+                  Write("colour.bin", CatalogueBodyOf({recoloured, Feature(2, Fea_Line, "x_1")})), table),
+              1);
+    EXPECT_EQ(+Read(own).dh().PenC, 4);
+    EXPECT_EQ(+Read(own).eh().IDF, 1);
+    EXPECT_EQ(+Read(other).dh().PenC, 9) << "a colour of its own stays";
 }
 
 TEST_F(ConvertTest, AMissingCatalogueFileChangesNothing) {

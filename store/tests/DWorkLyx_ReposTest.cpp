@@ -189,7 +189,8 @@ TEST_F(ReposTest, RefusedOpeningsLeaveTheFile) {
         {"open password", WithPasswords(BuildDrawing({}), "tajne", ""), omRead, "Chybné heslo"},
         {"edit password, editing", WithPasswords(BuildDrawing({}), "", "tajne"), omExcl, "Chybné heslo"},
         {"truncated header", DrawingPrefix(BuildDrawing({}), 1000), omExcl, "Chybná hlavička výkresu"},
-        {"truncated header, shared", DrawingPrefix(BuildDrawing({}), 1000), omShared, "Chybná hlavička výkresu"},
+        {"truncated header, shared", DrawingPrefix(BuildDrawing({}), 1000), omShared,
+         "Chybná hlavička výkresu"},
     };
     for (const auto& c : cases) {
         const std::string name = Write("r.QYD2", c.file);
@@ -988,6 +989,28 @@ TEST_F(ReposTest, DamagedCatalogueFromTheProgramFolder) {
             << c.name;
         if (!c.binFile.empty())
             std::remove(c.binFile.c_str());
+    }
+}
+
+// A drawing made under an older catalogue whose feature had no colour of its own: opened for writing
+// beside the installation's newer catalogue, which gives the feature a colour, its elements take it.
+TEST_F(ReposTest, OpeningRecoloursTheElementsOfAFeatureTheNewerCatalogueColours) {
+    const std::string app = Path("inst");
+    ASSERT_TRUE(platform::ForceDirectories(app));
+    StartupCtx().ProgramFileName = app + "/tarvo";
+    TFeatureRec old = Feature(1, Fea_Line, "HP 219"), coloured = old;
+    old.dh.PenC = 3; // the colour the line was made with (LineRecord115)
+    coloured.dh.PenC = 1;
+    WriteAllBytes(app + "/LyxFeat.bin", CatalogueBodyOf({coloured}, 3));
+    const std::string name = Write("d.QYD2", DrawingOf({CatalogueRecordOf({old}, 2), LineRecord115()}));
+    for (const uint16_t mode : {omRead, omExcl}) {
+        auto r = TLyxRepos::Create(name, mode);
+        uint8_t pen = 0;
+        r->StartObjekty(NoLimits(), true, r->wSt);
+        while (r->NextObjektRO(r->wSt))
+            if (r->wSt.ActObj->TypEl() == 115)
+                pen = r->wSt.ActObj->dh().PenC;
+        EXPECT_EQ(+pen, mode == omRead ? 3 : 1) << "read only: " << (mode == omRead);
     }
 }
 
