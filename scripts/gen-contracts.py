@@ -13,21 +13,26 @@ The table, a row per line ("#" starts a comment), in the order of registration:
   pattern <path>                        one SOAPAction pattern ("%operationName%")
   enum <name> <ns key> <literal>... [xml=<XML name>]
                                         an enumeration; literals that are no identifiers are named by the rules
-  string <name> <ns key>                a string alias
-  unsigned <name> <ns key>              an unsigned alias
-  decimal <name> <ns key>               a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
+  string <name> <ns key> [xml=<XML name>]
+                                        a string alias
+  unsigned <name> <ns key> [xml=<XML name>]
+                                        an unsigned alias
+  decimal <name> <ns key> [xml=<XML name>]
+                                        a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
   array <name> <ns key> <item> [xml=<XML name>]
                                         an array type of the item type
   class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
-  element <name> <ns key> <type class>  a message element: a class of its type, no members
+  element <name> <ns key> <type class> [xml=<XML name>]
+                                        a message element: a class of its type, no members
   member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified]
          [item=<name>] [ns=<ns key>] [xml=<XML name>]
                                         a member of the class above, in schema order; a list
                                         (wrapped, or inline with unbounded) has its array type; a
-                                        name the program cannot take (a reserved word) is taken with
-                                        a trailing underscore, its XML name kept as its external name
-A member row after any row but a class row, and a name or namespace that an annotation cannot carry (a
-double quote, a bracket or a comma in it), are errors of the table.
+                                        name the program cannot take (begin, end, type, unit, name,
+                                        rows) is taken with a trailing underscore, its XML name kept
+                                        as its external name
+A member row after any row but a class row, an option a row does not take, and a name or namespace that an
+annotation cannot carry (a double quote, a bracket or a comma in it), are errors of the table.
 """
 import re
 import sys
@@ -45,15 +50,9 @@ BUILTIN = {  # XML name: C++ field type, type information
     "dateTime": ("std::unique_ptr<soap::TXSDateTime>", "soap::TXSDateTime::TypeInfo()"),
     "date": ("std::unique_ptr<soap::TXSDate>", "soap::TXSDate::TypeInfo()"),
 }
-# Names a member cannot have as they stand: the words the type generator reserves, names that clash with
-# the generated classes' own, and the C++ keywords.
-RESERVED = {"begin", "end", "type", "unit", "name", "rows"} | {
-    "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
-    "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export",
-    "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace",
-    "new", "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public", "register",
-    "return", "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true",
-    "try", "typedef", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor"}
+# The names a member cannot take as they stand, as the type generator reserves them or they clash with the
+# classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
+RESERVED = {"begin", "end", "type", "unit", "name", "rows"}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
            "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
 
@@ -109,7 +108,10 @@ class Module:
             elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False}
-                options = [a for a in args[2:] if a.startswith("xml=")] if kind in ("enum", "array") else []
+                # Every type row takes xml=; a class row base= and literal too. An enumeration's other
+                # fields are its literals, an array's and an element's first one their item and type.
+                fixed = {"enum": 2, "array": 3, "element": 3}.get(kind, 2)
+                options = [a for a in args[fixed:] if kind != "enum" or a.startswith("xml=")]
                 if kind == "enum":
                     taken = set()
                     t["literals"] = [(lit, identifier(lit, taken)) for lit in args[2:] if lit not in options]
@@ -117,13 +119,15 @@ class Module:
                     t["item"] = args[2]
                 elif kind == "element":
                     t["base"] = args[2]
-                for a in options + (args[2:] if kind == "class" else []):
-                    if a == "literal":
+                for a in options:
+                    if a == "literal" and kind == "class":
                         t["literal"] = True
-                    elif a.startswith("base="):
+                    elif a.startswith("base=") and kind == "class":
                         t["base"] = a[5:]
                     elif a.startswith("xml="):
                         t["xml"] = a[4:]
+                    else:
+                        sys.exit(f"{line_no}: {kind} {args[0]}: unknown option {a}")
                 self.types.append(t)
                 self.kinds[t["name"]] = t
             else:

@@ -27,17 +27,24 @@ def generate(table):
 class Generator(unittest.TestCase):
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
         rc, err, header, source = generate(
-            "class A types\nmember type string\nmember delete string optional\nmember rows string xml=Rows\n")
+            "class A types\nmember type string\nmember begin string optional\nmember rows string xml=Rows\n"
+            "member class string\n")
         self.assertEqual(rc, 0, err)
-        for field in ("std::string Ftype_;", "std::string Fdelete_;", "bool Fdelete__Specified", "Frows_;"):
+        for field in ("std::string Ftype_;", "std::string Fbegin_;", "bool Fbegin__Specified", "Frows_;",
+                      "std::string Fclass;"):
             self.assertIn(field, header)
         self.assertIn('RegisterExternalPropName(A::TypeInfo(), "type_", "[ExtName=\\"type\\"]")', source)
         self.assertIn('"rows_", "[ExtName=\\"Rows\\"]"', source)
+        self.assertNotIn("class_", header + source, "a C++ keyword is no reserved name")
 
-    def test_enumerations_and_arrays_take_external_names(self):
+    def test_every_type_row_takes_an_external_name(self):
         rc, err, header, source = generate(
-            "enum E types A B xml=EType\nstring S types\narray L types S xml=LType\n")
+            "enum E types A B xml=EType\nstring S types xml=SType\narray L types S xml=LType\n"
+            "decimal D types xml=DType\nclass C types literal\nelement X types C xml=XName\n")
         self.assertEqual(rc, 0, err)
+        self.assertIn('r.RegisterXSInfo(SInfo(), base + "/t/types/v1", "S", "SType");', source)
+        self.assertIn('r.RegisterXSInfo(D::TypeInfo(), base + "/t/types/v1", "D", "DType");', source)
+        self.assertIn('r.RegisterXSClass(X::TypeInfo(), base + "/t/types/v1", "X", "XName");', source)
         self.assertIn("enum class E : int32_t { A, B };", header)
         self.assertIn('r.RegisterXSInfo(EInfo(), base + "/t/types/v1", "E", "EType");', source)
         self.assertIn('r.RegisterXSInfo(LInfo(), base + "/t/types/v1", "L", "LType");', source)
@@ -63,7 +70,10 @@ class Generator(unittest.TestCase):
                 ("array L types string\nmember a string\n", "a member row after a row that is no class"),
                 ("member a string\n", "a member row after a row that is no class"),
                 ('class A types\nmember a string xml=a"b\n', "cannot stand in an annotation"),
-                ("class A types\nmember a string item=x,y\n", "cannot stand in an annotation")):
+                ("class A types\nmember a string item=x,y\n", "cannot stand in an annotation"),
+                ("class A types literl\n", "unknown option literl"),
+                ("string S types literal\n", "unknown option literal"),
+                ("array L types string base=X\n", "unknown option base=X")):
             with self.subTest(table=table):
                 rc, err, header, _ = generate(table)
                 self.assertNotEqual(rc, 0)
