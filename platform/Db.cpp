@@ -441,7 +441,12 @@ void CreateJetDatabase(const std::string& fileName, int32_t /*engineType*/, bool
     if (fd < 0)
         fail(std::strerror(errno));
     ::close(fd);
-    TDbConnection(fileName, TDbConnection::TOpen::ReadWrite).Exec("PRAGMA user_version = 0");
+    try {
+        TDbConnection(fileName, TDbConnection::TOpen::ReadWrite).Exec("PRAGMA user_version = 0");
+    } catch (...) {
+        ::unlink(fileName.c_str()); // the file made here goes, so that a retry can make it
+        throw;
+    }
 }
 
 } // namespace tarvo::platform

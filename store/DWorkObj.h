@@ -64,7 +64,8 @@ constexpr int32_t MaxAtrIndex = 32;
 
 // Element flags with a property of their own.
 constexpr uint16_t efHole = 0x0080;
-// Head flags of elements no export takes: of a confirmed plan or of the orientation map.
+// Head flags of elements no export takes: of a confirmed plan not yet carried out in the register
+// ("nepr.GP") or of the orientation map.
 constexpr uint16_t efPotvrzenyGP = 0x0008, efOrMapa = 0x0020;
 constexpr uint16_t efNeexport = efPotvrzenyGP | efOrMapa;
 // Head flags of an element the walks over the drawing pass over: never used (efNeexport) or of the other

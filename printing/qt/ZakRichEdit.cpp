@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,18 +50,33 @@ QTextCursor Konec(QTextEdit& e) {
     return cur;
 }
 
-// The part at the end of the text in the part's colour, weight and face; the size stays the control's.
+// What was written shown: the user's cursor follows the end unless the user selected text, when only the view
+// goes to the end.
+void UkazKonec(QTextEdit& e) {
+    QTextCursor cur = e.textCursor();
+    if (!cur.hasSelection()) {
+        cur.movePosition(QTextCursor::End);
+        e.setTextCursor(cur);
+        e.ensureCursorVisible();
+    } else if (QScrollBar* b = e.verticalScrollBar()) {
+        b->setValue(b->maximum());
+    }
+}
+
+// The part at the end of the text in the part's colour, weight and face; the size stays the text's.
 void Pis(TCast c, const QString& text) {
     QTextEdit* e = State().Target;
     if (!e)
         return;
     const TStyl& s = Styl(c);
-    QTextCharFormat f = e->currentCharFormat();
+    QTextCursor cur = Konec(*e);
+    QTextCharFormat f = cur.charFormat();
     f.setForeground(QColor::fromRgb(s.Barva));
     f.setFontWeight(s.Tucne ? QFont::Bold : QFont::Normal);
     f.setFontFamilies({s.Pevne ? QStringLiteral("Courier New") : QStringLiteral("Tahoma")});
     f.setFontStyleHint(s.Pevne ? QFont::Monospace : QFont::SansSerif);
-    Konec(*e).insertText(s.Text ? QString::fromUtf8(s.Text) : text, f);
+    cur.insertText(s.Text ? QString::fromUtf8(s.Text) : text, f);
+    UkazKonec(*e);
 }
 
 void NovyRadek() {
@@ -69,7 +85,8 @@ void NovyRadek() {
         return;
     QTextCursor cur = Konec(*e);
     cur.insertBlock();
-    cur.insertText(State().Indent, e->currentCharFormat());
+    cur.insertText(State().Indent, cur.charFormat());
+    UkazKonec(*e);
 }
 
 void Popis(TCast c, const std::string& s, bool novyRadek) {

@@ -85,6 +85,7 @@ TEST_F(ZakRE, TheIndentFollowsEveryLineBreak) {
 TEST_F(ZakRE, AReplacedLineTakesThePlaceOfTheLastOne) {
     W.radekOk("1.krok - ", "hotovo");
     W.radekProces("2.krok - ", "běží");
+    EXPECT_EQ(E.textCursor().position(), E.document()->characterCount() - 1) << "the cursor follows the end";
     W.nahraditOk("2.krok - ", "běží");
     EXPECT_EQ(Text(), "✓ 1.krok - hotovo\n✓ 2.krok - běží");
     // What the user selects meanwhile is neither replaced nor written into.
@@ -95,6 +96,8 @@ TEST_F(ZakRE, AReplacedLineTakesThePlaceOfTheLastOne) {
     W.radekProces("3.krok - ", "běží");
     W.nahraditChyba("3.krok - ", "selhalo");
     EXPECT_EQ(Text(), "✓ 1.krok - hotovo\n✓ 2.krok - běží\nx 3.krok - selhalo");
+    EXPECT_EQ(E.textCursor().selectionStart(), 1) << "the user's selection stays";
+    EXPECT_EQ(E.textCursor().selectionEnd(), 5);
     EXPECT_EQ(E.document()->blockCount(), 3);
 }
 

@@ -459,6 +459,7 @@ void TFDbBodCreBase::ZalozDatabazi() {
     if (!name)
         return;
     try {
+        Bod.Close(); // the file made anew may be the one open
         platform::CreateJetDatabase(*name, 5, true);
     } catch (const std::exception& e) {
         Fail(e);
