@@ -61,17 +61,21 @@ QRect LongestDarkRun(const QImage& screen, const QRect& area) {
     return best;
 }
 
-// The box of the strongly coloured pixels of the area (a list's selected item); null when none.
+// The box of the strongly coloured pixels of the area (a list's selected item); null when none or when they
+// fill less than half of it, as the coloured lines of a map covering the area do.
 QRect ColouredBox(const QImage& screen, const QRect& area) {
     QRect box;
+    int n = 0;
     const QRect a = area.intersected(screen.rect());
     for (int y = a.top(); y <= a.bottom(); ++y)
         for (int x = a.left(); x <= a.right(); ++x) {
             const QColor c(screen.pixel(x, y));
-            if (c.hsvSaturation() > 150 && c.value() > 100)
+            if (c.hsvSaturation() > 150 && c.value() > 100) {
                 box |= QRect(x, y, 1, 1);
+                ++n;
+            }
         }
-    return box;
+    return 2 * n < box.width() * box.height() ? QRect() : box;
 }
 
 int DarkIn(const QImage& screen, const QRect& r) {
@@ -204,6 +208,7 @@ int main(int argc, char** argv) {
     QRect current;
     const auto picked = [&](const QImage& screen) {
         current = ColouredBox(screen, win);
+        Xdotool({"windowraise", window}); // for the next grab
         return current.width() > 300;
     };
     for (int i = 0; i < 5 && current.width() <= 300; ++i) {
@@ -253,6 +258,7 @@ int main(int argc, char** argv) {
                                                                        {2, 6, 8, "1444/2, new area"},
                                                                        {2, 15, 17, "1444/2, part area"}};
     const auto filled = [&](const QImage& screen) {
+        Xdotool({"windowraise", window}); // the main window raises itself when its drawing is done
         const QRect top = LongestDarkRun(screen, win);
         return top.width() > 500 && std::all_of(areas.begin(), areas.end(), [&](const auto& a) {
                    return DarkIn(screen, cells(top, std::get<0>(a), std::get<1>(a), std::get<2>(a))) > 10;
@@ -276,6 +282,7 @@ int main(int argc, char** argv) {
     QRect sheet;
     int ink = 0;
     const auto page = [&](const QImage& screen) {
+        Xdotool({"windowraise", window});
         sheet = WhiteBox(screen, win);
         ink = DarkIn(screen, QRect(sheet.left(), sheet.top(), sheet.width(), sheet.height() / 4));
         return sheet.width() > 500 && sheet.height() > 300 && ink > 2000;

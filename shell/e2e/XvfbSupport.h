@@ -272,8 +272,8 @@ private:
 };
 
 // What the checks take for the parcel boundaries of a drawing made with the program's catalogue: its
-// soil-quality boundaries (colour 2), which follow most of them; the parcel boundaries' own features have
-// colour 0, which a drawing does not draw.
+// soil-quality boundaries (colour 2), which follow most of them and are the one colour of the map that no
+// other line shares; the parcel boundaries themselves are dark blue, as most of the map.
 constexpr QRgb ParcelBoundaryColour = 0xFF008000;
 
 // Waits until the map shows the parcel boundaries of the colour in one place (WaitForSteadyInk) and checks

@@ -118,6 +118,17 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         << "the soil-quality codes under the name the area tools look up";
 }
 
+// A drawing draws and picks no line, point, text or number of pen colour 0, and its elements take their
+// feature's colour when made: every such feature of the catalogue has another.
+TEST(FeatQydShipped, EveryFeatureButAreasIsDrawn) {
+    TFeatureQYD c;
+    c.LoadFromBin(TARVO_LYXFEAT);
+    for (const TFeatureRec& f : c.Features())
+        if (f.Typ != Fea_Area && f.Typ != Fea_Fill) {
+            EXPECT_NE(f.dh.PenC, 0) << AnsiToUtf8(f.Name.Str());
+        }
+}
+
 // An imported VFK drawing builds its parcels: the parcel boundaries take part in the area topology as KN
 // boundaries, the parcel numbers carry their number series, the land-use symbols their land use.
 TEST(FeatQydShipped, TheVfkCodesCarryTheirAreaRoles) {
