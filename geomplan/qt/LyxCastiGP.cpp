@@ -18,7 +18,7 @@
 #include "pointlists/SezXYZ0.h"   // TXyzData0
 #include "pointlists/qt/SezLst.h"  // TFsezLst, SezLstPorts
 #include "pointlists/qt/SezNast.h" // ZobrazTextoveOkno
-#include "pointlists/qt/SezVyb4.h" // GDM_SEZVYB_GP
+#include "pointlists/qt/SezVyb4.h" // GDM_SELEND_RES
 #include "shell/ShellMessages.h"         // GDM_CMD_LYXDAVKA
 #include "shell/commands/UActLst_Rows.h" // CmdRow
 #include "store/DWorkObj_Repos.h"
@@ -130,7 +130,7 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
     top->addWidget(PanRes);
     DefiniceVyberu();
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
-        if (m.Msg == GDM_SEZVYB_GP)
+        if (m.Msg == GDM_SELEND_RES)
             KonecVyberuRes();
     });
 
@@ -209,9 +209,21 @@ void TFLyxCastiGP::SetGDS(TGdsPoly* drawing) {
     NastavTlacitka();
 }
 
+void TFLyxCastiGP::ZrusVyberRes() {
+    if (!FVyberRes)
+        return;
+    FVyberRes = false;
+    TMainPomPort& pom = MainPomPort();
+    pom.Cmd = uint16_t(CmdCastiGP);
+    pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
+    if (TXyzObj0* l = Seznam(); l && l->SezGds())
+        ZobrazTextoveOkno(*l->SezGds(), false);
+}
+
 void TFLyxCastiGP::ReleaseGds(TGdsPoly* drawing) {
     if (!drawing || drawing != FGds)
         return;
+    ZrusVyberRes();
     FCasti.reset();
     FGds = nullptr;
     close();
@@ -257,6 +269,8 @@ void TFLyxCastiGP::NastavTlacitka() {
     BtnZrus->setEnabled(vybrano);
     BtnLYX->setEnabled(vybrano);
     BtnOK->setEnabled(vybrano || !kmd);
+    // The RES points are chosen in the drawing's open list.
+    BtnRes->setEnabled(Seznam() && Seznam()->SezGds());
     // The VFK export is offered only while the program has it.
     BtnExp->setEnabled(BtnOK->isEnabled() && JeIskn() && MaPrikaz(CmdExportVfk));
     platform::MessageBus().processPendingMessages();
@@ -304,15 +318,17 @@ void TFLyxCastiGP::VyberRes() {
         grid->raise();
     }
     const TSezLstPorts& p = SezLstPorts();
-    if (!grid || !p.Vyber || !p.Vyber(*l, *grid, GDM_SEZVYB_GP, FReceiver)) {
+    if (!grid || !p.Vyber || !p.Vyber(*l, *grid, GDM_SELEND_RES, FReceiver)) {
         Navrat(*l); // no selection: nothing will answer
         return;
     }
+    FVyberRes = true;
     for (int i = 0; i < 2; ++i)
         platform::MessageBus().processPendingMessages();
 }
 
 void TFLyxCastiGP::Navrat(TXyzObj0& l) {
+    FVyberRes = false;
     TMainPomPort& pom = MainPomPort();
     pom.Cmd = uint16_t(CmdCastiGP);
     NastavGlobFlags(0x12);
@@ -364,6 +380,7 @@ void TFLyxCastiGP::Spust(int64_t cmd) {
 
 void TFLyxCastiGP::closeEvent(QCloseEvent* e) {
     WriteWindowPlacement(*this, CastiStorage);
+    ZrusVyberRes();
     QWidget::closeEvent(e);
     FCasti.reset();
     FGds = nullptr;

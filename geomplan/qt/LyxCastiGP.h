@@ -62,6 +62,9 @@ private:
     void KonecVyberuRes();
     // Back from the choice: command 143, the nearest-element snap, the list's grid closed, the window shown.
     void Navrat(TXyzObj0& l);
+    // A choice still open when the drawing goes or the window closes: the command, the snap and the grid
+    // as they were.
+    void ZrusVyberRes();
     TXyzObj0* Seznam() const;
     void Prekresli(bool nutne);
     void Spust(int64_t cmd);
@@ -74,6 +77,7 @@ private:
     bool FBylStart = false;
     bool FFreeing = false;
     platform::TReceiverId FReceiver = 0;
+    bool FVyberRes = false; // the RES points' choice waits for the point selection
 };
 
 } // namespace tarvo

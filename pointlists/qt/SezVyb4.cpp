@@ -632,7 +632,7 @@ void TFSezVybN::SetSezVybPostMsgX(uint32_t Msg, platform::TReceiverId Hwnd) {
 }
 
 void TFSezVybN::PostniOdpoved() {
-    if (Fxyz && FSezVybPostMsg != 0 && (FSezVybPostMsg == GDM_SEZVYB_GP || Fxyz->SelCount() > 0))
+    if (Fxyz && FSezVybPostMsg != 0 && (FSezVybPostMsg == GDM_SELEND_RES || Fxyz->SelCount() > 0))
         platform::MessageBus().Post(FSezVybPostHwnd, FSezVybPostMsg, 0, Fxyz);
     FSezVybPostMsg = 0;
 }

@@ -73,7 +73,7 @@ private:
 };
 
 // The answers the window posts when it is done (lParam the list).
-constexpr uint32_t GDM_SEZVYB_GP = 1399;  // to the geometric plan's parts window, always
+constexpr uint32_t GDM_SELEND_RES = 1399;  // to the geometric plan's parts window, always
 constexpr uint32_t GDM_SEZVYB_LST = 1407; // to the list window, when points are selected
 
 class TFSezVybN : public QDialog, public TSezOkno {

@@ -218,7 +218,15 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
         EXPECT_EQ(b->Status, st == 8 ? 8 : StatIdle) << st;
     }
     b->Status = StatIdle;
+
+    // Closed while the point selection is open: the command, the snap and the grid as they were.
+    w.BtnRes->click();
+    pump();
+    ASSERT_TRUE(l.SezGds()->GridObj());
     w.close();
+    pump();
+    EXPECT_EQ(MainPomPort().Cmd, 143);
+    EXPECT_FALSE(l.SezGds()->GridObj());
     pump();
 }
 

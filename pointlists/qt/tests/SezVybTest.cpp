@@ -359,11 +359,11 @@ TEST_F(SezVyb, ClosingPostsTheStoredAnswerByItsRule) {
     EXPECT_EQ(SezVybCtx().N, nullptr) << "the window freed itself";
 
     w = &Okno(l);
-    w->SetSezVybPostMsgX(GDM_SEZVYB_GP, Odpovedi);
+    w->SetSezVybPostMsgX(GDM_SELEND_RES, Odpovedi);
     w->BitBtn1->setEnabled(true);
     w->BitBtn1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Pocet(GDM_SEZVYB_GP), 1);
+    EXPECT_EQ(Pocet(GDM_SELEND_RES), 1);
 
     w = &Okno(l);
     l.SelectAll();
