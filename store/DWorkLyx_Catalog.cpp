@@ -39,8 +39,9 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
             const std::string name = AnsiToUtf8(f.Name.Str());
             if (fresh.GotoName(vnXk && name == "Zrušená vnitřní" ? "VnXk" : name)) {
                 table[size_t(f.IDF) - 1] = fresh.aFeat().IDF;
-                // A new colour reaches the elements that kept the old one as a new number does.
-                if (fresh.aFeat().IDF != f.IDF || fresh.aFeat().dh.PenC != f.dh.PenC)
+                // A new level or colour reaches the elements as a new number does.
+                const TFeatureRec& n = fresh.aFeat();
+                if (n.IDF != f.IDF || n.Lvl != f.Lvl || n.dh.PenC != f.dh.PenC)
                     ++changed;
             } else if (f.Typ != 0) {
                 ++missing;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDrag>
 #include <QMenu>
+#include <QMessageBox>
 
 namespace tarvo {
 
@@ -21,6 +22,11 @@ QAction* ExecMenu(QMenu& menu, const QPoint& at) {
 Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions) {
     const platform::TLoopFrame frame;
     return drag.exec(actions);
+}
+
+void ExecWarning(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, owner ? owner->windowTitle() : QString(), text, QMessageBox::Ok, owner);
+    ExecDialog(box);
 }
 
 } // namespace tarvo

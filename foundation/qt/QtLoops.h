@@ -11,6 +11,8 @@ class QDialog;
 class QDrag;
 class QMenu;
 class QPoint;
+class QString;
+class QWidget;
 
 namespace tarvo {
 
@@ -19,5 +21,7 @@ int ExecDialog(QDialog& dialog);
 // The chosen action; null when the menu was closed without one.
 QAction* ExecMenu(QMenu& menu, const QPoint& at);
 Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions);
+// A warning box over owner, captioned with its title.
+void ExecWarning(QWidget* owner, const QString& text);
 
 } // namespace tarvo

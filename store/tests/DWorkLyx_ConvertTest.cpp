@@ -273,6 +273,17 @@ TEST_F(ConvertTest, ANewColourOfAFeatureAloneReachesTheElementsOfItsOldColour) {
     EXPECT_EQ(+Read(other).dh().PenC, 9) << "a colour of its own stays";
 }
 
+TEST_F(ConvertTest, ANewLevelOfAFeatureAloneReachesItsElements) {
+    auto a = Line({{0, 0}, {1, 0}});
+    a->eh().IDF = 1;
+    const int32_t el = R->AddObj(*a);
+    TFeatureRec moved = Feature(1, Fea_Line, "Hranice");
+    moved.Lvl = uint8_t(Read(el).eh().Lvl + 7);
+    std::vector<uint16_t> table;
+    EXPECT_EQ(R->ChangeLyxFeat(Write("level.bin", CatalogueBodyOf({moved, Feature(2, Fea_Line, "x_1")})), table), 1);
+    EXPECT_EQ(+Read(el).eh().Lvl, +moved.Lvl);
+}
+
 TEST_F(ConvertTest, AMissingCatalogueFileChangesNothing) {
     std::vector<uint16_t> table;
     const int32_t count = R->Count();

@@ -4,6 +4,7 @@
 #include "foundation/qt/QtHyperlink.h"
 #include "platform/DataSet.h"
 #include "platform/DataSetText.h"
+#include "foundation/qt/QtLoops.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -110,7 +110,7 @@ TFrDb2Edit::TFrDb2Edit(QWidget* parent)
     connect(FUrlBtn, &QToolButton::clicked, this, [this] {
         const QString error = OpenLink();
         if (!error.isEmpty())
-            QMessageBox::warning(this, windowTitle(), error);
+            ExecWarning(this, error);
     });
 
     FLstB->setColumnCount(2);
@@ -291,7 +291,7 @@ void TFrDb2Edit::Commit(int row, int column) {
     try {
         platform::SetFieldText(*FDataSet, FDataSet->RecNo(), f, FLstB->item(row, 1)->text().toStdString());
     } catch (const platform::Exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        ExecWarning(this, QString::fromStdString(e.what()));
     }
     // The cell shows what the dataset holds now.
     FFilling = true;

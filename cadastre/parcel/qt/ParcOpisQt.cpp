@@ -1,6 +1,7 @@
 #include "cadastre/parcel/qt/ParcOpisQt.h"
 
 #include "display/DgContext.h"
+#include "foundation/qt/QtLoops.h"
 #include "platform/Print.h"
 
 #include <QClipboard>
@@ -43,7 +44,8 @@ void OpisPrint(QWidget* parent, const TOpisLine& Opis0, const TOpenPrinter& open
             throw platform::EPrintError("Není nastavena žádná tiskárna");
         OpisToPrinter(Opis0, *prn, SkipEmpty);
     } catch (const std::exception& e) {
-        QMessageBox::critical(parent, QString::fromUtf8("Tisk"), QString::fromUtf8(e.what()));
+        QMessageBox box(QMessageBox::Critical, "Tisk", QString::fromUtf8(e.what()), QMessageBox::Ok, parent);
+        ExecDialog(box);
     }
 }
 

@@ -33,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabBar>
@@ -261,7 +260,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
         const TDbParc1LabelDialog& d = DbParc1LabelDialog();
         return d && d(&w, w.Data.TbHl, w.Data.Own(), items, par) && items.Count() > 0;
     };
-    ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QS(text)); };
+    ShowError = [this](const std::string& text) { ExecWarning(this, QS(text)); };
 
     Data.SourceList = [this]() -> THlParCis_N* {
         TVybParCisWindow* w = ParcelListWindow(Data.Own());

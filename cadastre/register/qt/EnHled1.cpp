@@ -45,7 +45,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -488,7 +487,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         return d && d(&w, w.DM1.TbHl, w.FOwn, items, par) && items.Count() > 0;
     };
     ShowError = [this](const std::string& text) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(text));
+        ExecWarning(this, QString::fromStdString(text));
     };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     ReadWindowPlacement(*this, "EnHled1", {fpState, fpSize, fpLocation});

@@ -11,6 +11,7 @@
 #include "foundation/qt/QtHyperlink.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "foundation/qt/QtLoops.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,7 +123,7 @@ TFDbDgn0::TFDbDgn0(TDgnDbLink& link, QWidget* parent)
         try {
             dm1->TableA.Post();
         } catch (const std::exception& e) {
-            QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+            ExecWarning(this, QString::fromUtf8(e.what()));
         }
     });
     connect(NavCancel, &QToolButton::clicked, this, [this] { dm1->TableA.Cancel(); });
@@ -155,7 +155,7 @@ void TFDbDgn0::Move(int how) {
     try {
         t.MoveTo(to);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        ExecWarning(this, QString::fromUtf8(e.what()));
     }
 }
 
@@ -196,7 +196,7 @@ void TFDbDgn0::CommitCell(int32_t row, int32_t col) {
     try {
         dm1->TableA.SetFieldText(f, LstB->item(row, col)->text().toStdString());
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        ExecWarning(this, QString::fromUtf8(e.what()));
     }
     Fill();
 }
@@ -260,7 +260,7 @@ void TFDbDgn0::SbURLClick() {
     // A relative file is taken under the link's start path; only web and mail addresses and files that are
     // not programs are opened.
     if (const int code = OpenHyperlink(CopyValue, FLink.StartPath()); code != 0)
-        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(std::strerror(code)));
+        ExecWarning(this, QString::fromLocal8Bit(std::strerror(code)));
 }
 
 void TFDbDgn0::BtnZobrazClick() {
@@ -300,7 +300,7 @@ void TFDbDgn0::DrGridDblClick(int32_t row, int32_t col) {
     try {
         EditTextField(dm1->TableA, dm1->TableA.Data().Field(f).Name);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        ExecWarning(this, QString::fromUtf8(e.what()));
     }
     Fill();
 }

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -239,7 +238,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
         const int f = w.FModel->FieldOf(w.DBGrid3->currentIndex().column());
         return std::make_pair(t.toStdString(), f < 0 ? std::string() : w.Dm1.TbHl.Field(f).Name);
     };
-    ShowError = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), QS(text)); };
+    ShowError = [this](const std::string& text) { ExecWarning(this, QS(text)); };
     SaveDialog = [this](const char* title, const char* filter) {
         TCzechFileDialog d(this, QString::fromUtf8(title), {}, QString::fromUtf8(filter));
         d.setAcceptMode(QFileDialog::AcceptSave);
