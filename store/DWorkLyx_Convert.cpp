@@ -20,8 +20,6 @@ namespace tarvo {
 namespace {
 
 constexpr double MinChord = 0.03;
-constexpr uint16_t EFlagConfirmedGP = 0x0008;
-constexpr uint16_t EFlagOrientMap = 0x0020;
 constexpr uint16_t VertPolDefined = 0x8000; // StatV: the second position is given
 
 uint8_t Kind(const TElemObj& el, int32_t i) {
@@ -47,7 +45,7 @@ int32_t CircleSegments(double r) {
 
 bool TLyxRepos::LeftAloneByConversions(const TElemObj& el) const {
     const uint16_t f = el.eh().EFlag;
-    return (f & (EFlagSystem | EFlagConfirmedGP | EFlagOrientMap)) ||
+    return (f & (EFlagSystem | efPotvrzenyGP | efOrMapa)) ||
            (FModEditVFK && (f & (EFlagVfk | EFlagVfkZrus)));
 }
 

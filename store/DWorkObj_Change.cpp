@@ -16,8 +16,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t EFlagGPConfirmed = 0x0008;
-constexpr uint16_t EFlagOrientMap = 0x0020;
 constexpr uint32_t eStatSelBit = 0x2;
 
 // The header and the data records are never deleted.
@@ -67,7 +65,7 @@ bool TAbstractRepos::NelzeZrusit(TElemObj& el) {
         return IdfIdOpu != 0 && el.eh().IDF == IdfIdOpu;
     if (!(flag & EFlagVfk))
         return false;
-    if (flag & (EFlagGPConfirmed | EFlagOrientMap))
+    if (flag & (efPotvrzenyGP | efOrMapa))
         return true;
     const uint8_t code = TypeCode(el.eh().Typ);
     if (code == 122)

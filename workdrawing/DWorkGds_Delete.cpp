@@ -161,7 +161,7 @@ bool RefusedDelete(TGdsPoly& g, int32_t elInd) {
     }
     if (!(flag & EFlagVfk))
         return false;
-    if (flag & 0x0028) {
+    if (flag & efNeexport) {
         Refuse("Potvr.GP a Or.mapu nelze v DKM modu zrušit");
         return true;
     }
