@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t MaxVfkId = 32;
 // Lines of these flags are never a copy of another by their vertices: cancelled in VFK edit mode, of the
 // orientation map, of an unexecuted geometric plan.
-constexpr uint16_t EFlagNeporovnat = EFlagVfkZrus | 0x0020 | 0x0008;
+constexpr uint16_t EFlagNeporovnat = EFlagVfkZrus | efNeexport;
 
 using TVfkIdA = std::array<TVfkIdRec, MaxVfkId>;
 

@@ -262,7 +262,6 @@ constexpr uint8_t TypZnacka = 'q';
 constexpr uint8_t TypZnackaX = 'x';
 constexpr int32_t TypBDetail = 3;
 
-constexpr uint16_t efNeprovGP = 0x0008;
 constexpr uint16_t bsNovyBod = 6;
 constexpr uint16_t bsNovyBodZ = 14;
 constexpr uint32_t PutBodOprava = 0x1020;
@@ -329,7 +328,7 @@ void TQydTestSez::VyberBody() {
     while (R.NextObjektSeq(c)) {
         TElemObj& el = *c.ActObj;
         const uint16_t flag = el.eh().EFlag;
-        if ((flag & (0x8000 | 0x0020)) || ((flag & efNeprovGP) && FNemalNeprovGP))
+        if ((flag & (0x8000 | efOrMapa)) || ((flag & efPotvrzenyGP) && FNemalNeprovGP))
             continue;
         TFeatureRec feat;
         if (R.JeFeat && R.LFeaM && R.LFeaM->GetFeat(el.IdfEl(), feat)) {

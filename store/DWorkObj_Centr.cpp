@@ -35,9 +35,9 @@ int32_t ElemFlagMarks(uint16_t eflag) {
         if (eflag & EFlagVfkZrus)
             m |= 0x400;
     }
-    if (eflag & (0x0008 | 0x0020))
+    if (eflag & efNeexport)
         m |= 0x4000;
-    if (eflag & 0x0008)
+    if (eflag & efPotvrzenyGP)
         m |= 0x20000;
     return m;
 }

@@ -238,7 +238,7 @@ void TCentrIndex::CreateCentrIdx() {
         bool anyArea = false;
         while (Own.NextObjekt(c)) {
             const TElemObj& el = *c.ActObj;
-            if (el.eh().EFlag & 0x0020)
+            if (el.eh().EFlag & efOrMapa)
                 continue;
             if (IsArea(TypeCode(el.eh().Typ)))
                 anyArea |= AddAreaEl(el, el.ElInd);

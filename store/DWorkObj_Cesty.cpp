@@ -232,9 +232,9 @@ void TAbstractRepos::TopoEdges(TDefTopoRec& topo, TFile_Rec& edges, bool& ByloZp
     StartObjektyTopo(topo, St);
     while (NextObjekt(St)) {
         const uint16_t flag = el.eh().EFlag;
-        if (flag & 0x0028)
+        if (flag & efNeexport)
             continue;
-        if (flag & 0x0001)
+        if (flag & efZpresneno)
             ByloZpres = true;
         if (TopoElemGivesEdges(el, topo.Ityp))
             give(el);

@@ -153,9 +153,9 @@ void TObjLister::Head() {
         std::string& last = Ss.back();
         if (f & EFlagVfk)
             last += (f & EFlagVfkZrus) ? " - zrušit v NVF" : " - element z NVF";
-        if (f & 0x0008)
+        if (f & efPotvrzenyGP)
             last += " (potvrzený GP)";
-        if (f & 0x0020)
+        if (f & efOrMapa)
             last += " (orientační mapa)";
         if (El.CastGP())
             last += " (součást GP)";

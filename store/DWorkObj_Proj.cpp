@@ -108,7 +108,7 @@ bool TAbstractRepos::OpravDleProjKres() {
     StartObjekty(NoLimits(), true, St);
     while (NextObjekt(St)) {
         TElemObj& el = *St.ActObj;
-        if (el.eh().EFlag & (EFlagSystem | 0x0008 | 0x0020))
+        if (el.eh().EFlag & (EFlagSystem | efNeexport))
             continue;
         TAnalFeatRecA f;
         el.GetFeatRec0(f);

@@ -293,10 +293,10 @@ void TGdsPoly::ElementWalk(const TDPoint& P, uint16_t aPar, double aDist, const 
             continue;
         if (feats && (el.IdfEl() >= feats->Size() || !feats->GetBit(el.IdfEl())))
             continue;
-        if (((flag & 0x0008) && FVlvl->NemalNeprovGP) || ((flag & 0x0020) && FVlvl->NemalOrMapa))
+        if (((flag & efPotvrzenyGP) && FVlvl->NemalNeprovGP) || ((flag & efOrMapa) && FVlvl->NemalOrMapa))
             continue;
-        NeprovGP = flag & 0x0008;
-        OrMapa = flag & 0x0020;
+        NeprovGP = flag & efPotvrzenyGP;
+        OrMapa = flag & efOrMapa;
         r.ObjToMemObj(el); // the display header the drawing shows it with
         BlizkyObj(el, esh);
     }

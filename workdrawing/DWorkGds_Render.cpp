@@ -146,8 +146,8 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
         Zru_VFK = true;
     } else
         Zru_VFK = false;
-    NeprovGP = ef & 0x0008;
-    OrMapa = ef & 0x0020;
+    NeprovGP = ef & efPotvrzenyGP;
+    OrMapa = ef & efOrMapa;
     if (FVlvl && ((NeprovGP && FVlvl->NemalNeprovGP) || (OrMapa && FVlvl->NemalOrMapa) ||
                   (FVlvl->NemalujBremena && f.TopN >= 8 && f.TopN <= 14)))
         return;
