@@ -18,7 +18,6 @@
 #include "store/FeatQyd.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -153,12 +152,7 @@ int main(int argc, char** argv) {
     Xdotool({"windowfocus", "--sync", saveDialog});
     Settle(500);
     Xdotool({"key", "Return"});
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(output) && t.elapsed() < 120000 && program.state() == QProcess::Running)
-        Settle(250);
-    Check(QFile::exists(output), "the export file is written");
-    Settle(500);
+    Check(WaitForFile(program, output), "the export file is written");
     const std::string gdalDb = home.toStdString() + "/bonity.db";
     const std::string rows = RunTool("OGR_VFK_DB_NAME='" + gdalDb + "' ogrinfo -ro -al -q '" +
                                      output.toStdString() + "' HBPEJ 2>&1");

@@ -11,7 +11,6 @@
 #include "shell/e2e/XvfbSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -113,12 +112,7 @@ int main(int argc, char** argv) {
     Settle(500);
     const QRect below(nacrt.x() - 80, nacrt.y() + 30, 220, 90);
     Check(ClickText(QString::fromUtf8("Uložit"), below), "\"Uložit\" of the register is available");
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(output) && t.elapsed() < 120000 && program.state() == QProcess::Running)
-        Settle(250);
-    Check(QFile::exists(output), "the register's workbook is written");
-    Settle(500);
+    Check(WaitForFile(program, output), "the register's workbook is written");
     std::vector<std::string> numbers = ParcelTexts(ReadBack(PU_ROWS, output.toStdString()).Of("N_5"));
     std::sort(numbers.begin(), numbers.end());
     std::printf("  %zu parcel numbers read back\n", numbers.size());

@@ -82,6 +82,17 @@ bool WaitForWindowGone(const QString& pid, const QString& window, int ms) {
     return true;
 }
 
+bool WaitForFile(QProcess& program, const QString& file, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(file) && t.elapsed() < ms && program.state() == QProcess::Running)
+        Settle(250);
+    if (!QFile::exists(file))
+        return false;
+    Settle(500);
+    return true;
+}
+
 QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -117,6 +117,9 @@ void Settle(int ms = 600);
 QString WaitForWindowNamed(const QString& pid, const QString& name, int ms = 10000);
 // Waits until the window is no longer among the process's visible ones; false when it still is after ms.
 bool WaitForWindowGone(const QString& pid, const QString& window, int ms = 20000);
+// Waits until the program has written the file (then a little more, for it to be closed); false when it has
+// not within ms or the program ended.
+bool WaitForFile(QProcess& program, const QString& file, int ms = 120000);
 
 // Ctrl+I in the main window, the window "Informace o objektu" moved below it, and a click at the screen
 // point; the window's text (empty, the check failed, when the window does not show). The screen after the
