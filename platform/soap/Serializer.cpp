@@ -282,7 +282,8 @@ void Specified(TRemotable& o, const TMemberInfo& m) {
         *m.Flag(o) = true;
 }
 
-void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
+// False when the value is unset (nil or empty) and nothing was stored.
+bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
                int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list = nullptr);
 
 void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth,
@@ -329,7 +330,8 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         const TMemberInfo& m = *f->Member;
         void* field = m.Field(o);
         if (m.Type->Kind != TXSKind::Array) {
-            ReadValue(*m.Type, field, c, context, depth + 1, shared);
+            if (!ReadValue(*m.Type, field, c, context, depth + 1, shared))
+                continue; // an unset value leaves the member absent
         } else if (m.Options & moUnbounded) {
             ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type);
         } else {
@@ -342,22 +344,24 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
 }
 
 // Reads into the field, or with a list type into a new item of the list in the field.
-void ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
+bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
                int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list) {
     const auto slot = [&] { return list ? list->Add(field) : field; };
     // A value marked nil stays unset, whatever its type, and adds no item to a list.
-    if (node.Attribute("nil", XsiNs) == "true")
-        return;
+    const std::string nilText = node.Attribute("nil", XsiNs);
+    if (const std::string_view nil = Collapsed(nilText); nil == "true" || nil == "1")
+        return false;
     if (type.Kind != TXSKind::Object) {
         SetScalar(type, slot(), node.Text(), context);
-        return;
+        return true;
     }
     std::unique_ptr<TRemotable> o = type.New();
     // An unset value (an empty element, or one marked nil) stays unset and adds no item to a list.
     if (dynamic_cast<TRemotableXS*>(o.get()) && Collapsed(node.Text()).empty() && node.ChildNodes().Count() == 0)
-        return;
+        return false;
     ReadObject(*o, node, context, depth, shared);
     type.SetObject(slot(), std::move(o));
+    return true;
 }
 
 } // namespace

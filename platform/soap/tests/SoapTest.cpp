@@ -336,8 +336,10 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
         EXPECT_THROW(read(bad), ESoapError) << bad;
     // Values other than strings without their blanks, with a "+" sign; a nil value of any type is unset.
     const auto ok = read("<verze> a </verze><cena> +1.5 </cena><body> +2 </body><body>-0.5</body><body "
-                         "xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><pocet>\n7\n</pocet>");
+                         "xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><pocet>\n7\n</pocet>"
+                         "<stav xsi:nil=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>");
     const StavSluzbyType& s = *static_cast<const StavWSResponse&>(*ok).FstavSluzby;
+    EXPECT_FALSE(s.Fstav_Specified) << "a nil member stays absent";
     EXPECT_EQ(s.Fverze, " a ");
     EXPECT_EQ(s.Fbody, (std::vector<double>{2, -0.5}));
     ASSERT_TRUE(s.Fpocet);
