@@ -404,7 +404,7 @@ void TVfkImport::FinishLine() {
         if (Office)
             el.eh().EFlag |= EFlagVfk;
         if (StavMark)
-            el.eh().EFlag |= 0x0008;
+            el.eh().EFlag |= efPotvrzenyGP;
         el.ComputeLimits();
         R.AddObj(el);
     }

@@ -126,7 +126,7 @@ void TVfkImport::Finish(int64_t id, bool stavMark, uint16_t more) {
     if (Office)
         el.eh().EFlag |= EFlagVfk;
     if (stavMark)
-        el.eh().EFlag |= 0x0008;
+        el.eh().EFlag |= efPotvrzenyGP;
     el.eh().EFlag |= more;
     el.ComputeLimits();
     R.AddObj(el);
@@ -770,7 +770,7 @@ void TVfkImport::FinishMapObject() {
             CloseCircle(el);
         if (Office)
             el.eh().EFlag |= EFlagVfk;
-        el.eh().EFlag |= 0x0020;
+        el.eh().EFlag |= efOrMapa;
         el.ComputeLimits();
         R.AddObj(el);
     }

@@ -63,7 +63,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -502,8 +501,7 @@ TFPlochy1::TFPlochy1()
             .toStdString();
     };
     Message = [this](const std::string& text) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
-        ExecDialog(box);
+        ExecWarning(this, Q(text));
     };
     connect(CbxTypHr, &QComboBox::activated, this, [this] { CbxTypHrClick(); });
     if (const std::string ini = IniFileName(); !ini.empty()) {

@@ -10,7 +10,6 @@
 #include "platform/Path.h"
 #include "printing/DataSetManager.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -81,9 +80,7 @@ void TReportPreview::Export(const std::string& fileName) {
     try {
         SaveTableReport(FReport, fileName);
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(e.what()),
-                        QMessageBox::Ok, this);
-        ExecDialog(box);
+        ExecWarning(this, QString::fromStdString(e.what()));
     }
 }
 

@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -121,9 +120,7 @@ TFcol256::TFcol256(int32_t NColor, std::array<RGBQUAD, 256>& Pal, const std::str
     ChooseOpen = [this](const std::string& p) { return ChooseTbc(this, false, p); };
     ChooseSave = [this](const std::string& p) { return ChooseTbc(this, true, p); };
     Message = [this](const std::string& text) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(text), QMessageBox::Ok,
-                        this);
-        ExecDialog(box);
+        ExecWarning(this, QString::fromStdString(text));
     };
 
     auto* menu = new QMenuBar(this);
