@@ -40,4 +40,10 @@ void TChybyKrok::UkazNaMape(const TObjSelect& o) {
         bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
 }
 
+void TChybyKrok::NicNaMape() {
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any());
+}
+
 } // namespace tarvo

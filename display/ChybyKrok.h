@@ -36,6 +36,8 @@ public:
 
     // Points the main window's arrow at the fault (message 1346, the map panned to its first point).
     static void UkazNaMape(const TObjSelect& o);
+    // The arrow hidden: the same message without a fault.
+    static void NicNaMape();
 
 private:
     int32_t FPocet = 0;

@@ -153,6 +153,9 @@ public:
     virtual void RegisterMessage(uint16_t Sx_MSG, int32_t x, int32_t y, TShiftState Shift,
                                  TMouseButton Button, const TDPoint& MouseCoord, TGDView* Sender,
                                  int32_t WheelDelta);
+    // An input waited for (any state but idle and 8, an edit being closed) ends: the state goes idle and a
+    // finish event (GDM_FINISH) comes in. False when nothing waited.
+    bool EndPendingInput();
     // False when all levels are taken.
     bool PUSHStatus();
     // Restores the top level (Status only when it is not 0xFFFF); always true.

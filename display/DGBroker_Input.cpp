@@ -214,6 +214,14 @@ bool TGDBroker::PUSHStatus() {
     return true;
 }
 
+bool TGDBroker::EndPendingInput() {
+    if (Status == StatIdle || Status == 8)
+        return false;
+    Status = StatIdle;
+    RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    return true;
+}
+
 bool TGDBroker::POPStatus() {
     if (StatLevel >= 1 && StatLevel <= GdbStackSize) {
         const size_t i = StatLevel - 1;

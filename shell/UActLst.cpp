@@ -601,11 +601,7 @@ void TFCmdLst::UpdateActions() {
 bool TFCmdLst::EndPendingInput() {
     TMainPom* pom = MainPomPtr();
     TGDBroker* gdb = pom ? pom->GDB.get() : nullptr;
-    if (!gdb || gdb->Status == StatIdle || gdb->Status == 8)
-        return false;
-    gdb->Status = StatIdle;
-    gdb->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-    return true;
+    return gdb && gdb->EndPendingInput();
 }
 
 bool TFCmdLst::FilterList1(TCmdAction& a) {

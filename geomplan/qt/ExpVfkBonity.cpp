@@ -1,6 +1,6 @@
 #include "geomplan/qt/ExpVfkBonity.h"
 
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/ChybyKrok.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/ExpVfkBonity.h"
@@ -180,9 +180,7 @@ void TFExpVfkBonity::closeEvent(QCloseEvent* e) {
     if (!FBezi)
         Bon.reset();
     FGds = nullptr;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing shown
+    TChybyKrok::NicNaMape();
     WorkFreeWindowOnce(FFreeing, TWinClass::TFExpVfkBonity);
 }
 

@@ -1,11 +1,11 @@
 #include "geomplan/qt/LyxCastiGP.h"
 
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
-#include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN, GDM_FINISH
+#include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN
 #include "display/DGData_S.h"     // TGDSourceS
 #include "display/DgContext.h"    // Disp
 #include "display/DgData_SelDef.h" // SharedDefM
-#include "display/DisplayMsg.h"   // GDM_POINTAT
+#include "display/ChybyKrok.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/DBgrType.h"     // TGpDataObj
@@ -45,8 +45,6 @@ namespace {
 
 constexpr int64_t CmdCastiGP = 143, CmdExportVfk = 220, CmdExportLyx = 80;
 constexpr const char* CastiStorage = "FLyxCastiGP\\";
-// The broker's input states "Vyber jeden" leaves as they are: idle and 8.
-constexpr uint16_t StatVstup8 = 8;
 
 // The global selection definition of own drawings: the plan's levels 3 to 8, 11 and 17, and texts, symbols
 // and polylines.
@@ -143,10 +141,8 @@ TFLyxCastiGP::TFLyxCastiGP() : QWidget(nullptr, Qt::Tool) {
     });
     connect(btJeden, &QPushButton::clicked, this, [this] {
         // A pick the broker still waits for ends.
-        if (TGDBroker* b = FGds ? FGds->BRO() : nullptr; b && b->Status != StatIdle && b->Status != StatVstup8) {
-            b->Status = StatIdle;
-            b->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-        }
+        if (TGDBroker* b = FGds ? FGds->BRO() : nullptr)
+            b->EndPendingInput();
         if (Disp().BlizkeGlob)
             Disp().BlizkeGlob->Clear();
         vMet = 1;
@@ -210,8 +206,11 @@ void TFLyxCastiGP::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFLyxCastiGP::ZrusVyberRes() {
-    if (!FVyberRes)
-        return;
+    if (FVyberRes)
+        VratPrikaz();
+}
+
+void TFLyxCastiGP::VratPrikaz() {
     FVyberRes = false;
     TMainPomPort& pom = MainPomPort();
     pom.Cmd = uint16_t(CmdCastiGP);
@@ -284,21 +283,25 @@ void TFLyxCastiGP::NaplnRes() {
     ListRes->clear();
     TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
     TXyzObj0* l = Seznam();
-    int32_t n = 0;
-    if (plan && l) {
-        const TBezZmenVyberu bez(*l);
-        l->DeSelectAll();
-        for (int32_t i = 0; i < plan->BodyResN.Count(); ++i) {
-            TCisloBoduK k;
-            std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
-            if (!l->GetBod(l->ToCislo(k)))
-                continue;
-            l->SetSelectRow(l->CurRec(), true);
-            ListRes->addItem(QString::fromStdString(l->TiskCisBodK(k)));
-            ++n;
-        }
+    const int32_t n = plan ? plan->BodyResN.Count() : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        TCisloBoduK k;
+        std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
+        ListRes->addItem(QString::fromStdString(l ? l->TiskCisBodK(k) : TAbstractRepos::TiskCisBodK(k)));
     }
     LabCount->setText(QString::number(n));
+}
+
+void TFLyxCastiGP::OznacRes(TXyzObj0& l) {
+    TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
+    const TBezZmenVyberu bez(l);
+    l.DeSelectAll();
+    for (int32_t i = 0; plan && i < plan->BodyResN.Count(); ++i) {
+        TCisloBoduK k;
+        std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
+        if (l.GetBod(l.ToCislo(k)))
+            l.SetSelectRow(l.CurRec(), true);
+    }
 }
 
 void TFLyxCastiGP::VyberRes() {
@@ -311,7 +314,7 @@ void TFLyxCastiGP::VyberRes() {
     pom.SetSnap(CmdNo(TSnapMode::fnSnapSeznam));
     hide();
     ZobrazTextoveOkno(*src, true);
-    NaplnRes();
+    OznacRes(*l);
     auto* grid = dynamic_cast<TFsezLst*>(src->GridObj());
     if (grid) {
         grid->show();
@@ -319,7 +322,7 @@ void TFLyxCastiGP::VyberRes() {
     }
     const TSezLstPorts& p = SezLstPorts();
     if (!grid || !p.Vyber || !p.Vyber(*l, *grid, GDM_SELEND_RES, FReceiver)) {
-        Navrat(*l); // no selection: nothing will answer
+        Navrat(); // no selection: nothing will answer
         return;
     }
     FVyberRes = true;
@@ -327,14 +330,9 @@ void TFLyxCastiGP::VyberRes() {
         platform::MessageBus().processPendingMessages();
 }
 
-void TFLyxCastiGP::Navrat(TXyzObj0& l) {
-    FVyberRes = false;
-    TMainPomPort& pom = MainPomPort();
-    pom.Cmd = uint16_t(CmdCastiGP);
+void TFLyxCastiGP::Navrat() {
+    VratPrikaz();
     NastavGlobFlags(0x12);
-    pom.SetSnap(CmdNo(TSnapMode::fnSnapNear));
-    if (TGDSourceS* src = l.SezGds())
-        ZobrazTextoveOkno(*src, false);
     show();
     raise();
 }
@@ -353,7 +351,7 @@ void TFLyxCastiGP::KonecVyberuRes() {
         plan->BodyResN.AppendRecord(&k);
     }
     NaplnRes();
-    Navrat(*l);
+    Navrat();
 }
 
 void TFLyxCastiGP::VybObjGP(TEventRec& e) {
@@ -384,9 +382,7 @@ void TFLyxCastiGP::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     FCasti.reset();
     FGds = nullptr;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing shown
+    TChybyKrok::NicNaMape();
     WorkFreeWindowOnce(FFreeing, TWinClass::TFLyxCastiGP);
 }
 

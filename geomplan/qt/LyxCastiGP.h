@@ -55,13 +55,18 @@ protected:
 private:
     void NastavTlacitka();
     void PisPocet();
+    // The plan's stored RES points listed, whether the drawing's list is open or not.
     void NaplnRes();
+    // The RES points that the list holds selected in it, for "Vyber".
+    void OznacRes(TXyzObj0& l);
     // "Vyber": the RES points chosen in the drawing's list through its grid and point selection; the end of
     // that selection takes the selected points as the RES points.
     void VyberRes();
     void KonecVyberuRes();
-    // Back from the choice: command 143, the nearest-element snap, the list's grid closed, the window shown.
-    void Navrat(TXyzObj0& l);
+    // Back from the choice: command 143, the nearest-element snap, the list's grid closed (VratPrikaz),
+    // the search flags and the window shown.
+    void Navrat();
+    void VratPrikaz();
     // A choice still open when the drawing goes or the window closes: the command, the snap and the grid
     // as they were.
     void ZrusVyberRes();

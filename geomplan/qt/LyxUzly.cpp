@@ -3,7 +3,6 @@
 #include "dgn/source/qt/FrSelCel.h" // TFrSelCel0::DraggedCell
 #include "dgn/source/qt/SelCell.h"
 #include "display/ChybyKrok.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Select.h" // TObjSelect
@@ -188,9 +187,7 @@ TFLyxUzly::TFLyxUzly() : QWidget(nullptr, Qt::Tool) {
 }
 
 TFLyxUzly::~TFLyxUzly() {
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, std::any()); // nothing selected
+    TChybyKrok::NicNaMape();
 }
 
 void TFLyxUzly::SetGDS(TGdsPoly* drawing) {
