@@ -1,6 +1,7 @@
 #include "geomplan/qt/ExpVfkBonity.h"
 
 #include "display/ChybyKrok.h"
+#include "display/DGBroker.h" // TPassHold
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "geomplan/ExpVfkBonity.h"
@@ -82,9 +83,13 @@ void TFExpVfkBonity::ReleaseGds(TGdsPoly* drawing) {
     close();
 }
 
+bool TFExpVfkBonity::Vazano() const {
+    return FGds && !FGds->Leaving();
+}
+
 bool TFExpVfkBonity::Dokonceno() {
     FBezi = false;
-    if (FGds)
+    if (Vazano())
         return true;
     Bon.reset();
     close();
@@ -101,14 +106,16 @@ void TFExpVfkBonity::PisPocetBon() {
     if (Bon)
         setWindowTitle(QString::fromStdString(Bon->Popis()));
     ZpracujBon();
-    if (!FGds)
+    if (!Vazano())
         throw platform::Exception("Výkres byl zavřen"); // the drawing went while its messages were taken
 }
 
 void TFExpVfkBonity::PripravBon() {
     TbExportNVF->setEnabled(false);
-    if (!Bon)
+    if (!Bon || !FGds)
         return;
+    // The drawing closed while the preparation takes messages is freed once it has returned.
+    const TPassHold<TGDSource> drzi(*FGds);
     FBezi = true;
     try {
         Priprav();
@@ -160,6 +167,7 @@ void TFExpVfkBonity::ExportNVF() {
     if (!d->SaveFile(dlg) || !Bon || !FGds)
         return; // cancelled, or the drawing went meanwhile
     TbExportNVF->setEnabled(false);
+    const TPassHold<TGDSource> drzi(*FGds);
     FBezi = true;
     try {
         const THourGlass cekej;

@@ -52,6 +52,8 @@ private:
     void Priprav();
     // The running work returned: false (the export freed, the window closed) when the drawing went meanwhile.
     bool Dokonceno();
+    // The drawing is bound and not on its way out (freed once the running work returns).
+    bool Vazano() const;
     void PisPocetBon();
 
     TGdsPoly* FGds = nullptr;

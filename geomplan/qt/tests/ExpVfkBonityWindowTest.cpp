@@ -2,6 +2,7 @@
 // "Export NVF" through the save dialog, and closed without marking anything when a support file is missing.
 #include "geomplan/qt/ExpVfkBonity.h"
 #include "geomplan/tests/GpBonExport.h"
+#include "display/DgData.h" // FreeGds
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ResetShell
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_REDRAWALL
@@ -114,19 +115,31 @@ TEST_F(ExpVfkBonityWindow, ADrawingClosedDuringTheSaveDialogWritesNothing) {
     WorkGdsPorts().Dialogs = &Dialogs;
 }
 
-// The drawing or the window closed while the preparation takes messages (the main window's redraw): the
-// preparation stops, the export goes after it and the window closes without a message.
+// The window or the drawing closed while the preparation takes messages (the main window's redraw): the
+// preparation stops, the export goes after it and the window closes without a message; the drawing freed
+// meanwhile goes once the preparation has returned, after the export.
 TEST_F(ExpVfkBonityWindow, ADrawingOrTheWindowClosedWhileThePreparationRunsEndsItQuietly) {
     NovyKod("50100", DRectCenter(R().Limits()));
-    for (const bool okno : {false, true}) {
-        SCOPED_TRACE(okno ? "the window closed" : "the drawing closed");
+    for (const bool okno : {true, false}) {
+        SCOPED_TRACE(okno ? "the window closed" : "the drawing freed");
         Ended.clear();
         TFExpVfkBonity& w = *Okno();
-        PriPrekresleni = [&, okno] { okno ? void(w.close()) : w.ReleaseGds(G.get()); };
-        w.SetGDS(G.get());
+        TGdsPoly* drawing = G.get();
+        bool exportZil = false;
+        PriPrekresleni = [&, okno] {
+            if (okno) {
+                w.close();
+                return;
+            }
+            FreeGds(std::move(G));
+            exportZil = w.Bon != nullptr;
+            ASSERT_TRUE(drawing->Leaving()) << "held by the running preparation";
+        };
+        w.SetGDS(drawing);
         w.Show();
         Pump();
         PriPrekresleni = nullptr;
+        EXPECT_EQ(exportZil, !okno);
         EXPECT_TRUE(Dialogs.Messages.empty());
         EXPECT_FALSE(ShellWindows().Find(TWinClass::TFExpVfkBonity));
         EXPECT_EQ(Ended, std::vector<int64_t>{262});
