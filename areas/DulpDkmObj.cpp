@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t MaxVfkId = 32;
 // Lines of these flags are never a copy of another by their vertices: cancelled in VFK edit mode, of the
-// orientation map, of an unexecuted geometric plan.
+// orientation map, of a confirmed geometric plan not yet carried out (efPotvrzenyGP).
 constexpr uint16_t EFlagNeporovnat = EFlagVfkZrus | efNeexport;
 
 using TVfkIdA = std::array<TVfkIdRec, MaxVfkId>;

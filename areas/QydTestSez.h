@@ -107,7 +107,8 @@ private:
 // group by group (points at one image position) against the list points there.
 class TQydTestSez {
 public:
-    // nemalNeprovGP: the drawing shows no elements of unexecuted plans, so they are not tested.
+    // nemalNeprovGP: the drawing shows no elements of confirmed plans not yet carried out (efPotvrzenyGP), so
+    // they are not tested.
     TQydTestSez(TAbstractRepos& r, bool nemalNeprovGP);
     ~TQydTestSez();
     TQydTestSez(const TQydTestSez&) = delete;

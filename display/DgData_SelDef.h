@@ -25,7 +25,7 @@ using TDgnLvl = std::bitset<64>;
 // The condition bits of SelStat: which groups of the definition apply.
 constexpr int32_t ssLevels = 0x0002, ssFeatures = 0x0004, ssAll = 0x0010, ssSymbology = 0x0100,
                   ssListPoints = 0x1000, ssTypes = 0x2000, ssColour = 0x10000, ssStyle = 0x20000,
-                  ssWeight = 0x40000;
+                  ssWeight = 0x40000, ssCells = 0x80000;
 
 class TSelDefParam {
 public:

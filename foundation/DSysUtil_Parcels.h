@@ -14,6 +14,7 @@ namespace tarvo {
 constexpr int32_t cf_Text = 0x1;        // the number is a text of at most 5 characters
 constexpr int32_t cf_Pod = 0x2;         // a sub-number is present
 constexpr int32_t cf_Default = 0x10;    // stored by the constructors when given no flags
+constexpr int32_t cf_Sipka = 0x20;      // the label set off from the parcel's point with an arrow
 constexpr int32_t cf_Plus = 0x40;       // mark "+"
 constexpr int32_t cf_Minus = 0x80;      // mark "-"
 constexpr int32_t cf_Brackets = 0x100;  // shown in brackets

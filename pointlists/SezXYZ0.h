@@ -114,7 +114,11 @@ constexpr uint16_t bsPole = 256;       // geodetic control network
 constexpr uint16_t bsBudoucnost = 512; // future point
 constexpr uint16_t bsVfk = 4096;       // taken from a cadastral exchange file
 constexpr uint16_t bs1Pol = 0x8000;    // BStatS1: XYpol present
+constexpr uint16_t bs1PolZmena = 0xC000; // BStatS1, both bits: the position was changed
 
+inline bool PolohaZmenena(uint16_t BStatS1) {
+    return (BStatS1 & bs1PolZmena) == bs1PolZmena;
+}
 inline bool JeSmazany(uint16_t RTyp) {
     return (RTyp & RTypDeleted) != 0;
 }

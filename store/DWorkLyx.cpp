@@ -32,6 +32,11 @@ void ScrambleDbAlias0(TDbAlias0& rec) {
     XorBuf(part, part, rec.XorKod);
 }
 
+// The third generation's 15-digit prefix holds a territory and survey number of its own.
+bool MaSkcM(const TReposHdrM1& h) {
+    return ReposGeneration(h.TypRepository) == tre_QY5 && h.SkcM.Kat >= 600000;
+}
+
 } // namespace
 
 TTypRepository ReposGeneration(uint8_t typRepository) {
@@ -70,17 +75,15 @@ std::vector<uint8_t> CatalogueRecordPel(std::span<const uint8_t> stored) {
 }
 
 int32_t CisloZpmzHdr(const TReposHdrM1& h) {
-    if (ReposGeneration(h.TypRepository) == tre_QY5 && h.SkcM.Kat >= 600000)
-        return h.SkcM.Zpmz;
-    return h.hdrM.ZpmzD.nac;
+    return MaSkcM(h) ? h.SkcM.Zpmz : h.hdrM.ZpmzD.nac;
 }
 
 int64_t PredcisliHdr(TReposHdrM1& h) {
     if (ReposGeneration(h.TypRepository) != tre_QY5)
         return int64_t(h.hdrM.ZpmzD.ku) * 10000 + h.hdrM.ZpmzD.nac;
-    if (h.SkcM.Kat < 600000) {
+    if (!MaSkcM(h)) {
+        h.SkcM.Zpmz = CisloZpmzHdr(h);
         h.SkcM.Kat = h.KATUZE_KOD;
-        h.SkcM.Zpmz = h.hdrM.ZpmzD.nac;
     }
     return int64_t(h.SkcM.Kat) * 100000 + h.SkcM.Zpmz;
 }

@@ -375,6 +375,9 @@ public:
     void CentrKsipka(double TxMerKoef);
     // That share of the arrow × 50000.
     uint16_t CentrKSipDel() const { return BodyAt<uint16_t>(20); }
+    // The arrow of a label set off from its parcel's point (cf_Sipka): the share of the distance from the
+    // point to the label that it runs.
+    double CentrSipkaPodil() const { return CentrKSipDel() / 50000.0; }
     TWorkCentrRecM wd;
 
     // Dimensions (33, 112). Vertices are checked against nDimV and the body bytes present: outside them,

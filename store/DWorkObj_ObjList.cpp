@@ -525,7 +525,7 @@ void TAbstractRepos::SelObjList(const TObjSelect& oi, std::vector<std::string>& 
     if (!xy2)
         return;
     const bool hasPol = b.XYpol.Y != UndefCoord && !IsUndefDPoint(b.XYpol);
-    const bool changed = (b.BStatS1 & 0xC000) == 0xC000;
+    const bool changed = PolohaZmenena(b.BStatS1);
     std::string p = (b.BStatS & 0x0200) ? "BUDOUCNOST !" : Pad(11);
     p += changed ? "      poloha (změněná)" : "               poloha ";
     const bool apart = hasPol && DistDP(b.XY, b.XYpol) > tol + 1e-9;

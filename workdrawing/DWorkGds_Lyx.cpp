@@ -380,10 +380,10 @@ void TLyxExport::ParcelLabel(TElemObj& el) {
     const int32_t flags = m.ccV.Cflag4;
     double smer = 0, del = 0, k = 0;
     bool displaced = false;
-    if (flags & 0x20) {
+    if (flags & cf_Sipka) {
         double dist = 0;
         AzimDistDP(m.ppCen, m.ppTxt, smer, dist);
-        del = dist * el.CentrKSipDel() / 50000.0; // the stored share × 50000
+        del = dist * el.CentrSipkaPodil();
         k = del / TextF;
         displaced = k >= 1.7;
     }

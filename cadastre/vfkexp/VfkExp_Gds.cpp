@@ -28,7 +28,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t AtrBpej = 4201; // the soil-valuation codes of both sides of a boundary line
-constexpr int32_t lbArrow = 0x20;   // a parcel label's flag: set off from its point with an arrow
 
 // An association record of the store: line, edge, symbol element and symbol number.
 struct TAsocRec {
@@ -61,9 +60,6 @@ TVfkExpBod Bod(const TCisloBoduKM& cb, TSezTyp kind, const TDPoint& xy, const TD
     return b;
 }
 
-// Both top bits of a point's second status word: its position was changed.
-constexpr uint16_t statPolZmena = 0xC000;
-
 // What the drawing's list says of a numbered point: whether its position changed and its protocol line
 // (the list's record when it holds the number, else the element's own point printed in the list's form).
 // Without a list the element's status word decides and the line gives the coordinates alone. own holds the
@@ -71,17 +67,17 @@ constexpr uint16_t statPolZmena = 0xC000;
 void ZeSeznamu(TAbstractRepos& r, const TDSezRec_2& own, uint16_t ownStat, TVfkExpBod& b) {
     TXyzObj0* list = r.XSezObj.get();
     if (!list) {
-        b.ChangedPos = (ownStat & statPolZmena) == statPolZmena;
+        b.ChangedPos = PolohaZmenena(ownStat);
         b.Protokol = platform::Format("%0.2f %0.2f", {own.XY.Y, own.XY.X});
         return;
     }
     if (b.HasNumber && list->GetBod(own.CbN)) {
         const TDSezRec_2 rec = list->XYZData()->ActBod->FBod();
-        b.ChangedPos = (rec.BStatS1 & statPolZmena) == statPolZmena;
+        b.ChangedPos = PolohaZmenena(rec.BStatS1);
         b.Protokol = list->TiskBoduErrPozem(rec);
         return;
     }
-    b.ChangedPos = (ownStat & statPolZmena) == statPolZmena;
+    b.ChangedPos = PolohaZmenena(ownStat);
     b.Protokol = list->TiskBoduErrPozem(own);
 }
 
@@ -254,8 +250,7 @@ TVfkExpCentroid VfkExpCentroid(TGdsPoly& g, const TElemObj& el) {
     c.Label = {label.X, label.Y};
     // A label set off with an arrow: from the parcel's point towards the text point, as long as the share of
     // their distance the layout stored.
-    if ((m.ccV.Cflag4 & lbArrow) && el.CentrKSipDel() > 0) {
-        const double share = el.CentrKSipDel() / 50000.0;
+    if (const double share = el.CentrSipkaPodil(); (m.ccV.Cflag4 & cf_Sipka) && share > 0) {
         const TDPoint end = {m.ppCen.X + (m.ppTxt.X - m.ppCen.X) * share, m.ppCen.Y + (m.ppTxt.Y - m.ppCen.Y) * share};
         const TDPoint to = Out(g, end);
         c.HasArrow = true;

@@ -493,7 +493,7 @@ int32_t TGdsDgn::UserFind(TObjSelectFile* SeF, void*, const std::string& ParStr)
     o.Data.P[1] = UndefDPoint;
     TDgnObj& f = *FObj;
     TKeep<bool> limit(f.Cti_Bez_Limit);
-    f.Cti_Bez_Limit = d && (d->SelStat & 0x10);
+    f.Cti_Bez_Limit = d && (d->SelStat & ssAll);
     f.StartObjekty(d ? d->LimD : GetExtentsData(), d ? d->LvlD : TDgnLvl().set());
     constexpr double Largest = std::numeric_limits<double>::max();
     int32_t found = 0;
@@ -502,7 +502,7 @@ int32_t TGdsDgn::UserFind(TObjSelectFile* SeF, void*, const std::string& ParStr)
         if (!InSelDef_(El))
             continue;
         TDPoint p{Largest, Largest};
-        if (d && (d->SelStat & 0x2000)) {
+        if (d && (d->SelStat & ssTypes)) {
             if (El.ElTyp == 2 && !El.ElKom) {
                 if (!listed(f.ElemCellName(El)))
                     continue;

@@ -20,24 +20,24 @@ constexpr uint8_t SelFlag = 0x40; // bit 6 of the address record's level byte
 
 bool TGdsDgn::InSelDef_(const TDgnElement& El) const {
     const TSelDefParam* d = SelDef ? SelDef->DefD() : nullptr;
-    if (!d || d->SelStat == 16)
+    if (!d || d->SelStat == ssAll)
         return true;
     const bool cell2D = El.ElTyp == 2 && !FObj->Is3D();
-    if (d->SelStat & 0x2) {
+    if (d->SelStat & ssLevels) {
         const int32_t lvl = cell2D ? DgnCellLevel(El) : El.ElLev;
         if (lvl < 1 || lvl > 64 || !d->LvlD.test(static_cast<size_t>(lvl - 1)))
             return false;
     }
-    if ((d->SelStat & 0x2000) && (El.ElTyp >= 128 || !d->TypD.test(El.ElTyp)))
+    if ((d->SelStat & ssTypes) && (El.ElTyp >= 128 || !d->TypD.test(El.ElTyp)))
         return false;
-    if ((d->SelStat & 0x100) && El.ElLen >= 36) {
+    if ((d->SelStat & ssSymbology) && El.ElLen >= 36) {
         const uint16_t s = DgnLoadU16(&El.E[34]);
         const uint16_t diff = static_cast<uint16_t>(s ^ d->Symb);
-        if (((d->SelStat & 0x10000) && (diff & 0xFF00)) || ((d->SelStat & 0x40000) && (diff & 0x00F8)) ||
-            ((d->SelStat & 0x20000) && (diff & 0x0007)))
+        if (((d->SelStat & ssColour) && (diff & 0xFF00)) || ((d->SelStat & ssWeight) && (diff & 0x00F8)) ||
+            ((d->SelStat & ssStyle) && (diff & 0x0007)))
             return false;
     }
-    if ((d->SelStat & 0x80000) && cell2D) {
+    if ((d->SelStat & ssCells) && cell2D) {
         try {
             const std::string n = FObj->ElemCellName(El);
             if (!d->CellNames || std::find(d->CellNames->begin(), d->CellNames->end(), n) == d->CellNames->end())
@@ -75,7 +75,7 @@ bool TGdsDgn::SelectObject(const TObjSelect& oi, TSelectType SelTyp) {
 
 bool TGdsDgn::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
     const TSelDefParam* d = SelDef ? SelDef->DefD() : nullptr;
-    const bool limit = Fnc && !(d && (d->SelStat & 0x10));
+    const bool limit = Fnc && !(d && (d->SelStat & ssAll));
     TDgnObj& o = *FObj;
     // The limit comes back on and the one notice goes out however the walk ends.
     struct TBatch {

@@ -87,11 +87,11 @@ void SestavSelDef(const TSelDgnVolba& V, TSelDefParam& Def) {
     Def.SelStat = 0;
     Def.Symb = 0;
     if (V.Vrstvy) {
-        Def.SelStat |= 0x2;
+        Def.SelStat |= ssLevels;
         Def.LvlD = *V.Vrstvy;
     }
     if (V.Typy) {
-        Def.SelStat |= 0x2000;
+        Def.SelStat |= ssTypes;
         Def.TypD.reset();
         for (size_t i = 0; i < SelTyp.size(); ++i)
             if (V.Typy->test(i))
@@ -100,22 +100,22 @@ void SestavSelDef(const TSelDgnVolba& V, TSelDefParam& Def) {
                         Def.TypD.set(t);
     }
     if (V.Vlastnosti) {
-        Def.SelStat |= 0x100;
+        Def.SelStat |= ssSymbology;
         if (V.Barva) {
             Def.Symb = static_cast<uint16_t>(Def.Symb + *V.Barva * 256);
-            Def.SelStat |= 0x10000;
+            Def.SelStat |= ssColour;
         }
         if (V.Sila) {
             Def.Symb = static_cast<uint16_t>(Def.Symb + *V.Sila * 8);
-            Def.SelStat |= 0x40000;
+            Def.SelStat |= ssWeight;
         }
         if (V.Styl) {
             Def.Symb = static_cast<uint16_t>(Def.Symb + *V.Styl);
-            Def.SelStat |= 0x20000;
+            Def.SelStat |= ssStyle;
         }
     }
     if (V.Cell) {
-        Def.SelStat |= 0x80000;
+        Def.SelStat |= ssCells;
         std::vector<std::string> n = *V.Cell;
         std::sort(n.begin(), n.end());
         Def.CellNames = std::move(n);

@@ -604,9 +604,9 @@ void TExpLyxDxf::ZapisCentroid(TBeh& b, TElemObj& el) {
     };
     bool dlouha = false;
     double smer = 0, del = 0, r = 0;
-    if (cm.ccV.Cflag4 & 0x20) {
+    if (cm.ccV.Cflag4 & cf_Sipka) {
         AzimDistDP(cm.ppCen, cm.ppTxt, smer, del);
-        del = el.CentrKSipDel() * del * 0.00002;
+        del *= el.CentrSipkaPodil();
         r = k != 0 ? del / k : 0;
         dlouha = r > 2;
     }

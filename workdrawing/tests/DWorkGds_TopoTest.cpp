@@ -70,7 +70,7 @@ protected:
 TEST_F(WorkGdsTopoTest, BothIndexesTakeTheLiveLinesAndCrossTheRayToTheRight) {
     Block();
     AddLine({{5, 5}, {6, 6}}, 0x8000); // excluded from drawing
-    AddLine({{5, 6}, {6, 7}}, 0x0008); // unexecuted geometric plan
+    AddLine({{5, 6}, {6, 7}}, efPotvrzenyGP); // a confirmed plan not yet carried out
     AddLine({{5, 7}, {6, 8}}, 0x0020); // orientation map
     for (bool raster : {false, true}) {
         SCOPED_TRACE(raster ? "raster" : "tree");

@@ -113,7 +113,7 @@ void TFDgnOrtogon::SetDgn(TGdsDgn* Dgn) {
         return;
     if (TSelDefParam* d = SharedDefD()) {
         d->Clear();
-        d->SelStat |= 0x2000;
+        d->SelStat |= ssTypes;
         d->TypD.reset();
         for (int t : {4, 6, 104, 106})
             d->TypD.set(size_t(t));
