@@ -11,6 +11,9 @@
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h" // TDSezRec_2
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
+#include "transform/Klad2880.h"  // List2880Bodu
+#include "transform/ListJTSK.h" // KodyListuBodu
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace tarvo::test {
 
@@ -319,6 +323,124 @@ TEST_F(ExpVfkBonityTest, TheArrowOfAParcelLabelIsDecoded) {
                          (c.ArrowEnd.Y - c.Centr.Y) * (c.Label.X - c.Centr.X);
     EXPECT_NEAR(cross / (len * toLabel), 0, 0.05);
     EXPECT_EQ(c.Cislo, plain.Cislo);
+}
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+// The boundary lines of the sample's territory written anew with the marks a user draws on them, and a new
+// parcel row of a decoded centroid, as GDAL reads them back: the exchange file names a line's mark in its type
+// code (code × 100 + 2, "značka uprostřed"), which the drawing holds as a symbol on the line; a copy of such a
+// line with a boundary mark in its middle is written with that code again, because the export associates the
+// mark with it when it starts, and a copy without one keeps the plain code. The parcel's map sheet is the
+// S-JTSK sheet of its point, through the sheet indexes the program binds.
+TEST_F(ExpVfkBonityTest, MarksOnBoundaryLinesAndTheSheetOfAParcelAsGdalReadsThem) {
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    std::map<int64_t, int32_t> kody; // HP id: its type code in the exchange file
+    {
+        platform::TDbConnection db(ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
+        platform::TDbStatement q =
+            db.Prepare("SELECT ID, TYPPPD_KOD FROM HP WHERE TYPPPD_KOD IN (20500, 20502, 20600, 20602)");
+        while (q.Step())
+            kody[q.ColumnInt64(0)] = int32_t(q.ColumnInt64(1));
+    }
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({113, 120}), Levels1To127());
+    ASSERT_TRUE(R().NextObjektRO(R().wSt));
+    const std::unique_ptr<TElemObj> vzor = R().wSt.ActObj->CopyToNew();
+    // New copies of a few lines of each code (no exchange-file flag or link, no part points, every point with
+    // its position, as a new point needs one), with the boundary's mark in the middle where the code names it.
+    std::vector<std::unique_ptr<TElemObj>> nove;
+    std::map<int32_t, int32_t> ocekavane;
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({115, 121}), Levels1To127());
+    while (R().NextObjektRO(R().wSt)) {
+        const TElemObj& el = *R().wSt.ActObj;
+        const auto k = kody.find(el.GetElAtrI64(4101));
+        if (k == kody.end() || ocekavane[k->second] == 4 || el.nVertex() < 2)
+            continue;
+        bool polohy = true;
+        for (int32_t i = 0; i < el.nVertex(); ++i)
+            polohy = polohy && !IsUndefDPoint(el.GetXYpol(i));
+        if (!polohy)
+            continue;
+        std::unique_ptr<TElemObj> c = el.CopyToNew();
+        c->DelElAtr(4101);
+        for (int32_t i = 0; i < c->nVertex(); ++i)
+            c->SetGeom(i, uint8_t(c->GetGeom(i) & ~0x60));
+        c->eh().EFlag = 0;
+        c->SetCastGP(true);
+        c->ElStat |= esAll;
+        c->ComputeLimits();
+        if (k->second % 100 == 2) {
+            const int32_t m = el.nVertex() / 2;
+            const TDPoint a = el.GetXY(m - 1), b = el.GetXY(m);
+            std::unique_ptr<TElemObj> z = vzor->CopyToNew();
+            z->SetSymb(uint16_t(k->second / 100));
+            z->SetXYD({(a.X + b.X) / 2, (a.Y + b.Y) / 2});
+            z->eh().EFlag = 0;
+            z->ElStat |= esAll;
+            z->ComputeLimits();
+            nove.push_back(std::move(z));
+        }
+        nove.push_back(std::move(c));
+        ++ocekavane[k->second];
+    }
+    ASSERT_EQ(ocekavane.size(), 4u);
+    for (const auto& e : nove)
+        ASSERT_GT(R().AddObj(*e), 0);
+
+    const std::string file = Root.Path + "/znacky.vfk", db = Root.Path + "/znacky.db";
+    TExpVfkBonity b(*G);
+    ASSERT_EQ(b.Aktivuj(), 0);
+    b.Export(file, true);
+    RunTool("OGR_VFK_DB_NAME='" + db + "' ogrinfo -ro -so '" + file + "' HP 2>&1");
+    std::map<int32_t, int32_t> zapsane;
+    {
+        platform::TDbConnection gdal(db, platform::TDbConnection::TOpen::ReadOnly);
+        platform::TDbStatement q =
+            gdal.Prepare("SELECT TYPPPD_KOD, COUNT(*) FROM HP WHERE PRIZNAK_KONTEXTU = 3 GROUP BY TYPPPD_KOD");
+        while (q.Step())
+            zapsane[int32_t(q.ColumnInt64(0))] = int32_t(q.ColumnInt64(1));
+    }
+    EXPECT_EQ(zapsane, ocekavane);
+
+    // A new parcel row of the sample's first parcel centroid, over a copy of the work database whose map
+    // sheets hold a default sheet and the S-JTSK sheet (1:2000) of its point.
+    R().StartObjInKatTyp(NoLimits(), true, R().wSt, ElemTypes({116, 122}), Levels1To127());
+    TVfkExpCentroid c;
+    while (c.ParId <= 0 && R().NextObjektRO(R().wSt))
+        c = VfkExpCentroid(*G, *R().wSt.ActObj);
+    ASSERT_GT(c.ParId, 0);
+    const std::string kopie = Root.Path + "/listy.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), kopie);
+    platform::TDbConnection(kopie, platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("INSERT INTO MAPLIS (ID, OZNACENI_MAPOVEHO_L) VALUES (899, 'JAMA 1'), (900, 'VOLA,2-1/31')");
+    TDmKnAdo dm;
+    dm.OpenDb(kopie);
+    TTYPPPDMem types;
+    ASSERT_TRUE(LoadVfkTYPPPD(types));
+    TVfkExpSource s = VfkExpSourceOf(*G, &types);
+    s.DM1 = &dm;
+    TFExportVfkObj x(s);
+    ASSERT_EQ(x.ActivateObj(), 0);
+    const std::string program = std::exchange(StartupCtx().ProgramFileName, TARVO_PROGRAM_DIR "/tarvo");
+    VfkMapSheetPort() = {List2880Bodu, KodyListuBodu};
+    x.Hlavicka1("Lyx", true);
+    x.B_PAR->NovyCentroid(c, TVfkExpArea{}, c.Centr.X, c.Centr.Y);
+    x.ZapisDat();
+    x.WriteLine("&K");
+    const std::string parFile = Root.Path + "/parcela.vfk", parDb = Root.Path + "/parcela.db";
+    x.SaveOutput(parFile);
+    VfkMapSheetPort() = {};
+    StartupCtx().ProgramFileName = program;
+    RunTool("OGR_VFK_DB_NAME='" + parDb + "' ogrinfo -ro -so '" + parFile + "' PAR 2>&1");
+    platform::TDbConnection gdal(parDb, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement q = gdal.Prepare("SELECT COUNT(*), MIN(MAPLIS_KOD), MIN(KATUZE_KOD) FROM PAR");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.ColumnInt64(0), 1);
+    EXPECT_EQ(q.ColumnInt64(1), 900) << "the sheet of the point";
+    EXPECT_EQ(q.ColumnInt64(2), c.Katuze);
 }
 
 } // namespace tarvo::test
