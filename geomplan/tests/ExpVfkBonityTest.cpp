@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -126,6 +127,46 @@ TEST_F(ExpVfkBonityTest, MissingSupportFilesAndTheProposedName) {
     EXPECT_EQ(TExpVfkBonity::ChybiSoubor(2), "V adresáři " + AppDir() + " chybí soubor\rVfkTYPPPD.bin");
     EXPECT_EQ(TExpVfkBonity::ChybiSoubor(1), "V adresáři " + AppDir() + " chybí soubor\rVfkStruct.bin a VfkTYPPPD.bin");
     EXPECT_EQ(TExpVfkBonity::NavrhJmena("/data/x/plan.qyd"), "/data/x/plan_imBon.vfk");
+}
+
+// Marking without the soil-quality features builds no areas and still marks the code text; a code text whose
+// type record is no longer valid is neither marked nor counted.
+TEST_F(ExpVfkBonityTest, NoSoilQualityFeaturesBuildNoAreasAndAnExpiredTypeMarksNothing) {
+    NovyKod("50100", DRectCenter(R().Limits()));
+    int32_t prejmenovano = 0;
+    for (const char* name : {"Bonity", "Bonity_Nh", "Bonitní díly"})
+        if (R().LFeaM->GotoName(name)) {
+            auto* f = static_cast<TFeatureRec*>(R().LFeaM->FM_().GetRecPtr(R().LFeaM->ActFeatPos()));
+            f->Name.Assign(std::string("x") + std::to_string(++prejmenovano));
+        }
+    ASSERT_GT(prejmenovano, 0) << "the catalogue has the features";
+    R().LFeaM->RebuildIndexes();
+    {
+        TExpVfkBonity b(*G);
+        ASSERT_EQ(b.Aktivuj(), 0);
+        b.ZrusVyberBon();
+        b.OznacBon();
+        b.PlochyBon();
+        EXPECT_FALSE(b.PloBon) << "no areas";
+        EXPECT_EQ(b.nCent, 1);
+        EXPECT_GE(b.VyberOznacene(), 1);
+    }
+    TTYPPPDMem types;
+    ASSERT_TRUE(LoadVfkTYPPPD(types));
+    TVfkTYPPPDrecN t;
+    t.kod = 1042;
+    ASSERT_TRUE(types.FindTypPPD(t, true));
+    std::memcpy(&t, types.GetRecPtr(types.FindInd()), sizeof t);
+    t.Platny = false;
+    std::memcpy(types.GetRecPtr(types.FindInd()), &t, sizeof t);
+    types.SaveToFile(DataSubDir("Vfk") + "VfkTYPPPD.bin");
+    TExpVfkBonity b(*G);
+    ASSERT_EQ(b.Aktivuj(), 0);
+    b.ZrusVyberBon();
+    b.OznacBon();
+    EXPECT_EQ(b.nCent, 0);
+    EXPECT_FALSE(b.LzeExportovat());
+    EXPECT_EQ(b.VyberOznacene(), int32_t(Hranice().size())) << "the boundary lines only";
 }
 
 TEST(ExpVfkBonityRules, CodesStatesAndBoundaryFeature) {
