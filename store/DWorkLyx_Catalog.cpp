@@ -1,5 +1,6 @@
 // The exchange of a drawing's feature catalogue for the one of a catalogue file: old features are found
-// by name in the new one and every element is renumbered and recoloured in place.
+// by name in the new one and every element is renumbered and recoloured in place. A feature the file
+// lacks (the user's own) is appended to the new catalogue as it was, so its elements keep it.
 #include "store/DWorkLyx_Repos.h"
 
 #include "foundation/DStream.h"
@@ -8,12 +9,21 @@
 #include "store/DWorkLyx.h" // CatalogueRecordPel
 #include "store/FeatQyd.h"
 
+#include <algorithm>
+
 namespace tarvo {
 
 namespace {
 
 bool IsDimension(uint8_t code) {
     return code == 33 || code == 112;
+}
+
+// The number an appended feature gets: the next after the last, which is also its position's while the
+// catalogue is numbered densely; 0 when the numbers are used up.
+uint16_t NextFeatureNumber(const TFeatureQYD& c) {
+    const int32_t last = c.Hdr.stat == 0 ? c.Count() : std::max<int32_t>(c.Hdr.MaxFea, c.Count());
+    return last < 0xFFFF ? uint16_t(last + 1) : 0;
 }
 
 } // namespace
@@ -31,6 +41,7 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
     }
     table.assign(FeatRemapSize, 0);
     int32_t changed = 0, missing = 0;
+    bool appended = false;
     const bool vnXk = fresh.GotoName("VnXk");
     if (LFeaM) {
         for (const TFeatureRec& f : LFeaM->Features()) {
@@ -43,14 +54,24 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
                 const TFeatureRec& n = fresh.aFeat();
                 if (n.IDF != f.IDF || n.Lvl != f.Lvl || n.dh.PenC != f.dh.PenC)
                     ++changed;
-            } else if (f.Typ != 0) {
-                ++missing;
+            } else {
+                if (f.Typ != 0)
+                    ++missing;
+                TFeatureRec own = f;
+                own.IDF = NextFeatureNumber(fresh);
+                if (own.IDF != 0) {
+                    fresh.Add(own);
+                    table[size_t(f.IDF) - 1] = own.IDF;
+                    appended = true;
+                }
             }
         }
     }
     const int32_t result = changed + missing;
-    if (result != 0)
+    if (result != 0 || appended)
         RenumberFeatures(fresh, table);
+    if (appended)
+        stored = fresh.SaveToMem();
     ReplaceCatalogue(stored);
     return result;
 }

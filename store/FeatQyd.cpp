@@ -343,10 +343,15 @@ bool TFeatureQYD::IsEdLineVFKBit(uint16_t idf) const {
 
 // Storage.
 
-void TFeatureQYD::SaveToStream(platform::TStream& s) {
+std::vector<uint8_t> TFeatureQYD::SaveToMem() {
     const size_t ls = std::min<size_t>(Hdr.CountLS, PLS.size());
-    const auto body = MakeSetFeat(Hdr, std::span<const TLineSymbRec>(PLS.data(), ls), Features());
+    auto body = MakeSetFeat(Hdr, std::span<const TLineSymbRec>(PLS.data(), ls), Features());
     std::memcpy(&Hdr, body.data(), sizeof Hdr);
+    return body;
+}
+
+void TFeatureQYD::SaveToStream(platform::TStream& s) {
+    const auto body = SaveToMem();
     s.WriteBuffer(body.data(), int32_t(body.size()));
 }
 

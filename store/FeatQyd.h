@@ -248,7 +248,8 @@ public:
     // Sorts the table by number and rebuilds the name index; a clear VFK edit set.
     void RebuildIndexes();
 
-    // The stored form.
+    // The stored form; the header takes its new counts and lengths.
+    std::vector<uint8_t> SaveToMem();
     void SaveToStream(platform::TStream& s);
     void SaveToBin(const std::string& jm);
     // Raise EFeatError for a stored form that cannot be read in full; the catalogue is then unchanged.

@@ -364,7 +364,7 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
         f.AddElements(R(), 2);
         return f.H;
     };
-    EXPECT_EQ(fingerprint(), 2826409350679408503u);
+    EXPECT_EQ(fingerprint(), 4367539660153534924u);
     G.reset();
 
     Broker.WorkInt = 693936;
@@ -373,7 +373,7 @@ TEST_F(DataLoadVfkTest, WorkDrawingOpensTheDatabase) {
     n = ByLink();
     EXPECT_EQ(n[4102], (TCount{443 + 54, 896}));
     EXPECT_EQ(n[4103], (TCount{495 + 349, 990}));
-    EXPECT_EQ(fingerprint(), 16576350705462696658u);
+    EXPECT_EQ(fingerprint(), 4535579134713955089u);
 }
 
 // The inner drawing runs its steps in their order.

@@ -395,6 +395,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     Destroy();
+    if (OnEnded)
+        OnEnded();
 }
 
 // The end: the nearby objects and the point to show are forgotten, no map window counts any more,

@@ -34,7 +34,7 @@ inline TFeatureRec Described(uint16_t idf, uint8_t typ, const char* name, uint16
 }
 
 // A stored catalogue of the features (and line styles), numbered by stat.
-inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2, uint16_t stat = 1,
+inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 3, uint16_t stat = 1,
                             const std::vector<TLineSymbRec>& ls = {}) {
     TBuf raw(feats.size() * sizeof(TFeatureRec));
     if (!raw.empty())
@@ -60,7 +60,7 @@ inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verz
 }
 
 // A catalogue record holding the features.
-inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2) {
+inline TBuf CatalogueRecordOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 3) {
     const TBuf b = CatalogueBodyOf(feats, verze);
     TBuf r = Head(126, 1, 0, 0, EmptyLim, int32_t(b.size()), 0x8000, 0);
     Append(r, b);

@@ -5,6 +5,7 @@
 #include "store/tests/TestRepos.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -228,29 +229,43 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     EXPECT_EQ(table[1], 2);
     EXPECT_EQ(DatBytes(*R, Entry(*R, kept).eAdr, 48), keptBytes);
 
-    // Hranice becomes feature 3 on level 40 in colour 7; x_1 is gone.
+    // Hranice becomes feature 3 on level 40 in colour 7; the file lacks x_1, the drawing's own feature,
+    // which is appended as feature 4 with its level and appearance.
     TFeatureRec moved = Feature(3, Fea_Line, "Hranice");
     moved.Lvl = 40;
     moved.dh.PenC = 7;
     const std::string other = Write(
-        "other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}));
+        "other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}, 3, 0));
     EXPECT_EQ(R->ChangeLyxFeat(other, table), 2) << "one renumbered, one missing";
     EXPECT_EQ(table[0], 3);
-    EXPECT_EQ(table[1], 0);
+    EXPECT_EQ(table[1], 4);
     TElemObj& own = Read(ownColour);
     EXPECT_EQ(+own.eh().IDF, 3);
     EXPECT_EQ(+own.eh().Lvl, 40);
     EXPECT_EQ(+own.dh().PenC, 7) << "it had the old feature's colour";
     EXPECT_EQ(+Read(otherColour).dh().PenC, 9);
-    EXPECT_EQ(+Read(kept).eh().IDF, 0);
+    EXPECT_EQ(+Read(kept).eh().IDF, 4);
+    EXPECT_EQ(+Read(kept).eh().Lvl, 12);
+    EXPECT_EQ(+Read(kept).dh().PenC, 9);
     ASSERT_TRUE(R->LFeaM->GotoName("Nová"));
     EXPECT_EQ(R->LFeaM->aFeat().IDF, 1) << "the new catalogue is the drawing's";
 
     const std::string file = R->GetFileName();
     R.reset();
     auto reopened = TLyxRepos::Create(file, omRead);
+    EXPECT_EQ(reopened->LFeaM->Verze(), 3);
     ASSERT_TRUE(reopened->LFeaM->GotoName("Hranice"));
     EXPECT_EQ(reopened->LFeaM->aFeat().IDF, 3);
+    const TFeatureRec x1 = Feature(2, Fea_Line, "x_1");
+    ASSERT_TRUE(reopened->LFeaM->GotoName("x_1")) << "the drawing's own feature survives";
+    const TFeatureRec& kept1 = reopened->LFeaM->aFeat();
+    EXPECT_EQ(kept1.IDF, 4);
+    EXPECT_EQ(+kept1.Typ, +x1.Typ);
+    EXPECT_EQ(+kept1.Lvl, +x1.Lvl);
+    EXPECT_EQ(std::memcmp(&kept1.dh, &x1.dh, sizeof x1.dh), 0) << "with its display";
+    TFeatureRec byNumber;
+    ASSERT_TRUE(reopened->LFeaM->GetFeat(4, byNumber)) << "numbered densely as the file";
+    EXPECT_EQ(AnsiToUtf8(byNumber.Name.Str()), "x_1");
 
     EXPECT_THROW(reopened->ChangeLyxFeat(Path("none.bin"), table), std::exception) << "read only";
 }

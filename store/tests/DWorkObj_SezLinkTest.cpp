@@ -303,7 +303,7 @@ TEST_F(SezLinkTest, TheListBuiltFromAGeneratedDrawing) {
             f.AddElements(*r, 2);
             if (!c.heights) {
                 EXPECT_EQ(points, 1578);
-                EXPECT_EQ(f.H, 2523642064580391175ull);
+                EXPECT_EQ(f.H, 9070820585310261704ull);
             } else if (recountFollows) {
                 EXPECT_EQ(f.H, recounted);
             }

@@ -61,7 +61,7 @@ TEST(FeatQyd, CatalogueBodyOfTheSampleDecodes) {
     const TBuf body = CatalogueBody();
     TSetFeatBlocks blocks;
     ASSERT_TRUE(SplitSetFeat(body, blocks));
-    EXPECT_EQ(+blocks.Hdr.verze, 2);
+    EXPECT_EQ(+blocks.Hdr.verze, 3);
     EXPECT_EQ(+blocks.Hdr.stat, 0);
     EXPECT_EQ(+blocks.Hdr.MinFea, 1);
     EXPECT_EQ(+blocks.Hdr.MaxFea, 1);

@@ -200,7 +200,7 @@ inline TBuf CatalogueBody() {
     const TBuf z = Deflate9(FeatureRecord());
     TBuf b(52, 0);
     PutBytes(b, 0, "FEAT");
-    PutU16(b, 4, 2); // verze
+    PutU16(b, 4, 3); // verze, that of the shipped catalogue
     PutU16(b, 6, 0); // stat
     PutU16(b, 8, 1);
     PutU16(b, 10, 1);

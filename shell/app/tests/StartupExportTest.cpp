@@ -610,6 +610,22 @@ TEST_F(StartupExportTest, TheAtlasExportChecksTheBreaklinesPointsAtTheFaultsAndW
     EXPECT_TRUE(platform::FileExists(Home.Path + "/plan/out.PBD"));
 }
 
+// The program ends with its main window while a tool window still shows: the window goes with it.
+TEST_F(StartupExportTest, TheProgramEndsWithItsMainWindowWhileAToolWindowShows) {
+    bool shown = false;
+    const int rc = Run([&](TMainForm& main) {
+        BreaklinesUnderEdit();
+        main.UpdateMenuItems();
+        main.Actions().Fn(TCmd::fnExpAtlasDMT)->trigger();
+        shown = ShownWindow<TFQydAtlDMT>() != nullptr;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ShownForm<TFQydAtlDMT>(), nullptr);
+}
+
 // "QYD -> DIKAT" (command 111) opens its window on the installed "zezirez.txt", holding the command table
 // until it is closed.
 TEST_F(StartupExportTest, TheDikatExportOpensOnTheInstalledDescriptionAndHoldsTheCommandTable) {

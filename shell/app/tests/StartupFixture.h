@@ -50,7 +50,16 @@ protected:
             return f;
         };
         o.Dialogs = &Dialogs;
-        o.OnStarted = std::move(onStarted);
+        o.OnStarted = [onStarted = std::move(onStarted)](TMainForm& main) {
+            onStarted(main);
+            // A program that does not end fails the test rather than hanging it: it is ended without a
+            // question, and when even that does not end it, its loop is left.
+            QTimer::singleShot(EndWaitMs, &main, [&main] {
+                ADD_FAILURE() << "the program did not end";
+                main.EndWithoutAsking();
+                QTimer::singleShot(EndWaitMs, &main, [] { QCoreApplication::exit(1); });
+            });
+        };
         static char name[] = TARVO_PROGRAM_DIR "/tarvo";
         std::vector<char*> argv{name};
         for (std::string& p : params)
@@ -58,6 +67,7 @@ protected:
         argv.push_back(nullptr);
         return RunTarvo(int(argv.size()) - 1, argv.data(), o);
     }
+    static constexpr int EndWaitMs = 60000;
     // Closes the main window from the event loop, as the window manager would.
     static void CloseLater(TMainForm& main) {
         QTimer::singleShot(0, &main, [&main] { main.close(); });
