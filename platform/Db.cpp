@@ -340,6 +340,10 @@ std::string TDbConnection::ErrorText() const {
     return sqlite3_errmsg(FDb);
 }
 
+std::string TDbConnection::LastError() const {
+    return sqlite3_errcode(FDb) == SQLITE_OK ? std::string() : ErrorText();
+}
+
 // Transaction
 
 TDbTransaction::TDbTransaction(TDbConnection& db, TLock lock) : FDb(db) {

@@ -150,6 +150,8 @@ public:
     bool ReadOnly() const { return FReadOnly; }
     const std::string& FileName() const { return FFileName; }
     std::string ErrorText() const;
+    // The last call's error; empty when it succeeded.
+    std::string LastError() const;
     sqlite3* Handle() const { return FDb; }
 
 private:

@@ -1,16 +1,16 @@
 #include "platform/DbSqlText.h"
 
+#include "platform/Db.h"
 #include "platform/Utf8.h"
 
 #include <cctype>
-#include <map>
 
 namespace tarvo::platform {
 
 namespace {
 
-// Colons of an answer stay out of the parameter search until the line is done.
-constexpr char ProtectedColon = '\x01';
+// A colon that is no parameter marker: the substitution writes it as ":".
+constexpr char NoParamColon = '\x05';
 
 std::string TrimSql(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
@@ -23,44 +23,9 @@ bool IsParamChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Walks a line and tells, for each position, whether it lies outside quotes and brackets.
-class TSqlOutside {
-public:
-    // Call for every position in order; true outside.
-    bool At(const std::string& s, size_t i) {
-        const char c = s[i];
-        if (FQuote) {
-            if (c == FQuote)
-                FQuote = 0;
-            return false;
-        }
-        if (FBracket) {
-            if (c == ']')
-                FBracket = false;
-            return false;
-        }
-        if (c == '\'' || c == '"') {
-            FQuote = c;
-            return false;
-        }
-        if (c == '[') {
-            FBracket = true;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    char FQuote = 0;
-    bool FBracket = false;
-};
-
-struct TSqlDeclared {
-    std::string Name; // as written in the query, upper-cased
-    bool Choice = false;
-    std::vector<std::pair<std::string, std::string>> Items; // label, value
-    std::string Answer;
-};
+bool IsQuote(char c) {
+    return c == '\'' || c == '"';
+}
 
 std::vector<std::string> SplitSqlList(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -75,51 +40,39 @@ std::vector<std::string> SplitSqlList(const std::string& s, char sep) {
     return out;
 }
 
-// Reads the directive of a comment into the declarations or the hidden columns.
-void Directive(const std::string& comment, const TSqlTextOptions& options, std::vector<TSqlDeclared>& declared,
-               std::vector<std::string>& hidden) {
+void AddOnce(std::vector<std::string>& list, const std::string& item) {
+    for (const std::string& o : list)
+        if (o == item)
+            return;
+    list.push_back(item);
+}
+
+void Directive(const std::string& comment, std::vector<std::string>* params, std::vector<std::string>* hidden) {
     const std::string rest = comment.substr(1);
     switch (comment[0]) {
-    case '$': {
-        const std::string name = UpperCaseUtf8(TrimSql(rest));
-        if (name.empty())
-            return;
-        for (const TSqlDeclared& d : declared)
-            if (d.Name == name)
-                return;
-        declared.push_back({name, false, {}, {}});
+    case '$':
+        if (const std::string name = UpperCaseUtf8(TrimSql(rest)); params && !name.empty())
+            AddOnce(*params, name);
         break;
-    }
     case '?': {
-        const std::string r = TrimSql(rest);
-        const size_t b = r.find('['), e = r.find(']');
-        if (r.empty() || r[0] != ':' || b == std::string::npos || e == std::string::npos || b < 2 || e < 5 || e < b)
-            return;
-        TSqlDeclared d{UpperCaseUtf8(TrimSql(r.substr(0, b))), true, {}, {}};
-        for (const std::string& item : SplitSqlList(r.substr(b + 1, e - b - 1), ';')) {
-            if (TrimSql(item).empty())
-                continue;
-            const size_t eq = item.find('=');
-            d.Items.emplace_back(TrimSql(item.substr(0, eq)), eq == std::string::npos ? "" : TrimSql(item.substr(eq + 1)));
-        }
-        for (const TSqlDeclared& o : declared)
-            if (o.Name == d.Name)
-                return;
-        declared.push_back(std::move(d));
+        const size_t b = rest.find('['), e = rest.find(']');
+        if (params && !rest.empty() && rest[0] == ':' && b != std::string::npos && b >= 2 &&
+            e != std::string::npos && e >= 5)
+            AddOnce(*params, "?" + rest);
         break;
     }
     case '%': {
         const std::string r = TrimSql(rest);
         const size_t blank = r.find_first_of(" \t");
         const std::string word = UpperCaseUtf8(r.substr(0, blank));
-        if ((word != "SKRYJ" && word != "HIDDEN") || !options.HideDirectives || blank == std::string::npos)
+        if (!hidden || (word != "SKRYJ" && word != "HIDDEN") || blank == std::string::npos)
             return;
         for (const std::string& item : SplitSqlList(r.substr(blank + 1), ',')) {
             std::string name = TrimSql(item);
-            if (const size_t dot = name.rfind('.'); dot != std::string::npos)
-                name = TrimSql(name.substr(dot + 1));
+            if (const size_t dot = name.find('.'); dot != std::string::npos)
+                name = dot + 1 < name.size() ? name.substr(dot + 1) : name.substr(0, dot);
             if (!name.empty())
-                hidden.push_back(name);
+                hidden->push_back(name);
         }
         break;
     }
@@ -128,58 +81,14 @@ void Directive(const std::string& comment, const TSqlTextOptions& options, std::
     }
 }
 
-// Cuts the line at its comment ("//" or "--" outside quotes); the comment text goes out.
-std::string CutComment(const std::string& line, std::string& comment) {
-    TSqlOutside out;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        if (!out.At(line, i))
-            continue;
-        if ((line[i] == '-' && line[i + 1] == '-') || (line[i] == '/' && line[i + 1] == '/')) {
-            if (line[i] == '-')
-                comment = Utf8Left(TrimSql(line.substr(i + 2)), 255);
-            return line.substr(0, i);
-        }
+// One item of the value list by name: its value, or nothing.
+std::optional<std::string> ValueOf(const std::string& values, const std::string& name) {
+    for (const std::string& item : SplitSqlList(values, ';')) {
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos && SameTextUtf8(TrimSql(item.substr(0, eq)), name))
+            return item.substr(eq + 1);
     }
-    return line;
-}
-
-std::string ProtectColons(std::string answer) {
-    for (char& c : answer)
-        if (c == ':')
-            c = ProtectedColon;
-    return answer;
-}
-
-// Every occurrence of the declared parameter outside quotes by its answer. An empty answer of ":KU"
-// takes the comparison before it along: " IS NOT NULL ".
-std::string ReplaceDeclared(std::string line, const TSqlDeclared& d) {
-    const bool allAreas = d.Name == ":KU" && d.Answer.empty();
-    std::string upper = UpperCaseUtf8(line);
-    size_t from = 0;
-    while (true) {
-        size_t at = std::string::npos;
-        TSqlOutside out;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const bool outside = out.At(line, i);
-            if (i >= from && outside && upper.compare(i, d.Name.size(), d.Name) == 0 &&
-                (i + d.Name.size() >= line.size() || !IsParamChar(line[i + d.Name.size()]))) {
-                at = i;
-                break;
-            }
-        }
-        if (at == std::string::npos)
-            return line;
-        size_t begin = at;
-        std::string by = ProtectColons(d.Answer);
-        if (allAreas)
-            if (const size_t eq = line.rfind('=', at); eq != std::string::npos) {
-                begin = eq;
-                by = " IS NOT NULL ";
-            }
-        line.replace(begin, at + d.Name.size() - begin, by);
-        upper = UpperCaseUtf8(line);
-        from = begin + by.size();
-    }
+    return std::nullopt;
 }
 
 std::string Ask(const TSqlAsk& ask, const std::string& prompt, const std::string& value) {
@@ -189,94 +98,261 @@ std::string Ask(const TSqlAsk& ask, const std::string& prompt, const std::string
     return *answer;
 }
 
-// The inline parameters of the line asked and replaced; "::" becomes ":".
-std::string ResolveInline(const std::string& line, const TSqlTextOptions& options, const TSqlAsk& ask,
-                          std::map<std::string, std::string>& answers) {
-    std::string out;
-    TSqlOutside outside;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (!outside.At(line, i) || line[i] != ':') {
-            out += line[i];
-            continue;
+// The parameter text t (the input after its ":"): its value from the list, from an earlier answer, or asked.
+std::string ParamValue(const std::string& t, const std::string& values, const TSqlAsk& ask,
+                       std::map<std::string, std::string>* asked) {
+    const size_t eq = t.find('=');
+    const std::string name = t.substr(0, eq);
+    if (name.empty() || (!IsParamChar(name[0]) && name[0] != '$'))
+        throw EConvertError("Chyba v definici parametru");
+    const std::optional<std::string> v = ValueOf(values, name);
+    if (v && (v->empty() || (*v)[0] != '~'))
+        return *v;
+    const std::string key = UpperCaseUtf8(name);
+    if (asked)
+        if (const auto it = asked->find(key); it != asked->end())
+            return it->second;
+    const std::string answer =
+        Ask(ask, "Zadejte " + name + (eq == std::string::npos ? "" : t.substr(eq + 1)), v ? v->substr(1) : "");
+    if (asked)
+        asked->emplace(key, answer);
+    return answer;
+}
+
+// The text between "[" and "]": "$SQLVFK$" (any case) between its first two "$" becomes the folder.
+std::string Bracket(const std::string& b, const std::string& sqlVfkDir) {
+    const size_t d1 = b.find('$');
+    const size_t d2 = d1 == std::string::npos ? std::string::npos : b.find('$', d1 + 1);
+    if (d2 == std::string::npos || !SameTextUtf8(b.substr(d1 + 1, d2 - d1 - 1), "SQLVFK"))
+        return b;
+    std::string dir = sqlVfkDir;
+    if (const size_t c = dir.find(':'); c != std::string::npos)
+        dir.insert(c, 1, ':');
+    return b.substr(0, d1) + dir + b.substr(d2 + 1);
+}
+
+// Every occurrence of the declared parameter outside quotes and brackets by its answer (its colons no
+// parameter markers); a name declared without its colon takes the colon before it along. An empty answer
+// of KU takes the comparison before it along: " IS NOT NULL ".
+std::string ReplaceDeclared(std::string line, const std::string& name, const std::string& answer) {
+    const bool colon = !name.empty() && name[0] == ':';
+    const bool allAreas = (name == ":KU" || name == "KU") && answer.empty();
+    std::string by = answer;
+    for (char& c : by)
+        if (c == ':')
+            c = NoParamColon;
+    size_t from = 0;
+    while (true) {
+        const std::string upper = UpperCaseUtf8(line);
+        size_t at = std::string::npos;
+        char quote = 0;
+        bool bracket = false;
+        for (size_t i = 0; i < line.size() && at == std::string::npos; ++i) {
+            const char c = line[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (bracket)
+                bracket = c != ']';
+            else if (IsQuote(c))
+                quote = c;
+            else if (c == '[')
+                bracket = true;
+            else if (i >= from && upper.compare(i, name.size(), name) == 0 &&
+                     (i + name.size() >= line.size() || !IsParamChar(line[i + name.size()])) &&
+                     (colon || i == 0 || !IsParamChar(line[i - 1])))
+                at = i;
         }
-        if (i + 1 < line.size() && line[i + 1] == ':') {
-            out += ':';
-            ++i;
-            outside.At(line, i);
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < line.size() && std::string_view(" \t(),;").find(line[j]) == std::string_view::npos)
-            ++j;
-        const std::string token = line.substr(i + 1, j - i - 1);
-        if (token.empty() || token.find(':') != std::string::npos || !IsParamChar(token[0]))
-            throw EConvertError("Chyba v definici parametru");
-        const size_t eq = token.find('=');
-        const std::string name = token.substr(0, eq);
-        const std::string key = UpperCaseUtf8(name);
-        auto it = answers.find(key);
-        if (it == answers.end()) {
-            const std::string hint = eq == std::string::npos ? "" : token.substr(eq + 1);
-            it = answers.emplace(key, Ask(ask, "Zadejte " + name + hint, key == "KU" ? options.KuCode : "")).first;
-        }
-        out += ProtectColons(it->second);
-        for (size_t k = i + 1; k < j; ++k)
-            outside.At(line, k);
-        i = j - 1;
+        if (at == std::string::npos)
+            return line;
+        size_t begin = !colon && at > 0 && line[at - 1] == ':' ? at - 1 : at;
+        std::string with = by;
+        if (allAreas)
+            if (const size_t eq = line.rfind('=', begin); eq != std::string::npos) {
+                begin = eq;
+                with = " IS NOT NULL ";
+            }
+        line.replace(begin, at + name.size() - begin, with);
+        from = begin + with.size();
     }
-    return out;
+}
+
+struct TSqlDeclared {
+    std::string Name; // as written in the query, upper-cased
+    bool Choice = false;
+    std::vector<std::pair<std::string, std::string>> Items; // label, value
+    std::string Answer;
+};
+
+TSqlDeclared Declared(const std::string& param) {
+    if (param[0] != '?')
+        return {param, false, {}, {}};
+    const std::string r = param.substr(1);
+    const size_t b = r.find('['), e = r.find(']');
+    TSqlDeclared d{UpperCaseUtf8(TrimSql(r.substr(0, b))), true, {}, {}};
+    if (e > b)
+        for (const std::string& item : SplitSqlList(r.substr(b + 1, e - b - 1), ';')) {
+            if (TrimSql(item).empty())
+                continue;
+            const size_t eq = item.find('=');
+            d.Items.emplace_back(TrimSql(item.substr(0, eq)), eq == std::string::npos ? "" : TrimSql(item.substr(eq + 1)));
+        }
+    return d;
+}
+
+void AskDeclared(TSqlDeclared& d, const TSqlTextOptions& options, const TSqlAsk& ask) {
+    if (!d.Choice) {
+        d.Answer = Ask(ask, "Zadejte " + d.Name, d.Name == ":KU" || d.Name == "KU" ? options.KuCode : "");
+        return;
+    }
+    if (d.Items.empty())
+        return;
+    int32_t chosen = 0;
+    if (d.Items.size() > 1) {
+        std::vector<std::string> labels;
+        for (const auto& item : d.Items)
+            labels.push_back(item.first);
+        chosen = ask.Choice ? ask.Choice(d.Name, labels) : -1;
+        if (chosen < 0 || chosen >= static_cast<int32_t>(labels.size()))
+            throw ESqlCancelled();
+    }
+    d.Answer = d.Items[static_cast<size_t>(chosen)].second;
 }
 
 } // namespace
 
 std::string StripFqbModel(std::string text) {
-    for (size_t b = text.find("/*_FQBMODEL"); b != std::string::npos; b = text.find("/*_FQBMODEL", b)) {
-        const size_t e = text.find("_FQBEND*/", b);
-        text.erase(b, e == std::string::npos ? std::string::npos : e + 9 - b);
+    static const std::string start = "/*_FQBMODEL", end = "_FQBEND*/";
+    for (size_t b = text.find(start); b != std::string::npos; b = text.find(start, b)) {
+        size_t e = text.find(end, b);
+        // With the marker goes the line end after it.
+        if (e != std::string::npos && (e += end.size()) < text.size() && (text[e] == '\r' || text[e] == '\n'))
+            ++e;
+        text.erase(b, e == std::string::npos ? std::string::npos : e - b);
     }
     return text;
 }
 
+std::string ParseSqlDirectives(const std::string& line, std::vector<std::string>* params,
+                               std::vector<std::string>* hidden) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+            return TrimSql(line.substr(0, i));
+        } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') {
+            const std::string comment = TrimSql(Utf8Left(line.substr(i + 2), 255));
+            if (comment.empty())
+                return TrimSql(line);
+            Directive(comment, params, hidden);
+            return TrimSql(line.substr(0, i));
+        }
+    }
+    return TrimSql(line);
+}
+
+void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk& ask, const std::string& sqlVfkDir,
+                    std::map<std::string, std::string>* asked) {
+    enum class TState { Normal, Literal, Name, NameQuote, Bracket } state = TState::Normal;
+    std::string out;
+    size_t mark = 0; // the ":" of the parameter, or the "[" of the bracket
+    const auto put = [&](char c) { out += c == NoParamColon ? ':' : c; };
+    const auto substitute = [&](size_t endAt) {
+        out += ParamValue(text.substr(mark + 1, endAt - mark - 1), values, ask, asked);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (state) {
+        case TState::Normal:
+            if (IsQuote(c)) {
+                put(c);
+                state = TState::Literal;
+            } else if (c == ':') {
+                mark = i;
+                state = TState::Name;
+            } else if (c == '[') {
+                mark = out.size();
+                put(c);
+                state = TState::Bracket;
+            } else {
+                put(c);
+            }
+            break;
+        case TState::Literal:
+            // A colon in a literal is text: no parameter is asked inside one.
+            put(c);
+            if (IsQuote(c))
+                state = TState::Normal;
+            break;
+        case TState::Name:
+            if (c == ':')
+                throw EConvertError("Chyba v definici parametru");
+            if (std::string_view(" \t(),;").find(c) != std::string_view::npos) {
+                substitute(i);
+                put(c);
+                state = TState::Normal;
+            } else if (IsQuote(c)) {
+                state = TState::NameQuote;
+            }
+            break;
+        case TState::NameQuote:
+            if (IsQuote(c)) {
+                substitute(i);
+                state = TState::Normal;
+            } else if (c == '(' || c == ',') {
+                substitute(i);
+                put(c);
+                state = TState::Normal;
+            }
+            break;
+        case TState::Bracket:
+            if (c == ']') {
+                out = out.substr(0, mark + 1) + Bracket(out.substr(mark + 1), sqlVfkDir);
+                state = TState::Normal;
+            }
+            put(c);
+            break;
+        }
+    }
+    if (state == TState::Name || state == TState::NameQuote)
+        substitute(text.size());
+    text = std::move(out);
+}
+
+std::string AdoErrorText(const TDbConnection* c) {
+    const std::string e = c ? c->LastError() : std::string();
+    return e.empty() ? "Chyba v SQL !" : e;
+}
+
+void ShowAdoError(const TDbConnection* c, const std::function<void(const std::string&)>& show) {
+    if (show)
+        show(AdoErrorText(c));
+}
+
 TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, const TSqlAsk& ask) {
     TSqlText result;
-    std::vector<TSqlDeclared> declared;
-    std::vector<std::string> lines;
-    for (const std::string& raw : SplitSqlList(StripFqbModel(text), '\n')) {
-        std::string comment;
-        std::string line = CutComment(raw, comment);
-        if (!comment.empty())
-            Directive(comment, options, declared, result.Hidden);
-        lines.push_back(TrimSql(line));
-    }
+    std::vector<std::string> params, lines;
+    for (const std::string& raw : SplitSqlList(StripFqbModel(text), '\n'))
+        lines.push_back(ParseSqlDirectives(raw, &params, options.HideDirectives ? &result.Hidden : nullptr));
     // The declared parameters are asked before any line is built.
-    for (TSqlDeclared& d : declared) {
-        if (!d.Choice) {
-            d.Answer = Ask(ask, "Zadejte " + d.Name, d.Name == ":KU" ? options.KuCode : "");
-            continue;
-        }
-        if (d.Items.empty())
-            continue;
-        int32_t chosen = 0;
-        if (d.Items.size() > 1) {
-            std::vector<std::string> labels;
-            for (const auto& item : d.Items)
-                labels.push_back(item.first);
-            chosen = ask.Choice ? ask.Choice(d.Name, labels) : -1;
-            if (chosen < 0 || chosen >= static_cast<int32_t>(labels.size()))
-                throw ESqlCancelled();
-        }
-        d.Answer = d.Items[static_cast<size_t>(chosen)].second;
+    std::vector<TSqlDeclared> declared;
+    for (const std::string& p : params) {
+        declared.push_back(Declared(p));
+        AskDeclared(declared.back(), options, ask);
     }
-    std::map<std::string, std::string> answers;
+    const std::string values = "KU=~" + options.KuCode;
+    std::map<std::string, std::string> asked;
     for (std::string line : lines) {
         if (line.empty())
             continue;
         for (const TSqlDeclared& d : declared)
-            line = ReplaceDeclared(line, d);
-        line = ResolveInline(line, options, ask, answers);
-        for (char& c : line)
-            if (c == ProtectedColon)
-                c = ':';
+            line = ReplaceDeclared(line, d.Name, d.Answer);
+        ParseSqlParams(line, values, ask, options.SqlVfkDir, &asked);
+        for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::", at + 1))
+            line.erase(at, 1);
         if (!result.Sql.empty())
             result.Sql += '\n';
         result.Sql += line;

@@ -1,14 +1,15 @@
 // The text rules of the user's SQL queries: the editor's text as it runs. The visual query builder's
-// model is removed, comments are cut and read as directives (parameters declared with "--$", choices
-// with "--?", columns to hide with "--%skryj"), the declared parameters are asked first, and then the
-// inline parameters (":NAME") of each line. Answers replace the parameters as text: the connection the
-// text runs on can only read (platform/DbUserSql). The dialogs are the caller's.
+// model is removed, comments are cut and read as directives (ParseSqlDirectives: parameters declared with
+// "--$", choices with "--?", columns to hide with "--%skryj"), the declared parameters are asked first, and
+// then the inline parameters (":NAME") of each line (ParseSqlParams). Answers replace the parameters as
+// text: the connection the text runs on can only read (platform/DbUserSql). The dialogs are the caller's.
 #pragma once
 
 #include "platform/Exception.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct TSqlAsk {
 struct TSqlTextOptions {
     std::string KuCode;          // the default answer of KU
     bool HideDirectives = false; // "--%skryj" applies (the window serves a database link)
+    std::string SqlVfkDir;       // the program's folder of stored queries, for "[$SQLVFK$…]"
 };
 
 struct TSqlText {
@@ -39,11 +41,36 @@ struct TSqlText {
     std::vector<std::string> Hidden; // columns to hide, as written (after a "." only the rest)
 };
 
-// Removes every block from "/*_FQBMODEL" to "_FQBEND*/" (to the end without the end marker).
+// Removes every block from "/*_FQBMODEL" through "_FQBEND*/" and the line end after it (to the end without
+// the end marker).
 std::string StripFqbModel(std::string text);
 
-// The query of the editor text. Raises ESqlCancelled, and EConvertError "Chyba v definici parametru"
-// for a second colon in a parameter or a colon that starts no name.
+// The line without its comment ("//" or "--" outside double quotes; a "--" with nothing after it is no
+// comment), trimmed. The comment's directive goes into the lists that are given: "$NAME" and "?:NAME[…]"
+// into params (upper-cased "$" names, "?" entries whole, each once), "%skryj a, t.b" (or "hidden") the
+// column names into hidden (of a name with a "." what follows its first ".").
+std::string ParseSqlDirectives(const std::string& line, std::vector<std::string>* params,
+                               std::vector<std::string>* hidden);
+
+// Every parameter ":NAME" (or ":NAME=hint") of the text replaced by its value: from values ("NAME=VALUE"
+// items separated by ";", names ignoring case; a value "~x" only proposes x) or asked with the prompt
+// "Zadejte " and the name with its hint. A ":" inside a string literal is no parameter; the character 5
+// stands for a colon that is none. In "[…]" a "$SQLVFK$" becomes sqlVfkDir with its first colon doubled.
+// Answers asked once are kept in asked (by upper-cased name) when it is given. Raises EConvertError
+// "Chyba v definici parametru" for a colon inside a parameter or one that starts no name, ESqlCancelled
+// when the user cancels; the text then stays as it was.
+void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk& ask, const std::string& sqlVfkDir,
+                    std::map<std::string, std::string>* asked = nullptr);
+
+class TDbConnection;
+
+// What ShowAdoError shows for a failed query on the connection: its last error, "Chyba v SQL !" when it
+// holds none (or there is none).
+std::string AdoErrorText(const TDbConnection* c);
+void ShowAdoError(const TDbConnection* c, const std::function<void(const std::string&)>& show);
+
+// The query of the editor text: the directives of every line, the declared parameters asked first (a choice
+// with its dialog), their answers put in, then the inline parameters, and "::" as ":".
 TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, const TSqlAsk& ask);
 
 } // namespace tarvo::platform

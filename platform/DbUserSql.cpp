@@ -187,7 +187,8 @@ std::string TranslateJetSql(std::string_view sql) {
     for (size_t i = 0; i < t.size(); ++i) {
         TJetToken& k = t[i];
         if (k.Kind == TJetToken::Name) {
-            if (JetUpper(k.Body).find("$SQLVFK$") != std::string::npos)
+            // A bracketed file path, also the stored queries' folder its macro became.
+            if (JetUpper(k.Body).find("$SQLVFK$") != std::string::npos || k.Body.find_first_of("/\\") != std::string::npos)
                 RefuseJet(k.Body + " (cesta k souboru v SQL)");
             continue;
         }

@@ -165,12 +165,12 @@ bool TSqlVfk::Spustit(const std::string& text, const platform::TSqlAsk& ask, con
     TGdsDbLink* link = drawing ? drawing->Link : nullptr;
     if (link)
         link->HideColN.clear();
-    const platform::TSqlText query = platform::BuildSqlText(text, {KuCode(), link != nullptr}, ask);
+    const platform::TSqlText query = platform::BuildSqlText(text, {KuCode(), link != nullptr, DirSqlVfk()}, ask);
     Hidden = query.Hidden;
     if (query.Sql.empty())
         return false;
     if (!FDm.IsOpened())
-        throw platform::EDbError("Chyba v SQL !");
+        throw platform::EDbError(platform::AdoErrorText(nullptr));
     OpenConnection();
     platform::TUserSqlQuery q;
     q.Connection = FDb.get();
@@ -178,7 +178,7 @@ bool TSqlVfk::Spustit(const std::string& text, const platform::TSqlAsk& ask, con
     try {
         q.Open();
     } catch (const platform::EDbError& e) {
-        throw platform::EDbError(e.Message().empty() ? "Chyba v SQL !" : e.Message());
+        throw platform::EDbError(e.Message().empty() ? platform::AdoErrorText(FDb.get()) : e.Message());
     }
     if (!q.Active())
         return false;

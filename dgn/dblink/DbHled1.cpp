@@ -9,7 +9,7 @@
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DbfUtil.h"         // TestPolozekDataSet
 #include "platform/Db.h"                // QuoteDbName
-#include "platform/DbSqlText.h"         // StripFqbModel
+#include "platform/DbSqlText.h"         // StripFqbModel, ParseSqlDirectives
 #include "platform/Utf8.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -17,47 +17,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 namespace tarvo {
 
 namespace {
-
-// The statement part of a line, before its comment ("--" or "//" outside quotes); the comment's
-// directive "%skryj" or "%hidden" names columns to hide.
-std::string StatementOf(const std::string& line, std::vector<std::string>& hidden) {
-    char quote = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if ((c == '-' || c == '/') && i + 1 < line.size() && line[i + 1] == c) {
-            std::string comment = line.substr(i + 2);
-            const std::string up = platform::UpperCaseUtf8(comment);
-            for (const char* d : {"%SKRYJ", "%HIDDEN"})
-                if (const size_t at = up.find(d); at != std::string::npos) {
-                    std::string names = up.substr(at + std::strlen(d));
-                    for (char& ch : names)
-                        if (ch == ',' || ch == ';')
-                            ch = ' ';
-                    size_t p = 0;
-                    while ((p = names.find_first_not_of(" \t", p)) != std::string::npos) {
-                        const size_t e = names.find_first_of(" \t", p);
-                        std::string n = names.substr(p, e == std::string::npos ? std::string::npos : e - p);
-                        if (const size_t dot = n.rfind('.'); dot != std::string::npos)
-                            n.erase(0, dot + 1);
-                        hidden.push_back(n);
-                        p = e;
-                    }
-                }
-            return line.substr(0, i);
-        }
-    }
-    return line;
-}
 
 // ":$TABLENAME" becomes the quoted name; "::" is a colon the query keeps.
 std::string WithTableName(const std::string& s, const std::string& quotedName) {
@@ -136,7 +100,7 @@ std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines,
         const size_t nl = all.find('\n', from);
         const std::string line = all.substr(from, nl - from);
         from = nl == std::string::npos ? all.size() : nl + 1;
-        std::string s = StatementOf(line, hidden);
+        std::string s = platform::ParseSqlDirectives(line, nullptr, &hidden);
         if (s.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         out.push_back(WithTableName(s, platform::QuoteDbName(caption)));

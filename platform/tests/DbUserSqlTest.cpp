@@ -37,6 +37,8 @@ TEST(DbUserSql, JetConstructsBecomeSqliteOrAreRefusedByName) {
         {"SELECT '&', [a & b], 'Like *' FROM T", "SELECT '&', [a & b], 'Like *' FROM T"},
         {"SELECT * FROM [$SQLVFK$]kody.csv",
          "! Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)"},
+        {"SELECT * FROM [/opt/t/SqlVfk/]kody.csv",
+         "! Konstrukci Jet SQL nelze převést: [/opt/t/SqlVfk/] (cesta k souboru v SQL)"},
         {"SELECT * FROM T IN 'c:\\jina.mdb'", "! Konstrukci Jet SQL nelze převést: IN 'c:\\jina.mdb'"},
         {"TRANSFORM Sum(a) SELECT b FROM T PIVOT c", "! Konstrukci Jet SQL nelze převést: TRANSFORM"},
         {"SELECT TOP 10 PERCENT a FROM T", "! Konstrukci Jet SQL nelze převést: TOP PERCENT"},

@@ -10,6 +10,7 @@
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
 #include "cadastre/window/SqlVfk.h"
 #include "cadastre/window/qt/SqlEdit.h"
+#include "platform/DbSqlText.h" // AdoErrorText
 #include "display/DgData_DbList.h"
 #include "display/DgElem.h"
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
@@ -587,7 +588,7 @@ bool TFEnHledAdo::SpustitSql() {
         ran = FSql->Spustit(FrSqlEdit1->Text(), ask, sw, drawing ? &*drawing : nullptr);
     } catch (const std::exception& e) {
         if (FHost.Message)
-            FHost.Message(*e.what() ? e.what() : "Chyba v SQL !");
+            FHost.Message(*e.what() ? std::string(e.what()) : platform::AdoErrorText(nullptr));
     }
     if (FSql->HasResult())
         DBGrid6->SetDataSet(&FDm1->TbHl);

@@ -93,10 +93,13 @@ TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
             }
         },
         [&] { return Count("SELECT COUNT(*) FROM PAR"); });
+    // The stored queries' folder its macro names is a file path, which the user's SQL does not open.
     try {
         Run("SELECT * FROM [$SQLVFK$]ciselnik.csv");
+        ADD_FAILURE() << "ran";
     } catch (const platform::EDbError& e) {
-        EXPECT_STREQ(e.what(), "Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)");
+        EXPECT_EQ(std::string(e.what()),
+                  "Konstrukci Jet SQL nelze převést: [" + AppDir() + "SqlVfk/] (cesta k souboru v SQL)");
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PAR"), 618);
     EXPECT_FALSE(Run("-- jen poznámka")) << "nothing to run";

@@ -138,8 +138,9 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     EXPECT_TRUE(w->TBsql->menuAction()->isVisible());
     EXPECT_EQ(w->LabCount->text(), "SQL=???");
     EXPECT_FALSE(w->fnSqlExec->isEnabled()) << "an empty editor runs nothing";
+    // KU declared in a comment and written as :KU in the query: one parameter, asked once.
     w->SqlEdit->setPlainText(
-        "SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = :KU "
+        "SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR -- $KU\nWHERE KATUZE_KOD = :KU "
         "ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR");
     EXPECT_TRUE(w->fnSqlExec->isEnabled());
     ResultOutputPort().Excel = ExportResultXLS;
