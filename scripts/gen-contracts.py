@@ -5,6 +5,7 @@ Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
   module <name>                         the module's name: namespace, file names
+  include <file>                        the rows of a shared fragment (a table of the same folder), in place
   ns <key> <path>                       a namespace by key, its path under the office base URI, or a
                                         URI of its own ("http://...", "urn:..."), as XML Schema's
   port <name> <ns key>                  the port type in its service namespace
@@ -31,8 +32,9 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         name the program cannot take (begin, end, type, unit, name,
                                         rows) is taken with a trailing underscore, its XML name kept
                                         as its external name
-A member row after any row but a class row, an option a row does not take, and a name or namespace that an
-annotation cannot carry (a double quote, a bracket or a comma in it), are errors of the table.
+A member row after any row but a class row, an option a row does not take, a name or namespace that an
+annotation cannot carry (a double quote, a bracket or a comma in it), and a fragment included twice, are
+errors of the table, each told as "<table>:<line>: <what>".
 """
 import re
 import sys
@@ -76,10 +78,15 @@ def cstr(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def annotated(value, what):
+def fail(where, what):
+    """Ends the run with the error of a row."""
+    sys.exit(f"{where}: {what}")
+
+
+def annotated(value, where):
     """The value as an annotation carries it between its double quotes."""
     if any(c in value for c in '"[],'):
-        sys.exit(f"{what}: {value!r} cannot stand in an annotation")
+        fail(where, f"{value!r} cannot stand in an annotation")
     return value
 
 
@@ -87,7 +94,7 @@ class Module:
     def __init__(self, rows):
         self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
         self.kinds = {}
-        for line_no, fields in rows:
+        for where, fields in rows:
             kind, args = fields[0], fields[1:]
             if kind == "module":
                 self.name = args[0]
@@ -103,8 +110,8 @@ class Module:
                 self.pattern = args[0]
             elif kind == "member":
                 if not self.types or self.types[-1]["kind"] != "class":
-                    sys.exit(f"line {line_no}: a member row after a row that is no class")
-                self.types[-1]["members"].append(self.member(args))
+                    fail(where, "a member row after a row that is no class")
+                self.types[-1]["members"].append(self.member(args, where))
             elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False}
@@ -127,15 +134,16 @@ class Module:
                     elif a.startswith("xml="):
                         t["xml"] = a[4:]
                     else:
-                        sys.exit(f"{line_no}: {kind} {args[0]}: unknown option {a}")
+                        fail(where, f"{kind} {args[0]}: unknown option {a}")
                 self.types.append(t)
                 self.kinds[t["name"]] = t
             else:
-                sys.exit(f"line {line_no}: unknown row {kind}")
+                fail(where, f"unknown row {kind}")
 
     @staticmethod
-    def member(args):
-        m = {"name": args[0], "type": args[1], "options": [], "item": None, "ns": None, "xml": None}
+    def member(args, where):
+        m = {"name": args[0], "type": args[1], "options": [], "item": None, "ns": None, "xml": None,
+             "where": where}
         for a in args[2:]:
             if a in OPTIONS:
                 m["options"].append(a)
@@ -143,7 +151,7 @@ class Module:
                 key, value = a.split("=", 1)
                 m[key] = value
             else:
-                sys.exit(f"member {args[0]}: unknown option {a}")
+                fail(where, f"member {args[0]}: unknown option {a}")
         if m["name"] in RESERVED:
             m["xml"] = m["xml"] or m["name"]
             m["name"] += "_"
@@ -220,9 +228,10 @@ class Module:
                         out.append(f"    bool F{m['name']}_Specified = false;")
                 out += ["};", ""]
         out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();",
-                "// The start-up step: the port type and the types registered once under the office's base URI.",
-                "void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
-                "void ResetRegistration();", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
+                "// The start-up step: the port type and the types registered under the office's base URI; a",
+                "// repeated step changes nothing, as the registries keep one entry of each.",
+                "void Register(const std::string& baseUri);", "", f"}} // namespace tarvo::contracts::{self.name}",
+                ""]
         return "\n".join(out)
 
     # The source
@@ -230,7 +239,7 @@ class Module:
     def annotation(self, m):
         """The expression of the member's annotation; None when it needs none. The namespace is the
         office base URI's at run time, followed by its path."""
-        what = f"member {m['name']}"
+        what = m["where"]
         pairs = []
         if m["item"]:
             pairs.append(("ArrayItemName", annotated(m["item"], what)))
@@ -252,7 +261,7 @@ class Module:
     def source(self):
         out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
                f'#include "webviewing/contracts/{self.name}.h"', "",
-               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
+               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
             if k == "enum":
@@ -293,8 +302,7 @@ class Module:
         out += ["const soap::TPortTypeInfo& PortType() {",
                 f"    static const soap::TPortTypeInfo p{{{cstr(self.port)},\n     {{{ops}}}}};", "    return p;", "}",
                 ""]
-        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
-                "    Registered = true;", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
+        out += ["void Register(const std::string& base) {", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
                 f"    inv.RegisterInterface(PortType(), {self.uri(self.port_ns)});"]
         if self.actions:
             joined = " + ".join(f'"|" + base + {cstr(a)}' for a in self.actions)
@@ -322,19 +330,31 @@ class Module:
                 for lit, ident in t.get("literals", []):
                     if lit != ident:
                         out.append(f"    r.RegisterExternalPropName({n}Info(), {cstr(ident)}, {cstr(lit)});")
-        out += ["}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
-                f"}} // namespace tarvo::contracts::{self.name}", ""]
+        out += ["}", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)
+
+
+def read_rows(table, rows, included):
+    """The rows of the table, each with its place, the fragments it includes read in their place."""
+    for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
+        fields = line.split("#", 1)[0].split()
+        where = f"{table.name}:{n}"
+        if fields[:1] == ["include"]:
+            fragment = table.parent / fields[1]
+            if fragment.name in included:
+                fail(where, f"{fields[1]} is included twice")
+            if not fragment.is_file():
+                fail(where, f"no fragment {fields[1]}")
+            included.add(fragment.name)
+            read_rows(fragment, rows, included)
+        elif fields:
+            rows.append((where, fields))
+    return rows
 
 
 def main():
     table, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    rows = []
-    for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
-        line = line.split("#", 1)[0].strip()
-        if line:
-            rows.append((n, line.split()))
-    m = Module(rows)
+    m = Module(read_rows(table, [], {table.name}))
     folder.mkdir(parents=True, exist_ok=True)
     for suffix, text in ((".h", m.header()), (".cpp", m.source())):
         target = folder / (m.name + suffix)

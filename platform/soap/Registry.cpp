@@ -115,6 +115,19 @@ TSerializationOptions TRemotableTypeRegistry::SerializeOptions(const TTypeInfo& 
     return 0;
 }
 
+std::vector<TRemRegEntry> TRemotableTypeRegistry::Entries() const {
+    std::lock_guard<std::mutex> l(FLock);
+    return FTypes;
+}
+
+void TRemotableTypeRegistry::Clear() {
+    std::lock_guard<std::mutex> l(FLock);
+    FTypes.clear();
+    FPropNames.clear();
+    FOptions.clear();
+    ++FChanges;
+}
+
 uint64_t TRemotableTypeRegistry::Changes() const {
     std::lock_guard<std::mutex> l(FLock);
     return FChanges;
@@ -211,6 +224,11 @@ size_t TInvokableClassRegistry::Count() const {
     return FEntries.size();
 }
 
+void TInvokableClassRegistry::Clear() {
+    std::lock_guard<std::mutex> l(FLock);
+    FEntries.clear();
+}
+
 TRemotableTypeRegistry& RemClassRegistry() {
     static TRemotableTypeRegistry registry;
     return registry;
@@ -219,6 +237,11 @@ TRemotableTypeRegistry& RemClassRegistry() {
 TInvokableClassRegistry& InvRegistry() {
     static TInvokableClassRegistry registry;
     return registry;
+}
+
+void ResetRegistries() {
+    RemClassRegistry().Clear();
+    InvRegistry().Clear();
 }
 
 } // namespace tarvo::platform::soap

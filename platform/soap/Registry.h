@@ -1,7 +1,7 @@
 // The two process-wide registries of the SOAP layer: the remotable types bound to their XML types and
 // elements (with the members' external names and the classes' serialisation options), and the port types
 // of the services with their namespaces, SOAPActions and invocation options. Each guards its calls with a
-// lock of its own; entries stay to the end of the program.
+// lock of its own; entries stay until the layer shuts down (ResetRegistries).
 #pragma once
 
 #include "platform/soap/Remotable.h"
@@ -60,8 +60,11 @@ public:
         size_t Classes = 0, Infos = 0, ExternalNames = 0, SerializeOptions = 0;
     };
     TCounts Counts() const;
-    // Grows with every registration that changed the registry.
+    // The types in registration order.
+    std::vector<TRemRegEntry> Entries() const;
+    // Grows with every registration that changed the registry, and with its clearing.
     uint64_t Changes() const;
+    void Clear();
 
 private:
     struct TPropName {
@@ -123,6 +126,7 @@ public:
     // port type or the operation is not known.
     std::string SoapAction(const TPortTypeInfo& port, std::string_view operation) const;
     size_t Count() const;
+    void Clear();
 
 private:
     TInvokableEntry* Entry(const TPortTypeInfo& port);
@@ -133,5 +137,7 @@ private:
 
 TRemotableTypeRegistry& RemClassRegistry();
 TInvokableClassRegistry& InvRegistry();
+// The layer's shut-down: both registries emptied, so that a later start registers anew.
+void ResetRegistries();
 
 } // namespace tarvo::platform::soap

@@ -1,15 +1,16 @@
 #include "webviewing/contracts/Contracts.h"
 
 #include "webviewing/contracts/ucet_v29.h"
+#include "webviewing/contracts/vyhledat_v29.h"
 
 namespace tarvo::contracts {
 
-void RegisterServiceContracts(const std::string& baseUri) {
-    ucet_v29::Register(baseUri);
+void RegisterLeadingContracts(const std::string& baseUri) {
+    vyhledat_v29::Register(baseUri);
 }
 
-void ResetServiceContracts() {
-    ucet_v29::ResetRegistration();
+void RegisterTrailingContracts(const std::string& baseUri) {
+    ucet_v29::Register(baseUri);
 }
 
 } // namespace tarvo::contracts

@@ -1,13 +1,14 @@
-// The start-up and shut-down steps of the office's service contracts, the modules in their order.
+// The start-up steps of the office's service contracts, the modules in their order: search and code lists
+// before the program's other start-up steps, account, reports and the geometric plan after them.
 #pragma once
 
 #include <string>
 
 namespace tarvo::contracts {
 
-// Registers every module once under the office's base URI.
-void RegisterServiceContracts(const std::string& baseUri);
-// Resets the modules' once-only guards; nothing is unregistered.
-void ResetServiceContracts();
+// The modules that register first, under the office's base URI.
+void RegisterLeadingContracts(const std::string& baseUri);
+// The modules that register once the other start-up steps have run.
+void RegisterTrailingContracts(const std::string& baseUri);
 
 } // namespace tarvo::contracts

@@ -61,6 +61,7 @@
 #include "webviewing/qt/PasswFrm.h"
 #include "platform/soap/Registry.h"
 #include "webviewing/contracts/ucet_v29.h"
+#include "webviewing/contracts/vyhledat_v29.h"
 
 #include <set>
 
@@ -1539,18 +1540,46 @@ TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
     EXPECT_EQ(caption, "Zadání uživatele a hesla pro WSDP");
 }
 
-// The start registers the contracts of the office's services under the settings' base URI.
+// The start registers the contracts of the office's services under the settings' base URI, the modules in
+// their order (search, then account) and each whole.
 TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
-    std::optional<platform::soap::TInvokableEntry> ucet;
+    const std::string base = "http://wsdp.invalid/services";
+    Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[KnWeb]\nWsdpUrl=" + base + "/\n");
+    std::optional<platform::soap::TInvokableEntry> ucet, vyhledat;
+    std::string listina;
+    std::vector<platform::soap::TRemRegEntry> types;
     const int rc = Run([&](TMainForm& main) {
         ucet = platform::soap::InvRegistry().Find(contracts::ucet_v29::PortType());
+        vyhledat = platform::soap::InvRegistry().Find(contracts::vyhledat_v29::PortType());
+        listina = platform::soap::InvRegistry().SoapAction(contracts::vyhledat_v29::PortType(),
+                                                           "najdiListinuVeSbirceListin");
+        types = platform::soap::RemClassRegistry().Entries();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(ucet);
-    EXPECT_TRUE(ucet->Namespace.ends_with("/ucet/v2.9")) << ucet->Namespace;
-    EXPECT_EQ(ucet->DefaultSOAPAction, ucet->Namespace.substr(0, ucet->Namespace.size() - 5) + "/%operationName%");
+    ASSERT_TRUE(ucet && vyhledat);
+    EXPECT_EQ(vyhledat->Namespace, base + "/vyhledat/v2.9");
+    EXPECT_EQ(listina, base + "/vyhledat//najdiListinu");
+    EXPECT_EQ(ucet->Namespace, base + "/ucet/v2.9");
+    EXPECT_EQ(ucet->DefaultSOAPAction, base + "/ucet/%operationName%");
+    // Each module begins with the request of its service state; its types follow up to the next one.
+    std::vector<const platform::soap::TTypeInfo*> modules;
+    std::vector<std::pair<int, int>> counts;
+    for (const platform::soap::TRemRegEntry& e : types) {
+        if (e.Name == "StavWSRequestType") {
+            modules.push_back(e.Type);
+            counts.emplace_back(0, 0);
+        }
+        if (!counts.empty())
+            ++(e.IsClass ? counts.back().first : counts.back().second);
+    }
+    EXPECT_EQ(modules, (std::vector<const platform::soap::TTypeInfo*>{
+                           &contracts::vyhledat_v29::StavWSRequestType::TypeInfo(),
+                           &contracts::ucet_v29::StavWSRequestType::TypeInfo()}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {12, 4}}));
+    EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
+    EXPECT_TRUE(platform::soap::RemClassRegistry().Entries().empty()) << "the end empties the registries";
 }
 
 // "Záměna KATUZE parc. čísel" of the drawing's parcel list opens the territory-code swap over the drawing: a

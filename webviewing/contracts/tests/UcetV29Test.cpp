@@ -2,7 +2,7 @@
 // the response's messages read with their level and code.
 #include "webviewing/contracts/ucet_v29.h"
 
-#include "platform/soap/Serializer.h"
+#include "webviewing/contracts/tests/WireForms.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,9 @@ TEST(UcetV29, TheModuleRegistersItsTypesPortTypeAndActionsOnce) {
     EXPECT_EQ(added.Infos, 4u);
     EXPECT_EQ(added.ExternalNames, 3u);
     EXPECT_EQ(added.SerializeOptions, 4u);
-    const auto before = soap::RemClassRegistry().Counts();
-    Register(Base);
-    ResetRegistration();
-    Register(Base); // after the guard's reset the registries already hold every pair
-    EXPECT_EQ(soap::RemClassRegistry().Counts().Classes, before.Classes);
+    const auto before = soap::RemClassRegistry().Changes();
+    Register(Base); // the registries already hold every pair
+    EXPECT_EQ(soap::RemClassRegistry().Changes(), before);
     std::vector<std::string> ops;
     for (const soap::TOperationInfo& o : PortType().Operations)
         ops.push_back(o.Name);
@@ -51,7 +49,7 @@ TEST(UcetV29, TheModuleRegistersItsTypesPortTypeAndActionsOnce) {
 TEST(UcetV29, TheRequestAlwaysCarriesTheNewPassword) {
     Added();
     ZmenHesloRequest rq;
-    EXPECT_NE(soap::MessageToXml(rq).find("<noveHeslo/>"), std::string::npos) << soap::MessageToXml(rq);
+    EXPECT_NE(test::Wire(rq, "heslo_none").find("<noveHeslo/>"), std::string::npos) << soap::MessageToXml(rq);
     rq.FnoveHeslo = "n0v\u00e9";
     const auto back = soap::MessageFromXml(soap::MessageToXml(rq), ZmenHesloRequestType::TypeInfo());
     EXPECT_EQ(dynamic_cast<const ZmenHesloRequest&>(*back).FnoveHeslo, "n0v\u00e9");

@@ -13,9 +13,12 @@ GENERATOR = sys.argv.pop(1) if len(sys.argv) > 1 else "scripts/gen-contracts.py"
 HEAD = "module t\nns service /t/v1\nns types /t/types/v1\nns base /t/base\\v1\nport t service\n"
 
 
-def generate(table):
-    """The generator's exit code, its error text, and the header and source it wrote."""
+def generate(table, fragments=None):
+    """The generator's exit code, its error text, and the header and source it wrote; the fragments are
+    tables of the same folder by name."""
     with tempfile.TemporaryDirectory() as folder:
+        for name, text in (fragments or {}).items():
+            Path(folder, name).write_text(text, encoding="utf-8")
         Path(folder, "t.txt").write_text(HEAD + table, encoding="utf-8")
         run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "t.txt")), folder],
                              capture_output=True, text=True)
@@ -64,6 +67,14 @@ class Generator(unittest.TestCase):
         self.assertIn('r.RegisterXSClass(A::TypeInfo(), base + "/t/types/v1", "A");', source)
         self.assertIn('"pos", "[Namespace=\\"http://www.opengis.net/gml/3.2\\"]");', source)
 
+    def test_a_fragment_is_read_in_place(self):
+        rc, err, header, source = generate("string A types\ninclude f.txt\nstring C types\n",
+                                           {"f.txt": "# shared\nclass B types\nmember b A\n"})
+        self.assertEqual(rc, 0, err)
+        self.assertIn("std::string Fb;", header)
+        registered = [line.split("(")[1].split(",")[0] for line in source.splitlines() if "r.Register" in line]
+        self.assertEqual(registered, ["AInfo", "B::TypeInfo", "CInfo"])
+
     def test_rows_the_table_may_not_hold_are_refused(self):
         for table, message in (
                 ("enum E types A\nmember a string\n", "a member row after a row that is no class"),
@@ -78,7 +89,15 @@ class Generator(unittest.TestCase):
                 rc, err, header, _ = generate(table)
                 self.assertNotEqual(rc, 0)
                 self.assertIn(message, err)
+                self.assertRegex(err, r"^t\.txt:\d+: ", "told with the table's name and line")
                 self.assertEqual(header, "", "nothing is written")
+        for table, message in (("include f.txt\ninclude f.txt\n", "t.txt:7: f.txt is included twice"),
+                               ("include g.txt\n", "t.txt:6: no fragment g.txt"),
+                               ("include f.txt\n", "f.txt:1: unknown row bad")):
+            with self.subTest(table=table):
+                rc, err, _, _ = generate(table, {"f.txt": "bad row\n"} if "bad" in message else {"f.txt": ""})
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
 
 
 if __name__ == "__main__":

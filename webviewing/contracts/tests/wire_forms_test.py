@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The wire forms of the service contracts, as the contract tests write them, checked by xmllint and read
+by xml.etree: namespaces, element order and attributes, a table of cases.
+
+Usage: wire_forms_test.py <contract test program>"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "webviewing_contracts_tests"
+BASE = "http://office.invalid"
+SEARCH, COMMON, BASETYPES = (BASE + p for p in ("/vyhledat/types/v2.9", "/commonTypes/v2.9", "/baseTypes/v2.9"))
+ACCOUNT = BASE + "/ucet/types/v2.9"
+OS_BASE = ["idOS", "nazev", "ico", "doplnekIco", "prijmeni", "jmeno", "titulPred", "titulZa", "rcZkracene", "ulice",
+           "cisloDomovni", "cisloOrientacni", "castObceNazev", "obecNazev", "mestskaCastNazev", "mestskyObvodNazev",
+           "psc", "vlastnikTyp", "typCpCe", "statNazev", "okresNazev", "charOSType"]
+
+
+def q(ns, name):
+    return "{%s}%s" % (ns, name)
+
+
+def children(e):
+    return [c.tag for c in e]
+
+
+# Case: (file, root element, check of the root).
+CASES = [
+    ("parcela_none", q(SEARCH, "NajdiParceluRequest"), lambda r: children(r) == []),
+    ("parcela_two", q(SEARCH, "NajdiParceluRequest"),
+     lambda r: children(r) == [q(SEARCH, "katastrUzemiKod"), q(SEARCH, "kmenoveCislo")]),
+    ("os_set_empty", q(SEARCH, "NajdiOSRequest"),
+     lambda r: children(r) == [q(SEARCH, "ico"), q(SEARCH, "nazev")] and r[0].text == "0" and not r[1].text),
+    ("os_response", q(SEARCH, "NajdiOSResponse"),
+     lambda r: [t for t in children(r.find(q(SEARCH, "OSList")).find(q(SEARCH, "OS")))] ==
+     [q(COMMON, n) for n in OS_BASE + ["partner1", "partner2"]]),
+    ("parcela_response", q(SEARCH, "NajdiParceluResponse"),
+     lambda r: r.find(q(SEARCH, "ParcelaList")).find(q(SEARCH, "Parcela")) is not None and
+     r.find(q(SEARCH, "vysledek")).find(q(SEARCH, "zprava")).get(q(BASETYPES, "uroven")) == "INFORMACE" and
+     r.find(q(SEARCH, "vysledek")).find(q(SEARCH, "zprava")).get("kod") == "0"),
+    ("listina_none", q(SEARCH, "NajdiListinuVeSbirceListinResponse"), lambda r: children(r) == [q(SEARCH, "vysledek")]),
+    ("rizeni_none", q(SEARCH, "NajdiRizeniResponse"),
+     lambda r: children(r) == [q(SEARCH, "vysledek"), q(SEARCH, "RizeniList")] and children(r[1]) == []),
+    ("stav_response", q(SEARCH, "StavWSResponse"),
+     lambda r: (lambda z: z.get("kod") == "0" and z.get(q(BASETYPES, "uroven")) == "VAROVANI" and
+                z.text == "Služba běží")(r.find(q(COMMON, "vysledek")).find(q(COMMON, "zprava")))),
+    ("heslo_none", q(ACCOUNT, "ZmenHesloRequest"), lambda r: children(r) == [q(ACCOUNT, "noveHeslo")]),
+]
+
+
+class WireForms(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        run = subprocess.run([PROGRAM], env=dict(os.environ, TARVO_WIRE_FORMS=cls.folder.name),
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            raise AssertionError("the contract tests failed:\n" + run.stdout[-4000:])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_every_form_is_well_formed_xml(self):
+        files = sorted(os.path.join(self.folder.name, f) for f in os.listdir(self.folder.name))
+        self.assertEqual(len(files), len(CASES), "every case written, and only those")
+        run = subprocess.run(["xmllint", "--noout"] + files, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+
+    def test_the_forms_hold_their_elements_in_order_with_their_namespaces(self):
+        for name, root, check in CASES:
+            with self.subTest(case=name):
+                r = ET.parse(os.path.join(self.folder.name, name + ".xml")).getroot()
+                self.assertEqual(r.tag, root)
+                self.assertTrue(check(r), ET.tostring(r, encoding="unicode"))
+
+
+if __name__ == "__main__":
+    unittest.main()
