@@ -112,7 +112,7 @@ void TFExpVfkBonity::PisPocetBon() {
 
 void TFExpVfkBonity::PripravBon() {
     TbExportNVF->setEnabled(false);
-    if (!Bon || !FGds)
+    if (!Bon || !Vazano())
         return;
     // The drawing closed while the preparation takes messages is freed once it has returned.
     const TPassHold<TGDSource> drzi(*FGds);
@@ -157,14 +157,14 @@ void TFExpVfkBonity::Priprav() {
 
 void TFExpVfkBonity::ExportNVF() {
     TWorkGdsDialogs* d = WorkGdsPorts().Dialogs;
-    if (!Bon || !FGds || !d)
+    if (!Bon || !Vazano() || !d)
         return;
     TSaveFileDlg dlg;
     dlg.Title = "VFK pro pozemkové úpravy";
     dlg.Filter = "VFK|*.VFK";
     dlg.DefaultExt = "VFK";
     dlg.FileName = TExpVfkBonity::NavrhJmena(FGds->SourceName());
-    if (!d->SaveFile(dlg) || !Bon || !FGds)
+    if (!d->SaveFile(dlg) || !Bon || !Vazano())
         return; // cancelled, or the drawing went meanwhile
     TbExportNVF->setEnabled(false);
     const TPassHold<TGDSource> drzi(*FGds);

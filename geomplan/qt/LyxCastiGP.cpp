@@ -283,25 +283,21 @@ void TFLyxCastiGP::NaplnRes() {
     ListRes->clear();
     TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
     TXyzObj0* l = Seznam();
-    const int32_t n = plan ? plan->BodyResN.Count() : 0;
-    for (int32_t i = 0; i < n; ++i) {
-        TCisloBoduK k;
-        std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
-        ListRes->addItem(QString::fromStdString(l ? l->TiskCisBodK(k) : TAbstractRepos::TiskCisBodK(k)));
+    int32_t n = 0;
+    if (plan && l) {
+        const TBezZmenVyberu bez(*l);
+        l->DeSelectAll();
+        for (int32_t i = 0; i < plan->BodyResN.Count(); ++i) {
+            TCisloBoduK k;
+            std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
+            if (!l->GetBod(l->ToCislo(k)))
+                continue;
+            l->SetSelectRow(l->CurRec(), true);
+            ListRes->addItem(QString::fromStdString(l->TiskCisBodK(k)));
+            ++n;
+        }
     }
     LabCount->setText(QString::number(n));
-}
-
-void TFLyxCastiGP::OznacRes(TXyzObj0& l) {
-    TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
-    const TBezZmenVyberu bez(l);
-    l.DeSelectAll();
-    for (int32_t i = 0; plan && i < plan->BodyResN.Count(); ++i) {
-        TCisloBoduK k;
-        std::memcpy(&k, plan->BodyResN.GetRecPtr(i), sizeof k);
-        if (l.GetBod(l.ToCislo(k)))
-            l.SetSelectRow(l.CurRec(), true);
-    }
 }
 
 void TFLyxCastiGP::VyberRes() {
@@ -314,7 +310,7 @@ void TFLyxCastiGP::VyberRes() {
     pom.SetSnap(CmdNo(TSnapMode::fnSnapSeznam));
     hide();
     ZobrazTextoveOkno(*src, true);
-    OznacRes(*l);
+    NaplnRes();
     auto* grid = dynamic_cast<TFsezLst*>(src->GridObj());
     if (grid) {
         grid->show();

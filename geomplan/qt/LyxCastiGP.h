@@ -55,10 +55,8 @@ protected:
 private:
     void NastavTlacitka();
     void PisPocet();
-    // The plan's stored RES points listed, whether the drawing's list is open or not.
+    // The plan's RES points that the drawing's list holds, listed and selected in the list (alone).
     void NaplnRes();
-    // The RES points that the list holds selected in it, for "Vyber".
-    void OznacRes(TXyzObj0& l);
     // "Vyber": the RES points chosen in the drawing's list through its grid and point selection; the end of
     // that selection takes the selected points as the RES points.
     void VyberRes();

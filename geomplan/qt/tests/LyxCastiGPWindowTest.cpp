@@ -115,46 +115,28 @@ TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
     }
 }
 
-// The window's selection definition, and the RES points: the plan's stored points are listed whether the drawing's
-// list holds them or not, "Vyber" selects those the list holds and goes through the list's grid and point selection,
-// and the points selected when that selection ends become the plan's RES points, with the window back.
+// The window's selection definition, and "Vyber" of the RES points: the plan's points that the list holds are
+// shown and selected, the choice goes through the list's grid and point selection, and the points selected when
+// that selection ends become the plan's RES points, with the window back.
 TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionEnds) {
     TUGpDataObj* plan = DrawingWithPlan();
     ASSERT_TRUE(plan && plan->FAgp);
     plan->FAgp->TypGP = 2;
     R().Hdr0.hdrM.MerVyk = 1000;
-    const auto cb = [](uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 1, bo, 0); };
-    for (const uint16_t bo : {uint16_t(2), uint16_t(9)}) { // 9: not in the list below
-        const TCisloBoduK k = cb(bo);
-        plan->FAgp->BodyResN.AppendRecord(&k);
-    }
-    const auto pump = [] {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageBus().processPendingMessages();
-        }
-    };
-    {
-        ASSERT_TRUE(!R().XSezObj || R().XSezObj->GetCount() == 0) << "a list that holds none of them";
-        TFLyxCastiGP& w = *ShellWindows().Get<TFLyxCastiGP>(TWinClass::TFLyxCastiGP);
-        w.SetGDS(G.get());
-        w.Show();
-        pump();
-        EXPECT_EQ(w.ListRes->count(), 2) << "the stored points, whatever the list holds";
-        EXPECT_EQ(w.LabCount->text().toStdString(), "2");
-        w.close();
-        pump();
-    }
     R().TestOpenSez(false, 0); // the drawing's list, created unless it is open
     ASSERT_TRUE(R().XSezObj);
     TXyzObj0& l = *R().XSezObj;
+    const auto cb = [](uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 1, bo, 0); };
     for (uint16_t bo = 1; bo <= 3; ++bo) {
         TDSezRec_2 b = Bod(1230, 1, bo, 1000 + bo, 2000);
         b.CbN = l.ToCislo(cb(bo));
         ASSERT_GE(l.PutBod1(b, 0, ""), 0);
     }
     ASSERT_EQ(l.GetCount(), 3);
-    l.SetSelectRow(0, true);
+    for (const uint16_t bo : {uint16_t(2), uint16_t(9)}) { // 9: not in the list
+        const TCisloBoduK k = cb(bo);
+        plan->FAgp->BodyResN.AppendRecord(&k);
+    }
     BindSezLstWindow();
     SelDefStartup();
     struct TBezOken {
@@ -167,6 +149,12 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
             SezLstPorts().Vyber = nullptr;
         }
     } bezOken;
+    const auto pump = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            platform::MessageBus().processPendingMessages();
+        }
+    };
 
     TFLyxCastiGP& w = *ShellWindows().Get<TFLyxCastiGP>(TWinClass::TFLyxCastiGP);
     const TSelDefParam& def = *SharedDefM();
@@ -179,11 +167,10 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
     w.Show();
     pump();
     ASSERT_TRUE(w.isVisible());
-    ASSERT_EQ(w.ListRes->count(), 2);
+    ASSERT_EQ(w.ListRes->count(), 1);
     EXPECT_EQ(w.ListRes->item(0)->text().toStdString(), l.TiskCisBodK(cb(2)));
-    EXPECT_EQ(w.ListRes->item(1)->text().toStdString(), l.TiskCisBodK(cb(9)));
-    EXPECT_EQ(w.LabCount->text().toStdString(), "2");
-    EXPECT_TRUE(l.GetSelectRow(0) && l.SelCount() == 1) << "binding the drawing leaves the list's selection";
+    EXPECT_EQ(w.LabCount->text().toStdString(), "1");
+    EXPECT_EQ(l.SelCount(), 1);
 
     // Without a point selection in the program nothing would answer: the window comes back at once.
     ASSERT_TRUE(w.BtnRes->isEnabled());
@@ -200,8 +187,6 @@ TEST_F(LyxCastiGPWindow, TheRESPointsAreChosenInTheListAndTakenWhenItsSelectionE
     ASSERT_TRUE(l.SezGds() && l.SezGds()->GridObj()) << "the list's grid is open";
     TFSezVybN* vyber = SezVybCtx().N;
     ASSERT_TRUE(vyber && vyber->isVisible());
-    ASSERT_TRUE(l.GetBod(l.ToCislo(cb(2))));
-    EXPECT_TRUE(l.GetSelectRow(l.CurRec()) && l.SelCount() == 1) << "the stored points the list holds, selected";
     l.DeSelectAll();
     for (const uint16_t bo : {uint16_t(3), uint16_t(1)})
         if (l.GetBod(l.ToCislo(cb(bo))))
