@@ -86,7 +86,6 @@ int32_t TTestMemSez::GetBodD(TDSezRec_2& Value, int32_t IndDat) const {
 namespace {
 
 constexpr uint16_t PolZObrazu = 0x8000; // BStatS1: the position was taken over from the image
-constexpr uint16_t PolBity = 0xC000;
 
 bool Def(double v) {
     return v != UndefCoord;
@@ -118,7 +117,7 @@ bool NormalizujBod(TDSezRec_2& b, int8_t kod) {
         kk.K_P = 0;
         if (kk.K_O < 4)
             kk.K_O = kod;
-        b.BStatS1 &= uint16_t(~PolBity);
+        b.BStatS1 &= uint16_t(~bs1PolZmena);
     } else if (std::abs(kk.K_O) < 4) {
         // An accurate image is the position.
         if (!Def(b.XYpol.Y)) {
@@ -144,7 +143,7 @@ bool NormalizujBod(TDSezRec_2& b, int8_t kod) {
         b.Zpol = UndefCoord;
         kk.K_P = 0;
         kk.K_O = int8_t(std::abs(kk.K_O));
-        b.BStatS1 &= uint16_t(~PolBity);
+        b.BStatS1 &= uint16_t(~bs1PolZmena);
     } else {
         b.BStatS1 |= PolZObrazu;
         if (kk.K_P == 0)

@@ -153,8 +153,10 @@ public:
     virtual void RegisterMessage(uint16_t Sx_MSG, int32_t x, int32_t y, TShiftState Shift,
                                  TMouseButton Button, const TDPoint& MouseCoord, TGDView* Sender,
                                  int32_t WheelDelta);
-    // An input waited for (any state but idle and 8, an edit being closed) ends: the state goes idle and a
-    // finish event (GDM_FINISH) comes in. False when nothing waited.
+    // The input ends: the state goes idle and a finish event (GDM_FINISH) comes in.
+    void EndInput();
+    // EndInput when an input is waited for (any state but idle and 8, an edit being closed); false when
+    // nothing waited.
     bool EndPendingInput();
     // False when all levels are taken.
     bool PUSHStatus();

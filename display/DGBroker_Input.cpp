@@ -214,11 +214,15 @@ bool TGDBroker::PUSHStatus() {
     return true;
 }
 
+void TGDBroker::EndInput() {
+    Status = StatIdle;
+    RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+}
+
 bool TGDBroker::EndPendingInput() {
     if (Status == StatIdle || Status == 8)
         return false;
-    Status = StatIdle;
-    RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+    EndInput();
     return true;
 }
 

@@ -4,17 +4,15 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
-#include "display/DisplayMsg.h"
+#include "display/ChybyKrok.h"
 #include "display/GdsPm.h" // SpomGlob
 #include "platform/Format.h"
-#include "platform/Messages.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarvo {
 
-using platform::MessageBus;
 
 void TSezElemList::Fill(TSezElemGds& g, bool Atr) {
     Clear();
@@ -65,7 +63,6 @@ void ForgetFound() {
 bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(const TDRect&)>& Radius,
                  TObjSelect& Selo) {
     ForgetFound();
-    const uint32_t main = MessageBus().MainWindow();
     TGDSource& src = Gds.SezSource();
     Selo = {};
     Selo.Source = src.GdsHandle();
@@ -74,7 +71,7 @@ bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(con
     if (!Gds.PositionElem(ElInd, pos))
         return false;
     if (pos.Deleted) {
-        MessageBus().Send(main, GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
         return false;
     }
     const TDRect& b = pos.Box;
@@ -105,7 +102,7 @@ bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(con
         ClearHledRec(hl);
         d.BlizkeGlob->AddBlizObj({Selo, 0, 0}, hl);
     }
-    MessageBus().Send(main, GDM_POINTAT, 0, Selo);
+    TChybyKrok::UkazNaMape(Selo);
     src.DrawSelObj(Selo, 2);
     PisBlizke();
     return true;
@@ -116,7 +113,7 @@ void TSezElemList::Click(int32_t i) {
         return;
     if (Lines[size_t(i)].find("zruš") != std::string::npos) {
         ForgetFound();
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
         return;
     }
     if (!Gds) {

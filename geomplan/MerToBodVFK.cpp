@@ -25,7 +25,7 @@ TDSezRec_2 PolohaZMereneho(const TDSezRec_2& vfk, const TDSezRec_2& mereny) {
     r.XYpol = mereny.XYpol;
     r.KK.K_P = int8_t(-std::abs(int32_t(mereny.KK.K_P)));
     r.KK.K_O = int8_t(std::abs(int32_t(vfk.KK.K_O)));
-    r.BStatS1 |= 0xC000;
+    r.BStatS1 |= bs1PolZmena;
     return r;
 }
 

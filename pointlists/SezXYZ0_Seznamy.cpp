@@ -272,7 +272,7 @@ struct TXyzSeznamy {
         w.XYpol = B.XYpol.X == UndefCoordL ? UndefDPoint : st.LP_DP(B.XYpol);
         w.Zpol = st.ToDouble(B.Zpol);
         w.KK = B.exN.KK;
-        w.BStatS1 = static_cast<uint16_t>((B.stat4 >> 16) & 0xC000);
+        w.BStatS1 = static_cast<uint16_t>((B.stat4 >> 16) & bs1PolZmena);
         w.atrN = B.exN.batr;
         const bool jineCislo = l.CbCompareKM(&S.exN.cbN, &B.exN.cbN) != 0;
         if (jineCislo && l.FindBod(B.exN.cbN) >= 0)

@@ -42,11 +42,6 @@ TElem_Set StocElemTypes() {
     return set;
 }
 
-void FinishInput(TGDBroker& b) {
-    b.Status = 0;
-    b.RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-}
-
 } // namespace
 
 void TMainPom::SetFix_Smer(double d) {
@@ -243,7 +238,7 @@ void TMainPom::FixSmerCmd(uint16_t cmd, TCmdAction* action) {
         const uint16_t mode = cmd == 11 ? 1 : 2;
         if (f.Mode != 0) {
             const bool same = f.Mode == mode;
-            FinishInput(b);
+            b.EndInput();
             f.Mode = 0;
             if (same)
                 break;

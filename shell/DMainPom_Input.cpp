@@ -400,8 +400,7 @@ bool TMainPom::ZadejSmDel(TDPoint& p, bool firstGiven) {
 bool TMainPom::GetSmer2DP() {
     const uint32_t f = FixSmerStav.Flags;
     if ((f & FixInputStarted) && !(f & FixInputEnded)) {
-        GDB->Status = 0;
-        GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+        GDB->EndInput();
         return false;
     }
     TDPoint p;

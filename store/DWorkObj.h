@@ -64,6 +64,8 @@ constexpr int32_t MaxAtrIndex = 32;
 
 // Element flags with a property of their own.
 constexpr uint16_t efHole = 0x0080;
+// The stored share of a parcel label's arrow is this many parts of the whole.
+constexpr double CentrSipkaMer = 50000;
 // Head flags of elements no export takes: of a confirmed plan not yet carried out in the register
 // ("nepr.GP") or of the orientation map.
 constexpr uint16_t efPotvrzenyGP = 0x0008, efOrMapa = 0x0020;
@@ -373,11 +375,11 @@ public:
     double CentrKsipkaDel(double& smer, double& dist) const;
     // Lays out with the factor and stores the hidden share of the arrow (not marked).
     void CentrKsipka(double TxMerKoef);
-    // That share of the arrow × 50000.
+    // That share of the arrow × CentrSipkaMer.
     uint16_t CentrKSipDel() const { return BodyAt<uint16_t>(20); }
     // The arrow of a label set off from its parcel's point (cf_Sipka): the share of the distance from the
     // point to the label that it runs.
-    double CentrSipkaPodil() const { return CentrKSipDel() / 50000.0; }
+    double CentrSipkaPodil() const { return CentrKSipDel() / CentrSipkaMer; }
     TWorkCentrRecM wd;
 
     // Dimensions (33, 112). Vertices are checked against nDimV and the body bytes present: outside them,

@@ -271,7 +271,7 @@ void TElemObj::CentrKsipka(double TxMerKoef) {
     double smer = 0, dist = 0;
     const double d = CentrKsipkaDel(smer, dist);
     const double share = dist >= 0.1 ? std::min(d / dist, 0.9999999) : 0;
-    SetBodyAt<uint16_t>(20, uint16_t(std::lround(share * 50000)));
+    SetBodyAt<uint16_t>(20, uint16_t(std::lround(share * CentrSipkaMer)));
 }
 
 } // namespace tarvo

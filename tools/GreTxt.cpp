@@ -200,10 +200,8 @@ void TFGreTxt1::BuildControls() {
             b->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
     });
     connect(BtnStorno, &QPushButton::clicked, this, [this] {
-        if (TGDBroker* b = FGDS ? FGDS->Gds().BRO() : nullptr) {
-            b->Status = 0;
-            b->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-        }
+        if (TGDBroker* b = FGDS ? FGDS->Gds().BRO() : nullptr)
+            b->EndInput();
     });
 }
 

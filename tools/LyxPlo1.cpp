@@ -1,5 +1,6 @@
 #include "tools/LyxPlo1.h"
 
+#include "display/ChybyKrok.h"
 #include "appearance/pickers/Jxbutt.h" // TColButton
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
@@ -364,7 +365,7 @@ void TFLyxPlo1::BodVPlose(TEventRec& e) {
                                      LabelKind(*f, CbxCisla->isChecked()));
     if (res == -1) {
         Nuluj(false);
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
     } else if (res == 1) {
         Nalezeno();
     }
@@ -376,7 +377,7 @@ void TFLyxPlo1::Nalezeno() {
     edDB->clear();
     edDrupoz->clear();
     LabPocet->clear();
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+    TChybyKrok::NicNaMape();
     MaxKK = ed.ElMaxKK();
     PocDirek = MaKruhy(ed) ? std::max(0, int32_t(ed.Rings().size()) - 1) : 0;
     MainPom().aC.Stat = 10;
@@ -661,7 +662,7 @@ void TFLyxPlo1::Nuluj(bool cancel) {
     }
     edParcela->setFocus();
     if (MainPomPtr())
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
 }
 
 void TFLyxPlo1::SetTab(int32_t tag) {

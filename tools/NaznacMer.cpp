@@ -1,5 +1,6 @@
 #include "tools/NaznacMer.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
@@ -551,7 +552,7 @@ void TFNaznacMer::Reset() {
     PanBod->hide();
     Repaint();
     if (MessageBus().MainWindow() != 0)
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0); // hides the arrow
+        TChybyKrok::NicNaMape();
 }
 
 void TFNaznacMer::FormShow() {

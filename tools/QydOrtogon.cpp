@@ -1,5 +1,6 @@
 #include "tools/QydOrtogon.h"
 
+#include "display/ChybyKrok.h"
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_VIEWCMD
@@ -183,7 +184,7 @@ void TFQydOrtogon::Compute() {
     Lst->clear();
     LabVysl->clear();
     OkBtn->setEnabled(false);
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+    TChybyKrok::NicNaMape();
     if (NewObj)
         NewObj = FGDS->DelPomObj(NewObj);
     if (!DelenyObj)
@@ -260,7 +261,7 @@ void TFQydOrtogon::Reset() {
     OkBtn->setEnabled(false);
     if (!StillOpen(FGDS))
         return;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+    TChybyKrok::NicNaMape();
     DropTemps();
     FGDS->Cancel();
     MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);

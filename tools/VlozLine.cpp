@@ -784,10 +784,8 @@ void TFVlozLine::FormHide() {
         pom->GDB->SetFixEdLineStat(uint8_t(pom->FixEdLineStat() & ~SmerZamek));
         if (pom->VybiraSmer())
             pom->StopStoc(StillOpen(FGDS) ? FGDS : nullptr);
-        if (pom->ZadavaSmer()) {
-            pom->GDB->Status = 0;
-            pom->GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-        }
+        if (pom->ZadavaSmer())
+            pom->GDB->EndInput();
     }
     ReleaseLyxFeat(FGDS);
     if (const std::string ini = IniFileName(); !ini.empty()) {

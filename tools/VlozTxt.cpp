@@ -301,10 +301,8 @@ void TFVlozTxt1::BuildControls() {
             FGDS->BRO()->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
     });
     connect(BtnStorno, &QPushButton::clicked, this, [this] {
-        if (FGDS && FGDS->BRO()) {
-            FGDS->BRO()->Status = 0;
-            FGDS->BRO()->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-        }
+        if (FGDS && FGDS->BRO())
+            FGDS->BRO()->EndInput();
     });
 }
 

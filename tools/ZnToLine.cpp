@@ -1,5 +1,6 @@
 #include "tools/ZnToLine.h"
 
+#include "display/ChybyKrok.h"
 #include "foundation/DAGeom.h"  // PrusDvouElem
 #include "foundation/DStream.h" // styMemory
 #include "foundation/DSysUtil_Files.h"   // IniFileName
@@ -435,7 +436,7 @@ void TFZnToLine::closeEvent(QCloseEvent* e) {
         f.UpdateFile();
     }
     if (MessageBus().MainWindow() != 0)
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0); // hides the arrow
+        TChybyKrok::NicNaMape();
     QDialog::closeEvent(e);
 }
 

@@ -485,7 +485,7 @@ int32_t TGdsPoly::UserFind(TObjSelectFile* SeF, void* /*ParObj*/, const std::str
     }
     TAbstractRepos& r = *FObj;
     const bool filter = def.TypVyber == 1 && FVlvl && FVlvl->JeTopoF && FVlvl->wBits;
-    r.StartObjInKatTyp(def.LimD, def.SelStat & 0x0010, r.St, def.TypM, def.LvlM);
+    r.StartObjInKatTyp(def.LimD, def.SelStat & ssAll, r.St, def.TypM, def.LvlM);
     int32_t found = 0;
     auto put = [&](const TElemObj& el, const TDPoint& p) {
         o.Data.IDO4 = el.ElInd;

@@ -404,7 +404,7 @@ void TGdsPoly::VlozParcelTexts(bool lv) {
             continue;
         const TElemObj& centroid = *r.wSt.ActObj;
         // Beside an arrow the text stands closer.
-        const TDPoint at{centroid.XYD().X + ((c.ccN.Cflag4 & 0x20) ? 0.5 : 2.0), centroid.XYD().Y};
+        const TDPoint at{centroid.XYD().X + ((c.ccN.Cflag4 & cf_Sipka) ? 0.5 : 2.0), centroid.XYD().Y};
         if (!lv) {
             AddText(r, el, idfVymera, at, false, 0, std::to_string(p.VYMERA_PARCELY), LabelParams(r, idfVymera, 144, 0, 0));
             continue;

@@ -1,5 +1,6 @@
 #include "areas/qt/TestSpR_Tr.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"         // Disp
 #include "display/DisplayMsg.h"        // GDM_POINTAT
@@ -171,7 +172,7 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
 TFTestSpR_Tr::~TFTestSpR_Tr() {
     SmazPomocnou();
     if (MessageBus().MainWindow())
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
 }
 
 void TFTestSpR_Tr::BuildParametry(QWidget* page) {

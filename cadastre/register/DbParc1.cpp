@@ -5,7 +5,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgData_DbList.h"
-#include "display/DisplayMsg.h"
+#include "display/ChybyKrok.h"
 #include "foundation/DMemRec_ParCis.h"
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "platform/DataSetText.h"
@@ -498,11 +498,9 @@ std::optional<TObjSelect> TDbParc1::Zobraz(int32_t row) {
         id.DbLink4 = RowKey(ciV, false).B;
         found = FOwn->GetMsLink(id, 1, ciV.KU, sel, ciV.DIL);
     }
-    platform::TMessageBus& bus = platform::MessageBus();
     if (!found || sel.empty()) {
         platform::Beep();
-        if (bus.MainWindow())
-            bus.Send(bus.MainWindow(), GDM_POINTAT, 0, 0);
+        TChybyKrok::NicNaMape();
         return std::nullopt;
     }
     const TDbSelRec1& el = sel.front();
@@ -515,8 +513,7 @@ std::optional<TObjSelect> TDbParc1::Zobraz(int32_t row) {
     o.Data.P[0] = el.Centr;
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = TKK2Rec{8, 0};
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
+    TChybyKrok::UkazNaMape(o);
     return o;
 }
 

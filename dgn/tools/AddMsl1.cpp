@@ -110,7 +110,7 @@ bool AddMslLzeOK(const std::string& Out, int32_t Enum, const std::string& NovaTa
 }
 
 bool AddMslLzeText(const TSelDefParam& Def) {
-    if ((Def.SelStat & 0x2) == 0 || (Def.SelStat & 0x2000) == 0)
+    if ((Def.SelStat & ssLevels) == 0 || (Def.SelStat & ssTypes) == 0)
         return false;
     // The text entry of the filter stands for the 2D and the 3D text.
     std::bitset<128> texts;

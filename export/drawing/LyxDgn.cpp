@@ -349,7 +349,7 @@ void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
     const TDPoint p = el.XYD();
     const TDPoint tp = el.XYCTxD();
     const bool posunuty = tp.X != p.X || tp.Y != p.Y;
-    const bool sipka = cm.ccV.Cflag4 & 0x20;
+    const bool sipka = cm.ccV.Cflag4 & cf_Sipka;
     const TRectRam ram = RamPopisu(cm, text);
     const auto popis = [&](const TDgnFeatureRec& r) {
         ZapisText(b, r, text, r.font, ram[0], cm.txxm.my, cm.txxm.mx, cm.rota, 0);

@@ -193,7 +193,7 @@ void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
     NearestCtrlPoint(p, ram.data(), smer, d2, d1);
     const double dist = smer.Y;
     ZapisText(b, B, text, B.font, p, 0.1, 0.1, cm.rota, 0);
-    const bool prodl = (cm.ccV.Cflag4 & 0x20) && dist >= 0.2;
+    const bool prodl = (cm.ccV.Cflag4 & cf_Sipka) && dist >= 0.2;
     const TDgnFeatureRec& T = prodl ? ZapisSipku(b, B, p, smer.X, dist, dist / 3) : b.Popis;
     ZapisText(b, T, text, T.font, ram[0], cm.txxm.my, cm.txxm.mx, cm.rota, 0);
 }

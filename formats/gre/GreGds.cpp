@@ -976,7 +976,7 @@ int32_t TGreGds::UserFind(TObjSelectFile* SeF, void*, const std::string& ParStr)
     o.Source = GdsHandle();
     const TGreLevelsHold hold;
     SetDrawParam(0);
-    FObj->StartGrefAdr(GreFileLim(def.LimD), 255, (def.SelStat & 0x10) != 0, false);
+    FObj->StartGrefAdr(GreFileLim(def.LimD), 255, (def.SelStat & ssAll) != 0, false);
     FObj->StartElemAdr();
     int32_t found = 0;
     while (FObj->NextElem()) {

@@ -500,17 +500,13 @@ void TMainForm::LyxDavka(uint16_t cmd) {
 void TMainForm::PickAction(int64_t kind, const std::any& data) {
     TMainPom& pom = MainPom();
     TGDBroker& gdb = *pom.GDB;
-    auto finish = [&gdb] {
-        gdb.Status = StatIdle;
-        gdb.RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-    };
     switch (kind) {
     case 4: {
         const TBlizkeGds& found = *Disp().BlizkeGlob;
         if (found.nBlizObj > 0)
             if (TGDSource* g = GdsFromHandle(found.BlizkeObj[0].o.Source))
                 g->ZobrazKnCuzak(found.BlizkeObj[0].o);
-        finish();
+        gdb.EndInput();
         break;
     }
     case 5:
@@ -523,7 +519,7 @@ void TMainForm::PickAction(int64_t kind, const std::any& data) {
                 gdb.GDS_L.front()->ZobrazKnCuzakXY(pom.GlobXY);
         } catch (const std::exception&) { // the web viewing's failure is not the user's
         }
-        finish();
+        gdb.EndInput();
         break;
     default:
         break;

@@ -4,7 +4,7 @@
 #include "dgn/dblink/DmDbDat1.h"
 #include "dgn/dblink/qt/DbHled1.h"
 #include "dgn/dblink/qt/EdTxBlob.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/ChybyKrok.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/qt/QtForms.h"
@@ -264,13 +264,12 @@ void TFDbDgn0::SbURLClick() {
 }
 
 void TFDbDgn0::BtnZobrazClick() {
-    platform::TMessageBus& bus = platform::MessageBus();
     if (!FLink.GDS())
         return;
     if (const std::optional<TObjSelect> o = dbdgnf0::RecordPlace(FLink))
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, *o);
+        TChybyKrok::UkazNaMape(*o);
     else
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0);
+        TChybyKrok::NicNaMape();
 }
 
 void TFDbDgn0::PopupMenu1Popup() {
