@@ -216,9 +216,9 @@ private:
 void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& content,
                        TFileRights rights = TFileRights::Usual);
 
-// An empty work database, the program's form of an Access database (the older engine type has no effect).
+// An empty work database, the program's form of an Access database (it has no engine types).
 // An existing file raises EDbError and stays as it was unless deleteExisting, which deletes only a regular
 // file (a link or folder is refused); the new file is created exclusively.
-void CreateJetDatabase(const std::string& fileName, int32_t engineType, bool deleteExisting);
+void CreateJetDatabase(const std::string& fileName, bool deleteExisting);
 
 } // namespace tarvo::platform

@@ -42,7 +42,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -151,8 +150,7 @@ TFLyxPlo1::TFLyxPlo1() : TFVlozXXX_(741) {
         CbxCisla->setChecked(f.ReadBool(Sekce, "CbxCisla", true));
     }
     Dotaz = [this](const std::string& text) {
-        const platform::TLoopFrame frame;
-        return QMessageBox::question(this, "Dotaz", QP(text)) == QMessageBox::Yes;
+        return ExecQuestion(this, "Dotaz", QP(text));
     };
     // The chooser opens below the parcel field.
     VyberCislo = [this](const std::string& header, const std::vector<std::string>& items) {

@@ -5,7 +5,7 @@
 #include "appearance/qt/SelVGds.h"     // TDgnLvlGrid
 #include "dgn/source/DgnGds.h"         // TGdsDgn
 #include "display/DGBroker.h"          // TPassHold
-#include "foundation/qt/QtForms.h"     // Radios, ReadWindowPlacement
+#include "foundation/qt/QtForms.h"     // Radios, ReadWindowPlacement, MakeSpinBox
 #include "foundation/qt/QtLoops.h"     // ExecMenu
 #include "platform/Path.h"             // ExtractFileName
 #include "shell/ShellLoop.h"           // ShellWaitUntil
@@ -35,12 +35,6 @@ constexpr const char* DgnLvlSekce = "DgnLvl";
 
 QString DgnTx(const char* s) {
     return QString::fromUtf8(s);
-}
-
-QSpinBox* DgnCislo(QWidget* parent, int max) {
-    auto* e = new QSpinBox(parent);
-    e->setRange(0, max);
-    return e;
 }
 
 } // namespace
@@ -117,9 +111,9 @@ TFDgnLvl::TFDgnLvl() {
     CbBarva = new QCheckBox(DgnTx("&Barva"), na);
     CbTyp = new QCheckBox(DgnTx("&Typ"), na);
     CbSila = new QCheckBox(DgnTx("&Síla"), na);
-    EdBarva = DgnCislo(na, 254);
-    EdTyp = DgnCislo(na, 7);
-    EdSila = DgnCislo(na, 15);
+    EdBarva = MakeSpinBox(na, 0, 254, 0);
+    EdTyp = MakeSpinBox(na, 0, 7, 0);
+    EdSila = MakeSpinBox(na, 0, 15, 0);
     BtnBarva = new TColButton(na);
     SpojBarvu(EdBarva, BtnBarva, &MapColor);
     nal->addWidget(CbBarva, 0, 0);
@@ -165,8 +159,8 @@ TFDgnLvl::TFDgnLvl() {
         RgFeatMode));
     connect(RgFeatMode, &QButtonGroup::idClicked, this, [this](int id) { Rezim(id); });
     auto* one = new QGridLayout;
-    EdOne1 = DgnCislo(PgUzivatel, 254);
-    EdOne2 = DgnCislo(PgUzivatel, 254);
+    EdOne1 = MakeSpinBox(PgUzivatel, 0, 254, 0);
+    EdOne2 = MakeSpinBox(PgUzivatel, 0, 254, 0);
     BtnOne1 = new TColButton(PgUzivatel);
     BtnOne2 = new TColButton(PgUzivatel);
     one->addWidget(EdOne1, 0, 0);

@@ -15,7 +15,7 @@
 #include "foundation/PrehledKU.h"
 #include "platform/Files.h" // FindFileNoCase
 #include "foundation/SIGLIB_CodePage.h"
-#include "foundation/qt/QtForms.h"  // WriteWindowPlacement, Radios
+#include "foundation/qt/QtForms.h"  // WriteWindowPlacement, Radios, MakeSpinBox
 #include "foundation/qt/QtLocale.h" // DesetinnyOddelovac
 #include "foundation/qt/QtLoops.h"  // ExecDialog
 #include "platform/IniFile.h"
@@ -77,12 +77,6 @@ QCheckBox* Box(QWidget* parent, const char* caption, const char* name) {
     auto* c = new QCheckBox(Cz(caption), parent);
     c->setObjectName(name);
     return c;
-}
-
-QSpinBox* Cislo(QWidget* parent, int lo, int hi) {
-    auto* s = new QSpinBox(parent);
-    s->setRange(lo, hi);
-    return s;
 }
 
 QDoubleSpinBox* Mm(QWidget* parent, double lo, double hi) {
@@ -169,7 +163,7 @@ QWidget* TFQydNast::StranaVzhled() {
     auto* bodyL = static_cast<QVBoxLayout*>(body->layout());
     auto* mer = new QHBoxLayout;
     mer->addWidget(new QLabel(Cz("Od měřítka 1:"), body));
-    EdMerBody = Cislo(body, 1, 1000000);
+    EdMerBody = MakeSpinBox(body, 1, 1000000, 1);
     mer->addWidget(EdMerBody);
     bodyL->addLayout(mer);
     auto* barva = new QHBoxLayout;
@@ -189,7 +183,7 @@ QWidget* TFQydNast::StranaVzhled() {
     CbPopis = Box(body, "&Popis čísel bodů", "cbPopis");
     ColPopis = new TColButton(body);
     ColPopis->setFixedSize(40, 20);
-    EdMerCisla = Cislo(body, 1, 1000000);
+    EdMerCisla = MakeSpinBox(body, 1, 1000000, 1);
     popis->addWidget(CbPopis);
     popis->addWidget(ColPopis);
     popis->addWidget(new QLabel(Cz("&Od měřítka 1 :"), body));
@@ -247,7 +241,7 @@ QWidget* TFQydNast::StranaVzhled() {
     swL->addWidget(CbxOrMapa, 1, 1);
     auto* merK = new QHBoxLayout;
     merK->addWidget(new QLabel(Cz("Měřítko &kresby 1:"), sw));
-    EdMerKresby = Cislo(sw, 1, 10000000);
+    EdMerKresby = MakeSpinBox(sw, 1, 10000000, 1);
     merK->addWidget(EdMerKresby);
     swL->addLayout(merK, 3, 0);
     CBxLomBod = Box(sw, "&Lomové body", "CBxLomBod");
@@ -346,8 +340,8 @@ QWidget* TFQydNast::StranaVstup() {
     CbxKKdigit = new QComboBox(w);
     for (int i = 6; i <= 8; ++i)
         CbxKKdigit->addItem(QString::number(i));
-    OeKod = Cislo(w, 0, 255);
-    OeAtr = Cislo(w, 0, 15);
+    OeKod = MakeSpinBox(w, 0, 255, 0);
+    OeAtr = MakeSpinBox(w, 0, 15, 0);
     f->addRow(Cz("Přesnost"), CbxTP);
     f->addRow(Cz("Kód "), OeKod);
     f->addRow(Cz("Atribut"), OeAtr);
@@ -536,12 +530,12 @@ QWidget* TFQydNast::StranaKN() {
     kod->addWidget(EdKATUZE_KOD);
     kod->addWidget(BtnKatuze);
     f->addRow(Cz("Kó&d kat.území"), kod);
-    OePorCis = Cislo(w, 1, 999);
+    OePorCis = MakeSpinBox(w, 1, 999, 1);
     OePorCis->setToolTip(Cz("Pořadové číslo KU v NYSKATAL"));
     f->addRow(Cz("Pořadové číslo"), OePorCis);
-    OeKU = Cislo(w, 10, 9999);
+    OeKU = MakeSpinBox(w, 10, 9999, 10);
     f->addRow(Cz("&KU"), OeKU);
-    OeZPMZ = Cislo(w, 1, 9999);
+    OeZPMZ = MakeSpinBox(w, 1, 9999, 1);
     f->addRow(Cz("&ZPMZ"), OeZPMZ);
     // The cadastral files' folder, or for a VFK drawing its work database.
     RadekDatabaze = new QWidget(w);

@@ -1,5 +1,6 @@
 #include "export/qt/DgnOkno.h"
 
+#include "dgn/source/qt/SelCell.h" // ChooseCellLibrary
 #include "export/drawing/LyxDgn.h"
 #include "foundation/DSysUtil_Files.h" // AppDir
 #include "shell/DMainPom.h"
@@ -60,12 +61,7 @@ void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*&
     form.addRow(cel, radek);
     QLineEdit* edit = JmCel;
     QObject::connect(vyber, &QPushButton::clicked, edit, [edit] {
-        TFileDialogSpec spec;
-        spec.Title = "Knihovna buněk";
-        spec.DefaultExt = "cel";
-        spec.Filter = "Knihovna buněk (*.cel *.CEL)";
-        spec.FileName = edit->text().toStdString();
-        if (const std::optional<std::string> f = ShellDialogs().OpenFileName(spec))
+        if (const std::optional<std::string> f = ChooseCellLibrary("Knihovna buněk", edit->text().toStdString()))
             edit->setText(QString::fromStdString(*f));
     });
     edLibScale = new QSpinBox(&okno);

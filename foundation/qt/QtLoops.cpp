@@ -29,4 +29,10 @@ void ExecWarning(QWidget* owner, const QString& text) {
     ExecDialog(box);
 }
 
+bool ExecQuestion(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    return ExecDialog(box) == QMessageBox::Yes;
+}
+
 } // namespace tarvo

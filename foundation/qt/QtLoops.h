@@ -23,5 +23,7 @@ QAction* ExecMenu(QMenu& menu, const QPoint& at);
 Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions);
 // A warning box over owner, captioned with its title.
 void ExecWarning(QWidget* owner, const QString& text);
+// A question with "Yes" and "No" over owner; true for "Yes".
+bool ExecQuestion(QWidget* owner, const QString& caption, const QString& text);
 
 } // namespace tarvo

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -165,13 +164,7 @@ TFTraRast::TFTraRast(QWidget* Parent) : TRasToolWindow(GeoStorage, Parent) {
     BtnNahled->setEnabled(false);
     VyslPanel->hide();
 
-    Dotaz = [this] {
-        const platform::TLoopFrame frame;
-        QMessageBox box(QMessageBox::Information, "Dotaz", QString::fromUtf8("Uložit klíč ?"),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setWindowModality(Qt::ApplicationModal);
-        return ExecDialog(box) == QMessageBox::Yes;
-    };
+    Dotaz = [this] { return ExecQuestion(this, "Dotaz", QString::fromUtf8("Uložit klíč ?")); };
     UlozKlic = [this] {
         return ShowUlRasKlic(Frrr, this, [this] { return FRadky->GetSaveData(); }, Klic0, Pozn, jmkl, Dst0);
     };

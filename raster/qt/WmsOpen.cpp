@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -114,16 +113,8 @@ TFWmsOpen::TFWmsOpen(TGDBroker& broker, QWidget* Parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     resize(760, 560);
-    ShowMessage = [this](const std::string& text) {
-        const platform::TLoopFrame frame;
-        QMessageBox::information(this, "Wms", Q(text));
-    };
-    AskDelete = [this] {
-        const platform::TLoopFrame frame;
-        QMessageBox box(QMessageBox::Question, "Dotaz", "Odstanit server ?", QMessageBox::Yes | QMessageBox::No, this);
-        box.setWindowModality(Qt::ApplicationModal);
-        return ExecDialog(box) == QMessageBox::Yes;
-    };
+    ShowMessage = [this](const std::string& text) { ExecWarning(this, Q(text)); };
+    AskDelete = [this] { return ExecQuestion(this, "Dotaz", "Odstanit server ?"); };
     RunAddServer = [](TFWmsAddSrv& d) {
         ExecDialog(d);
         return d.JeOK;

@@ -275,7 +275,7 @@ void TFDbBodCreBase::FilenameEdit1Change() {
                 ShowTable();
                 return;
             }
-            platform::CreateJetDatabase(file, 5, false);
+            platform::CreateJetDatabase(file, false);
         }
         const bool pick = Bod.OpenFile(file);
         if (BtnPripoj)
@@ -460,7 +460,7 @@ void TFDbBodCreBase::ZalozDatabazi() {
         return;
     try {
         Bod.Close(); // the file made anew may be the one open
-        platform::CreateJetDatabase(*name, 5, true);
+        platform::CreateJetDatabase(*name, true);
     } catch (const std::exception& e) {
         Fail(e);
         return;

@@ -85,10 +85,15 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN bude odvozen od stylu čáry ve QYD");
     w.CBxStyl->setChecked(true);
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN nezávisí na stylu čáry ve QYD");
-    // The cell library's file edit takes the file its dialog picks.
-    Shell.OpenNames = {std::string("/data/BUNKY.CEL")};
+    // The cell library's file edit takes the existing file its dialog picks.
+    const QString pred = w.JmCel->text();
+    Shell.OpenNames = {std::string("/nikde/BUNKY.CEL")};
     w.findChild<QPushButton*>("JmCelVyber")->click();
-    EXPECT_EQ(w.JmCel->text().toStdString(), "/data/BUNKY.CEL");
+    EXPECT_EQ(w.JmCel->text(), pred) << "a file that is not there";
+    const std::string cel = Write("plan/BUNKY.CEL", "cells");
+    Shell.OpenNames = {cel};
+    w.findChild<QPushButton*>("JmCelVyber")->click();
+    EXPECT_EQ(w.JmCel->text().toStdString(), cel);
 }
 
 // A seed that is no design file: the export fails after the dialog made the file. The error is told once
