@@ -68,6 +68,15 @@ std::unique_ptr<TAppWindow> TShellWindows::NewWindow(TWinClass c) {
     return f->second();
 }
 
+void TShellWindows::CloseShown() {
+    std::vector<TWinClass> classes;
+    for (const auto& [c, w] : FWindows)
+        classes.push_back(c);
+    for (TWinClass c : classes)
+        if (TShellWindow* w = Find(c); w && w->Showing())
+            w->Close();
+}
+
 void TShellWindows::Reset() {
     std::map<TWinClass, std::unique_ptr<TShellWindow>> windows = std::move(FWindows);
     FWindows.clear();

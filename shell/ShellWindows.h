@@ -144,6 +144,9 @@ public:
     // The registry forgets the window at once; it is freed from the event loop once no frame runs, so a
     // window may ask for its own freeing from its handlers.
     void FreeWindow(TWinClass c) override;
+    // Closes every window that shows, as its close request; walked over a snapshot, as a closing window
+    // may free itself or another.
+    void CloseShown();
     // Frees every window and forgets the factories.
     void Reset();
 

@@ -7,6 +7,7 @@
 #include "foundation/DStream_RecFile.h" // TFile_Rec
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkLyx.h" // CatalogueRecordPel
+#include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "store/FeatQyd.h"
 
 #include <algorithm>
@@ -19,11 +20,35 @@ bool IsDimension(uint8_t code) {
     return code == 33 || code == 112;
 }
 
-// The number an appended feature gets: the next after the last, which is also its position's while the
-// catalogue is numbered densely; 0 when the numbers are used up.
+// The number an appended feature gets: the next after the largest; 0 when none is left below 0xFFFF,
+// which stands for no current feature.
 uint16_t NextFeatureNumber(const TFeatureQYD& c) {
-    const int32_t last = c.Hdr.stat == 0 ? c.Count() : std::max<int32_t>(c.Hdr.MaxFea, c.Count());
-    return last < 0xFFFF ? uint16_t(last + 1) : 0;
+    uint16_t last = 0;
+    for (const TFeatureRec& f : c.Features())
+        last = std::max(last, f.IDF);
+    return last + 1 < 0xFFFF ? uint16_t(last + 1) : 0;
+}
+
+// The line style the feature refers to (the low byte of its second mask, lines and symbolised lines), taken
+// into the new catalogue: one of the same name there, else a copy appended; false when the new catalogue
+// has no room for another.
+bool TakeLineStyle(TFeatureRec& f, const TFeatureQYD& old, TFeatureQYD& fresh) {
+    const uint32_t k = f.MskK.M & 0xFF;
+    if ((f.Typ != Fea_Line && f.Typ != Fea_Plot) || k == 0 || k > old.PLS.size())
+        return true;
+    const TLineSymbRec& style = old.PLS[k - 1];
+    size_t at = 0;
+    while (at < fresh.PLS.size() && fresh.PLS[at].Name.Str() != style.Name.Str())
+        ++at;
+    if (at == fresh.PLS.size()) {
+        if (at >= 255)
+            return false;
+        fresh.PLS.push_back(style);
+        fresh.PLS.back().ILS = uint8_t(at + 1);
+        fresh.Hdr.CountLS = uint16_t(fresh.PLS.size());
+    }
+    f.MskK.M = (f.MskK.M & ~0xFFu) | uint32_t(at + 1);
+    return true;
 }
 
 } // namespace
@@ -39,9 +64,12 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
     } catch (const std::exception&) {
         throw EReposError("Soubor " + fileName + " nelze otevřít!");
     }
+    std::vector<uint16_t> used;
+    AnalOldFeat(used);
     table.assign(FeatRemapSize, 0);
     int32_t changed = 0, missing = 0;
-    bool appended = false;
+    uint16_t firstOwn = 0; // the first feature appended
+    std::string lost;
     const bool vnXk = fresh.GotoName("VnXk");
     if (LFeaM) {
         for (const TFeatureRec& f : LFeaM->Features()) {
@@ -54,29 +82,38 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
                 const TFeatureRec& n = fresh.aFeat();
                 if (n.IDF != f.IDF || n.Lvl != f.Lvl || n.dh.PenC != f.dh.PenC)
                     ++changed;
-            } else {
-                if (f.Typ != 0)
-                    ++missing;
+            } else if (f.Typ != 0 && used[size_t(f.IDF) - 1] != 0) {
+                // The drawing's own feature goes into the new catalogue, so that its elements keep it.
                 TFeatureRec own = f;
                 own.IDF = NextFeatureNumber(fresh);
-                if (own.IDF != 0) {
+                const int32_t before = fresh.Count();
+                if (own.IDF != 0 && TakeLineStyle(own, *LFeaM, fresh))
                     fresh.Add(own);
+                if (fresh.Count() > before) {
+                    fresh.RebuildIndexes();
                     table[size_t(f.IDF) - 1] = own.IDF;
-                    appended = true;
+                    firstOwn = firstOwn ? firstOwn : own.IDF;
+                    changed += own.IDF != f.IDF;
+                } else {
+                    ++missing;
+                    lost += (lost.empty() ? "" : ", ") + name;
                 }
             }
         }
     }
     const int32_t result = changed + missing;
-    if (result != 0 || appended)
-        RenumberFeatures(fresh, table);
-    if (appended)
+    if (result != 0)
+        RenumberFeatures(fresh, table, firstOwn);
+    if (firstOwn != 0)
         stored = fresh.SaveToMem();
     ReplaceCatalogue(stored);
+    if (!lost.empty() && ReposPorts().ShowMessage)
+        ReposPorts().ShowMessage("Nový katalog objektů nemá místo pro objekty výkresu " + lost +
+                                 "; jejich prvky jsou bez objektu.");
     return result;
 }
 
-void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table) {
+void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table, uint16_t firstOwn) {
     TStatBits inPlace(FStat, rsInPlace | rsNoSez);
     const int32_t last = AdrF->NumRec();
     TElemObj el(this, uint16_t(2 << 8 | 115));
@@ -89,9 +126,11 @@ void TLyxRepos::RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>
         TFeatureRec oldF, newF;
         const bool hasOld = LFeaM && LFeaM->GetFeat(oldIdf, oldF);
         const bool hasNew = idf != 0 && fresh.GetFeat(idf, newF);
-        const uint8_t lvl = hasNew ? newF.Lvl : el.eh().Lvl;
+        // An appended feature is the element's own one as it was: its level and colour stay.
+        const bool own = firstOwn != 0 && idf >= firstOwn;
+        const uint8_t lvl = hasNew && !own ? newF.Lvl : el.eh().Lvl;
         uint8_t pen = el.dh().PenC;
-        if (hasOld && hasNew && pen == oldF.dh.PenC &&
+        if (hasOld && hasNew && !own && pen == oldF.dh.PenC &&
             AnsiToUtf8(oldF.Name.Str()).find("Výplň uživ.") == std::string::npos)
             pen = newF.dh.PenC;
         if (idf == oldIdf && lvl == el.eh().Lvl && pen == el.dh().PenC)

@@ -80,7 +80,9 @@ public:
     // The table numbers the features in use densely; their count.
     int32_t AnalOldFeat(std::vector<uint16_t>& table) override;
     // The catalogue of the file becomes the drawing's; the table maps the old ids to the new ones (found
-    // by name) and every element is renumbered in place. The count of changed and missing features.
+    // by name) and every element is renumbered in place. A feature of the drawing that elements use and
+    // the file lacks is appended to the new catalogue with its line style; one that finds no room is
+    // missing, its elements get feature 0 and the user is told. The count of changed and missing features.
     // Raises "Soubor <name> nelze otevřít!" for a file that is no catalogue; the drawing is then unchanged.
     int32_t ChangeLyxFeat(const std::string& fileName, std::vector<uint16_t>& table) override;
     bool FeatGotoName(std::string_view name) override;
@@ -146,7 +148,9 @@ private:
     int32_t AddStraightPiece(const TElemObj& src, int32_t first, int32_t last);
     int32_t ArcPieces(const TElemObj& el, int32_t s, bool breakArcs, double threshold, bool lone);
     void ArealsBy(int32_t (TLyxRepos::*convert)(int32_t, bool), int32_t& in, int32_t& out, uint32_t& timeMs);
-    void RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table);
+    // Features from firstOwn on (0: none) were appended to the new catalogue: their elements keep level and
+    // colour.
+    void RenumberFeatures(TFeatureQYD& fresh, const std::vector<uint16_t>& table, uint16_t firstOwn);
     void ReplaceCatalogue(const std::vector<uint8_t>& stored);
 
     std::unique_ptr<TBufStream> FDatF;

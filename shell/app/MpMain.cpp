@@ -394,9 +394,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    if (OnEnding)
+        OnEnding();
     Destroy();
-    if (OnEnded)
-        OnEnded();
 }
 
 // The end: the nearby objects and the point to show are forgotten, no map window counts any more,
@@ -424,6 +424,8 @@ void TMainForm::Destroy() {
     ShellWindows().Close(TWinClass::TFSetPrn);
     // The land-take project goes while its drawings stand; a changed one is saved.
     ShellWindows().Close(TWinClass::TFProjZabor);
+    // The tool windows left open close as at the user's request, while the program stands whole.
+    ShellWindows().CloseShown();
     // The workspace keeps the map windows' views, so it is saved before they close.
     AutoSaveWorkspace();
     if (TMainPom* pom = MainPomPtr())

@@ -133,12 +133,9 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
             if (options.OnStarted)
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
-            // The program ends with its main window: the tool windows left open are closed, and one that
-            // refuses does not keep it running.
-            main->OnEnded = [m = main.get()] {
-                QApplication::closeAllWindows();
-                QTimer::singleShot(0, m, [] { QCoreApplication::exit(0); });
-            };
+            // The program ends with its main window: a tool window left open (closed as the main window is
+            // taken down) does not keep it running.
+            main->OnEnding = [m = main.get()] { QTimer::singleShot(0, m, [] { QCoreApplication::exit(0); }); };
             const TTermSignal term(*main);
             // An exit() inside the loop frees the broker's sources, which write their data back as they
             // go (drawing stores, raster keys, side files).

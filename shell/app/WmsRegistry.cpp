@@ -118,6 +118,11 @@ public:
             FForm->hide();
     }
     bool Showing() const override { return FForm && FForm->isVisible(); }
+    // The form's own close: it cancels its requests and keeps its settings.
+    void Close() override {
+        if (FForm)
+            FForm->close();
+    }
 
 private:
     std::unique_ptr<TForm> FForm;

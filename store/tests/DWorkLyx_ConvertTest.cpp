@@ -236,7 +236,8 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     moved.dh.PenC = 7;
     const std::string other = Write(
         "other.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Nová"), Feature(2, Fea_Line, "Jiná"), moved}, 3, 0));
-    EXPECT_EQ(R->ChangeLyxFeat(other, table), 2) << "one renumbered, one missing";
+    const uint8_t keptLvl = Read(kept).eh().Lvl;
+    EXPECT_EQ(R->ChangeLyxFeat(other, table), 2) << "one renumbered, one appended";
     EXPECT_EQ(table[0], 3);
     EXPECT_EQ(table[1], 4);
     TElemObj& own = Read(ownColour);
@@ -245,7 +246,7 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     EXPECT_EQ(+own.dh().PenC, 7) << "it had the old feature's colour";
     EXPECT_EQ(+Read(otherColour).dh().PenC, 9);
     EXPECT_EQ(+Read(kept).eh().IDF, 4);
-    EXPECT_EQ(+Read(kept).eh().Lvl, 12);
+    EXPECT_EQ(+Read(kept).eh().Lvl, +keptLvl) << "its own level stays";
     EXPECT_EQ(+Read(kept).dh().PenC, 9);
     ASSERT_TRUE(R->LFeaM->GotoName("Nová"));
     EXPECT_EQ(R->LFeaM->aFeat().IDF, 1) << "the new catalogue is the drawing's";
@@ -268,6 +269,72 @@ TEST_F(ConvertTest, ExchangingTheCatalogue) {
     EXPECT_EQ(AnsiToUtf8(byNumber.Name.Str()), "x_1");
 
     EXPECT_THROW(reopened->ChangeLyxFeat(Path("none.bin"), table), std::exception) << "read only";
+}
+
+// The drawing's own features that the new catalogue lacks: which are appended, with what number and line
+// style, and what their elements keep.
+TEST_F(ConvertTest, TheDrawingsOwnFeaturesAreAppendedToTheNewCatalogue) {
+    const auto style = [](uint8_t ils, const char* name) {
+        TLineSymbRec l;
+        l.ILS = ils;
+        l.Typ = 1;
+        l.Name.Assign(name);
+        return l;
+    };
+    TFeatureRec styled = Feature(2, Fea_Line, "Plot vlastní");
+    styled.MskK.M = 0x0100 | 2; // the old catalogue's second style
+    const TFeatureRec last = Feature(0xFFFE, Fea_Line, "Poslední");
+    const struct {
+        const char* name;
+        std::vector<TFeatureRec> fresh;
+        std::vector<TLineSymbRec> freshStyles;
+        uint16_t elementIdf; // the element's feature in the old catalogue
+        int32_t result;
+        uint16_t idf; // the element's feature afterwards
+        const char* styleName; // the style of its feature in the new catalogue; "" none
+        bool told;
+    } cases[] = {
+        {"appended after the largest number", {Feature(1, Fea_Line, "Hranice"), Feature(7, Fea_Line, "Jiná")},
+         {}, 3, 1, 8, "", false},
+        {"its line style copied", {Feature(1, Fea_Line, "Hranice")}, {style(1, "A")}, 2, 0, 2, "B", false},
+        {"its line style found by name", {Feature(1, Fea_Line, "Hranice")}, {style(1, "B"), style(2, "A")}, 2, 0, 2,
+         "B", false},
+        {"no number left below 0xFFFF", {Feature(1, Fea_Line, "Hranice"), last}, {}, 3, 1, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBuf oldBody = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), styled, Feature(3, Fea_Line, "Moje"),
+                                              Feature(4, Fea_Line, "Nepoužitá"), Feature(5, Fea_None, "Bez druhu")},
+                                             3, 1, {style(1, "A"), style(2, "B")});
+        TBuf rec = Head(126, 1, 0, 0, EmptyLim, int32_t(oldBody.size()), 0x8000, 0);
+        Append(rec, oldBody);
+        R = TLyxRepos::Create(Write("own" + std::to_string(&c - cases) + ".QYD2", DrawingOf({rec})), omExcl);
+        auto a = Line({{0, 0}, {1, 0}});
+        a->eh().IDF = c.elementIdf;
+        a->SetLvlEl(33); // a level and a colour of the element's own
+        a->dh().PenC = 9;
+        const int32_t el = R->AddObj(*a);
+        a->eh().IDF = 5;
+        R->AddObj(*a);
+        std::vector<std::string> shown;
+        ReposPorts().ShowMessage = [&](const std::string& m) { shown.push_back(m); };
+        std::vector<uint16_t> table;
+        EXPECT_EQ(R->ChangeLyxFeat(Write("new.bin", CatalogueBodyOf(c.fresh, 3, 1, c.freshStyles)), table), c.result);
+        ReposPorts().ShowMessage = [](const std::string&) {};
+        EXPECT_EQ(+Read(el).eh().IDF, +c.idf);
+        EXPECT_EQ(+Read(el).eh().Lvl, 33);
+        EXPECT_EQ(+Read(el).dh().PenC, 9);
+        EXPECT_FALSE(R->LFeaM->GotoName("Nepoužitá")) << "a feature no element uses stays out";
+        EXPECT_FALSE(R->LFeaM->GotoName("Bez druhu")) << "and one of no kind";
+        EXPECT_EQ(shown.size(), c.told ? 1u : 0u);
+        TFeatureRec f;
+        if (c.idf == 0)
+            continue;
+        ASSERT_TRUE(R->LFeaM->GetFeat(c.idf, f));
+        const uint32_t k = f.MskK.M & 0xFF;
+        EXPECT_EQ(k == 0 ? std::string() : R->LFeaM->PLS.at(k - 1).Name.Str(), c.styleName);
+        EXPECT_TRUE(R->LFeaM->GotoName(AnsiToUtf8(f.Name.Str()))) << "found by its name";
+    }
 }
 
 TEST_F(ConvertTest, ANewColourOfAFeatureAloneReachesTheElementsOfItsOldColour) {

@@ -611,20 +611,24 @@ TEST_F(StartupExportTest, TheAtlasExportChecksTheBreaklinesPointsAtTheFaultsAndW
     EXPECT_TRUE(platform::FileExists(Home.Path + "/plan/out.PBD"));
 }
 
-// The program ends with its main window while a tool window still shows: the window goes with it.
+// The program ends with its main window while a tool window still shows: the window closes while the
+// program stands whole and goes with it.
 TEST_F(StartupExportTest, TheProgramEndsWithItsMainWindowWhileAToolWindowShows) {
-    bool shown = false;
+    bool shown = false, gone = false;
     const int rc = Run([&](TMainForm& main) {
         BreaklinesUnderEdit();
         main.UpdateMenuItems();
         main.Actions().Fn(TCmd::fnExpAtlasDMT)->trigger();
-        shown = ShownWindow<TFQydAtlDMT>() != nullptr;
+        TFQydAtlDMT* f = ShownWindow<TFQydAtlDMT>();
+        shown = f != nullptr;
+        if (f)
+            QObject::connect(f, &QObject::destroyed, [&] { gone = true; });
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(ShownForm<TFQydAtlDMT>(), nullptr);
+    EXPECT_TRUE(gone) << "freed by the end of the run";
 }
 
 // "QYD -> DIKAT" (command 111) opens its window on the installed "zezirez.txt", holding the command table

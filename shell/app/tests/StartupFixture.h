@@ -51,14 +51,15 @@ protected:
         };
         o.Dialogs = &Dialogs;
         o.OnStarted = [onStarted = std::move(onStarted)](TMainForm& main) {
-            onStarted(main);
-            // A program that does not end fails the test rather than hanging it: it is ended without a
-            // question, and when even that does not end it, its loop is left.
+            // A run that does not end in time, its start callback included, fails the test rather than
+            // hanging it: the program is ended without a question, and when even that does not end it, its
+            // loops are left.
             QTimer::singleShot(EndWaitMs, &main, [&main] {
                 ADD_FAILURE() << "the program did not end";
                 main.EndWithoutAsking();
-                QTimer::singleShot(EndWaitMs, &main, [] { QCoreApplication::exit(1); });
+                QTimer::singleShot(EndWaitMs / 4, &main, [] { QCoreApplication::exit(1); });
             });
+            onStarted(main);
         };
         static char name[] = TARVO_PROGRAM_DIR "/tarvo";
         std::vector<char*> argv{name};
@@ -67,7 +68,7 @@ protected:
         argv.push_back(nullptr);
         return RunTarvo(int(argv.size()) - 1, argv.data(), o);
     }
-    static constexpr int EndWaitMs = 60000;
+    static constexpr int EndWaitMs = 120000;
     // Closes the main window from the event loop, as the window manager would.
     static void CloseLater(TMainForm& main) {
         QTimer::singleShot(0, &main, [&main] { main.close(); });

@@ -225,21 +225,18 @@ TWmsHarness::TAnswer ServeKinds(const std::string& query) {
     return {200, BuildPng(png), "image/png"};
 }
 
-TEST_F(StartupTest, TheCutOutCommandSavesBothKindsAndOpensThemAsLayers) {
-    TWmsHarness server;
-    server.SetQueryAnswer("/kn", ServeKinds);
-    WriteServers(Home, server.Url() + "/kn", {});
-    const std::string a = Home.Dir("Documents") + "/a.png", pk = Home.Dir("Documents") + "/a_PK.png";
-    bool enabled = false, shown = false, layers = false, closed = false;
-    const int rc = Run([&](TMainForm& main) {
+class StartupCutOutTest : public StartupTest {
+protected:
+    // The cut-out command run on a new map window over the office's maps at the address: its window once
+    // it shows, none after five seconds; enabled tells whether the command was enabled.
+    static TFWmsSaveVyrez* OpenCutOut(TMainForm& main, const std::string& url, bool& enabled) {
         MainSettings().KnCuzkOK = true;
-        WmsPomCtx().CuzkWmsUrl = server.Url() + "/kn";
+        WmsPomCtx().CuzkWmsUrl = url;
         WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; }, 5000);
         platform::MessageBus().Post(main.Receiver(), GDM_NEWMAPWIN);
         WaitFor([&] { return !main.MdiArea()->subWindowList().isEmpty(); }, 5000);
         TCmdAction* cut = CmdLst().Fn(TCmd::fnWmsVyrez);
-        WaitFor([&] { return cut->Enabled(); }, 5000);
-        enabled = cut->Enabled();
+        enabled = WaitFor([&] { return cut->Enabled(); }, 5000);
         cut->Execute();
         TFWmsSaveVyrez* form = nullptr;
         WaitFor([&] {
@@ -248,6 +245,18 @@ TEST_F(StartupTest, TheCutOutCommandSavesBothKindsAndOpensThemAsLayers) {
                     form = f;
             return form != nullptr;
         }, 5000);
+        return form;
+    }
+};
+
+TEST_F(StartupCutOutTest, TheCommandSavesBothKindsAndOpensThemAsLayers) {
+    TWmsHarness server;
+    server.SetQueryAnswer("/kn", ServeKinds);
+    WriteServers(Home, server.Url() + "/kn", {});
+    const std::string a = Home.Dir("Documents") + "/a.png", pk = Home.Dir("Documents") + "/a_PK.png";
+    bool enabled = false, shown = false, layers = false, closed = false;
+    const int rc = Run([&](TMainForm& main) {
+        TFWmsSaveVyrez* form = OpenCutOut(main, server.Url() + "/kn", enabled);
         shown = form != nullptr;
         if (form) {
             form->ChooseFile = [&](const std::string&, const std::string&) { return a; };
@@ -268,6 +277,33 @@ TEST_F(StartupTest, TheCutOutCommandSavesBothKindsAndOpensThemAsLayers) {
     EXPECT_TRUE(layers) << "both saved images open as layers";
     EXPECT_TRUE(closed) << "the window closes and the command ends";
     EXPECT_TRUE(std::filesystem::exists(Home.Dir("Documents") + "/a.PGW"));
+}
+
+// The cut-out window left open when the program ends closes while the program stands whole: its close
+// gives the map windows their cursor back.
+TEST_F(StartupCutOutTest, AWindowLeftOpenClosesBeforeTheProgramIsTakenDown) {
+    TWmsHarness server;
+    server.SetQueryAnswer("/kn", ServeKinds);
+    WriteServers(Home, server.Url() + "/kn", {});
+    bool shown = false, closed = false, standing = false;
+    const int rc = Run([&](TMainForm& main) {
+        bool enabled = false;
+        TFWmsSaveVyrez* form = OpenCutOut(main, server.Url() + "/kn", enabled);
+        shown = form != nullptr;
+        if (form)
+            form->OnClosed = [&, was = form->OnClosed] {
+                closed = true;
+                standing = MainPomPtr() && MainPom().GDB && CmdLstPtr();
+                if (was)
+                    was();
+            };
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(standing) << "the helper, its broker and the command table still there";
 }
 
 } // namespace

@@ -2,27 +2,17 @@
 // the response's messages read with their level and code.
 #include "webviewing/contracts/ucet_v29.h"
 
-#include "webviewing/contracts/tests/WireForms.h"
+#include "webviewing/contracts/tests/ContractTest.h"
 
 #include <gtest/gtest.h>
 
 namespace tarvo::contracts::ucet_v29 {
 namespace {
 
-const std::string Base = "http://office.invalid";
+const std::string Base = test::OfficeBase;
 
 // The module registered once for the tests, with what it added.
-const soap::TRemotableTypeRegistry::TCounts& Added() {
-    static const soap::TRemotableTypeRegistry::TCounts added = [] {
-        const auto before = soap::RemClassRegistry().Counts();
-        Register(Base);
-        const auto after = soap::RemClassRegistry().Counts();
-        return soap::TRemotableTypeRegistry::TCounts{
-            after.Classes - before.Classes, after.Infos - before.Infos,
-            after.ExternalNames - before.ExternalNames, after.SerializeOptions - before.SerializeOptions};
-    }();
-    return added;
-}
+const auto& Added = test::Added<Register>;
 
 TEST(UcetV29, TheModuleRegistersItsTypesPortTypeAndActionsOnce) {
     const auto& added = Added();

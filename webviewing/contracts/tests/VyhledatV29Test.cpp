@@ -2,7 +2,7 @@
 // operations, and the wire forms of its requests and responses.
 #include "webviewing/contracts/vyhledat_v29.h"
 
-#include "webviewing/contracts/tests/WireForms.h"
+#include "webviewing/contracts/tests/ContractTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,11 @@
 namespace tarvo::contracts::vyhledat_v29 {
 namespace {
 
-const std::string Base = "http://office.invalid";
+const std::string Base = test::OfficeBase;
 const std::string Types = Base + "/vyhledat/types/v2.9", Common = Base + "/commonTypes/v2.9";
 const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-const soap::TRemotableTypeRegistry::TCounts& Added() {
-    static const soap::TRemotableTypeRegistry::TCounts added = [] {
-        const auto before = soap::RemClassRegistry().Counts();
-        Register(Base);
-        const auto after = soap::RemClassRegistry().Counts();
-        return soap::TRemotableTypeRegistry::TCounts{
-            after.Classes - before.Classes, after.Infos - before.Infos,
-            after.ExternalNames - before.ExternalNames, after.SerializeOptions - before.SerializeOptions};
-    }();
-    return added;
-}
+const auto& Added = test::Added<Register>;
 
 using test::Wire;
 

@@ -1,0 +1,39 @@
+// What the contract tests share: a module registered once with what it added, and the wire form of a
+// message, also written into the folder named by TARVO_WIRE_FORMS (one file per case) for the XML checker
+// wire_forms_test.py.
+#pragma once
+
+#include "platform/soap/Registry.h"
+#include "platform/soap/Serializer.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace tarvo::contracts::test {
+
+// The placeholder of the office's base URI.
+inline const std::string OfficeBase = "http://office.invalid";
+
+// The module's registration under the placeholder base, done once: what it added to the type registry.
+template <void (*Register)(const std::string&)>
+const platform::soap::TRemotableTypeRegistry::TCounts& Added() {
+    using TCounts = platform::soap::TRemotableTypeRegistry::TCounts;
+    static const TCounts added = [] {
+        const TCounts before = platform::soap::RemClassRegistry().Counts();
+        Register(OfficeBase);
+        const TCounts after = platform::soap::RemClassRegistry().Counts();
+        return TCounts{after.Classes - before.Classes, after.Infos - before.Infos,
+                       after.ExternalNames - before.ExternalNames, after.SerializeOptions - before.SerializeOptions};
+    }();
+    return added;
+}
+
+inline std::string Wire(const platform::soap::TRemotable& message, const char* name) {
+    const std::string xml = platform::soap::MessageToXml(message);
+    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
+        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
+    return xml;
+}
+
+} // namespace tarvo::contracts::test
