@@ -203,6 +203,10 @@ std::string AppDir() {
     return ExtractFilePath(StartupCtx().ProgramFileName);
 }
 
+std::string DirSqlVfk() {
+    return AppDir() + "SqlVfk/";
+}
+
 std::string AppDirNoDelim() {
     std::string d = AppDir();
     return d.empty() ? d : platform::ExcludeTrailingPathDelimiter(d);

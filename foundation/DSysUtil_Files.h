@@ -75,6 +75,8 @@ constexpr int32_t CSIDL_APPDATA = 26;
 // "Soubor "name"" and on a new line "nelze uložit !": the message of a file that could not be written.
 std::string NelzeUlozit(const std::string& fileName);
 std::string AppDir();
+// The program's folder of stored queries ("SqlVfk/" in AppDir).
+std::string DirSqlVfk();
 std::string AppDirNoDelim();
 std::string AppNameUpper();
 std::string AddPathDelim(std::string_view path);

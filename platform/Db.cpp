@@ -341,7 +341,8 @@ std::string TDbConnection::ErrorText() const {
 }
 
 std::string TDbConnection::LastError() const {
-    return sqlite3_errcode(FDb) == SQLITE_OK ? std::string() : ErrorText();
+    const int rc = sqlite3_errcode(FDb);
+    return rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : ErrorText();
 }
 
 // Transaction

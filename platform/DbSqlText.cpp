@@ -81,9 +81,27 @@ void Directive(const std::string& comment, std::vector<std::string>* params, std
     }
 }
 
+// The items of the value list: separated by ";" outside quotes, so that a quoted name may hold one.
+std::vector<std::string> ValueItems(const std::string& values) {
+    std::vector<std::string> items(1);
+    char quote = 0;
+    for (const char c : values) {
+        if (quote)
+            quote = c == quote ? 0 : quote;
+        else if (IsQuote(c))
+            quote = c;
+        else if (c == ';') {
+            items.emplace_back();
+            continue;
+        }
+        items.back() += c;
+    }
+    return items;
+}
+
 // One item of the value list by name: its value, or nothing.
 std::optional<std::string> ValueOf(const std::string& values, const std::string& name) {
-    for (const std::string& item : SplitSqlList(values, ';')) {
+    for (const std::string& item : ValueItems(values)) {
         const size_t eq = item.find('=');
         if (eq != std::string::npos && SameTextUtf8(TrimSql(item.substr(0, eq)), name))
             return item.substr(eq + 1);
@@ -131,12 +149,12 @@ std::string Bracket(const std::string& b, const std::string& sqlVfkDir) {
     return b.substr(0, d1) + dir + b.substr(d2 + 1);
 }
 
-// Every occurrence of the declared parameter outside quotes and brackets by its answer (its colons no
-// parameter markers); a name declared without its colon takes the colon before it along. An empty answer
-// of KU takes the comparison before it along: " IS NOT NULL ".
-std::string ReplaceDeclared(std::string line, const std::string& name, const std::string& answer) {
-    const bool colon = !name.empty() && name[0] == ':';
-    const bool allAreas = (name == ":KU" || name == "KU") && answer.empty();
+// Every occurrence of the declared parameter (":NAME", also when declared without its colon) outside quotes
+// and brackets by its answer, whose colons are no parameter markers. An empty answer of KU takes the
+// comparison before it along: " IS NOT NULL ".
+std::string ReplaceDeclared(std::string line, const std::string& declared, const std::string& answer) {
+    const std::string name = !declared.empty() && declared[0] == ':' ? declared : ":" + declared;
+    const bool allAreas = name == ":KU" && answer.empty();
     std::string by = answer;
     for (char& c : by)
         if (c == ':')
@@ -158,13 +176,12 @@ std::string ReplaceDeclared(std::string line, const std::string& name, const std
             else if (c == '[')
                 bracket = true;
             else if (i >= from && upper.compare(i, name.size(), name) == 0 &&
-                     (i + name.size() >= line.size() || !IsParamChar(line[i + name.size()])) &&
-                     (colon || i == 0 || !IsParamChar(line[i - 1])))
+                     (i + name.size() >= line.size() || !IsParamChar(line[i + name.size()])))
                 at = i;
         }
         if (at == std::string::npos)
             return line;
-        size_t begin = !colon && at > 0 && line[at - 1] == ':' ? at - 1 : at;
+        size_t begin = at;
         std::string with = by;
         if (allAreas)
             if (const size_t eq = line.rfind('=', begin); eq != std::string::npos) {

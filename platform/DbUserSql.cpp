@@ -167,6 +167,16 @@ const char* SqliteType(const std::string& jetType) {
 }
 
 // A token that the statement is made of: no comment and no token emptied by the translation.
+// A bracketed name that is an absolute or drive path ("[/…", "[\\…", "[C:\\…", "[C:/…").
+bool IsBracketedPath(std::string_view body) {
+    if (!body.empty() && body.front() == '[')
+        body.remove_prefix(1);
+    if (!body.empty() && (body[0] == '/' || body[0] == '\\'))
+        return true;
+    return body.size() >= 3 && std::isalpha(static_cast<unsigned char>(body[0])) && body[1] == ':' &&
+           (body[2] == '\\' || body[2] == '/');
+}
+
 bool Significant(const TJetToken& k) {
     return !k.Body.empty() && k.Kind != TJetToken::Comment;
 }
@@ -187,8 +197,9 @@ std::string TranslateJetSql(std::string_view sql) {
     for (size_t i = 0; i < t.size(); ++i) {
         TJetToken& k = t[i];
         if (k.Kind == TJetToken::Name) {
-            // A bracketed file path, also the stored queries' folder its macro became.
-            if (JetUpper(k.Body).find("$SQLVFK$") != std::string::npos || k.Body.find_first_of("/\\") != std::string::npos)
+            // A bracketed file path: the stored queries' folder, its macro or what it became (an absolute or
+            // drive path).
+            if (JetUpper(k.Body).find("$SQLVFK$") != std::string::npos || IsBracketedPath(k.Body))
                 RefuseJet(k.Body + " (cesta k souboru v SQL)");
             continue;
         }

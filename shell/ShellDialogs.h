@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jobs/EdSearch.h" // TEdSearchRequest, TReplaceAnswer
+#include "platform/DbSqlText.h" // TSqlAsk
 
 #include <cstdint>
 #include <functional>
@@ -120,6 +121,9 @@ std::optional<std::string> OpenDgnShellSeed(QWidget* owner, const std::string& t
                                             const std::string& filter, const std::string& defaultExt);
 int32_t OpenDgnShellPrepsat(const std::string& fileName);
 bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
+
+// The parameters of the user's SQL asked in the bound input box captioned "SQL".
+platform::TSqlAsk ShellSqlAsk();
 
 // A text file saved through the save dialog of spec and the file-exists prompt: overwritten (or new) or
 // appended to as the prompt answers, the dialog shown again for another name; write fills it. The name

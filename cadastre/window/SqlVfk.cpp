@@ -54,9 +54,6 @@ std::vector<std::string> VlastniciSql(bool registryOwners, int32_t stSort, int32
     return l;
 }
 
-std::string DirSqlVfk() {
-    return AppDir() + "SqlVfk/";
-}
 
 std::string DirSqlUser() {
     return DataSubDir("SqlUziv");
@@ -170,7 +167,7 @@ bool TSqlVfk::Spustit(const std::string& text, const platform::TSqlAsk& ask, con
     if (query.Sql.empty())
         return false;
     if (!FDm.IsOpened())
-        throw platform::EDbError(platform::AdoErrorText(nullptr));
+        throw platform::EDbError(platform::AdoErrorText(FDb.get()));
     OpenConnection();
     platform::TUserSqlQuery q;
     q.Connection = FDb.get();

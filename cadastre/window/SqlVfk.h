@@ -30,9 +30,8 @@ struct TNParCisRec;
 // filter, 1 no building parcels, another value that land kind.
 std::vector<std::string> VlastniciSql(bool registryOwners, int32_t stSort, int32_t stFiltr);
 
-// The shared stored queries beside the program ("SqlVfk/") and the user's own (the data sub-folder
-// "SqlUziv", empty when it cannot be made).
-std::string DirSqlVfk();
+// The user's own stored queries (the data sub-folder "SqlUziv", empty when it cannot be made); the shared
+// ones are DirSqlVfk's (foundation/DSysUtil_Files).
 std::string DirSqlUser();
 // The stored queries of a folder: the names of its ".sql" files (any case) without extension, sorted.
 std::vector<std::string> SqlFileCaptions(const std::string& dir);
@@ -90,6 +89,8 @@ public:
     // Display widths in characters per field of TbHl; 0 hides the field.
     std::vector<int32_t> Widths;
     bool HasResult() const;
+    // The connection the user's SQL runs on; none before the first run.
+    const platform::TDbConnection* Connection() const { return FDb.get(); }
     // LabCount: the row count, or "SQL=???" without a result.
     std::string CountText() const;
     // "Auto.šířka": per field the larger of its name (plus 1 when shorter than 11) and its longest

@@ -7,6 +7,7 @@
 #include "display/DgData.h"
 #include "display/DgData_DbList.h"
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
+#include "foundation/DSysUtil_Files.h"  // DirSqlVfk
 #include "foundation/DbfUtil.h"         // TestPolozekDataSet
 #include "platform/Db.h"                // QuoteDbName
 #include "platform/DbSqlText.h"         // StripFqbModel, ParseSqlDirectives
@@ -22,26 +23,6 @@
 namespace tarvo {
 
 namespace {
-
-// ":$TABLENAME" becomes the quoted name; "::" is a colon the query keeps.
-std::string WithTableName(const std::string& s, const std::string& quotedName) {
-    static const std::string key = ":$TABLENAME";
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        if (s.compare(i, 2, "::") == 0) {
-            out += ':';
-            i += 2;
-        } else if (s.size() - i >= key.size() && platform::SameTextUtf8(s.substr(i, key.size()), key) &&
-                   (i + key.size() == s.size() ||
-                    !(std::isalnum(static_cast<unsigned char>(s[i + key.size()])) || s[i + key.size()] == '_'))) {
-            out += quotedName;
-            i += key.size();
-        } else {
-            out += s[i++];
-        }
-    }
-    return out;
-}
 
 // The pairs (entity, link value) that a source writes into a selection file.
 using TLinkSet = std::set<std::pair<int32_t, int32_t>>;
@@ -83,12 +64,13 @@ std::string TDbHled1::TableQuery() const {
     return "SELECT * FROM \"" + platform::UpperCaseUtf8(FDm.TableName()) + "\"";
 }
 
-std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines, const std::string& caption) const {
-    return PrepareDbHledSql(lines, caption, FLink.HideColN);
+std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines, const std::string& caption,
+                                              const platform::TSqlAsk& ask) const {
+    return PrepareDbHledSql(lines, caption, FLink.HideColN, ask);
 }
 
 std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
-                                          std::vector<std::string>& hidden) {
+                                          std::vector<std::string>& hidden, const platform::TSqlAsk& ask) {
     std::string all;
     for (const std::string& l : lines)
         all += l + "\n";
@@ -103,7 +85,10 @@ std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines,
         std::string s = platform::ParseSqlDirectives(line, nullptr, &hidden);
         if (s.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        out.push_back(WithTableName(s, platform::QuoteDbName(caption)));
+        platform::ParseSqlParams(s, "$TABLENAME=" + platform::QuoteDbName(caption), ask, DirSqlVfk());
+        for (size_t at = s.find("::"); at != std::string::npos; at = s.find("::", at + 1))
+            s.erase(at, 1);
+        out.push_back(s);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "cadastre/window/EnHledAdo.h"     // TKnWindowFilter
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
+#include "platform/DbSqlText.h"         // TSqlAsk
 
 #include <cstdint>
 #include <optional>
@@ -22,10 +23,11 @@ class TGdsComplexElem;
 struct TDbLinkRec;
 
 // The editor's lines as the database search windows run them: the query builder's model block removed,
-// directive comments taken (their hidden columns into hidden), ":$TABLENAME" replaced by the caption
-// quoted as a name, "::" by ":". Empty lines are left out.
+// directive comments taken (their hidden columns into hidden), the parameters substituted with
+// ":$TABLENAME" as the caption quoted as a name (others asked through ask), "::" as ":". Empty lines are
+// left out.
 std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
-                                          std::vector<std::string>& hidden);
+                                          std::vector<std::string>& hidden, const platform::TSqlAsk& ask);
 
 class TDbHled1 {
 public:
@@ -40,7 +42,8 @@ public:
     // The editor's query of the current table, "SELECT * FROM \"TABLE\""; empty when the table has no name.
     std::string TableQuery() const;
     // PrepareDbHledSql into the link's hidden columns.
-    std::vector<std::string> PrepareSql(const std::vector<std::string>& lines, const std::string& caption) const;
+    std::vector<std::string> PrepareSql(const std::vector<std::string>& lines, const std::string& caption,
+                                        const platform::TSqlAsk& ask) const;
 
     struct TFilters {
         bool Okno = false;      // "Okno" enabled and ticked

@@ -58,6 +58,8 @@ TEST(DbSqlText, TheRulesOfTheQueryText) {
         {"--?:DRUH[Orná=2;Zahrada=5;Bez]\nSELECT :DRUH", {}, {1}, "SELECT 5", {"?:DRUH|Orná|Zahrada|Bez"}},
         {"SELECT '10:30', \"a:b\", [x:y], a\x05" "b FROM T // poznámka", {}, {},
          "SELECT '10:30', \"a:b\", [x:y], a:b FROM T", {}},
+        {"SELECT KATUZE_KOD AS KU, T.KU FROM T -- $KU\nWHERE KATUZE_KOD = :KU", {"693936"}, {},
+         "SELECT KATUZE_KOD AS KU, T.KU FROM T\nWHERE KATUZE_KOD = 693936", {"Zadejte KU|693936"}},
         {"SELECT 1 FROM T WHERE X IN (:A)\n-- $KU\nAND KATUZE_KOD = :KU", {"600016", "5"}, {},
          "SELECT 1 FROM T WHERE X IN (5)\nAND KATUZE_KOD = 600016", {"Zadejte KU|693936", "Zadejte A|"}},
         {"/*_FQBMODEL\nmodel :X\n_FQBEND*/\nSELECT 1 -- jen poznámka\n\n  FROM T  ", {}, {}, "SELECT 1\nFROM T", {}},
@@ -158,6 +160,9 @@ TEST(DbSqlText, TheParametersOfAText) {
     }
     std::string dir = "SELECT [$SQLVFK$A]";
     ParseSqlParams(dir, "", {}, "C:\\T\\SQLVFK\\");
+    std::string quoted = "SELECT * FROM :$TABLENAME";
+    ParseSqlParams(quoted, "$TABLENAME=\"a;b\";X=1", {}, "");
+    EXPECT_EQ(quoted, "SELECT * FROM \"a;b\"") << "a quoted name holding the separator";
     EXPECT_EQ(dir, "SELECT [C::\\T\\SQLVFK\\A]") << "its first colon doubled for the callers' \"::\"";
 
     TAnswers a{{std::nullopt}, {}, {}};

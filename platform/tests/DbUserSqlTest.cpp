@@ -39,6 +39,8 @@ TEST(DbUserSql, JetConstructsBecomeSqliteOrAreRefusedByName) {
          "! Konstrukci Jet SQL nelze převést: [$SQLVFK$] (cesta k souboru v SQL)"},
         {"SELECT * FROM [/opt/t/SqlVfk/]kody.csv",
          "! Konstrukci Jet SQL nelze převést: [/opt/t/SqlVfk/] (cesta k souboru v SQL)"},
+        {"SELECT * FROM [C:\\data\\]kody.csv", "! Konstrukci Jet SQL nelze převést: [C:\\data\\] (cesta k souboru v SQL)"},
+        {"SELECT [Kč/m2], [a\\b] FROM T", "SELECT [Kč/m2], [a\\b] FROM T"},
         {"SELECT * FROM T IN 'c:\\jina.mdb'", "! Konstrukci Jet SQL nelze převést: IN 'c:\\jina.mdb'"},
         {"TRANSFORM Sum(a) SELECT b FROM T PIVOT c", "! Konstrukci Jet SQL nelze převést: TRANSFORM"},
         {"SELECT TOP 10 PERCENT a FROM T", "! Konstrukci Jet SQL nelze převést: TOP PERCENT"},

@@ -19,6 +19,7 @@
 #include "printing/DataSetManager.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h" // ShellSqlAsk
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_CMD_LYXEDIT
@@ -390,7 +391,7 @@ void TFDbParc1::SpustitSql() {
     Data.Fenc = Okno.Fenc;
     FLink.HideColN.clear();
     try {
-        Data.Spustit(PrepareDbHledSql(lines, windowTitle().toStdString(), FLink.HideColN), sw);
+        Data.Spustit(PrepareDbHledSql(lines, windowTitle().toStdString(), FLink.HideColN, ShellSqlAsk()), sw);
     } catch (const std::exception& e) {
         Data.TbHl.Close();
         QApplication::restoreOverrideCursor();

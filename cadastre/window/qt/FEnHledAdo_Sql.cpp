@@ -10,7 +10,7 @@
 #include "cadastre/parcel/qt/SmDbSetFoot.h"
 #include "cadastre/window/SqlVfk.h"
 #include "cadastre/window/qt/SqlEdit.h"
-#include "platform/DbSqlText.h" // AdoErrorText
+#include "platform/DbSqlText.h" // ShowAdoError
 #include "display/DgData_DbList.h"
 #include "display/DgElem.h"
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
@@ -587,8 +587,10 @@ bool TFEnHledAdo::SpustitSql() {
     try {
         ran = FSql->Spustit(FrSqlEdit1->Text(), ask, sw, drawing ? &*drawing : nullptr);
     } catch (const std::exception& e) {
-        if (FHost.Message)
-            FHost.Message(*e.what() ? std::string(e.what()) : platform::AdoErrorText(nullptr));
+        if (*e.what() && FHost.Message)
+            FHost.Message(e.what());
+        else
+            platform::ShowAdoError(FSql->Connection(), FHost.Message);
     }
     if (FSql->HasResult())
         DBGrid6->SetDataSet(&FDm1->TbHl);

@@ -5,6 +5,7 @@
 #include "cadastre/db/tests/KnExportVseTest.h"
 #include "display/DgData_DbList.h"
 #include "foundation/DMemRec_ParCis.h"
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "platform/DbUserSql.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -94,13 +96,14 @@ TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
         },
         [&] { return Count("SELECT COUNT(*) FROM PAR"); });
     // The stored queries' folder its macro names is a file path, which the user's SQL does not open.
+    const std::string program = std::exchange(StartupCtx().ProgramFileName, "/opt/tarvo/tarvo");
     try {
         Run("SELECT * FROM [$SQLVFK$]ciselnik.csv");
         ADD_FAILURE() << "ran";
     } catch (const platform::EDbError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Konstrukci Jet SQL nelze převést: [" + AppDir() + "SqlVfk/] (cesta k souboru v SQL)");
+        EXPECT_STREQ(e.what(), "Konstrukci Jet SQL nelze převést: [/opt/tarvo/SqlVfk/] (cesta k souboru v SQL)");
     }
+    StartupCtx().ProgramFileName = program;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PAR"), 618);
     EXPECT_FALSE(Run("-- jen poznámka")) << "nothing to run";
 }

@@ -15,6 +15,7 @@
 #include "printing/DataSetManager.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainSettings
+#include "shell/ShellDialogs.h" // ShellSqlAsk
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,7 +325,7 @@ void TFDbHled1::SpustitSql() {
     f.Vyber = CBxSelObj->isChecked();
     f.VyberPlus = Plus(TbVyberSel);
     try {
-        Hled.Run(Hled.PrepareSql(lines, windowTitle().toStdString()), f);
+        Hled.Run(Hled.PrepareSql(lines, windowTitle().toStdString(), ShellSqlAsk()), f);
     } catch (const std::exception& e) {
         Dm1.TbHl.Close();
         QApplication::restoreOverrideCursor();
