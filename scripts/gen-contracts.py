@@ -4,7 +4,8 @@
 Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
-  module <name>                         the module's name: namespace, file names
+  module <name>                         the module's name: namespace, file names (a field in double
+                                        quotes may hold spaces)
   include <file>                        the rows of a shared fragment (a table of the same folder), in place
   ns <key> <path>                       a namespace by key, its path under the office base URI, or a
                                         URI of its own ("http://...", "urn:..."), as XML Schema's
@@ -55,6 +56,10 @@ BUILTIN = {  # XML name: C++ field type, type information
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
 # classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
 RESERVED = {"begin", "end", "type", "unit", "name", "rows"}
+# The fields a row needs after its kind.
+ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
+             "string": 2, "unsigned": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
+             "member": 2}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
            "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
 
@@ -91,11 +96,13 @@ def annotated(value, where):
 
 
 class Module:
-    def __init__(self, rows):
+    def __init__(self, rows, table):
         self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
-        self.kinds = {}
+        self.kinds, self.name, self.port = {}, None, None
         for where, fields in rows:
             kind, args = fields[0], fields[1:]
+            if len(args) < ARGUMENTS.get(kind, 0):
+                fail(where, f"a {kind} row needs {ARGUMENTS[kind]} fields after its kind")
             if kind == "module":
                 self.name = args[0]
             elif kind == "ns":
@@ -114,7 +121,7 @@ class Module:
                 self.types[-1]["members"].append(self.member(args, where))
             elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
-                     "literal": False}
+                     "literal": False, "where": where}
                 # Every type row takes xml=; a class row base= and literal too. An enumeration's other
                 # fields are its literals, an array's and an element's first one their item and type.
                 fixed = {"enum": 2, "array": 3, "element": 3}.get(kind, 2)
@@ -139,6 +146,18 @@ class Module:
                 self.kinds[t["name"]] = t
             else:
                 fail(where, f"unknown row {kind}")
+        if not self.name or not self.port:
+            fail(table, "no module or port row")
+        self.check_types()
+
+    def check_types(self):
+        """Every type a row refers to is built in or a row of the table."""
+        for t in self.types:
+            refs = [(t.get("item"), t["where"]), (t["base"], t["where"])]
+            refs += [(m["type"], m["where"]) for m in t["members"]]
+            for name, where in refs:
+                if name and name not in BUILTIN and name not in self.kinds:
+                    fail(where, f"no type {name}")
 
     @staticmethod
     def member(args, where):
@@ -228,10 +247,9 @@ class Module:
                         out.append(f"    bool F{m['name']}_Specified = false;")
                 out += ["};", ""]
         out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();",
-                "// The start-up step: the port type and the types registered under the office's base URI; a",
-                "// repeated step changes nothing, as the registries keep one entry of each.",
-                "void Register(const std::string& baseUri);", "", f"}} // namespace tarvo::contracts::{self.name}",
-                ""]
+                "// The start-up step: the port type and the types registered once under the office's base URI.",
+                "void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
+                "void ResetRegistration();", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)
 
     # The source
@@ -261,7 +279,7 @@ class Module:
     def source(self):
         out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
                f'#include "webviewing/contracts/{self.name}.h"', "",
-               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", ""]
+               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
             if k == "enum":
@@ -302,7 +320,8 @@ class Module:
         out += ["const soap::TPortTypeInfo& PortType() {",
                 f"    static const soap::TPortTypeInfo p{{{cstr(self.port)},\n     {{{ops}}}}};", "    return p;", "}",
                 ""]
-        out += ["void Register(const std::string& base) {", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
+        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
+                "    Registered = true;", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
                 f"    inv.RegisterInterface(PortType(), {self.uri(self.port_ns)});"]
         if self.actions:
             joined = " + ".join(f'"|" + base + {cstr(a)}' for a in self.actions)
@@ -330,16 +349,20 @@ class Module:
                 for lit, ident in t.get("literals", []):
                     if lit != ident:
                         out.append(f"    r.RegisterExternalPropName({n}Info(), {cstr(ident)}, {cstr(lit)});")
-        out += ["}", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
+        out += ["}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
+                f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)
 
 
 def read_rows(table, rows, included):
     """The rows of the table, each with its place, the fragments it includes read in their place."""
     for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
-        fields = line.split("#", 1)[0].split()
+        # A field in double quotes may hold spaces (an enumeration's literal).
+        fields = [q or plain for q, plain in re.findall(r'"([^"]*)"|(\S+)', line.split("#", 1)[0])]
         where = f"{table.name}:{n}"
         if fields[:1] == ["include"]:
+            if len(fields) < 2:
+                fail(where, "an include row needs the fragment's name")
             fragment = table.parent / fields[1]
             if fragment.name in included:
                 fail(where, f"{fields[1]} is included twice")
@@ -354,7 +377,7 @@ def read_rows(table, rows, included):
 
 def main():
     table, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    m = Module(read_rows(table, [], {table.name}))
+    m = Module(read_rows(table, [], {table.name}), table.name)
     folder.mkdir(parents=True, exist_ok=True)
     for suffix, text in ((".h", m.header()), (".cpp", m.source())):
         target = folder / (m.name + suffix)

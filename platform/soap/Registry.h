@@ -1,7 +1,7 @@
 // The two process-wide registries of the SOAP layer: the remotable types bound to their XML types and
 // elements (with the members' external names and the classes' serialisation options), and the port types
 // of the services with their namespaces, SOAPActions and invocation options. Each guards its calls with a
-// lock of its own; entries stay until the layer shuts down (ResetRegistries).
+// lock of its own; entries stay to the end of the program.
 #pragma once
 
 #include "platform/soap/Remotable.h"
@@ -137,7 +137,7 @@ private:
 
 TRemotableTypeRegistry& RemClassRegistry();
 TInvokableClassRegistry& InvRegistry();
-// The layer's shut-down: both registries emptied, so that a later start registers anew.
+// Both registries emptied, as a process starts with them.
 void ResetRegistries();
 
 } // namespace tarvo::platform::soap

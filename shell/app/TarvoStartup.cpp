@@ -7,7 +7,6 @@
 #include "platform/channel/Channel.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
-#include "platform/soap/Registry.h" // ResetRegistries
 #include "shell/app/QtShellDialogs.h"
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
@@ -101,10 +100,10 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     // The end of the run, once its loop has returned: the main window and what it made, the bindings, then
     // the shell's objects and the library.
     const auto endShell = [&library] {
+        contracts::ResetServiceContracts();
         ResetShell();
         platform::MessageBus().Reset();
         library.Shutdown();
-        platform::soap::ResetRegistries();
     };
     {
         const std::string wsdp = WsdpBaseUri();

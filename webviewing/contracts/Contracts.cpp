@@ -13,4 +13,9 @@ void RegisterTrailingContracts(const std::string& baseUri) {
     ucet_v29::Register(baseUri);
 }
 
+void ResetServiceContracts() {
+    vyhledat_v29::ResetRegistration();
+    ucet_v29::ResetRegistration();
+}
+
 } // namespace tarvo::contracts

@@ -6,9 +6,11 @@
 
 namespace tarvo::contracts {
 
-// The modules that register first, under the office's base URI.
+// The modules that register first, each once, under the office's base URI.
 void RegisterLeadingContracts(const std::string& baseUri);
 // The modules that register once the other start-up steps have run.
 void RegisterTrailingContracts(const std::string& baseUri);
+// The shut-down step: the modules' once-only guards reset; nothing is unregistered.
+void ResetServiceContracts();
 
 } // namespace tarvo::contracts

@@ -1549,6 +1549,8 @@ TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
 TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     const std::string base = "http://wsdp.invalid/services";
     Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[KnWeb]\nWsdpUrl=" + base + "/\n");
+    // The registries as a process of its own starts with them; the runs before registered under theirs.
+    platform::soap::ResetRegistries();
     std::optional<platform::soap::TInvokableEntry> ucet, vyhledat;
     std::string listina;
     std::vector<platform::soap::TRemRegEntry> types;
@@ -1583,7 +1585,14 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
                            &contracts::ucet_v29::StavWSRequestType::TypeInfo()}));
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {12, 4}}));
     EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
-    EXPECT_TRUE(platform::soap::RemClassRegistry().Entries().empty()) << "the end empties the registries";
+    const auto entries = platform::soap::RemClassRegistry().Changes();
+    EXPECT_EQ(Run([&](TMainForm& main) {
+                  Dialogs.Answers.push_back(mrYes);
+                  CloseLater(main);
+              }),
+              0);
+    EXPECT_EQ(platform::soap::RemClassRegistry().Changes(), entries) << "a second start registers nothing twice";
+    EXPECT_EQ(platform::soap::RemClassRegistry().Entries().size(), types.size()) << "and unregisters nothing";
 }
 
 // "Záměna KATUZE parc. čísel" of the drawing's parcel list opens the territory-code swap over the drawing: a

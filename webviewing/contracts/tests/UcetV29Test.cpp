@@ -21,7 +21,9 @@ TEST(UcetV29, TheModuleRegistersItsTypesPortTypeAndActionsOnce) {
     EXPECT_EQ(added.ExternalNames, 3u);
     EXPECT_EQ(added.SerializeOptions, 4u);
     const auto before = soap::RemClassRegistry().Changes();
-    Register(Base); // the registries already hold every pair
+    Register(Base); // the guard stops it
+    ResetRegistration();
+    Register(Base); // after the guard's reset the registries already hold every pair
     EXPECT_EQ(soap::RemClassRegistry().Changes(), before);
     std::vector<std::string> ops;
     for (const soap::TOperationInfo& o : PortType().Operations)

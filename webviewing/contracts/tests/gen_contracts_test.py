@@ -67,6 +67,12 @@ class Generator(unittest.TestCase):
         self.assertIn('r.RegisterXSClass(A::TypeInfo(), base + "/t/types/v1", "A");', source)
         self.assertIn('"pos", "[Namespace=\\"http://www.opengis.net/gml/3.2\\"]");', source)
 
+    def test_a_literal_in_double_quotes_keeps_its_spaces(self):
+        rc, err, header, source = generate('enum E types "vá se" b\n')
+        self.assertEqual(rc, 0, err)
+        self.assertIn("enum class E : int32_t { v__se, b };", header)
+        self.assertIn('RegisterExternalPropName(EInfo(), "v__se", "vá se");', source)
+
     def test_a_fragment_is_read_in_place(self):
         rc, err, header, source = generate("string A types\ninclude f.txt\nstring C types\n",
                                            {"f.txt": "# shared\nclass B types\nmember b A\n"})
@@ -84,7 +90,12 @@ class Generator(unittest.TestCase):
                 ("class A types\nmember a string item=x,y\n", "cannot stand in an annotation"),
                 ("class A types literl\n", "unknown option literl"),
                 ("string S types literal\n", "unknown option literal"),
-                ("array L types string base=X\n", "unknown option base=X")):
+                ("array L types string base=X\n", "unknown option base=X"),
+                ("class A types\nmember a Nope\n", "no type Nope"),
+                ("array L types Nope\n", "no type Nope"),
+                ("class A types\nmember a\n", "a member row needs 2 fields"),
+                ("array L types\n", "a array row needs 3 fields"),
+                ("include\n", "an include row needs the fragment's name")):
             with self.subTest(table=table):
                 rc, err, header, _ = generate(table)
                 self.assertNotEqual(rc, 0)
