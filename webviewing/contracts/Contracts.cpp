@@ -1,5 +1,6 @@
 #include "webviewing/contracts/Contracts.h"
 
+#include "webviewing/contracts/sestavy_v29.h"
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
 
@@ -11,11 +12,13 @@ void RegisterLeadingContracts(const std::string& baseUri) {
 
 void RegisterTrailingContracts(const std::string& baseUri) {
     ucet_v29::Register(baseUri);
+    sestavy_v29::Register(baseUri);
 }
 
 void ResetServiceContracts() {
     vyhledat_v29::ResetRegistration();
     ucet_v29::ResetRegistration();
+    sestavy_v29::ResetRegistration();
 }
 
 } // namespace tarvo::contracts

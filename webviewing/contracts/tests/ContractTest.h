@@ -6,8 +6,10 @@
 #include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace tarvo::contracts::test {
@@ -27,6 +29,18 @@ const platform::soap::TRemotableTypeRegistry::TCounts& Added() {
                        after.ExternalNames - before.ExternalNames, after.SerializeOptions - before.SerializeOptions};
     }();
     return added;
+}
+
+// The counts as one value: classes, other types, external names, literal-part classes.
+inline std::array<size_t, 4> Numbers(const platform::soap::TRemotableTypeRegistry::TCounts& c) {
+    return {c.Classes, c.Infos, c.ExternalNames, c.SerializeOptions};
+}
+
+// A scalar of the class (a decimal, a date-time) of its XML text.
+template <class T> std::unique_ptr<T> Value(const char* text) {
+    auto v = std::make_unique<T>();
+    v->XSToNative(text);
+    return v;
 }
 
 inline std::string Wire(const platform::soap::TRemotable& message, const char* name) {

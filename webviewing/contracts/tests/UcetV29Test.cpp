@@ -15,11 +15,7 @@ const std::string Base = test::OfficeBase;
 const auto& Added = test::Added<Register>;
 
 TEST(UcetV29, TheModuleRegistersItsTypesPortTypeAndActionsOnce) {
-    const auto& added = Added();
-    EXPECT_EQ(added.Classes, 12u);
-    EXPECT_EQ(added.Infos, 4u);
-    EXPECT_EQ(added.ExternalNames, 3u);
-    EXPECT_EQ(added.SerializeOptions, 4u);
+    EXPECT_EQ(test::Numbers(Added()), (std::array<size_t, 4>{12, 4, 3, 4}));
     const auto before = soap::RemClassRegistry().Changes();
     Register(Base); // the guard stops it
     ResetRegistration();

@@ -17,20 +17,11 @@ const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 const auto& Added = test::Added<Register>;
 
+using test::Value;
 using test::Wire;
 
-template <class T> std::unique_ptr<T> Decimal(const char* text) {
-    auto d = std::make_unique<T>();
-    d->XSToNative(text);
-    return d;
-}
-
 TEST(VyhledatV29, TheModuleRegistersItsTypesPortTypeAndActions) {
-    const auto& added = Added();
-    EXPECT_EQ(added.Classes, 53u);
-    EXPECT_EQ(added.Infos, 65u);
-    EXPECT_EQ(added.ExternalNames, 22u);
-    EXPECT_EQ(added.SerializeOptions, 16u);
+    EXPECT_EQ(test::Numbers(Added()), (std::array<size_t, 4>{53, 65, 22, 16}));
     std::vector<std::string> ops;
     for (const soap::TOperationInfo& o : PortType().Operations)
         ops.push_back(o.Name);
@@ -55,14 +46,14 @@ TEST(VyhledatV29, ARequestHoldsOnlyTheMembersSetInTheirOrder) {
     NajdiParceluRequest none;
     EXPECT_EQ(Wire(none, "parcela_none"), Head + "<NajdiParceluRequest xmlns=\"" + Types + "\"/>\n");
     NajdiParceluRequest two;
-    two.SetkmenoveCislo(Decimal<ParcelaKmenoveCisloType>("1234"));
-    two.SetkatastrUzemiKod(Decimal<KatastrUzemiKodType>("693936"));
+    two.SetkmenoveCislo(Value<ParcelaKmenoveCisloType>("1234"));
+    two.SetkatastrUzemiKod(Value<KatastrUzemiKodType>("693936"));
     EXPECT_EQ(Wire(two, "parcela_two"), Head + "<NajdiParceluRequest xmlns=\"" + Types +
                                             "\"><katastrUzemiKod>693936</katastrUzemiKod><kmenoveCislo>1234"
                                             "</kmenoveCislo></NajdiParceluRequest>\n");
     NajdiOSRequest os; // an empty text and a zero are set, the others never
     os.Setnazev("");
-    os.Setico(Decimal<IcoType>("0"));
+    os.Setico(Value<IcoType>("0"));
     const std::string xml = Wire(os, "os_set_empty");
     EXPECT_NE(xml.find("<ico>0</ico><nazev/>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("jmeno"), std::string::npos) << xml;
@@ -73,32 +64,32 @@ TEST(VyhledatV29, ASubjectWritesItsBaseMembersBeforeItsPartnersAndItsLiterals) {
     NajdiOSResponse r;
     auto os = std::make_unique<OSType>();
     // Every member set, as the checker reads their order.
-    os->FidOS = Decimal<IdType>("7");
+    os->FidOS = Value<IdType>("7");
     os->Setnazev("Firma");
-    os->Setico(Decimal<IcoType>("12345678"));
-    os->SetdoplnekIco(Decimal<DoplnekIcoType>("1"));
+    os->Setico(Value<IcoType>("12345678"));
+    os->SetdoplnekIco(Value<DoplnekIcoType>("1"));
     os->Setprijmeni("Nováková");
     os->Setjmeno("Jana");
     os->SettitulPred("Ing.");
     os->SettitulZa("Ph.D.");
     os->SetrcZkracene("805101");
     os->Setulice("Dlouhá");
-    os->SetcisloDomovni(Decimal<CisloDomovniType>("12"));
+    os->SetcisloDomovni(Value<CisloDomovniType>("12"));
     os->SetcisloOrientacni("3a");
     os->SetcastObceNazev("Staré Město");
     os->SetobecNazev("Praha");
     os->SetmestskaCastNazev("Praha 1");
     os->SetmestskyObvodNazev("Střed");
-    os->Setpsc(Decimal<PSCType>("11000"));
+    os->Setpsc(Value<PSCType>("11000"));
     os->FvlastnikTyp = TypVlastnikaType::BSM;
     os->SettypCpCe(CpCeType::_2);
     os->SetstatNazev("Česká republika");
     os->SetokresNazev("Praha");
-    os->SetcharOSType(Decimal<CharakteristikaOSKodType>("3"));
+    os->SetcharOSType(Value<CharakteristikaOSKodType>("3"));
     const auto partner = [](const char* id) {
         auto p = std::make_unique<PartnerType>();
         p->FOS = std::make_unique<OSBaseType>();
-        p->FOS->FidOS = Decimal<IdType>(id);
+        p->FOS->FidOS = Value<IdType>(id);
         return p;
     };
     os->Setpartner1(partner("8"));
@@ -163,7 +154,7 @@ TEST(VyhledatV29, TheServerMessageQualifiesItsLevelAndNotItsCode) {
     StavWSResponse r;
     auto z = std::make_unique<ZpravaServeruType>();
     z->FText = "Služba běží";
-    z->Fkod = Decimal<soap::TXSDecimal>("0");
+    z->Fkod = Value<soap::TXSDecimal>("0");
     z->Furoven = ZpravaServeruTypeType::VAROVANI;
     r.Fvysledek.push_back(std::move(z));
     const std::string xml = Wire(r, "stav_response");

@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ET
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "webviewing_contracts_tests"
 BASE = "http://office.invalid"
 SEARCH, COMMON, BASETYPES = (BASE + p for p in ("/vyhledat/types/v2.9", "/commonTypes/v2.9", "/baseTypes/v2.9"))
-ACCOUNT = BASE + "/ucet/types/v2.9"
+ACCOUNT, REPORTS = BASE + "/ucet/types/v2.9", BASE + "/sestavy/types/v2.9"
 OS_BASE = ["idOS", "nazev", "ico", "doplnekIco", "prijmeni", "jmeno", "titulPred", "titulZa", "rcZkracene", "ulice",
            "cisloDomovni", "cisloOrientacni", "castObceNazev", "obecNazev", "mestskaCastNazev", "mestskyObvodNazev",
            "psc", "vlastnikTyp", "typCpCe", "statNazev", "okresNazev", "charOSType"]
@@ -48,6 +48,16 @@ CASES = [
      lambda r: (lambda z: z.get("kod") == "0" and z.get(q(BASETYPES, "uroven")) == "VAROVANI" and
                 z.text == "Služba běží")(r.find(q(COMMON, "vysledek")).find(q(COMMON, "zprava")))),
     ("heslo_none", q(ACCOUNT, "ZmenHesloRequest"), lambda r: children(r) == [q(ACCOUNT, "noveHeslo")]),
+    ("vrat", q(REPORTS, "VratSestavuRequest"), lambda r: children(r) == [q(REPORTS, "idSestavy")]),
+    ("seznam_none", q(REPORTS, "SeznamSestavRequest"), lambda r: children(r) == []),
+    ("lv_objekty", q(REPORTS, "GenerujLVPresObjektyRequest"),
+     lambda r: children(r)[:5] == [q(REPORTS, n) for n in ["seznamuObjektuTyp"] + ["seznamObjektu"] * 3 +
+                                   ["castecnyVypis"]] and [e.text for e in r[1:4]] == ["1", "2", "3"]),
+    ("mapa", q(REPORTS, "GenerujMapuRequest"), lambda r: r.find(q(REPORTS, "meritkoMapy")).text == "1000"),
+    ("reports", q(REPORTS, "GenerujSestavuResponse"),
+     lambda r: [e.find(q(REPORTS, "stav")).text for e in r.find(q(REPORTS, "reportList"))] ==
+     ["vytváří se", "zaúčtován"]),
+    ("reports_none", q(REPORTS, "GenerujSestavuResponse"), lambda r: children(r) == [q(REPORTS, "vysledek")]),
 ]
 
 
