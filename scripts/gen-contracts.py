@@ -361,8 +361,8 @@ def read_rows(table, rows, included):
         fields = [q or plain for q, plain in re.findall(r'"([^"]*)"|(\S+)', line.split("#", 1)[0])]
         where = f"{table.name}:{n}"
         if fields[:1] == ["include"]:
-            if len(fields) < 2:
-                fail(where, "an include row needs the fragment's name")
+            if len(fields) != 2 or Path(fields[1]).name != fields[1]:
+                fail(where, "an include row names one fragment of the table's folder")
             fragment = table.parent / fields[1]
             if fragment.name in included:
                 fail(where, f"{fields[1]} is included twice")

@@ -30,12 +30,16 @@ uint16_t NextFeatureNumber(const TFeatureQYD& c) {
 }
 
 // The line style the feature refers to (the low byte of its second mask, lines and symbolised lines), taken
-// into the new catalogue: one of the same name there, else a copy appended; false when the new catalogue
-// has no room for another.
+// into the new catalogue: one of the same name there, else a copy appended; a reference to no style of the
+// old catalogue is cleared. False when the new catalogue has no room for another.
 bool TakeLineStyle(TFeatureRec& f, const TFeatureQYD& old, TFeatureQYD& fresh) {
     const uint32_t k = f.MskK.M & 0xFF;
-    if ((f.Typ != Fea_Line && f.Typ != Fea_Plot) || k == 0 || k > old.PLS.size())
+    if ((f.Typ != Fea_Line && f.Typ != Fea_Plot) || k == 0)
         return true;
+    if (k > old.PLS.size()) {
+        f.MskK.M &= ~0xFFu;
+        return true;
+    }
     const TLineSymbRec& style = old.PLS[k - 1];
     size_t at = 0;
     while (at < fresh.PLS.size() && fresh.PLS[at].Name.Str() != style.Name.Str())
@@ -82,7 +86,9 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
                 const TFeatureRec& n = fresh.aFeat();
                 if (n.IDF != f.IDF || n.Lvl != f.Lvl || n.dh.PenC != f.dh.PenC)
                     ++changed;
-            } else if (f.Typ != 0 && used[size_t(f.IDF) - 1] != 0) {
+            } else if (f.Typ != 0 && used[size_t(f.IDF) - 1] == 0) {
+                ++missing; // no element loses it
+            } else if (f.Typ != 0) {
                 // The drawing's own feature goes into the new catalogue, so that its elements keep it.
                 TFeatureRec own = f;
                 own.IDF = NextFeatureNumber(fresh);

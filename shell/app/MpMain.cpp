@@ -394,9 +394,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
-    if (OnEnding)
-        OnEnding();
     Destroy();
+    if (OnEnded)
+        OnEnded();
 }
 
 // The end: the nearby objects and the point to show are forgotten, no map window counts any more,

@@ -173,9 +173,9 @@ public:
     // The end that nobody is asked about (the partner's request, a termination signal): as "Konec" answered
     // Yes, from the event loop.
     void EndWithoutAsking();
-    // Runs once the window's close is accepted, before the program is taken down: the run ends with the
-    // window, also while a tool window shows.
-    std::function<void()> OnEnding;
+    // Runs once the window has been taken down (its tool windows closed): the run ends with it, also while
+    // a window that refused its close still shows.
+    std::function<void()> OnEnded;
     void RestoreApplication();
     TPartnerParcels& Partner();
     QSystemTrayIcon* RxTrayIcon1 = nullptr;

@@ -134,7 +134,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
             // The program ends with its main window: a tool window left open (closed as the main window is
             // taken down) does not keep it running.
-            main->OnEnding = [m = main.get()] { QTimer::singleShot(0, m, [] { QCoreApplication::exit(0); }); };
+            main->OnEnded = [m = main.get()] { QTimer::singleShot(0, m, [] { QCoreApplication::exit(0); }); };
             const TTermSignal term(*main);
             // An exit() inside the loop frees the broker's sources, which write their data back as they
             // go (drawing stores, raster keys, side files).

@@ -284,27 +284,32 @@ TEST_F(ConvertTest, TheDrawingsOwnFeaturesAreAppendedToTheNewCatalogue) {
     TFeatureRec styled = Feature(2, Fea_Line, "Plot vlastní");
     styled.MskK.M = 0x0100 | 2; // the old catalogue's second style
     const TFeatureRec last = Feature(0xFFFE, Fea_Line, "Poslední");
+    TFeatureRec foreign = Feature(6, Fea_Line, "Cizí styl");
+    foreign.MskK.M = 9; // a style the old catalogue does not have
     const struct {
         const char* name;
         std::vector<TFeatureRec> fresh;
         std::vector<TLineSymbRec> freshStyles;
         uint16_t elementIdf; // the element's feature in the old catalogue
-        int32_t result;
+        int32_t result; // the features the file lacks that no element uses count as missing too
         uint16_t idf; // the element's feature afterwards
         const char* styleName; // the style of its feature in the new catalogue; "" none
         bool told;
     } cases[] = {
         {"appended after the largest number", {Feature(1, Fea_Line, "Hranice"), Feature(7, Fea_Line, "Jiná")},
-         {}, 3, 1, 8, "", false},
-        {"its line style copied", {Feature(1, Fea_Line, "Hranice")}, {style(1, "A")}, 2, 0, 2, "B", false},
-        {"its line style found by name", {Feature(1, Fea_Line, "Hranice")}, {style(1, "B"), style(2, "A")}, 2, 0, 2,
+         {}, 3, 4, 8, "", false},
+        {"its line style copied", {Feature(1, Fea_Line, "Hranice")}, {style(1, "A")}, 2, 3, 2, "B", false},
+        {"a style the old catalogue lacks cleared", {Feature(1, Fea_Line, "Hranice")}, {style(1, "A")}, 6, 4, 2, "",
+         false},
+        {"its line style found by name", {Feature(1, Fea_Line, "Hranice")}, {style(1, "B"), style(2, "A")}, 2, 3, 2,
          "B", false},
-        {"no number left below 0xFFFF", {Feature(1, Fea_Line, "Hranice"), last}, {}, 3, 1, 0, "", true},
+        {"no number left below 0xFFFF", {Feature(1, Fea_Line, "Hranice"), last}, {}, 3, 4, 0, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TBuf oldBody = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), styled, Feature(3, Fea_Line, "Moje"),
-                                              Feature(4, Fea_Line, "Nepoužitá"), Feature(5, Fea_None, "Bez druhu")},
+                                              Feature(4, Fea_Line, "Nepoužitá"), Feature(5, Fea_None, "Bez druhu"),
+                                              foreign},
                                              3, 1, {style(1, "A"), style(2, "B")});
         TBuf rec = Head(126, 1, 0, 0, EmptyLim, int32_t(oldBody.size()), 0x8000, 0);
         Append(rec, oldBody);

@@ -95,7 +95,9 @@ class Generator(unittest.TestCase):
                 ("array L types Nope\n", "no type Nope"),
                 ("class A types\nmember a\n", "a member row needs 2 fields"),
                 ("array L types\n", "a array row needs 3 fields"),
-                ("include\n", "an include row needs the fragment's name")):
+                ("include\n", "an include row names one fragment"),
+                ("include a.txt b.txt\n", "an include row names one fragment"),
+                ("include ../f.txt\n", "an include row names one fragment")):
             with self.subTest(table=table):
                 rc, err, header, _ = generate(table)
                 self.assertNotEqual(rc, 0)
