@@ -116,8 +116,9 @@ std::string Ask(const TSqlAsk& ask, const std::string& prompt, const std::string
     return *answer;
 }
 
-// The parameter text t (the input after its ":"): its value from the list, from an earlier answer, or asked.
-std::string ParamValue(const std::string& t, const std::string& values, const TSqlAsk& ask,
+// The parameter text t (the input after its ":"): its value from the list, from an earlier answer, or asked;
+// nothing when the parameter stays as written.
+std::optional<std::string> ParamValue(const std::string& t, const std::string& values, const TSqlAsk& ask,
                        std::map<std::string, std::string>* asked) {
     const size_t eq = t.find('=');
     const std::string name = t.substr(0, eq);
@@ -130,6 +131,8 @@ std::string ParamValue(const std::string& t, const std::string& values, const TS
     if (asked)
         if (const auto it = asked->find(key); it != asked->end())
             return it->second;
+    if (ask.AsWritten)
+        return std::nullopt;
     const std::string answer =
         Ask(ask, "Zadejte " + name + (eq == std::string::npos ? "" : t.substr(eq + 1)), v ? v->substr(1) : "");
     if (asked)
@@ -147,50 +150,6 @@ std::string Bracket(const std::string& b, const std::string& sqlVfkDir) {
     if (const size_t c = dir.find(':'); c != std::string::npos)
         dir.insert(c, 1, ':');
     return b.substr(0, d1) + dir + b.substr(d2 + 1);
-}
-
-// Every occurrence of the declared parameter (":NAME", also when declared without its colon) outside quotes
-// and brackets by its answer, whose colons are no parameter markers. An empty answer of KU takes the
-// comparison before it along: " IS NOT NULL ".
-std::string ReplaceDeclared(std::string line, const std::string& declared, const std::string& answer) {
-    const std::string name = !declared.empty() && declared[0] == ':' ? declared : ":" + declared;
-    const bool allAreas = name == ":KU" && answer.empty();
-    std::string by = answer;
-    for (char& c : by)
-        if (c == ':')
-            c = NoParamColon;
-    size_t from = 0;
-    while (true) {
-        const std::string upper = UpperCaseUtf8(line);
-        size_t at = std::string::npos;
-        char quote = 0;
-        bool bracket = false;
-        for (size_t i = 0; i < line.size() && at == std::string::npos; ++i) {
-            const char c = line[i];
-            if (quote)
-                quote = c == quote ? 0 : quote;
-            else if (bracket)
-                bracket = c != ']';
-            else if (IsQuote(c))
-                quote = c;
-            else if (c == '[')
-                bracket = true;
-            else if (i >= from && upper.compare(i, name.size(), name) == 0 &&
-                     (i + name.size() >= line.size() || !IsParamChar(line[i + name.size()])))
-                at = i;
-        }
-        if (at == std::string::npos)
-            return line;
-        size_t begin = at;
-        std::string with = by;
-        if (allAreas)
-            if (const size_t eq = line.rfind('=', begin); eq != std::string::npos) {
-                begin = eq;
-                with = " IS NOT NULL ";
-            }
-        line.replace(begin, at + name.size() - begin, with);
-        from = begin + with.size();
-    }
 }
 
 struct TSqlDeclared {
@@ -277,8 +236,14 @@ void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk&
     std::string out;
     size_t mark = 0; // the ":" of the parameter, or the "[" of the bracket
     const auto put = [&](char c) { out += c == NoParamColon ? ':' : c; };
-    const auto substitute = [&](size_t endAt) {
-        out += ParamValue(text.substr(mark + 1, endAt - mark - 1), values, ask, asked);
+    // The parameter from its ":" to endAt; as written it ends at writtenEnd (a closing quote is part of it).
+    const auto substitute = [&](size_t endAt, size_t writtenEnd) {
+        const std::optional<std::string> v = ParamValue(text.substr(mark + 1, endAt - mark - 1), values, ask, asked);
+        if (!v)
+            for (size_t k = mark; k < writtenEnd; ++k)
+                put(text[k]);
+        else
+            out += *v;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -308,7 +273,7 @@ void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk&
             if (c == ':')
                 throw EConvertError("Chyba v definici parametru");
             if (std::string_view(" \t(),;").find(c) != std::string_view::npos) {
-                substitute(i);
+                substitute(i, i);
                 put(c);
                 state = TState::Normal;
             } else if (IsQuote(c)) {
@@ -317,10 +282,10 @@ void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk&
             break;
         case TState::NameQuote:
             if (IsQuote(c)) {
-                substitute(i);
+                substitute(i, i + 1);
                 state = TState::Normal;
             } else if (c == '(' || c == ',') {
-                substitute(i);
+                substitute(i, i);
                 put(c);
                 state = TState::Normal;
             }
@@ -335,7 +300,7 @@ void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk&
         }
     }
     if (state == TState::Name || state == TState::NameQuote)
-        substitute(text.size());
+        substitute(text.size(), text.size());
     text = std::move(out);
 }
 
@@ -349,27 +314,47 @@ void ShowAdoError(const TDbConnection* c, const std::function<void(const std::st
         show(AdoErrorText(c));
 }
 
-TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, const TSqlAsk& ask) {
-    TSqlText result;
+std::vector<std::string> BuildSqlLines(const std::string& text, const TSqlLineOptions& options) {
     std::vector<std::string> params, lines;
     for (const std::string& raw : SplitSqlList(StripFqbModel(text), '\n'))
-        lines.push_back(ParseSqlDirectives(raw, &params, options.HideDirectives ? &result.Hidden : nullptr));
-    // The declared parameters are asked before any line is built.
-    std::vector<TSqlDeclared> declared;
-    for (const std::string& p : params) {
-        declared.push_back(Declared(p));
-        AskDeclared(declared.back(), options, ask);
-    }
-    const std::string values = "KU=~" + options.KuCode;
-    std::map<std::string, std::string> asked;
-    for (std::string line : lines) {
-        if (line.empty())
-            continue;
-        for (const TSqlDeclared& d : declared)
-            line = ReplaceDeclared(line, d.Name, d.Answer);
-        ParseSqlParams(line, values, ask, options.SqlVfkDir, &asked);
+        if (std::string line = ParseSqlDirectives(raw, options.Declared ? &params : nullptr, options.Hidden);
+            !line.empty())
+            lines.push_back(std::move(line));
+    // The declared parameters are answered before any line is built; their answers are kept as if asked.
+    std::map<std::string, std::string> asked = options.Declared ? options.Declared(params) : decltype(asked)();
+    for (std::string& line : lines) {
+        if (options.DoubleColonIsText)
+            for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::", at + 1))
+                line.replace(at, 2, 1, NoParamColon);
+        ParseSqlParams(line, options.Values, options.Ask, options.SqlVfkDir, &asked);
         for (size_t at = line.find("::"); at != std::string::npos; at = line.find("::", at + 1))
             line.erase(at, 1);
+    }
+    return lines;
+}
+
+TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, const TSqlAsk& ask) {
+    // An empty answer of a declared KU takes the comparison before it along: " IS NOT NULL ".
+    constexpr char AllAreas = '\x06';
+    TSqlText result;
+    TSqlLineOptions lines{"KU=~" + options.KuCode, ask, options.SqlVfkDir,
+                          options.HideDirectives ? &result.Hidden : nullptr, false, {}};
+    lines.Declared = [&](const std::vector<std::string>& params) {
+        std::map<std::string, std::string> answers;
+        for (const std::string& p : params) {
+            TSqlDeclared d = Declared(p);
+            AskDeclared(d, options, ask);
+            const std::string name = UpperCaseUtf8(d.Name[0] == ':' ? d.Name.substr(1) : d.Name);
+            answers.emplace(name, name == "KU" && d.Answer.empty() ? std::string(1, AllAreas) : d.Answer);
+        }
+        return answers;
+    };
+    for (std::string& line : BuildSqlLines(text, lines)) {
+        for (size_t at = line.find(AllAreas); at != std::string::npos; at = line.find(AllAreas, at)) {
+            const size_t eq = line.rfind('=', at);
+            const size_t begin = eq == std::string::npos ? at : eq;
+            line.replace(begin, at + 1 - begin, " IS NOT NULL ");
+        }
         if (!result.Sql.empty())
             result.Sql += '\n';
         result.Sql += line;

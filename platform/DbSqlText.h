@@ -28,6 +28,8 @@ struct TSqlAsk {
     std::function<std::optional<std::string>(const std::string& prompt, const std::string& value)> Input;
     // A choice titled with the parameter, one button per label; the index chosen, below 0 when cancelled.
     std::function<int32_t(const std::string& title, const std::vector<std::string>& labels)> Choice;
+    // A parameter without a value or an earlier answer stays as written; nothing is asked.
+    bool AsWritten = false;
 };
 
 struct TSqlTextOptions {
@@ -68,6 +70,21 @@ class TDbConnection;
 // holds none (or there is none).
 std::string AdoErrorText(const TDbConnection* c);
 void ShowAdoError(const TDbConnection* c, const std::function<void(const std::string&)>& show);
+
+struct TSqlLineOptions {
+    std::string Values;                         // ParseSqlParams' value list
+    TSqlAsk Ask;                                // how a parameter without a value is answered
+    std::string SqlVfkDir;                      // for "[$SQLVFK$…]"
+    std::vector<std::string>* Hidden = nullptr; // where "--%skryj" names go; not read when none
+    bool DoubleColonIsText = false;             // "::" written in a line is a colon, never a parameter
+    // Given the declared parameters of all lines before any line is substituted; answers by upper-cased name.
+    std::function<std::map<std::string, std::string>(const std::vector<std::string>& params)> Declared;
+};
+
+// The statement lines of an editor text: the query builder's model removed, each line's directives read
+// (ParseSqlDirectives), empty lines left out, the parameters substituted (ParseSqlParams, one answer per name
+// across all lines) and every "::" then written as ":".
+std::vector<std::string> BuildSqlLines(const std::string& text, const TSqlLineOptions& options);
 
 // The query of the editor text: the directives of every line, the declared parameters asked first (a choice
 // with its dialog), their answers put in, then the inline parameters, and "::" as ":".

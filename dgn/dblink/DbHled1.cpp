@@ -10,7 +10,7 @@
 #include "foundation/DSysUtil_Files.h"  // DirSqlVfk
 #include "foundation/DbfUtil.h"         // TestPolozekDataSet
 #include "platform/Db.h"                // QuoteDbName
-#include "platform/DbSqlText.h"         // StripFqbModel, ParseSqlDirectives
+#include "platform/DbSqlText.h"         // BuildSqlLines
 #include "platform/Utf8.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -64,33 +64,23 @@ std::string TDbHled1::TableQuery() const {
     return "SELECT * FROM \"" + platform::UpperCaseUtf8(FDm.TableName()) + "\"";
 }
 
-std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines, const std::string& caption,
-                                              const platform::TSqlAsk& ask) const {
-    return PrepareDbHledSql(lines, caption, FLink.HideColN, ask);
+std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines,
+                                              const std::string& caption) const {
+    return PrepareDbHledSql(lines, caption, FLink.HideColN);
 }
 
 std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
-                                          std::vector<std::string>& hidden, const platform::TSqlAsk& ask) {
+                                          std::vector<std::string>& hidden) {
     std::string all;
     for (const std::string& l : lines)
         all += l + "\n";
-    // The visual query builder's model block, which stored queries may carry, is no SQL.
-    all = platform::StripFqbModel(all);
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (from < all.size()) {
-        const size_t nl = all.find('\n', from);
-        const std::string line = all.substr(from, nl - from);
-        from = nl == std::string::npos ? all.size() : nl + 1;
-        std::string s = platform::ParseSqlDirectives(line, nullptr, &hidden);
-        if (s.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        platform::ParseSqlParams(s, "$TABLENAME=" + platform::QuoteDbName(caption), ask, DirSqlVfk());
-        for (size_t at = s.find("::"); at != std::string::npos; at = s.find("::", at + 1))
-            s.erase(at, 1);
-        out.push_back(s);
-    }
-    return out;
+    platform::TSqlLineOptions o;
+    o.Values = "$TABLENAME=" + platform::QuoteDbName(caption);
+    o.Ask.AsWritten = true;
+    o.SqlVfkDir = DirSqlVfk();
+    o.Hidden = &hidden;
+    o.DoubleColonIsText = true;
+    return platform::BuildSqlLines(all, o);
 }
 
 bool TDbHled1::HasLinkColumn() const {

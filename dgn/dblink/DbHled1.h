@@ -7,7 +7,6 @@
 #include "cadastre/window/EnHledAdo.h"     // TKnWindowFilter
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/SIGLIB.h"          // TDPoint, TDRect
-#include "platform/DbSqlText.h"         // TSqlAsk
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +22,10 @@ class TGdsComplexElem;
 struct TDbLinkRec;
 
 // The editor's lines as the database search windows run them: the query builder's model block removed,
-// directive comments taken (their hidden columns into hidden), the parameters substituted with
-// ":$TABLENAME" as the caption quoted as a name (others asked through ask), "::" as ":". Empty lines are
-// left out.
+// directive comments taken (their hidden columns into hidden), "::" as ":", ":$TABLENAME" as the caption
+// quoted as a name; other parameters stay as written. Empty lines are left out.
 std::vector<std::string> PrepareDbHledSql(const std::vector<std::string>& lines, const std::string& caption,
-                                          std::vector<std::string>& hidden, const platform::TSqlAsk& ask);
+                                          std::vector<std::string>& hidden);
 
 class TDbHled1 {
 public:
@@ -42,8 +40,7 @@ public:
     // The editor's query of the current table, "SELECT * FROM \"TABLE\""; empty when the table has no name.
     std::string TableQuery() const;
     // PrepareDbHledSql into the link's hidden columns.
-    std::vector<std::string> PrepareSql(const std::vector<std::string>& lines, const std::string& caption,
-                                        const platform::TSqlAsk& ask) const;
+    std::vector<std::string> PrepareSql(const std::vector<std::string>& lines, const std::string& caption) const;
 
     struct TFilters {
         bool Okno = false;      // "Okno" enabled and ticked

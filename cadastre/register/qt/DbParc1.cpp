@@ -19,7 +19,6 @@
 #include "printing/DataSetManager.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
-#include "shell/ShellDialogs.h" // ShellSqlAsk
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_CMD_LYXEDIT
@@ -376,7 +375,6 @@ void TFDbParc1::SpustitSql() {
     ResultActions(false);
     Search.Next = false;
     LabHled->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines;
     for (const QString& l : SqlEdit->toPlainText().split('\n'))
         lines.push_back(l.toStdString());
@@ -390,11 +388,16 @@ void TFDbParc1::SpustitSql() {
     Data.Lim = Okno.Lim;
     Data.Fenc = Okno.Fenc;
     FLink.HideColN.clear();
+    bool waiting = false; // the text is built before the wait cursor: its failure is no wait
     try {
-        Data.Spustit(PrepareDbHledSql(lines, windowTitle().toStdString(), FLink.HideColN, ShellSqlAsk()), sw);
+        const std::vector<std::string> sql = PrepareDbHledSql(lines, windowTitle().toStdString(), FLink.HideColN);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+        Data.Spustit(sql, sw);
     } catch (const std::exception& e) {
         Data.TbHl.Close();
-        QApplication::restoreOverrideCursor();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
         FModel3->Refresh();
         RefreshButtons();
         ShowError(e.what());

@@ -15,7 +15,6 @@
 #include "printing/DataSetManager.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainSettings
-#include "shell/ShellDialogs.h" // ShellSqlAsk
 
 #include <QApplication>
 #include <QCheckBox>
@@ -315,7 +314,6 @@ void TFDbHled1::SpustitSql() {
     ResultActions(false);
     Search.Next = false;
     LabHled->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines;
     for (const QString& l : SqlEdit->toPlainText().split('\n'))
         lines.push_back(l.toStdString());
@@ -324,11 +322,16 @@ void TFDbHled1::SpustitSql() {
     f.OknoPlus = Plus(TBvyberOkno);
     f.Vyber = CBxSelObj->isChecked();
     f.VyberPlus = Plus(TbVyberSel);
+    bool waiting = false; // the text is built before the wait cursor: its failure is no wait
     try {
-        Hled.Run(Hled.PrepareSql(lines, windowTitle().toStdString(), ShellSqlAsk()), f);
+        const std::vector<std::string> sql = Hled.PrepareSql(lines, windowTitle().toStdString());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+        Hled.Run(sql, f);
     } catch (const std::exception& e) {
         Dm1.TbHl.Close();
-        QApplication::restoreOverrideCursor();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
         FModel->Refresh();
         RefreshButtons();
         ShowError(e.what());

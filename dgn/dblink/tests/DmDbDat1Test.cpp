@@ -1,5 +1,6 @@
 #include "dgn/dblink/DmDbDat1.h"
 
+#include "dgn/dblink/DbHled1.h"
 #include "dgn/dblink/DgnDbLnk.h"
 #include "dgn/dblink/tests/DbLinkFixture.h"
 #include "platform/Db.h"
@@ -12,6 +13,28 @@ namespace tarvo {
 namespace {
 
 using test::DbLinkTest;
+
+// The search windows' text: only the table's name is a parameter, the others stay as written.
+TEST(DbHledSql, OnlyTheTableNameIsSubstituted) {
+    struct Case {
+        const char* Line;
+        const char* Sql;
+    };
+    const Case cases[] = {
+        {"SELECT x::y FROM T", "SELECT x:y FROM T"},
+        {"SELECT * FROM T WHERE A = :A AND B IN (:b, :C=mm)", "SELECT * FROM T WHERE A = :A AND B IN (:b, :C=mm)"},
+        {"SELECT * FROM :$TABLENAME WHERE X = :A=\"mm\"", "SELECT * FROM \"Par\"\"cely\" WHERE X = :A=\"mm\""},
+        {"SELECT '12::30' FROM :$tablename", "SELECT '12:30' FROM \"Par\"\"cely\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> hidden;
+        EXPECT_EQ(PrepareDbHledSql({c.Line}, "Par\"cely", hidden), std::vector<std::string>{c.Sql}) << c.Line;
+    }
+    std::vector<std::string> hidden;
+    EXPECT_EQ(PrepareDbHledSql({"SELECT A, B -- %skryj B", "", "/*_FQBMODEL", ":X", "_FQBEND*/FROM T"}, "T", hidden),
+              (std::vector<std::string>{"SELECT A, B", "FROM T"}));
+    EXPECT_EQ(hidden, std::vector<std::string>{"B"});
+}
 
 std::vector<std::string> Columns(const TDmDgn1& dm) {
     std::vector<std::string> v;
