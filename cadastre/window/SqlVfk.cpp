@@ -166,17 +166,14 @@ bool TSqlVfk::Spustit(const std::string& text, const platform::TSqlAsk& ask, con
     Hidden = query.Hidden;
     if (query.Sql.empty())
         return false;
+    // A connection kept from an earlier database holds an error of its own: none of this run.
     if (!FDm.IsOpened())
-        throw platform::EDbError(platform::AdoErrorText(FDb.get()));
+        throw platform::EDbError("Chyba v SQL !");
     OpenConnection();
     platform::TUserSqlQuery q;
     q.Connection = FDb.get();
     q.SQL = query.Sql;
-    try {
-        q.Open();
-    } catch (const platform::EDbError& e) {
-        throw platform::EDbError(e.Message().empty() ? platform::AdoErrorText(FDb.get()) : e.Message());
-    }
+    q.Open();
     if (!q.Active())
         return false;
 

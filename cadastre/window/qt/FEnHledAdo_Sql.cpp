@@ -587,10 +587,11 @@ bool TFEnHledAdo::SpustitSql() {
     try {
         ran = FSql->Spustit(FrSqlEdit1->Text(), ask, sw, drawing ? &*drawing : nullptr);
     } catch (const std::exception& e) {
-        if (*e.what() && FHost.Message)
-            FHost.Message(e.what());
-        else
+        // An error without text is the connection's, read right after the call that failed.
+        if (!*e.what())
             platform::ShowAdoError(FSql->Connection(), FHost.Message);
+        else if (FHost.Message)
+            FHost.Message(e.what());
     }
     if (FSql->HasResult())
         DBGrid6->SetDataSet(&FDm1->TbHl);

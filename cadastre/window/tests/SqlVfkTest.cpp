@@ -82,6 +82,18 @@ TEST_F(SqlVfkExportVse, TheAreaParameterAndItsEmptyAnswerOverAllAreas) {
     EXPECT_EQ(sql.CountText(), "SQL=???");
 }
 
+TEST_F(SqlVfkExportVse, AClosedDatabaseShowsNoErrorOfAnEarlierQuery) {
+    EXPECT_THROW(Run("SELECT * FROM NIC"), platform::EDbError);
+    dm.OpenDb(platform::ExtractFileDir(dm.FileName()) + "/chybi.sqlite");
+    ASSERT_FALSE(dm.IsOpened());
+    try {
+        Run("SELECT 1");
+        ADD_FAILURE() << "ran";
+    } catch (const platform::EDbError& e) {
+        EXPECT_STREQ(e.what(), "Chyba v SQL !");
+    }
+}
+
 TEST_F(SqlVfkExportVse, WritingAttachingAndSecondStatementsAreRefused) {
     ExpectUserSqlBypassesRefused(
         "PAR", platform::ExtractFileDir(dm.FileName()),
