@@ -61,7 +61,7 @@ std::string TDbHled1::VyberCaption() const {
 std::string TDbHled1::TableQuery() const {
     if (FDm.TableName().empty())
         return {};
-    return "SELECT * FROM \"" + platform::UpperCaseUtf8(FDm.TableName()) + "\"";
+    return "SELECT * FROM " + platform::QuoteDbName(platform::UpperCaseUtf8(FDm.TableName()));
 }
 
 std::vector<std::string> TDbHled1::PrepareSql(const std::vector<std::string>& lines,

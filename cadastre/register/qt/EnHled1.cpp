@@ -21,6 +21,7 @@
 #include "printing/DataSetManager.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/DataSetText.h"
+#include "platform/Db.h" // QuoteDbName
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_CMD_LYXEDIT
 #include "workdrawing/DWorkGds_Windows.h" // WorkNewWindow
@@ -888,7 +889,7 @@ void TFEnHled1::showEvent(QShowEvent* event) {
             FillBoxes();
             ChangePorCis(DM1);
         }
-        SqlEdit->setPlainText(QString::fromStdString("SELECT * FROM " + DM1.PaTableName()));
+        SqlEdit->setPlainText(QString::fromStdString("SELECT * FROM " + platform::QuoteDbName(DM1.PaTableName())));
         PageControl1->setCurrentIndex(0);
         ShowPage(0);
         TMainPom* pom = MainPomPtr();

@@ -96,6 +96,9 @@ TEST_F(EnHled1Test, QueryTextRulesAndRefusedStatements) {
     EXPECT_EQ(Column("T"), std::vector<std::string>(5, "12:30"));
     EXPECT_EQ(Column("PARCIS"), (std::vector<std::string>{"3", "7", "12", "12", "12"}));
 
+    // The window's first query names the table quoted.
+    ASSERT_TRUE(RunEnSql(dm, PrepareSqlLines("SELECT * FROM " + platform::QuoteDbName(dm.PaTableName()), hidden)));
+    EXPECT_EQ(dm.TbHl.RecordCount(), 5);
     EXPECT_TRUE(PrepareSqlLines("-- a\n   \n-- b", hidden).empty());
     EXPECT_FALSE(RunEnSql(dm, {})) << "nothing to run";
     EXPECT_EQ(dm.TbHl.RecordCount(), 5) << "the result stays";
