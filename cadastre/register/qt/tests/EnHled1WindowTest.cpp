@@ -149,7 +149,7 @@ TEST_F(EnHled1WindowTest, AnOwnersParcelsAreListedFromTheirTitleDeeds) {
 TEST_F(EnHled1WindowTest, QueriesAndTheValuationOverviewFillTheResult) {
     TFEnHled1& w = Open();
     w.PageControl1->setCurrentIndex(5);
-    EXPECT_EQ(w.SqlEdit->toPlainText(), "SELECT * FROM NYSPA007");
+    EXPECT_EQ(w.SqlEdit->toPlainText(), "SELECT * FROM \"NYSPA007\"");
     w.SqlEdit->setPlainText("SELECT PARCIS, VYMERA FROM NYSPA007 WHERE PARCIS = 12 -- HIDE: vymera");
     w.SpustitSql();
     EXPECT_EQ(w.PanDole->text(), "3");
