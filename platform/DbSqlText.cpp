@@ -134,7 +134,7 @@ std::optional<std::string> ParamValue(const std::string& t, const std::string& v
     if (ask.AsWritten)
         return std::nullopt;
     const std::string answer =
-        Ask(ask, "Zadejte " + name + (eq == std::string::npos ? "" : t.substr(eq + 1)), v ? v->substr(1) : "");
+        Ask(ask, name + (eq == std::string::npos ? "" : t.substr(eq + 1)), v ? v->substr(1) : "");
     if (asked)
         asked->emplace(key, answer);
     return answer;
@@ -177,7 +177,7 @@ TSqlDeclared Declared(const std::string& param) {
 
 void AskDeclared(TSqlDeclared& d, const TSqlTextOptions& options, const TSqlAsk& ask) {
     if (!d.Choice) {
-        d.Answer = Ask(ask, "Zadejte " + d.Name, d.Name == ":KU" || d.Name == "KU" ? options.KuCode : "");
+        d.Answer = Ask(ask, d.Name, d.Name == ":KU" || d.Name == "KU" ? options.KuCode : "");
         return;
     }
     if (d.Items.empty())
@@ -302,6 +302,20 @@ void ParseSqlParams(std::string& text, const std::string& values, const TSqlAsk&
     if (state == TState::Name || state == TState::NameQuote)
         substitute(text.size(), text.size());
     text = std::move(out);
+}
+
+TSqlAsk SqlInputAsk(std::function<bool(const std::string&, const std::string&, std::string&)> inputQuery,
+                    std::function<int32_t(const std::string&, const std::vector<std::string>&)> choice) {
+    TSqlAsk ask;
+    ask.Input = [inputQuery = std::move(inputQuery)](const std::string& prompt,
+                                                     const std::string& value) -> std::optional<std::string> {
+        std::string answer = value;
+        if (!inputQuery || !inputQuery("Zadejte ", prompt, answer))
+            return std::nullopt;
+        return answer;
+    };
+    ask.Choice = std::move(choice);
+    return ask;
 }
 
 std::string AdoErrorText(const TDbConnection* c) {

@@ -24,13 +24,18 @@ public:
 
 // The dialogs that ask for the answers.
 struct TSqlAsk {
-    // An input box with the prompt, prefilled; nothing when cancelled.
+    // An input box for the parameter (the prompt: its name and hint), prefilled; nothing when cancelled.
     std::function<std::optional<std::string>(const std::string& prompt, const std::string& value)> Input;
     // A choice titled with the parameter, one button per label; the index chosen, below 0 when cancelled.
     std::function<int32_t(const std::string& title, const std::vector<std::string>& labels)> Choice;
     // A parameter without a value or an earlier answer stays as written; nothing is asked.
     bool AsWritten = false;
 };
+
+// The asker over the program's input query (caption, prompt, answer in and out; false when cancelled): captioned
+// "Zadejte ", prompting the parameter; choices through choice.
+TSqlAsk SqlInputAsk(std::function<bool(const std::string& caption, const std::string& prompt, std::string& answer)> inputQuery,
+                    std::function<int32_t(const std::string& title, const std::vector<std::string>& labels)> choice = {});
 
 struct TSqlTextOptions {
     std::string KuCode;          // the default answer of KU
@@ -55,8 +60,8 @@ std::string ParseSqlDirectives(const std::string& line, std::vector<std::string>
                                std::vector<std::string>* hidden);
 
 // Every parameter ":NAME" (or ":NAME=hint") of the text replaced by its value: from values ("NAME=VALUE"
-// items separated by ";", names ignoring case; a value "~x" only proposes x) or asked with the prompt
-// "Zadejte " and the name with its hint. A ":" inside a string literal is no parameter; the character 5
+// items separated by ";", names ignoring case; a value "~x" only proposes x) or asked with the name and its
+// hint as the prompt. A ":" inside a string literal is no parameter; the character 5
 // stands for a colon that is none. In "[…]" a "$SQLVFK$" becomes sqlVfkDir with its first colon doubled.
 // Answers asked once are kept in asked (by upper-cased name) when it is given. Raises EConvertError
 // "Chyba v definici parametru" for a colon inside a parameter or one that starts no name, ESqlCancelled

@@ -52,17 +52,6 @@ int32_t OpenDgnShellPrepsat(const std::string& fileName) {
     return ShellDialogs().DotazPrepsat(fileName);
 }
 
-platform::TSqlAsk ShellSqlAsk() {
-    platform::TSqlAsk ask;
-    ask.Input = [](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-        std::string answer = value;
-        if (!ShellDialogs().InputQuery("SQL", prompt, answer))
-            return std::nullopt;
-        return answer;
-    };
-    return ask;
-}
-
 bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text) {
     return ShellDialogs().MessageDlg(owner, title, text, TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
 }

@@ -122,9 +122,6 @@ std::optional<std::string> OpenDgnShellSeed(QWidget* owner, const std::string& t
 int32_t OpenDgnShellPrepsat(const std::string& fileName);
 bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
 
-// The parameters of the user's SQL asked in the bound input box captioned "SQL".
-platform::TSqlAsk ShellSqlAsk();
-
 // A text file saved through the save dialog of spec and the file-exists prompt: overwritten (or new) or
 // appended to as the prompt answers, the dialog shown again for another name; write fills it. The name
 // written, none when the dialog is cancelled.

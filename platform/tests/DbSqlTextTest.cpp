@@ -8,31 +8,33 @@ using namespace tarvo::platform;
 
 namespace {
 
-// Answers the dialogs from lists and records what they asked.
+// Answers the dialogs from lists and records what they asked ("caption" + "prompt|value").
 struct TAnswers {
     std::vector<std::optional<std::string>> Inputs;
     std::vector<int32_t> Choices;
     std::vector<std::string> Prompts; // "prompt|value" of the inputs, "?title" of the choices
     TSqlAsk Ask() {
-        return {[this](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-                    Prompts.push_back(prompt + "|" + value);
-                    if (Inputs.empty())
-                        return std::nullopt;
-                    auto a = Inputs.front();
+        return SqlInputAsk(
+            [this](const std::string& caption, const std::string& prompt, std::string& value) {
+                Prompts.push_back(caption + prompt + "|" + value);
+                const bool given = !Inputs.empty() && Inputs.front();
+                if (given)
+                    value = *Inputs.front();
+                if (!Inputs.empty())
                     Inputs.erase(Inputs.begin());
-                    return a;
-                },
-                [this](const std::string& title, const std::vector<std::string>& labels) {
-                    std::string p = "?" + title;
-                    for (const std::string& l : labels)
-                        p += "|" + l;
-                    Prompts.push_back(p);
-                    if (Choices.empty())
-                        return -1;
-                    const int32_t c = Choices.front();
-                    Choices.erase(Choices.begin());
-                    return c;
-                }};
+                return given;
+            },
+            [this](const std::string& title, const std::vector<std::string>& labels) {
+                std::string p = "?" + title;
+                for (const std::string& l : labels)
+                    p += "|" + l;
+                Prompts.push_back(p);
+                if (Choices.empty())
+                    return -1;
+                const int32_t c = Choices.front();
+                Choices.erase(Choices.begin());
+                return c;
+            });
     }
 };
 

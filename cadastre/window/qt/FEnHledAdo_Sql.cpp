@@ -573,16 +573,13 @@ bool TFEnHledAdo::SpustitSql() {
             return keys;
         };
     }
-    platform::TSqlAsk ask;
-    ask.Input = [this](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-        std::string answer = value;
-        if (!FHost.InputQuery || !FHost.InputQuery("SQL", prompt, answer))
-            return std::nullopt;
-        return answer;
-    };
-    ask.Choice = [this](const std::string& title, const std::vector<std::string>& labels) {
-        return FHost.Choice ? FHost.Choice(title, labels) : -1;
-    };
+    const platform::TSqlAsk ask = platform::SqlInputAsk(
+        [this](const std::string& caption, const std::string& prompt, std::string& answer) {
+            return FHost.InputQuery && FHost.InputQuery(caption, prompt, answer);
+        },
+        [this](const std::string& title, const std::vector<std::string>& labels) {
+            return FHost.Choice ? FHost.Choice(title, labels) : -1;
+        });
     bool ran = false;
     try {
         ran = FSql->Spustit(FrSqlEdit1->Text(), ask, sw, drawing ? &*drawing : nullptr);

@@ -41,16 +41,16 @@ protected:
     // Runs the text answering every input box with the answers in turn.
     bool Run(const std::string& text, std::vector<std::string> answers = {}, const TSqlVfkSwitches& sw = {},
              const TSqlVfkDrawing* drawing = nullptr) {
-        platform::TSqlAsk ask{
-            [&](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-                prompts.push_back(prompt + "|" + value);
+        const platform::TSqlAsk ask = platform::SqlInputAsk(
+            [&](const std::string& caption, const std::string& prompt, std::string& value) {
+                prompts.push_back(caption + prompt + "|" + value);
                 if (answers.empty())
-                    return std::nullopt;
-                std::string a = answers.front();
+                    return false;
+                value = answers.front();
                 answers.erase(answers.begin());
-                return a;
+                return true;
             },
-            [](const std::string&, const std::vector<std::string>&) { return -1; }};
+            [](const std::string&, const std::vector<std::string>&) { return -1; });
         return sql.Spustit(text, ask, sw, drawing);
     }
     std::vector<std::string> Column(const char* name) {
@@ -232,7 +232,7 @@ TEST_F(SqlVfkExportVse, TheSharedStoredQueriesRunOnTheSample) {
     for (const std::string& c : captions) {
         platform::TSqlAsk ask{
             [](const std::string& prompt, const std::string& value) -> std::optional<std::string> {
-                return prompt == "Zadejte :LV" ? "32" : value;
+                return prompt == ":LV" ? "32" : value;
             },
             [](const std::string&, const std::vector<std::string>&) { return 0; }};
         ASSERT_TRUE(sql.Spustit(LoadSqlFile(std::string(TARVO_SQLVFK) + "/" + c + ".sql"), ask, {}, nullptr))

@@ -111,8 +111,8 @@ protected:
             Titles.push_back(d.Title);
             return SaveAs;
         };
-        h.InputQuery = [this](const std::string&, const std::string& prompt, std::string& value) {
-            Prompts.push_back(prompt + "|" + value);
+        h.InputQuery = [this](const std::string& caption, const std::string& prompt, std::string& value) {
+            Prompts.push_back(caption + prompt + "|" + value);
             return true;
         };
         w = std::make_unique<TFEnHledAdo>(h);
