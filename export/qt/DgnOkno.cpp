@@ -61,7 +61,8 @@ void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*&
     form.addRow(cel, radek);
     QLineEdit* edit = JmCel;
     QObject::connect(vyber, &QPushButton::clicked, edit, [edit] {
-        if (const std::optional<std::string> f = ChooseCellLibrary("Knihovna buněk", edit->text().toStdString()))
+        if (const std::optional<std::string> f = ChooseCellLibrary("Knihovna buněk", edit->text().toStdString(), {},
+                                                                   {"Knihovna buněk (*.cel)|*.cel", "cel"}))
             edit->setText(QString::fromStdString(*f));
     });
     edLibScale = new QSpinBox(&okno);

@@ -138,9 +138,9 @@ TFSelCell* ReloadCellLibrary(const std::string& lib) {
 }
 
 std::optional<std::string> ChooseCellLibrary(const std::string& title, const std::string& current,
-                                             const std::string& dir) {
-    TFileDialogSpec spec{title, QtFilter("Knihovna buněk (*. CEL)|*.cel|*.*|*.*"),
-                         current.empty() ? dir : platform::ExtractFilePath(current), current, "CEL"};
+                                             const std::string& dir, const TCellLibraryFilter& filter) {
+    TFileDialogSpec spec{title, QtFilter(filter.Filter), current.empty() ? dir : platform::ExtractFilePath(current),
+                         current, filter.DefaultExt};
     const std::optional<std::string> f = ShellDialogs().OpenFileName(spec);
     if (!f || f->empty() || !platform::FileExists(*f))
         return std::nullopt;

@@ -47,9 +47,15 @@ void ShowCellLibrary(QWidget* Owner, const std::string& lib);
 // An open picker reloaded on the library when its file exists; a file that is not a library is told. The
 // picker when it took the library, else none.
 TFSelCell* ReloadCellLibrary(const std::string& lib);
-// The cell library chosen in the open dialog of the title ("Knihovna buněk (*. CEL)", default extension
-// "CEL"): an existing file, starting from current or, without one, in the folder dir; none when cancelled.
+// The open dialog's filter (as "text|mask|…") and default extension of a cell library.
+struct TCellLibraryFilter {
+    std::string Filter = "Knihovna buněk (*. CEL)|*.cel|*.*|*.*";
+    std::string DefaultExt = "CEL";
+};
+
+// The cell library chosen in the open dialog of the title: an existing file, starting from current or, without
+// one, in the folder dir; none when cancelled.
 std::optional<std::string> ChooseCellLibrary(const std::string& title, const std::string& current,
-                                             const std::string& dir = {});
+                                             const std::string& dir = {}, const TCellLibraryFilter& filter = {});
 
 } // namespace tarvo

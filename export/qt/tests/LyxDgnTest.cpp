@@ -94,6 +94,9 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     Shell.OpenNames = {cel};
     w.findChild<QPushButton*>("JmCelVyber")->click();
     EXPECT_EQ(w.JmCel->text().toStdString(), cel);
+    ASSERT_FALSE(Shell.OpenSpecs.empty());
+    EXPECT_EQ(Shell.OpenSpecs.back().Filter, "Knihovna buněk (*.cel) (*.cel)");
+    EXPECT_EQ(Shell.OpenSpecs.back().DefaultExt, "cel");
 }
 
 // A seed that is no design file: the export fails after the dialog made the file. The error is told once
