@@ -9,7 +9,8 @@
 #include "areas/qt/UkazPrvek.h"
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "display/DgData.h"            // GDM_GDSCLOSED
-#include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "display/ChybyKrok.h"         // NicNaMape
+#include "display/DisplayMsg.h"        // GDM_SHOWELEMLIST
 #include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "display/SezElem.h"           // SezElemList
 #include "platform/Db.h"
@@ -575,7 +576,7 @@ void TFTestKN1::KlikGridu(int Row, int Kind) {
         if (t.ind != -1)
             UkazPrvek(t.ind);
         else
-            bus.Send(bus.MainWindow(), GDM_POINTAT, 1);
+            TChybyKrok::NicNaMape();
         return;
     }
     // A number of this drawing goes only into this drawing, while it is the one under edit.

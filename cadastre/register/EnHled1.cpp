@@ -4,7 +4,7 @@
 #include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgData.h"
 #include "display/DgData_DbList.h" // TDbLinkRec, TDbSelRec1A
-#include "display/DisplayMsg.h"   // GDM_POINTAT
+#include "display/ChybyKrok.h"    // UkazNaMape
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DbfUtil.h" // TestPolozekDataSet
@@ -369,9 +369,7 @@ bool EnZobraz(const TDmEn2& dm, TGDSource& gds, bool ownFormat, TObjSelect& Osel
     Osel.Source = gds.GdsHandle();
     Osel.Data.IDO4 = id.DbLink4;
     Osel.Data.P[0] = el.Centr;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, Osel);
+    TChybyKrok::UkazNaMape(Osel);
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgContext.h"
 #include "display/DgElem.h"            // GDM_FENCESET, GDM_FENCECHANGED, TGdsComplexElem
-#include "display/DisplayMsg.h"        // GDM_POINTAT, GDM_SHOWELEMLIST
+#include "display/ChybyKrok.h"         // UkazNaMape
+#include "display/DisplayMsg.h"        // GDM_SHOWELEMLIST
 #include "display/SezElem.h"           // SezElemRadius, SezElemList
 #include "display/GdsPm.h"             // TGDSpom
 #include "foundation/DStream_TxFile.h" // WriteTextFile
@@ -741,7 +742,7 @@ void TFVybParCis::ShowEntry(int32_t row) {
     Osel.Data.P[0] = s->Centr;
     Osel.Data.P[1] = UndefDPoint;
     Osel.Data.KK = {8, 8};
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, Osel);
+    TChybyKrok::UkazNaMape(Osel);
 }
 
 bool TFVybParCis::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DGBroker.h"   // GDM_SELCLEARED
+#include "display/ChybyKrok.h"  // UkazNaMape
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Text.h" // FormatXYText
@@ -360,6 +361,7 @@ void TFDbHled1::RefreshButtons() {
     fnPopisyQYD->setVisible(false); // labels are the parcel window's, nothing here
 }
 
+// Both cases are posted: a hidden arrow must not overtake the arrow of an earlier row still queued.
 void TFDbHled1::Zobraz() {
     platform::TMessageBus& bus = platform::MessageBus();
     const int row = DBGrid3->currentIndex().isValid() ? DBGrid3->currentIndex().row() : 0;
@@ -378,8 +380,7 @@ void TFDbHled1::XY() {
     o.Data.P[0] = *p;
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = TKK2Rec{8, 0};
-    platform::TMessageBus& bus = platform::MessageBus();
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
+    TChybyKrok::UkazNaMape(o);
 }
 
 void TFDbHled1::VyberVeQyd() {
