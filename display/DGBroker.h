@@ -59,6 +59,7 @@ constexpr uint32_t GDM_GDSADDED = 1285; // posted to all forms, wParam 1 added /
 // Status values the broker itself interprets; modal inputs use others (3, 4, 5 keep events from
 // the main window; by the shell's convention 5 is accepted and 0 cancelled).
 constexpr uint16_t StatIdle = 0;
+constexpr uint16_t StatClosing = 8; // the input's figure is being closed (its polygon or the edit of an element)
 constexpr uint16_t StatDragging = 1;
 constexpr uint16_t StatDragEnding = 9999;
 constexpr uint16_t StatAborted = 0xFFFF; // ends every waiting input; POPStatus keeps it
@@ -155,7 +156,7 @@ public:
                                  int32_t WheelDelta);
     // The input ends: the state goes idle and a finish event (GDM_FINISH) comes in.
     void EndInput();
-    // EndInput when an input is waited for (any state but idle and 8, an edit being closed); false when
+    // EndInput when an input is waited for (any state but idle and closing); false when
     // nothing waited.
     bool EndPendingInput();
     // False when all levels are taken.

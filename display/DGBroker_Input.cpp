@@ -220,7 +220,7 @@ void TGDBroker::EndInput() {
 }
 
 bool TGDBroker::EndPendingInput() {
-    if (Status == StatIdle || Status == 8)
+    if (Status == StatIdle || Status == StatClosing)
         return false;
     EndInput();
     return true;

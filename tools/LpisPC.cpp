@@ -681,6 +681,7 @@ void TFLpisPC::BtnAreaClick(bool down) {
         return;
     TMainPom& pom = MainPom();
     if (!down) {
+        // The finish event without EndInput's reset to idle: the input that receives it keeps the broker's state.
         if (TGDBroker* b = FGDS->BRO())
             b->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         return;

@@ -376,6 +376,7 @@ void TFVlozCent::ConnectControls() {
     connect(BtnOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(BtnStorno, &QPushButton::clicked, this, [this] {
         if (FGDS && FGDS->BRO())
+            // The finish event without EndInput's reset to idle: the input that receives it keeps the broker's state.
             FGDS->BRO()->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
     });
 

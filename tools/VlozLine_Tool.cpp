@@ -31,7 +31,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr uint8_t LockDirection = 0x01, LockAuto = 0x02;
-constexpr uint16_t StatClosing = 7; // a closing variant was chosen
+constexpr uint16_t StatClosingChosen = 7; // a closing variant was chosen
 
 bool English() {
     return Disp().ShellSettings.English;
@@ -407,7 +407,7 @@ void TVlozLineTool::TakeBack() {
 
 // The closing the drawing finds for the outline: none, a correction by variant, or the user's choice.
 void TVlozLineTool::Close() {
-    if (MainPom().aC.Stat == StatClosing) {
+    if (MainPom().aC.Stat == StatClosingChosen) {
         G->Line_Uzavri();
         return;
     }

@@ -502,8 +502,8 @@ void TGdsPoly::Post() {
             r.EdObj.reset();
             G.XorMod = false;
             G.PosAtr1 = 0;
-            if (G.BRO() && G.BRO()->Status == 8)
-                G.BRO()->Status = 0;
+            if (G.BRO() && G.BRO()->Status == StatClosing)
+                G.BRO()->Status = StatIdle;
         }
     } end{*this, edIndex};
 
@@ -649,8 +649,8 @@ void TGdsPoly::Cancel() {
             RedrawElemMode_ID(r->St.ActObj->ElInd, 0, true);
             RedrawElemMode_ID(r->St.ActObj->ElInd, 0, false);
         }
-        if (BRO()->Status == 8)
-            BRO()->Status = 0;
+        if (BRO()->Status == StatClosing)
+            BRO()->Status = StatIdle;
     }
     PosAtr1 = 0;
 }

@@ -61,6 +61,7 @@ void TMereniPloch::Prepnuto(bool down) {
             if (mereni->Repos() && mereni->Repos()->EdObj)
                 mereni->Cancel();
             pom.Stop_TopoArea();
+            // The finish event without EndInput's reset to idle: the input that receives it keeps the broker's state.
             if (pom.GDB)
                 pom.GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         }

@@ -187,7 +187,7 @@ void TFLupa::BuildPopup() {
     add("pmRestart1", "Uložit", [this] { ViewEvent(GDM_ACCEPT); });
     add("pmUzavri", "Uzavři", [this] {
         if (TGDBroker* b = FGDV->BRO())
-            b->Status = 8;
+            b->Status = StatClosing;
         ViewEvent(GDM_CLOSEPOLY);
     });
     add("pmStorno", "Storno", [this] {

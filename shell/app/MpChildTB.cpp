@@ -514,7 +514,7 @@ void TMpChildF::CloseClick(uint16_t code) {
     TMainPom* pom = MainPomPtr();
     if (!pom || !GDV())
         return;
-    pom->GDB->Status = 8;
+    pom->GDB->Status = StatClosing;
     ViewEvent(code);
 }
 

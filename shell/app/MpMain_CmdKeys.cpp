@@ -15,8 +15,6 @@ using platform::TShiftState;
 
 namespace {
 
-constexpr uint16_t StatClosing = 8;
-
 // An event the broker gets from the keyboard, for a view or for none.
 void KeyEvent(uint16_t code, int32_t key, TShiftState shift, TGDView* v) {
     MainPom().GDB->RegisterMessage(code, key, 0, shift, platform::mbLeft, {}, v, 0);
