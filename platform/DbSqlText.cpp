@@ -348,7 +348,8 @@ std::vector<std::string> BuildSqlLines(const std::string& text, const TSqlLineOp
 }
 
 TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, const TSqlAsk& ask) {
-    // An empty answer of a declared KU takes the comparison before it along: " IS NOT NULL ".
+    // An empty answer of a declared KU takes an "=" right before it along: " IS NOT NULL ";
+    // elsewhere it stands as the empty answer.
     constexpr char AllAreas = '\x06';
     TSqlText result;
     TSqlLineOptions lines{"KU=~" + options.KuCode, ask, options.SqlVfkDir,
@@ -365,9 +366,12 @@ TSqlText BuildSqlText(const std::string& text, const TSqlTextOptions& options, c
     };
     for (std::string& line : BuildSqlLines(text, lines)) {
         for (size_t at = line.find(AllAreas); at != std::string::npos; at = line.find(AllAreas, at)) {
-            const size_t eq = line.rfind('=', at);
-            const size_t begin = eq == std::string::npos ? at : eq;
-            line.replace(begin, at + 1 - begin, " IS NOT NULL ");
+            // Only an "=" with nothing but blanks before the marker is the comparison to replace.
+            const size_t eq = at == 0 ? std::string::npos : line.find_last_not_of(" \t", at - 1);
+            if (eq != std::string::npos && line[eq] == '=')
+                line.replace(eq, at + 1 - eq, " IS NOT NULL ");
+            else
+                line.erase(at, 1);
         }
         if (!result.Sql.empty())
             result.Sql += '\n';

@@ -166,7 +166,6 @@ const char* SqliteType(const std::string& jetType) {
     return nullptr;
 }
 
-// A token that the statement is made of: no comment and no token emptied by the translation.
 // A bracketed name that is an absolute or drive path ("[/…", "[\\…", "[C:\\…", "[C:/…").
 bool IsBracketedPath(std::string_view body) {
     if (!body.empty() && body.front() == '[')
@@ -177,6 +176,7 @@ bool IsBracketedPath(std::string_view body) {
            (body[2] == '\\' || body[2] == '/');
 }
 
+// A token that the statement is made of: no comment and no token emptied by the translation.
 bool Significant(const TJetToken& k) {
     return !k.Body.empty() && k.Kind != TJetToken::Comment;
 }

@@ -82,7 +82,7 @@ int64_t PredcisliHdr(TReposHdrM1& h) {
     if (ReposGeneration(h.TypRepository) != tre_QY5)
         return int64_t(h.hdrM.ZpmzD.ku) * 10000 + h.hdrM.ZpmzD.nac;
     if (!MaSkcM(h)) {
-        h.SkcM.Zpmz = CisloZpmzHdr(h);
+        h.SkcM.Zpmz = h.hdrM.ZpmzD.nac;
         h.SkcM.Kat = h.KATUZE_KOD;
     }
     return int64_t(h.SkcM.Kat) * 100000 + h.SkcM.Zpmz;

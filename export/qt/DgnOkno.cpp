@@ -61,8 +61,9 @@ void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*&
     form.addRow(cel, radek);
     QLineEdit* edit = JmCel;
     QObject::connect(vyber, &QPushButton::clicked, edit, [edit] {
+        // The dialog matches its patterns regardless of case: *.CEL files are listed too.
         if (const std::optional<std::string> f = ChooseCellLibrary("Knihovna buněk", edit->text().toStdString(), {},
-                                                                   {"Knihovna buněk (*.cel)|*.cel", "cel"}))
+                                                                   {"Knihovna buněk|*.cel", "cel"}))
             edit->setText(QString::fromStdString(*f));
     });
     edLibScale = new QSpinBox(&okno);

@@ -334,10 +334,14 @@ void TFLyxCastiGP::Navrat() {
 }
 
 void TFLyxCastiGP::KonecVyberuRes() {
+    if (!FVyberRes)
+        return; // no choice is waiting for this answer
     TXyzObj0* l = Seznam();
     TGpDataObj* plan = FGds ? PlanGP(*FGds) : nullptr;
-    if (!l || !plan)
+    if (!l || !plan) {
+        Navrat(); // the window must not stay hidden
         return;
+    }
     plan->BodyResN.Clear();
     for (int32_t i = 0; i < l->GetCount(); ++i) {
         if (!l->GetSelectRow(i))

@@ -95,7 +95,7 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     w.findChild<QPushButton*>("JmCelVyber")->click();
     EXPECT_EQ(w.JmCel->text().toStdString(), cel);
     ASSERT_FALSE(Shell.OpenSpecs.empty());
-    EXPECT_EQ(Shell.OpenSpecs.back().Filter, "Knihovna buněk (*.cel) (*.cel)");
+    EXPECT_EQ(Shell.OpenSpecs.back().Filter, "Knihovna buněk (*.cel)");
     EXPECT_EQ(Shell.OpenSpecs.back().DefaultExt, "cel");
 }
 
