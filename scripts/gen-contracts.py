@@ -33,9 +33,10 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         name the program cannot take (begin, end, type, unit, name,
                                         rows) is taken with a trailing underscore, its XML name kept
                                         as its external name
-A member row after any row but a class row, an option a row does not take, a name or namespace that an
-annotation cannot carry (a double quote, a bracket or a comma in it), and a fragment included twice, are
-errors of the table, each told as "<table>:<line>: <what>".
+A member row after any row but a class row, an option a row does not take, a type, an operation's element
+or a namespace key that the table does not hold, a name or namespace that an annotation cannot carry (a
+double quote, a bracket or a comma in it), and a fragment included twice, are errors of the table, each
+told as "<table>:<line>: <what>".
 """
 import re
 import sys
@@ -108,9 +109,10 @@ class Module:
             elif kind == "ns":
                 self.ns[args[0]] = args[1]
             elif kind == "port":
-                self.port, self.port_ns = args
+                self.port, self.port_ns = args[:2]
+                self.port_where = where
             elif kind == "op":
-                self.ops.append(args)
+                self.ops.append((where, args))
             elif kind == "actions":
                 self.actions = args
             elif kind == "pattern":
@@ -151,13 +153,24 @@ class Module:
         self.check_types()
 
     def check_types(self):
-        """Every type a row refers to is built in or a row of the table."""
+        """Every type a row refers to is built in or a row of the table, an operation's elements are
+        classes of the table, and every namespace key is one of its ns rows."""
+        keys = [(self.port_ns, self.port_where)]
         for t in self.types:
             refs = [(t.get("item"), t["where"]), (t["base"], t["where"])]
             refs += [(m["type"], m["where"]) for m in t["members"]]
             for name, where in refs:
                 if name and name not in BUILTIN and name not in self.kinds:
                     fail(where, f"no type {name}")
+            keys += [(t["ns"], t["where"])] + [(m["ns"], m["where"]) for m in t["members"] if m["ns"]]
+        for where, (_, *elements) in self.ops:
+            for name in elements:
+                if self.kinds.get(name, {}).get("kind") not in ("class", "element"):
+                    fail(where, f"no element {name}")
+        for key, where in keys:
+            if key not in self.ns:
+                fail(where, f"no namespace {key}")
+        self.ops = [args for _, args in self.ops]
 
     @staticmethod
     def member(args, where):
@@ -208,6 +221,14 @@ class Module:
 
     # The header
 
+    @staticmethod
+    def own(n):
+        """The declarations every class has of its own, defined out of line: its destructor (which frees
+        every object member and list item), its factory and virtual constructor, its type information."""
+        return [f"    ~{n}() override;", "    static std::unique_ptr<soap::TRemotable> New();",
+                "    std::unique_ptr<soap::TRemotable> Create() const override;",
+                "    const soap::TTypeInfo& Info() const override;", "    static const soap::TTypeInfo& TypeInfo();"]
+
     def header(self):
         out = [f"// The contract of the office's service module {self.name}, written by scripts/gen-contracts.py from",
                f"// webviewing/contracts/{self.name}.txt. Do not edit.", "#pragma once", "",
@@ -225,14 +246,12 @@ class Module:
             k, n = t["kind"], t["name"]
             if k in ("decimal", "datetime"):
                 base = "soap::TXSDecimal" if k == "decimal" else "soap::TXSDateTime"
-                out += [f"class {n} : public soap::TRemotableOf<{n}, {base}> {{", "public:",
-                        "    static const soap::TTypeInfo& TypeInfo();", "};", ""]
+                out += [f"class {n} : public {base} {{", "public:"] + self.own(n) + ["};", ""]
             elif k in ("class", "element"):
-                base = f"soap::TRemotableOf<{n}, {t['base']}>" if t["base"] else f"soap::TRemotableOf<{n}>"
-                out += [f"class {n} : public {base} {{", "public:"]
+                out += [f"class {n} : public {t['base'] or 'soap::TRemotable'} {{", "public:"]
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
-                out.append("    static const soap::TTypeInfo& TypeInfo();")
+                out += self.own(n)
                 for m in t["members"]:
                     f = self.field(m["type"])
                     if "optional" in m["options"]:
@@ -252,104 +271,123 @@ class Module:
                 "void ResetRegistration();", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)
 
-    # The source
+    # The source: constant tables, walked by the SOAP layer's functions
+
+    def ref(self, type_name):
+        """The address of the function that gives a type's information."""
+        return "&" + self.info(type_name)[:-2]
 
     def annotation(self, m):
-        """The expression of the member's annotation; None when it needs none. The namespace is the
-        office base URI's at run time, followed by its path."""
+        """The annotation's fields of a member row (namespace index, ExtName, ArrayItemName); None when it
+        needs none."""
         what = m["where"]
-        pairs = []
-        if m["item"]:
-            pairs.append(("ArrayItemName", annotated(m["item"], what)))
-        if m["ns"]:
-            pairs.append(("Namespace", None))
-        if m["xml"]:
-            pairs.append(("ExtName", annotated(m["xml"], what)))
-        if not pairs:
+        if not (m["item"] or m["ns"] or m["xml"]):
             return None
-        text = "[" + ", ".join(f'{key}="{value if value is not None else chr(0)}"' for key, value in pairs) + "]"
-        if not m["ns"]:
-            return cstr(text)
-        before, after = text.split(chr(0))
-        uri = annotated(self.ns[m["ns"]], what)
-        if not self.uri(m["ns"]).startswith("base"):
-            return cstr(before + uri + after)
-        return f"{cstr(before)} + base + {cstr(uri + after)}"
+        ns = -1
+        if m["ns"]:
+            annotated(self.ns[m["ns"]], what)
+            ns = self.ns_index[m["ns"]]
+        ext = cstr(annotated(m["xml"], what)) if m["xml"] else "nullptr"
+        item = cstr(annotated(m["item"], what)) if m["item"] else "nullptr"
+        return ns, ext, item
+
+    def registrations(self):
+        """The rows of the start-up's type registrations, in order."""
+        rows = []
+        for t in self.types:
+            k, n = t["kind"], t["name"]
+            ns = self.ns_index[t["ns"]]
+            ext = cstr(t["xml"]) if t["xml"] else "nullptr"
+            if k in ("class", "element"):
+                rows.append(f"{{soap::TRegistrationRow::XSClass, {self.ref(n)}, {ns}, {cstr(n)}, {ext}, nullptr}}")
+                for m in t["members"]:
+                    a = self.annotation(m)
+                    if a:
+                        rows.append(f"{{soap::TRegistrationRow::MemberName, {self.ref(n)}, {a[0]}, "
+                                    f"{cstr(m['name'])}, {a[1]}, {a[2]}}}")
+                if t["literal"]:
+                    rows.append(f"{{soap::TRegistrationRow::LiteralPart, {self.ref(n)}, -1, nullptr, nullptr, nullptr}}")
+            else:
+                rows.append(f"{{soap::TRegistrationRow::XSInfo, {self.ref(n)}, {ns}, {cstr(n)}, {ext}, nullptr}}")
+                for lit, ident in t.get("literals", []):
+                    if lit != ident:
+                        rows.append(f"{{soap::TRegistrationRow::LiteralName, {self.ref(n)}, -1, {cstr(ident)}, "
+                                    f"{cstr(lit)}, nullptr}}")
+        return rows
+
+    def member_rows(self, t):
+        n, rows = t["name"], []
+        for m in t["members"]:
+            opts = " | ".join(OPTIONS[o] for o in m["options"]) or "0"
+            flag = f"offsetof({n}, F{m['name']}_Specified)" if "optional" in m["options"] else "-1"
+            rows.append(f"{{{cstr(m['name'])}, {opts}, {self.ref(m['type'])}, &typeid({self.field(m['type'])}), "
+                        f"offsetof({n}, F{m['name']}), {flag}}}")
+        return rows
 
     def source(self):
+        self.ns_index = {key: i for i, key in enumerate(self.ns)}
         out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
-               f'#include "webviewing/contracts/{self.name}.h"', "",
+               f'#include "webviewing/contracts/{self.name}.h"', "", "#include <cstddef>", "#include <typeinfo>", "",
+               "// The member tables take the offsets of the classes' fields: the classes derive along one line of",
+               "// single, non-virtual bases, where the compilers lay fields out at fixed offsets.",
+               '#pragma GCC diagnostic ignored "-Winvalid-offsetof"', "",
                f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
-        for t in self.types:
+        infos = [t for t in self.types if t["kind"] in ("enum", "string", "unsigned", "array")]
+        out += [f"const soap::TTypeInfo& {t['name']}Info();" for t in infos] + [""]
+        for t in infos:
             k, n = t["kind"], t["name"]
             if k == "enum":
                 ids = ", ".join(cstr(i) for _, i in t["literals"])
-                out += [f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::EnumInfo<{n}>({cstr(n)}, {{{ids}}});", "    return t;",
-                        "}", ""]
+                out += [f"constexpr const char* {n}Literals[] = {{{ids}}};", f"const soap::TTypeInfo& {n}Info() {{",
+                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, typeid({n}), {n}Literals);",
+                        "    return t;", "}", ""]
             elif k in ("string", "unsigned"):
                 of = "soap::StringInfo()" if k == "string" else "soap::UInt32Info()"
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
                         f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {of});", "    return t;", "}",
                         ""]
-            elif k == "array":
+            else:
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::ArrayInfo<{self.field(t['item'])}>({cstr(n)}, "
-                        f"{self.info(t['item'])});", "    return t;", "}", ""]
+                        f"    static const soap::TTypeInfo t = soap::ArrayInfo({cstr(n)}, {self.info(t['item'])}, "
+                        f"soap::ArrayOps<{self.field(t['item'])}>);", "    return t;", "}", ""]
+        for t in self.types:
+            if t["kind"] in ("class", "element") and t["members"]:
+                body = ",\n    ".join(self.member_rows(t))
+                out += [f"constexpr soap::TMemberRow {t['name']}Members[] = {{\n    {body}}};", ""]
         out += ["} // namespace", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
-            if k in ("decimal", "datetime"):
-                base = "soap::TXSDecimal" if k == "decimal" else "soap::TXSDateTime"
-                out += [f"const soap::TTypeInfo& {n}::TypeInfo() {{",
-                        f"    static const soap::TTypeInfo t = soap::ClassInfo<{n}>({cstr(n)}, &{base}::TypeInfo(), {{}});",
-                        "    return t;", "}", ""]
-            elif k in ("class", "element"):
-                members = []
-                for m in t["members"]:
-                    info = self.info(m["type"])
-                    flag = f", &{n}::F{m['name']}_Specified" if "optional" in m["options"] else ""
-                    opts = " | ".join(OPTIONS[o] for o in m["options"]) or "0"
-                    members.append(f"soap::Member<&{n}::F{m['name']}{flag}>({cstr(m['name'])}, {info}, {opts})")
-                base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
-                body = ",\n          ".join(members)
-                out += [f"const soap::TTypeInfo& {n}::TypeInfo() {{",
-                        f"    static const soap::TTypeInfo t = soap::ClassInfo<{n}>({cstr(n)}, {base}, {{{body}}});",
-                        "    return t;", "}", ""]
-        ops = ",\n      ".join(f"{{{cstr(o)}, &{q}::TypeInfo(), &{r}::TypeInfo()}}" for o, q, r in self.ops)
-        out += ["const soap::TPortTypeInfo& PortType() {",
-                f"    static const soap::TPortTypeInfo p{{{cstr(self.port)},\n     {{{ops}}}}};", "    return p;", "}",
-                ""]
-        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
-                "    Registered = true;", "    soap::TInvokableClassRegistry& inv = soap::InvRegistry();",
-                f"    inv.RegisterInterface(PortType(), {self.uri(self.port_ns)});"]
+            if k in ("decimal", "datetime", "class", "element"):
+                if k in ("decimal", "datetime"):
+                    base = "&soap::TXSDecimal::TypeInfo()" if k == "decimal" else "&soap::TXSDateTime::TypeInfo()"
+                else:
+                    base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
+                members = f"{n}Members" if t["members"] else "{}"
+                out += [f"{n}::~{n}() = default;", "",
+                        f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
+                        "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "", f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",
+                        f"const soap::TTypeInfo& {n}::TypeInfo() {{",
+                        f"    static const soap::TTypeInfo t = soap::ClassInfo({cstr(n)}, {base}, soap::ClassOps<{n}>, "
+                        f"{members});", "    return t;", "}", ""]
+        ops = ",\n    ".join(f"{{{cstr(o)}, &{q}::TypeInfo, &{r}::TypeInfo}}" for o, q, r in self.ops)
+        out += ["namespace {", ""]
+        if self.ops:
+            out += [f"constexpr soap::TOperationRow Operations[] = {{\n    {ops}}};", ""]
         if self.actions:
-            joined = " + ".join(f'"|" + base + {cstr(a)}' for a in self.actions)
-            out.append(f"    inv.RegisterAllSOAPActions(PortType(), {joined});")
-        if self.pattern:
-            out.append(f"    inv.RegisterDefaultSOAPAction(PortType(), base + {cstr(self.pattern)});")
-        out += ["    inv.RegisterInvokeOptions(PortType(), soap::ioDocument);",
-                "    inv.RegisterInvokeOptions(PortType(), soap::ioLiteral);",
-                "    soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();"]
-        for t in self.types:
-            k, n = t["kind"], t["name"]
-            ns = self.uri(t["ns"])
-            if k in ("class", "element"):
-                ext = f", {cstr(t['xml'])}" if t["xml"] else ""
-                out.append(f"    r.RegisterXSClass({n}::TypeInfo(), {ns}, {cstr(n)}{ext});")
-                for m in t["members"]:
-                    a = self.annotation(m)
-                    if a:
-                        out.append(f"    r.RegisterExternalPropName({n}::TypeInfo(), {cstr(m['name'])}, {a});")
-                if t["literal"]:
-                    out.append(f"    r.RegisterSerializeOptions({n}::TypeInfo(), soap::xoLiteralParam);")
-            else:
-                ext = f", {cstr(t['xml'])}" if t["xml"] else ""
-                out.append(f"    r.RegisterXSInfo({self.info(n)}, {ns}, {cstr(n)}{ext});")
-                for lit, ident in t.get("literals", []):
-                    if lit != ident:
-                        out.append(f"    r.RegisterExternalPropName({n}Info(), {cstr(ident)}, {cstr(lit)});")
-        out += ["}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
+            out += [f"constexpr const char* Actions[] = {{{', '.join(cstr(a) for a in self.actions)}}};", ""]
+        regs = ",\n    ".join(self.registrations())
+        out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", "", "} // namespace", ""]
+        out += ["const soap::TPortTypeInfo& PortType() {",
+                f"    static const soap::TPortTypeInfo p = soap::PortTypeInfo({cstr(self.port)}, "
+                f"{'Operations' if self.ops else '{}'});",
+                "    return p;", "}", ""]
+        nss = ", ".join(self.uri(key) for key in self.ns)
+        pattern = cstr(self.pattern) if self.pattern else "nullptr"
+        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
+                "    Registered = true;", f"    const std::string ns[] = {{{nss}}};",
+                f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
+                f"{'Actions' if self.actions else '{}'}, {pattern});", "    soap::RegisterTypes(ns, Registrations);",
+                "}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
                 f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)
 
@@ -357,8 +395,13 @@ class Module:
 def read_rows(table, rows, included):
     """The rows of the table, each with its place, the fragments it includes read in their place."""
     for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
-        # A field in double quotes may hold spaces (an enumeration's literal).
-        fields = [q or plain for q, plain in re.findall(r'"([^"]*)"|(\S+)', line.split("#", 1)[0])]
+        # A field in double quotes may hold spaces and "#" (an enumeration's literal); a "#" outside
+        # them starts a comment.
+        fields = []
+        for quoted, comment, plain in re.findall(r'"([^"]*)"|(#.*)|([^\s#]+)', line):
+            if comment:
+                break
+            fields.append(quoted or plain)
         where = f"{table.name}:{n}"
         if fields[:1] == ["include"]:
             if len(fields) != 2 or Path(fields[1]).name != fields[1]:

@@ -239,6 +239,74 @@ TInvokableClassRegistry& InvRegistry() {
     return registry;
 }
 
+TPortTypeInfo PortTypeInfo(std::string name, std::span<const TOperationRow> operations) {
+    TPortTypeInfo p{std::move(name), {}};
+    p.Operations.reserve(operations.size());
+    for (const TOperationRow& o : operations)
+        p.Operations.push_back({o.Name, &o.Input(), &o.Output()});
+    return p;
+}
+
+void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const std::string& base,
+                      std::span<const char* const> actions, const char* pattern) {
+    TInvokableClassRegistry& inv = InvRegistry();
+    inv.RegisterInterface(port, ns);
+    if (!actions.empty()) {
+        std::string all;
+        for (const char* a : actions)
+            all += "|" + base + a;
+        inv.RegisterAllSOAPActions(port, all);
+    } else if (pattern) {
+        inv.RegisterDefaultSOAPAction(port, base + pattern);
+    }
+    inv.RegisterInvokeOptions(port, ioDocument);
+    inv.RegisterInvokeOptions(port, ioLiteral);
+}
+
+namespace {
+
+// A member's annotation: [ArrayItemName="...", Namespace="...", ExtName="..."], the keys it has.
+std::string Annotation(const TRegistrationRow& row, std::span<const std::string> namespaces) {
+    std::string text;
+    const auto pair = [&](const char* key, std::string_view value) {
+        text += (text.empty() ? "[" : ", ") + std::string(key) + "=\"" + std::string(value) + "\"";
+    };
+    if (row.Item)
+        pair("ArrayItemName", row.Item);
+    if (row.Ns >= 0)
+        pair("Namespace", namespaces[size_t(row.Ns)]);
+    if (row.ExtName)
+        pair("ExtName", row.ExtName);
+    return text + "]";
+}
+
+} // namespace
+
+void RegisterTypes(std::span<const std::string> namespaces, std::span<const TRegistrationRow> rows) {
+    TRemotableTypeRegistry& r = RemClassRegistry();
+    for (const TRegistrationRow& row : rows) {
+        const TTypeInfo& type = row.Type();
+        const std::string_view ext = row.ExtName ? row.ExtName : "";
+        switch (row.Kind) {
+        case TRegistrationRow::XSClass:
+            r.RegisterXSClass(type, namespaces[size_t(row.Ns)], row.Name, ext);
+            break;
+        case TRegistrationRow::XSInfo:
+            r.RegisterXSInfo(type, namespaces[size_t(row.Ns)], row.Name, ext);
+            break;
+        case TRegistrationRow::MemberName:
+            r.RegisterExternalPropName(type, row.Name, Annotation(row, namespaces));
+            break;
+        case TRegistrationRow::LiteralName:
+            r.RegisterExternalPropName(type, row.Name, ext);
+            break;
+        case TRegistrationRow::LiteralPart:
+            r.RegisterSerializeOptions(type, xoLiteralParam);
+            break;
+        }
+    }
+}
+
 void ResetRegistries() {
     RemClassRegistry().Clear();
     InvRegistry().Clear();

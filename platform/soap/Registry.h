@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,9 +136,41 @@ private:
     std::vector<TInvokableEntry> FEntries;
 };
 
+// A contract module's start-up as tables that one walk registers, so that a module costs data, not code,
+// per type.
+
+// An operation of a port type's table.
+struct TOperationRow {
+    const char* Name;
+    const TTypeInfo& (*Input)();
+    const TTypeInfo& (*Output)();
+};
+TPortTypeInfo PortTypeInfo(std::string name, std::span<const TOperationRow> operations);
+
+// A registration call: a type (RegisterXSClass, RegisterXSInfo) in one of the module's namespaces, the
+// external name of a member or of a literal (RegisterExternalPropName), the serialisation options of a
+// literal part (RegisterSerializeOptions).
+struct TRegistrationRow {
+    enum TKind : uint8_t { XSClass, XSInfo, MemberName, LiteralName, LiteralPart };
+    TKind Kind;
+    const TTypeInfo& (*Type)();
+    int8_t Ns;           // XSClass, XSInfo: the type's namespace; MemberName: the annotation's, -1 none
+    const char* Name;    // the type's name; the member's or the literal's identifier
+    const char* ExtName; // the type's XML name, the annotation's ExtName, the literal; null when none
+    const char* Item;    // MemberName: the annotation's ArrayItemName; null when none
+};
+
+// The port type registered in its service namespace (document style, literal use) with its SOAPActions:
+// each operation's own, the base followed by its path, or, with none, the base followed by the pattern.
+void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const std::string& base,
+                      std::span<const char* const> actions, const char* pattern);
+// The rows registered in order, their namespaces by index into the module's namespaces.
+void RegisterTypes(std::span<const std::string> namespaces, std::span<const TRegistrationRow> rows);
+
 TRemotableTypeRegistry& RemClassRegistry();
 TInvokableClassRegistry& InvRegistry();
-// Both registries emptied, as a process starts with them.
+// Both registries emptied, as a process starts with them: the seam of the start-up test, which starts the
+// program more than once in one process; the program itself never empties them.
 void ResetRegistries();
 
 } // namespace tarvo::platform::soap

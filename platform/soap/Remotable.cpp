@@ -55,17 +55,17 @@ void TXSDate::XSToNative(std::string_view text) {
 }
 
 const TTypeInfo& TXSDecimal::TypeInfo() {
-    static const TTypeInfo t = ClassInfo<TXSDecimal>("TXSDecimal", nullptr, {});
+    static const TTypeInfo t = ClassInfo("TXSDecimal", nullptr, ClassOps<TXSDecimal>, {});
     return t;
 }
 
 const TTypeInfo& TXSDateTime::TypeInfo() {
-    static const TTypeInfo t = ClassInfo<TXSDateTime>("TXSDateTime", nullptr, {});
+    static const TTypeInfo t = ClassInfo("TXSDateTime", nullptr, ClassOps<TXSDateTime>, {});
     return t;
 }
 
 const TTypeInfo& TXSDate::TypeInfo() {
-    static const TTypeInfo t = ClassInfo<TXSDate>("TXSDate", nullptr, {});
+    static const TTypeInfo t = ClassInfo("TXSDate", nullptr, ClassOps<TXSDate>, {});
     return t;
 }
 
@@ -103,9 +103,35 @@ void CheckField(const std::type_info& field, const TTypeInfo& type, const std::s
         throw std::logic_error("SOAP: the field of " + name + " does not hold values of " + type.Name);
 }
 
-TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::vector<std::string> identifiers) {
+TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
+                    std::span<const TMemberRow> members) {
+    TTypeInfo t = Builtin(std::move(name), TXSKind::Object, ops.Field);
+    t.Base = base;
+    t.New = ops.New;
+    t.GetObject = ops.GetObject;
+    t.SetObject = ops.SetObject;
+    t.Members.reserve(members.size());
+    for (const TMemberRow& row : members) {
+        const TTypeInfo& type = row.Type();
+        CheckField(*row.Field, type, row.Name);
+        t.Members.push_back({row.Name, row.Options, &type, row.Offset, row.FlagOffset});
+    }
+    return t;
+}
+
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers) {
     TTypeInfo t = Builtin(std::move(name), TXSKind::Enum, &field);
-    t.Literals = std::move(identifiers);
+    t.Literals.assign(identifiers.begin(), identifiers.end());
+    return t;
+}
+
+TTypeInfo ArrayInfo(std::string name, const TTypeInfo& item, const TArrayOps& ops) {
+    CheckField(*ops.ItemField, item, name);
+    TTypeInfo t = Builtin(std::move(name), TXSKind::Array, ops.Field);
+    t.Item = &item;
+    t.Count = ops.Count;
+    t.At = ops.At;
+    t.Add = ops.Add;
     return t;
 }
 

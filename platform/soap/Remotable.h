@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <string>
 #include <stdexcept>
@@ -44,13 +46,19 @@ struct TDataContext {
 };
 
 // A member of a class: its identifier, options, type, and where an object keeps its value and its
-// presence flag (optional members only).
+// presence flag (optional members only), as offsets in the object.
 struct TMemberInfo {
     std::string Name;
     uint16_t Options = 0;
     const TTypeInfo* Type = nullptr;
-    void* (*Field)(TRemotable&) = nullptr;
-    bool* (*Flag)(TRemotable&) = nullptr;
+    size_t Offset = 0;
+    ptrdiff_t FlagOffset = -1; // none
+
+    void* Field(TRemotable& o) const { return reinterpret_cast<char*>(&o) + Offset; }
+    // The presence flag; null when the member has none.
+    bool* Flag(TRemotable& o) const {
+        return FlagOffset < 0 ? nullptr : reinterpret_cast<bool*>(reinterpret_cast<char*>(&o) + FlagOffset);
+    }
 };
 
 // A type as the serialiser sees it. Classes: the base, the factory and the own members; arrays: the
@@ -90,10 +98,12 @@ public:
     TSerializationOptions FSerializationOptions = 0;
 };
 
-// The class's own Create and Info, for a class C with a static TypeInfo().
+// The class's own Create and Info, for a class C with a static TypeInfo(); New is the factory of its type
+// information.
 template <class C, class Base = TRemotable> class TRemotableOf : public Base {
 public:
-    std::unique_ptr<TRemotable> Create() const override { return std::make_unique<C>(); }
+    static std::unique_ptr<TRemotable> New() { return std::make_unique<C>(); }
+    std::unique_ptr<TRemotable> Create() const override { return New(); }
     const TTypeInfo& Info() const override { return C::TypeInfo(); }
 };
 
@@ -147,74 +157,78 @@ const TTypeInfo& UInt32Info();
 const TTypeInfo& DoubleInfo();
 const TTypeInfo& BytesInfo();
 
-// Type information made for a contract's types.
+// Type information made for a contract's types: constant tables that the functions below turn into type
+// information once, so that a contract of a thousand classes costs data, not code, per member.
+
+// A row of a class's member table. The offsets are those of the field and of its presence flag in the
+// class (offsetof); the classes derive from TRemotable along one line of single, non-virtual bases, so
+// every base shares the object's address.
+struct TMemberRow {
+    const char* Name;
+    uint16_t Options;
+    const TTypeInfo& (*Type)();
+    const std::type_info* Field; // the C++ type of the field
+    size_t Offset;
+    ptrdiff_t FlagOffset; // -1: none
+};
+
+// What a class's type information needs of the class itself: its factory (a static New) and the get and
+// set of a field holding an object of it (std::unique_ptr of the class).
+struct TClassOps {
+    const std::type_info* Field;
+    std::unique_ptr<TRemotable> (*New)();
+    TRemotable* (*GetObject)(void* field);
+    void (*SetObject)(void* field, std::unique_ptr<TRemotable> o);
+};
 
 namespace detail {
-template <class M> struct TFieldOf;
-template <class C, class V> struct TFieldOf<V C::*> {
-    using Class = C;
-    using Value = V;
+template <class C> struct TClassOpsOf {
+    static TRemotable* Get(void* f) { return static_cast<std::unique_ptr<C>*>(f)->get(); }
+    static void Set(void* f, std::unique_ptr<TRemotable> o) {
+        static_cast<std::unique_ptr<C>*>(f)->reset(static_cast<C*>(o.release()));
+    }
+};
+template <class V> struct TArrayOpsOf {
+    static size_t Count(const void* a) { return static_cast<const std::vector<V>*>(a)->size(); }
+    static void* At(void* a, size_t i) { return &(*static_cast<std::vector<V>*>(a))[i]; }
+    static void* Add(void* a) { return &static_cast<std::vector<V>*>(a)->emplace_back(); }
 };
 } // namespace detail
 
-// A member over its field (and its presence flag, for an optional member).
+template <class C>
+inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<C>), &C::New,
+                                    &detail::TClassOpsOf<C>::Get, &detail::TClassOpsOf<C>::Set};
+
 // Raises std::logic_error when a field's C++ type is not the one of the type's values: a wrong row of a
 // contract's table fails the start instead of reading memory as another type.
 void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
 
-template <auto Field, auto Flag = nullptr>
-TMemberInfo Member(std::string name, const TTypeInfo& type, uint16_t options = 0) {
-    using C = typename detail::TFieldOf<decltype(Field)>::Class;
-    if constexpr (Flag != nullptr)
-        static_assert(std::is_same_v<typename detail::TFieldOf<decltype(Flag)>::Value, bool>,
-                      "a flag is a bool");
-    CheckField(typeid(typename detail::TFieldOf<decltype(Field)>::Value), type, name);
-    TMemberInfo m{std::move(name), options, &type,
-                  [](TRemotable& o) -> void* { return &(static_cast<C&>(o).*Field); }, nullptr};
-    if constexpr (Flag != nullptr)
-        m.Flag = [](TRemotable& o) { return &(static_cast<C&>(o).*Flag); };
-    return m;
-}
+// The information of a class, its members given by their rows.
+TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops, std::span<const TMemberRow> members);
 
-// The information of a class C (derived from TRemotable, default-constructible), its members given.
-template <class C>
-TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, std::vector<TMemberInfo> members) {
-    TTypeInfo t;
-    t.Name = std::move(name);
-    t.Kind = TXSKind::Object;
-    t.Base = base;
-    t.Field = &typeid(std::unique_ptr<C>);
-    t.New = [] { return std::unique_ptr<TRemotable>(std::make_unique<C>()); };
-    t.Members = std::move(members);
-    t.GetObject = [](void* f) -> TRemotable* { return static_cast<std::unique_ptr<C>*>(f)->get(); };
-    t.SetObject = [](void* f, std::unique_ptr<TRemotable> o) {
-        static_cast<std::unique_ptr<C>*>(f)->reset(static_cast<C*>(o.release()));
-    };
-    return t;
-}
-
-// An enumeration E (of underlying int32_t) with the identifiers of its values 0, 1, ...
-TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::vector<std::string> identifiers);
-template <class E> TTypeInfo EnumInfo(std::string name, std::vector<std::string> identifiers) {
+// An enumeration (of underlying int32_t) with the identifiers of its values 0, 1, ...
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers);
+template <class E> TTypeInfo EnumInfo(std::string name, std::initializer_list<const char*> identifiers) {
     static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>);
-    return EnumInfo(std::move(name), typeid(E), std::move(identifiers));
+    return EnumInfo(std::move(name), typeid(E), std::span(identifiers.begin(), identifiers.size()));
 }
 
 // A string alias (a simple type restricting string) or an unsigned alias.
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);
 
-// An array of items kept in a std::vector<V> (V a scalar, an enum or std::unique_ptr of a class).
-template <class V> TTypeInfo ArrayInfo(std::string name, const TTypeInfo& item) {
-    CheckField(typeid(V), item, name);
-    TTypeInfo t;
-    t.Field = &typeid(std::vector<V>);
-    t.Name = std::move(name);
-    t.Kind = TXSKind::Array;
-    t.Item = &item;
-    t.Count = [](const void* a) { return static_cast<const std::vector<V>*>(a)->size(); };
-    t.At = [](void* a, size_t i) -> void* { return &(*static_cast<std::vector<V>*>(a))[i]; };
-    t.Add = [](void* a) -> void* { return &static_cast<std::vector<V>*>(a)->emplace_back(); };
-    return t;
-}
+// The operations of an array kept in a std::vector<V> (V a scalar, an enum or std::unique_ptr of a class).
+struct TArrayOps {
+    const std::type_info* Field; // the vector's
+    const std::type_info* ItemField;
+    size_t (*Count)(const void* array);
+    void* (*At)(void* array, size_t i);
+    void* (*Add)(void* array);
+};
+
+template <class V>
+inline constexpr TArrayOps ArrayOps{&typeid(std::vector<V>), &typeid(V), &detail::TArrayOpsOf<V>::Count,
+                                    &detail::TArrayOpsOf<V>::At, &detail::TArrayOpsOf<V>::Add};
+
+TTypeInfo ArrayInfo(std::string name, const TTypeInfo& item, const TArrayOps& ops);
 
 } // namespace tarvo::platform::soap

@@ -232,7 +232,7 @@ std::shared_ptr<const std::vector<TFound>> MembersOf(const TTypeInfo& cls) {
 
 void WriteMember(TXmlElement el, TRemotable& o, const TFound& f) {
     const TMemberInfo& m = *f.Member;
-    if ((m.Options & moOptional) && m.Flag && !*m.Flag(o))
+    if (const bool* flag = m.Flag(o); (m.Options & moOptional) && flag && !*flag)
         return;
     void* field = m.Field(o);
     if (m.Options & moText) {
@@ -278,8 +278,8 @@ void Fill(TXmlElement el, const TRemotable& o) {
 // Reading
 
 void Specified(TRemotable& o, const TMemberInfo& m) {
-    if (m.Flag)
-        *m.Flag(o) = true;
+    if (bool* flag = m.Flag(o))
+        *flag = true;
 }
 
 // False when the value is unset (nil or empty) and nothing was stored.

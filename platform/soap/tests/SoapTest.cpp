@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
+
+// The member tables take the offsets of the classes' fields, as the contract modules do.
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
 namespace tarvo::platform::soap {
 namespace {
@@ -39,11 +44,13 @@ const TTypeInfo& TextTypeInfo() {
 class ZpravaServeruType : public TRemotableOf<ZpravaServeruType> {
 public:
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo<ZpravaServeruType>(
-            "ZpravaServeruType", nullptr,
-            {Member<&ZpravaServeruType::FText>("Text", TextTypeInfo(), moText),
-             Member<&ZpravaServeruType::Fkod>("kod", TXSDecimal::TypeInfo(), moAttribute),
-             Member<&ZpravaServeruType::Furoven>("uroven", ZpravaServeruTypeTypeInfo(), moAttribute)});
+        using C = ZpravaServeruType;
+        static constexpr TMemberRow members[] = {
+            {"Text", moText, &TextTypeInfo, &typeid(std::string), offsetof(C, FText), -1},
+            {"kod", moAttribute, &TXSDecimal::TypeInfo, &typeid(std::unique_ptr<TXSDecimal>), offsetof(C, Fkod), -1},
+            {"uroven", moAttribute, &ZpravaServeruTypeTypeInfo, &typeid(ZpravaServeruTypeType), offsetof(C, Furoven),
+             -1}};
+        static const TTypeInfo t = ClassInfo("ZpravaServeruType", nullptr, ClassOps<C>, members);
         return t;
     }
     std::string FText;
@@ -53,36 +60,38 @@ public:
 
 const TTypeInfo& ResponseInfoTypeInfo() {
     static const TTypeInfo t =
-        ArrayInfo<std::unique_ptr<ZpravaServeruType>>("ResponseInfoType", ZpravaServeruType::TypeInfo());
+        ArrayInfo("ResponseInfoType", ZpravaServeruType::TypeInfo(), ArrayOps<std::unique_ptr<ZpravaServeruType>>);
     return t;
 }
 const TTypeInfo& ArrayOfDoubleInfo() {
-    static const TTypeInfo t = ArrayInfo<double>("Array_Of_double", DoubleInfo());
+    static const TTypeInfo t = ArrayInfo("Array_Of_double", DoubleInfo(), ArrayOps<double>);
     return t;
 }
 const TTypeInfo& ArrayOfDecimalInfo() {
-    static const TTypeInfo t = ArrayInfo<std::unique_ptr<TXSDecimal>>("Array_Of_decimal", TXSDecimal::TypeInfo());
+    static const TTypeInfo t = ArrayInfo("Array_Of_decimal", TXSDecimal::TypeInfo(), ArrayOps<std::unique_ptr<TXSDecimal>>);
     return t;
 }
 
 class StavSluzbyType : public TRemotableOf<StavSluzbyType> {
 public:
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo<StavSluzbyType>(
-            "StavSluzbyType", nullptr,
-            {Member<&StavSluzbyType::Fverze, &StavSluzbyType::Fverze_Specified>("verze", StringInfo(),
-                                                                                moOptional),
-             Member<&StavSluzbyType::Fcena, &StavSluzbyType::Fcena_Specified>("cena", TXSDecimal::TypeInfo(),
-                                                                              moOptional),
-             Member<&StavSluzbyType::Fzpracovano, &StavSluzbyType::Fzpracovano_Specified>(
-                 "zpracovano", TXSDateTime::TypeInfo(), moOptional),
-             Member<&StavSluzbyType::Fstav, &StavSluzbyType::Fstav_Specified>("stav", StavTypeInfo(),
-                                                                              moOptional),
-             Member<&StavSluzbyType::Fbody>("body", ArrayOfDoubleInfo(), moOptional | moUnbounded),
-             Member<&StavSluzbyType::Fceny>("ceny", ArrayOfDecimalInfo(), moOptional | moUnbounded),
-             Member<&StavSluzbyType::Fsoubor, &StavSluzbyType::Fsoubor_Specified>("soubor", BytesInfo(),
-                                                                                  moOptional),
-             Member<&StavSluzbyType::Fpocet>("pocet", TXSDecimal::TypeInfo())});
+        using C = StavSluzbyType;
+        using Decimal = std::unique_ptr<TXSDecimal>;
+        static constexpr TMemberRow members[] = {
+            {"verze", moOptional, &StringInfo, &typeid(std::string), offsetof(C, Fverze), offsetof(C, Fverze_Specified)},
+            {"cena", moOptional, &TXSDecimal::TypeInfo, &typeid(Decimal), offsetof(C, Fcena),
+             offsetof(C, Fcena_Specified)},
+            {"zpracovano", moOptional, &TXSDateTime::TypeInfo, &typeid(std::unique_ptr<TXSDateTime>),
+             offsetof(C, Fzpracovano), offsetof(C, Fzpracovano_Specified)},
+            {"stav", moOptional, &StavTypeInfo, &typeid(StavType), offsetof(C, Fstav), offsetof(C, Fstav_Specified)},
+            {"body", moOptional | moUnbounded, &ArrayOfDoubleInfo, &typeid(std::vector<double>), offsetof(C, Fbody),
+             -1},
+            {"ceny", moOptional | moUnbounded, &ArrayOfDecimalInfo, &typeid(std::vector<Decimal>), offsetof(C, Fceny),
+             -1},
+            {"soubor", moOptional, &BytesInfo, &typeid(std::vector<uint8_t>), offsetof(C, Fsoubor),
+             offsetof(C, Fsoubor_Specified)},
+            {"pocet", 0, &TXSDecimal::TypeInfo, &typeid(Decimal), offsetof(C, Fpocet), -1}};
+        static const TTypeInfo t = ClassInfo("StavSluzbyType", nullptr, ClassOps<C>, members);
         return t;
     }
     void Setverze(std::string v) { Fverze = std::move(v), Fverze_Specified = true; }
@@ -106,10 +115,13 @@ public:
 class StavWSResponseType : public TRemotableOf<StavWSResponseType> {
 public:
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo<StavWSResponseType>(
-            "StavWSResponseType", nullptr,
-            {Member<&StavWSResponseType::Fvysledek>("vysledek", ResponseInfoTypeInfo()),
-             Member<&StavWSResponseType::FstavSluzby>("stavSluzby", StavSluzbyType::TypeInfo())});
+        using C = StavWSResponseType;
+        static constexpr TMemberRow members[] = {
+            {"vysledek", 0, &ResponseInfoTypeInfo, &typeid(std::vector<std::unique_ptr<ZpravaServeruType>>),
+             offsetof(C, Fvysledek), -1},
+            {"stavSluzby", 0, &StavSluzbyType::TypeInfo, &typeid(std::unique_ptr<StavSluzbyType>),
+             offsetof(C, FstavSluzby), -1}};
+        static const TTypeInfo t = ClassInfo("StavWSResponseType", nullptr, ClassOps<C>, members);
         return t;
     }
     std::vector<std::unique_ptr<ZpravaServeruType>> Fvysledek;
@@ -121,7 +133,7 @@ public:
     StavWSResponseType2() { FSerializationOptions = xoLiteralParam; }
     static const TTypeInfo& TypeInfo() {
         static const TTypeInfo t =
-            ClassInfo<StavWSResponseType2>("StavWSResponseType2", &StavWSResponseType::TypeInfo(), {});
+            ClassInfo("StavWSResponseType2", &StavWSResponseType::TypeInfo(), ClassOps<StavWSResponseType2>, {});
         return t;
     }
 };
@@ -130,7 +142,7 @@ class StavWSResponse : public TRemotableOf<StavWSResponse, StavWSResponseType2> 
 public:
     static const TTypeInfo& TypeInfo() {
         static const TTypeInfo t =
-            ClassInfo<StavWSResponse>("StavWSResponse", &StavWSResponseType2::TypeInfo(), {});
+            ClassInfo("StavWSResponse", &StavWSResponseType2::TypeInfo(), ClassOps<StavWSResponse>, {});
         return t;
     }
 };
@@ -139,52 +151,58 @@ class StavWSRequest : public TRemotableOf<StavWSRequest> {
 public:
     StavWSRequest() { FSerializationOptions = xoLiteralParam; }
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo<StavWSRequest>("StavWSRequest", nullptr, {});
+        static const TTypeInfo t = ClassInfo("StavWSRequest", nullptr, ClassOps<StavWSRequest>, {});
         return t;
     }
 };
 
 const TPortTypeInfo& Vyhledat() {
-    static const TPortTypeInfo p{
-        "vyhledat",
-        {{"stavWS", &StavWSRequest::TypeInfo(), &StavWSResponse::TypeInfo()},
-         {"najdiListinuVeSbirceListin", &StavWSRequest::TypeInfo(), &StavWSResponse::TypeInfo()}}};
+    static constexpr TOperationRow operations[] = {
+        {"stavWS", &StavWSRequest::TypeInfo, &StavWSResponse::TypeInfo},
+        {"najdiListinuVeSbirceListin", &StavWSRequest::TypeInfo, &StavWSResponse::TypeInfo}};
+    static const TPortTypeInfo p = PortTypeInfo("vyhledat", operations);
     return p;
 }
 const TPortTypeInfo& Ucet() {
-    static const TPortTypeInfo p{"ucet",
-                                 {{"zmenHeslo", &StavWSRequest::TypeInfo(), &StavWSResponse::TypeInfo()}}};
+    static constexpr TOperationRow operations[] = {
+        {"zmenHeslo", &StavWSRequest::TypeInfo, &StavWSResponse::TypeInfo}};
+    static const TPortTypeInfo p = PortTypeInfo("ucet", operations);
     return p;
 }
 
-// The contract registered once, as a module's start-up step does it.
+// The contract registered once, as a module's start-up step does it, from its tables.
 void Register() {
-    TInvokableClassRegistry& inv = InvRegistry();
-    inv.RegisterInterface(Vyhledat(), Base + "/vyhledat/v2.9");
-    inv.RegisterAllSOAPActions(Vyhledat(),
-                               "|" + Base + "/vyhledat//stavWS|" + Base + "/vyhledat//najdiListinu");
-    inv.RegisterInvokeOptions(Vyhledat(), ioDocument);
-    inv.RegisterInvokeOptions(Vyhledat(), ioLiteral);
-    inv.RegisterInterface(Ucet(), Base + "/ucet/v2.9");
-    inv.RegisterDefaultSOAPAction(Ucet(), Base + "/ucet/%operationName%");
-    TRemotableTypeRegistry& r = RemClassRegistry();
-    r.RegisterXSInfo(TextTypeInfo(), BaseTypes, "TextType");
-    r.RegisterXSInfo(ZpravaServeruTypeTypeInfo(), BaseTypes, "ZpravaServeruTypeType");
-    r.RegisterXSInfo(StavTypeInfo(), Types, "StavType");
-    r.RegisterExternalPropName(StavTypeInfo(), "vytv____se", "vytváří se");
-    r.RegisterExternalPropName(StavTypeInfo(), "_1", "1");
-    r.RegisterXSClass(ZpravaServeruType::TypeInfo(), Common, "ZpravaServeruType");
-    r.RegisterExternalPropName(ZpravaServeruType::TypeInfo(), "uroven", "[Namespace=\"" + BaseTypes + "\"]");
-    r.RegisterXSInfo(ResponseInfoTypeInfo(), Common, "ResponseInfoType");
-    r.RegisterXSInfo(ArrayOfDoubleInfo(), "http://www.w3.org/2001/XMLSchema", "Array_Of_double");
-    r.RegisterXSClass(StavSluzbyType::TypeInfo(), Common, "StavSluzbyType");
-    r.RegisterXSClass(StavWSResponseType::TypeInfo(), Common, "StavWSResponseType");
-    r.RegisterExternalPropName(StavWSResponseType::TypeInfo(), "vysledek", "[ArrayItemName=\"zprava\"]");
-    r.RegisterXSClass(StavWSResponseType2::TypeInfo(), Types, "StavWSResponseType2", "StavWSResponseType");
-    r.RegisterSerializeOptions(StavWSResponseType2::TypeInfo(), xoLiteralParam);
-    r.RegisterXSClass(StavWSResponse::TypeInfo(), Types, "StavWSResponse");
-    r.RegisterXSClass(StavWSRequest::TypeInfo(), Types, "StavWSRequest");
-    r.RegisterSerializeOptions(StavWSRequest::TypeInfo(), xoLiteralParam);
+    static constexpr const char* actions[] = {"/vyhledat//stavWS", "/vyhledat//najdiListinu"};
+    RegisterPortType(Vyhledat(), Base + "/vyhledat/v2.9", Base, actions, nullptr);
+    RegisterPortType(Ucet(), Base + "/ucet/v2.9", Base, {}, "/ucet/%operationName%");
+    using R = TRegistrationRow;
+    enum : int8_t { common, types, baseTypes, schema };
+    const std::string namespaces[] = {Common, Types, BaseTypes, "http://www.w3.org/2001/XMLSchema"};
+    static constexpr TRegistrationRow rows[] = {
+        {R::XSInfo, &TextTypeInfo, baseTypes, "TextType", nullptr, nullptr},
+        {R::XSInfo, &ZpravaServeruTypeTypeInfo, baseTypes, "ZpravaServeruTypeType", nullptr, nullptr},
+        {R::XSInfo, &StavTypeInfo, types, "StavType", nullptr, nullptr},
+        {R::LiteralName, &StavTypeInfo, -1, "vytv____se", "vytváří se", nullptr},
+        {R::LiteralName, &StavTypeInfo, -1, "_1", "1", nullptr},
+        {R::XSClass, &ZpravaServeruType::TypeInfo, common, "ZpravaServeruType", nullptr, nullptr},
+        {R::MemberName, &ZpravaServeruType::TypeInfo, baseTypes, "uroven", nullptr, nullptr},
+        {R::XSInfo, &ResponseInfoTypeInfo, common, "ResponseInfoType", nullptr, nullptr},
+        {R::XSInfo, &ArrayOfDoubleInfo, schema, "Array_Of_double", nullptr, nullptr},
+        {R::XSClass, &StavSluzbyType::TypeInfo, common, "StavSluzbyType", nullptr, nullptr},
+        {R::XSClass, &StavWSResponseType::TypeInfo, common, "StavWSResponseType", nullptr, nullptr},
+        {R::MemberName, &StavWSResponseType::TypeInfo, -1, "vysledek", nullptr, "zprava"},
+        {R::XSClass, &StavWSResponseType2::TypeInfo, types, "StavWSResponseType2", "StavWSResponseType", nullptr},
+        {R::LiteralPart, &StavWSResponseType2::TypeInfo, -1, nullptr, nullptr, nullptr},
+        {R::XSClass, &StavWSResponse::TypeInfo, types, "StavWSResponse", nullptr, nullptr},
+        {R::XSClass, &StavWSRequest::TypeInfo, types, "StavWSRequest", nullptr, nullptr},
+        {R::LiteralPart, &StavWSRequest::TypeInfo, -1, nullptr, nullptr, nullptr}};
+    RegisterTypes(namespaces, rows);
+}
+
+// Another module's copy of a class.
+const TTypeInfo& AnotherStavSluzby() {
+    static const TTypeInfo t = ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, {});
+    return t;
 }
 
 class Soap : public ::testing::Test {
@@ -216,7 +234,7 @@ TEST_F(Soap, ARepeatedRegistrationChangesNothingAndLookUpsFindTheFirstInOrder) {
     EXPECT_EQ(after.ExternalNames, before.ExternalNames);
     EXPECT_EQ(after.SerializeOptions, before.SerializeOptions);
     // A second class of the same XML type (another module's copy) is kept, and found second.
-    static const TTypeInfo copy = ClassInfo<StavSluzbyType>("StavSluzbyType", nullptr, {});
+    const TTypeInfo& copy = AnotherStavSluzby();
     RemClassRegistry().RegisterXSClass(copy, Common, "StavSluzbyType");
     EXPECT_EQ(RemClassRegistry().Find(Common, "StavSluzbyType")->Type, &StavSluzbyType::TypeInfo());
     EXPECT_EQ(RemClassRegistry().Find(copy)->Namespace, Common);
@@ -355,12 +373,29 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     EXPECT_NO_THROW(read("<cena>1</cena>"));
 }
 
+// A member row's annotation holds the keys it has in their order, its namespace by the module's index.
+TEST_F(Soap, AMemberRowsAnnotationHoldsItsKeysInOrder) {
+    using R = TRegistrationRow;
+    static constexpr TRegistrationRow rows[] = {{R::MemberName, &AnotherStavSluzby, 0, "end_", "end", "Row"},
+                                                {R::MemberName, &AnotherStavSluzby, -1, "type_", "type", nullptr}};
+    const TTypeInfo& other = AnotherStavSluzby();
+    const std::string namespaces[] = {BaseTypes};
+    RegisterTypes(namespaces, rows);
+    EXPECT_EQ(RemClassRegistry().ExternalPropName(other, "end_"),
+              "[ArrayItemName=\"Row\", Namespace=\"" + BaseTypes + "\", ExtName=\"end\"]");
+    EXPECT_EQ(RemClassRegistry().ExternalPropName(other, "type_"), "[ExtName=\"type\"]");
+}
+
 // A description whose field does not hold the described type's values is refused when it is made.
 TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheDescriptionIsMade) {
-    EXPECT_THROW(Member<&StavSluzbyType::Fverze>("verze", DoubleInfo()), std::logic_error);
-    EXPECT_THROW(Member<&StavSluzbyType::Fcena>("cena", TXSDateTime::TypeInfo()), std::logic_error);
-    EXPECT_THROW(ArrayInfo<double>("Array_Of_double", StringInfo()), std::logic_error);
-    EXPECT_NO_THROW(Member<&StavSluzbyType::Fverze>("verze", TextTypeInfo()));
+    const auto describe = [](const TTypeInfo& (*type)(), const std::type_info& field) {
+        const TMemberRow row{"verze", 0, type, &field, offsetof(StavSluzbyType, Fverze), -1};
+        return ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, std::span(&row, 1));
+    };
+    EXPECT_THROW(describe(&DoubleInfo, typeid(std::string)), std::logic_error);
+    EXPECT_THROW(describe(&TXSDateTime::TypeInfo, typeid(std::unique_ptr<TXSDecimal>)), std::logic_error);
+    EXPECT_THROW(ArrayInfo("Array_Of_double", StringInfo(), ArrayOps<double>), std::logic_error);
+    EXPECT_NO_THROW(describe(&TextTypeInfo, typeid(std::string)));
 }
 
 } // namespace tarvo::platform::soap

@@ -27,6 +27,11 @@ def generate(table, fragments=None):
         return run.returncode, run.stderr, header, source
 
 
+def row(kind, type_info, ns, name, ext="nullptr", item="nullptr"):
+    """A row of the module's registration table as the source holds it."""
+    return f"{{soap::TRegistrationRow::{kind}, {type_info}, {ns}, {name}, {ext}, {item}}}"
+
+
 class Generator(unittest.TestCase):
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
         rc, err, header, source = generate(
@@ -36,8 +41,8 @@ class Generator(unittest.TestCase):
         for field in ("std::string Ftype_;", "std::string Fbegin_;", "bool Fbegin__Specified", "Frows_;",
                       "std::string Fclass;"):
             self.assertIn(field, header)
-        self.assertIn('RegisterExternalPropName(A::TypeInfo(), "type_", "[ExtName=\\"type\\"]")', source)
-        self.assertIn('"rows_", "[ExtName=\\"Rows\\"]"', source)
+        self.assertIn(row("MemberName", "&A::TypeInfo", -1, '"type_"', '"type"'), source)
+        self.assertIn(row("MemberName", "&A::TypeInfo", -1, '"rows_"', '"Rows"'), source)
         self.assertNotIn("class_", header + source, "a C++ keyword is no reserved name")
 
     def test_every_type_row_takes_an_external_name(self):
@@ -45,41 +50,44 @@ class Generator(unittest.TestCase):
             "enum E types A B xml=EType\nstring S types xml=SType\narray L types S xml=LType\n"
             "decimal D types xml=DType\nclass C types literal\nelement X types C xml=XName\n")
         self.assertEqual(rc, 0, err)
-        self.assertIn('r.RegisterXSInfo(SInfo(), base + "/t/types/v1", "S", "SType");', source)
-        self.assertIn('r.RegisterXSInfo(D::TypeInfo(), base + "/t/types/v1", "D", "DType");', source)
-        self.assertIn('r.RegisterXSClass(X::TypeInfo(), base + "/t/types/v1", "X", "XName");', source)
+        self.assertIn(row("XSInfo", "&SInfo", 1, '"S"', '"SType"'), source)
+        self.assertIn(row("XSInfo", "&D::TypeInfo", 1, '"D"', '"DType"'), source)
+        self.assertIn(row("XSClass", "&X::TypeInfo", 1, '"X"', '"XName"'), source)
         self.assertIn("enum class E : int32_t { A, B };", header)
-        self.assertIn('r.RegisterXSInfo(EInfo(), base + "/t/types/v1", "E", "EType");', source)
-        self.assertIn('r.RegisterXSInfo(LInfo(), base + "/t/types/v1", "L", "LType");', source)
+        self.assertIn(row("XSInfo", "&EInfo", 1, '"E"', '"EType"'), source)
+        self.assertIn(row("XSInfo", "&LInfo", 1, '"L"', '"LType"'), source)
+        self.assertIn('const std::string ns[] = {base + "/t/v1", base + "/t/types/v1", base + "/t/base\\\\v1"};',
+                      source)
 
-    def test_annotations_join_their_keys_in_order_and_escape_the_path(self):
+    def test_an_annotation_has_its_keys_with_its_namespace_by_index(self):
         rc, err, _, source = generate(
             "string S types\narray L types S\nclass A types\nmember end L item=Row ns=base\n")
         self.assertEqual(rc, 0, err)
-        self.assertIn('"end_", "[ArrayItemName=\\"Row\\", Namespace=\\"" + base + '
-                      '"/t/base\\\\v1\\", ExtName=\\"end\\"]");', source)
+        self.assertIn(row("MemberName", "&A::TypeInfo", 2, '"end_"', '"end"', '"Row"'), source)
 
     def test_namespaces_of_their_own_stand_without_the_base(self):
         rc, err, _, source = generate("ns gml http://www.opengis.net/gml/3.2\n"
                                       "class P gml\nclass A types\nmember pos P ns=gml\n")
         self.assertEqual(rc, 0, err)
-        self.assertIn('r.RegisterXSClass(P::TypeInfo(), "http://www.opengis.net/gml/3.2", "P");', source)
-        self.assertIn('r.RegisterXSClass(A::TypeInfo(), base + "/t/types/v1", "A");', source)
-        self.assertIn('"pos", "[Namespace=\\"http://www.opengis.net/gml/3.2\\"]");', source)
+        self.assertIn(', "http://www.opengis.net/gml/3.2"};', source)
+        self.assertIn(row("XSClass", "&P::TypeInfo", 3, '"P"'), source)
+        self.assertIn(row("XSClass", "&A::TypeInfo", 1, '"A"'), source)
+        self.assertIn(row("MemberName", "&A::TypeInfo", 3, '"pos"'), source)
 
-    def test_a_literal_in_double_quotes_keeps_its_spaces(self):
-        rc, err, header, source = generate('enum E types "vá se" b\n')
+    def test_a_literal_in_double_quotes_keeps_its_spaces_and_hashes(self):
+        rc, err, header, source = generate('enum E types "vá se" b "c #1" # a comment\n')
         self.assertEqual(rc, 0, err)
-        self.assertIn("enum class E : int32_t { v__se, b };", header)
-        self.assertIn('RegisterExternalPropName(EInfo(), "v__se", "vá se");', source)
+        self.assertIn("enum class E : int32_t { v__se, b, c__1 };", header)
+        self.assertIn(row("LiteralName", "&EInfo", -1, '"c__1"', '"c #1"'), source)
+        self.assertIn(row("LiteralName", "&EInfo", -1, '"v__se"', '"vá se"'), source)
 
     def test_a_fragment_is_read_in_place(self):
         rc, err, header, source = generate("string A types\ninclude f.txt\nstring C types\n",
                                            {"f.txt": "# shared\nclass B types\nmember b A\n"})
         self.assertEqual(rc, 0, err)
         self.assertIn("std::string Fb;", header)
-        registered = [line.split("(")[1].split(",")[0] for line in source.splitlines() if "r.Register" in line]
-        self.assertEqual(registered, ["AInfo", "B::TypeInfo", "CInfo"])
+        registered = [line.split(", ")[1] for line in source.splitlines() if "TRegistrationRow::XS" in line]
+        self.assertEqual(registered, ["&AInfo", "&B::TypeInfo", "&CInfo"])
 
     def test_rows_the_table_may_not_hold_are_refused(self):
         for table, message in (
@@ -94,6 +102,10 @@ class Generator(unittest.TestCase):
                 ("class A types\nmember a Nope\n", "no type Nope"),
                 ("array L types Nope\n", "no type Nope"),
                 ("class A types\nmember a\n", "a member row needs 2 fields"),
+                ("class A typs\n", "no namespace typs"),
+                ("class A types\nmember a string ns=nope\n", "no namespace nope"),
+                ("class A types\nop o A B\n", "no element B"),
+                ("string S types\nop o S S\n", "no element S"),
                 ("array L types\n", "a array row needs 3 fields"),
                 ("include\n", "an include row names one fragment"),
                 ("include a.txt b.txt\n", "an include row names one fragment"),
