@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Secrets.h"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,17 @@ std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t s
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
+}
+
+void StartGui() {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+    }
 }
 
 } // namespace tarvo::fuzz

@@ -47,6 +47,8 @@ std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t s
 std::string ReadFuzzFile(const std::string& path);
 // The bytes of an outside test file by its path in the test data folder, "" when it is not there.
 std::string OutsideFile(const std::string& rel);
+// An offscreen application made once: pictures with texts need fonts, which need it.
+void StartGui();
 
 } // namespace tarvo::fuzz
 

@@ -9,24 +9,11 @@
 #include "platform/testsupport/FakePrinter.h"
 #include "printing/PrnWiz_.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 namespace tarvo::fuzz {
 namespace {
-
-// Pictures with texts need fonts, which need the application.
-void StartGui() {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
 
 void Play(const platform::TPictureDevice& d) {
     QImage img(32, 24, QImage::Format_RGB32);

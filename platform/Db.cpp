@@ -431,8 +431,10 @@ void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& co
     });
 }
 
-void CreateJetDatabase(const std::string& fileName, bool deleteExisting) {
-    const auto fail = [&](const std::string& why) { throw EDbError("Databázi nelze založit " + fileName + ": " + why); };
+void CreateJetDatabase(const std::string& fileName, int32_t /*engineType*/, bool deleteExisting) {
+    const auto fail = [&](const std::string& why) {
+        throw EDbError("Databázi nelze založit " + fileName + ": " + why);
+    };
     struct stat st {};
     if (::lstat(fileName.c_str(), &st) == 0) {
         if (!deleteExisting)

@@ -216,9 +216,12 @@ private:
 void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& content,
                        TFileRights rights = TFileRights::Usual);
 
-// An empty work database, the program's form of an Access database (it has no engine types).
-// An existing file raises EDbError and stays as it was unless deleteExisting, which deletes only a regular
-// file (a link or folder is refused); the new file is created exclusively.
-void CreateJetDatabase(const std::string& fileName, bool deleteExisting);
+// The engine type of an Access 2000 database, the one the DGN database wizard asks for.
+constexpr int32_t JetEngineType4 = 5;
+// An empty work database, the program's form of an Access database: the engine type is accepted and has
+// no effect (a work database has one format). An existing file raises EDbError and stays as it was unless
+// deleteExisting, which deletes only a regular file (a link or folder is refused); the new file is created
+// exclusively.
+void CreateJetDatabase(const std::string& fileName, int32_t engineType, bool deleteExisting);
 
 } // namespace tarvo::platform

@@ -2,10 +2,18 @@
 // anything is decoded, and scaled copies of bitmaps.
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tarvo::platform {
+
+// A file that is not the picture it should be.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TBitmap;
 

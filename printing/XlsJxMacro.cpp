@@ -92,10 +92,7 @@ void TFXlsJxMacro::AddStr(std::string_view ID, std::string_view Cast, const std:
 
 void TFXlsJxMacro::AddStringList(std::string_view ID, std::string_view Cast,
                                  const std::vector<std::string>& ss) {
-    std::string text;
-    for (size_t i = 0; i < ss.size(); ++i)
-        text += (i ? "\n" : "") + ss[i];
-    AddStr(ID, Cast, text);
+    AddStr(ID, Cast, JoinedLines(ss));
 }
 
 void TFXlsJxMacro::GetPrintCellSize(int32_t List, int32_t ACol, int32_t ARow, float& AWidth,

@@ -52,6 +52,13 @@ void TFXlsJxMacro_::AddStr(std::string_view, std::string_view, const std::string
     throw platform::EAbstractError();
 }
 
+std::string JoinedLines(const std::vector<std::string>& ss) {
+    std::string text;
+    for (size_t i = 0; i < ss.size(); ++i)
+        text += (i ? "\n" : "") + ss[i];
+    return text;
+}
+
 void TFXlsJxMacro_::AddStringList(std::string_view, std::string_view, const std::vector<std::string>&) {
     throw platform::EAbstractError();
 }

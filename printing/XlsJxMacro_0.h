@@ -23,6 +23,8 @@ std::string MacroKey(std::string_view cellText);
 // The key of a fill call: the name with its "$" joined to the part with its "_", upper case, 23
 // characters.
 std::string MacroCallKey(std::string_view id, std::string_view cast);
+// The lines of a string list joined with LF, the value AddStringList writes.
+std::string JoinedLines(const std::vector<std::string>& ss);
 // Whether the cell text is a macro cell's.
 inline bool IsMacroText(std::string_view text) {
     return text.starts_with("!$");

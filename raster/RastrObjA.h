@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/ImageFile.h" // EInvalidGraphic
 #include "raster/RasHdrA.h"
 
 #include <array>
@@ -20,10 +21,7 @@ namespace platform {
 class TStream;
 }
 
-class EInvalidGraphic : public platform::Exception {
-public:
-    using Exception::Exception;
-};
+using platform::EInvalidGraphic;
 
 // EInvalidGraphic "Poškozený obrázek: <name> (<w> x <h>)": the file cannot hold the pixels its header
 // promises (name: the file's, without its folder).

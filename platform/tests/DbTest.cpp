@@ -131,22 +131,22 @@ TEST(Db, Failures) {
 TEST(Db, AnEmptyWorkDatabaseIsMadeExclusively) {
     TDbDir dir;
     const std::string f = dir.File("nova.mdb");
-    CreateJetDatabase(f, false);
+    CreateJetDatabase(f, JetEngineType4, false);
     EXPECT_TRUE(TDbConnection(f, TDbConnection::TOpen::ReadOnly).Tables().empty());
     if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
         EXPECT_EQ(tarvo::test::RunTool("sqlite3 '" + f + "' .tables 2>&1"), "");
     }
     MakeDb(f + "2", 1);
     const std::string before = tarvo::test::ReadTestFile(f + "2");
-    EXPECT_THROW(CreateJetDatabase(f + "2", false), EDbError);
+    EXPECT_THROW(CreateJetDatabase(f + "2", JetEngineType4, false), EDbError);
     EXPECT_EQ(tarvo::test::ReadTestFile(f + "2"), before);
-    CreateJetDatabase(f + "2", true);
+    CreateJetDatabase(f + "2", JetEngineType4, true);
     EXPECT_TRUE(TDbConnection(f + "2", TDbConnection::TOpen::ReadOnly).Tables().empty());
 
     std::filesystem::create_symlink(f + "2", dir.File("odkaz.mdb"));
     std::filesystem::create_directory(dir.File("slozka.mdb"));
     for (const char* jm : {"odkaz.mdb", "slozka.mdb"})
-        EXPECT_THROW(CreateJetDatabase(dir.File(jm), true), EDbError) << jm;
+        EXPECT_THROW(CreateJetDatabase(dir.File(jm), JetEngineType4, true), EDbError) << jm;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("odkaz.mdb")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("slozka.mdb")));
 }

@@ -275,7 +275,7 @@ void TFDbBodCreBase::FilenameEdit1Change() {
                 ShowTable();
                 return;
             }
-            platform::CreateJetDatabase(file, false);
+            platform::CreateJetDatabase(file, platform::JetEngineType4, false);
         }
         const bool pick = Bod.OpenFile(file);
         if (BtnPripoj)
@@ -460,7 +460,7 @@ void TFDbBodCreBase::ZalozDatabazi() {
         return;
     try {
         Bod.Close(); // the file made anew may be the one open
-        platform::CreateJetDatabase(*name, true);
+        platform::CreateJetDatabase(*name, platform::JetEngineType4, true);
     } catch (const std::exception& e) {
         Fail(e);
         return;

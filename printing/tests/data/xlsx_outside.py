@@ -1,7 +1,8 @@
 # The outside reader of the filler's workbooks (openpyxl): "make" writes a template with fonts, fills,
 # borders, merges, widths, heights, page setup and a logo; "check" compares a filled workbook with its
 # template cell by cell and prints what differs, or OK; "postal" writes the postal templates into a
-# folder, "describe" tells the sheets of a postal workbook and "open" opens files as workbooks or pictures.
+# folder, "describe" tells the sheets of a postal workbook, "open" opens files as workbooks or pictures and
+# "grid" writes a print template for the grid filler: a framed text, a merged macro cell and a second sheet.
 import sys
 
 import openpyxl
@@ -157,11 +158,30 @@ def describe_postal(template, output):
     print("\n".join(out))
 
 
+def make_grid(path):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.column_dimensions["A"].width = 10
+    ws.column_dimensions["B"].width = 20
+    ws.row_dimensions[2].height = 30
+    ws["A1"] = "!$nazev"
+    thick = Side("thick", color="FF000000")
+    ws["B2"] = "MMMM"
+    ws["B2"].font = Font(name="DejaVu Sans", size=20)
+    ws["B2"].border = Border(left=thick, right=thick, top=thick, bottom=thick)
+    ws["C3"] = "!$obr"
+    ws.merge_cells("C3:D4")
+    wb.create_sheet("Druhy")["A1"] = "!$jinde"
+    wb.save(path)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "postal":
         make_postal(sys.argv[2])
+    elif sys.argv[1] == "grid":
+        make_grid(sys.argv[2])
     elif sys.argv[1] == "describe":
         describe_postal(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "open":

@@ -1,0 +1,496 @@
+#include "printing/ProfGrid.h"
+
+#include "foundation/DSysUtil_Text.h" // SplitFieldsA, WholeNumberA
+#include "platform/Format.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "platform/xlsx/XlsxFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t DefaultColWidth = 64;
+constexpr int32_t DefaultRowHeight = 20;
+constexpr int32_t MaxLineWidth = 10;
+constexpr double MaxFontSize = 409;
+
+// ---- The settings text
+
+std::string Escaped(const std::string& v) {
+    std::string out;
+    for (const char ch : v) {
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch == '\n')
+            out += "\\n";
+        else if (ch == '\r')
+            out += "\\r";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::optional<std::string> Unescaped(std::string_view v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != '\\') {
+            out += v[i];
+            continue;
+        }
+        if (++i == v.size())
+            return std::nullopt;
+        if (v[i] == 'n')
+            out += '\n';
+        else if (v[i] == 'r')
+            out += '\r';
+        else if (v[i] == '\\')
+            out += '\\';
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::string Hex(int32_t rgb) {
+    return platform::Format("%.6X", {rgb});
+}
+
+std::optional<int32_t> FromHex(std::string_view s) {
+    if (s.size() != 6)
+        return std::nullopt;
+    int32_t v = 0;
+    for (const char ch : s) {
+        const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0)
+            return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+std::optional<int32_t> Number(std::string_view s, int32_t lo, int32_t hi) {
+    const std::optional<int32_t> v = WholeNumberA(s);
+    if (!v || *v < lo || *v > hi)
+        return std::nullopt;
+    return v;
+}
+
+std::string Line(const TGridLine& l) {
+    return platform::Format("%d;%s", {l.Width, Hex(l.Color)});
+}
+
+constexpr char AlignCodes[] = "LCR";
+constexpr char VAlignCodes[] = "TCB";
+
+std::string JoinNumbers(const std::vector<int32_t>& v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i)
+        out += (i ? ";" : "") + std::to_string(v[i]);
+    return out;
+}
+
+// Reads a settings text into a grid; any line it does not read refuses the whole text.
+class TIniReader {
+public:
+    explicit TIniReader(TProfGrid& g) : G(g) {}
+
+    // A text past the grid's limits is refused too.
+    bool Read(const std::vector<std::string>& lines) {
+        try {
+            for (const std::string& line : lines)
+                if (!line.empty() && !ReadLine(line))
+                    return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        return HaveSize;
+    }
+
+private:
+    bool ReadLine(const std::string& line) {
+        if (line.front() == '[')
+            return Section(line);
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            return false;
+        const std::string key = line.substr(0, eq);
+        const std::string_view value = std::string_view(line).substr(eq + 1);
+        if (Where == TWhere::Grid)
+            return GridKey(key, value);
+        if (Where == TWhere::Merge)
+            return key == "Area" && MergeArea(value);
+        if (Where == TWhere::Cell)
+            return CellKey(key, value);
+        return false;
+    }
+
+    bool Section(const std::string& line) {
+        if (line.back() != ']')
+            return false;
+        const std::string name = line.substr(1, line.size() - 2);
+        if (name == "Grid" && Where == TWhere::None) {
+            Where = TWhere::Grid;
+            return true;
+        }
+        if (!HaveSize)
+            return false;
+        if (name == "Merge") {
+            Where = TWhere::Merge;
+            return true;
+        }
+        if (!name.starts_with("Cell "))
+            return false;
+        const std::vector<std::string> f = SplitFieldsA(name.substr(5));
+        std::optional<int32_t> c, r;
+        if (f.size() != 2 || !(c = Number(f[0], 0, G.ColCount() - 1)) ||
+            !(r = Number(f[1], 0, G.RowCount() - 1)))
+            return false;
+        Where = TWhere::Cell;
+        Current = &G.CellAt(*c, *r);
+        return true;
+    }
+
+    bool Sizes(std::string_view value, int32_t count, bool cols) {
+        const std::vector<std::string> f = SplitFieldsA(value);
+        if (!HaveSize || int32_t(f.size()) != count)
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            const std::optional<int32_t> v = Number(f[size_t(i)], 0, TProfGrid::MaxExtent);
+            if (!v)
+                return false;
+            cols ? G.SetColWidth(i, *v) : G.SetRowHeight(i, *v);
+        }
+        return true;
+    }
+
+    bool GridKey(const std::string& key, std::string_view value) {
+        if (key == "Size") {
+            const std::vector<std::string> f = SplitFieldsA(value);
+            std::optional<int32_t> c, r;
+            if (HaveSize || f.size() != 2 || !(c = Number(f[0], 1, TProfGrid::MaxCols)) ||
+                !(r = Number(f[1], 1, TProfGrid::MaxRows)))
+                return false;
+            G.SetSize(*c, *r);
+            HaveSize = true;
+            return true;
+        }
+        if (key == "Headers" || key == "RichText" || key == "StretchPictures") {
+            const std::optional<int32_t> v = Number(value, 0, 1);
+            if (!v)
+                return false;
+            (key == "Headers" ? G.Headers : key == "RichText" ? G.RichText : G.StretchPictures) = *v == 1;
+            return true;
+        }
+        if (key == "Font")
+            return Font(value, G.FontName, G.FontSize) && !G.FontName.empty() && G.FontSize > 0;
+        if (key == "ColWidths")
+            return Sizes(value, G.ColCount(), true);
+        if (key == "RowHeights")
+            return Sizes(value, G.RowCount(), false);
+        return false;
+    }
+
+    bool MergeArea(std::string_view value) {
+        const std::vector<std::string> f = SplitFieldsA(value);
+        if (f.size() != 4)
+            return false;
+        std::optional<int32_t> c, r, n, m;
+        if (!(c = Number(f[0], 0, G.ColCount() - 1)) || !(r = Number(f[1], 0, G.RowCount() - 1)) ||
+            !(n = Number(f[2], 1, G.ColCount() - *c)) || !(m = Number(f[3], 1, G.RowCount() - *r)))
+            return false;
+        G.Merge({*c, *r, *n, *m});
+        return true;
+    }
+
+    // "size;flags;name": flags of B and I; a size of 0 and no name take the grid's.
+    static bool Font(std::string_view value, std::string& name, double& size) {
+        const size_t a = value.find(';'), b = a == std::string::npos ? a : value.find(';', a + 1);
+        if (b == std::string::npos)
+            return false;
+        const std::optional<int32_t> tenths = Number(value.substr(0, a), 0, int32_t(MaxFontSize * 10));
+        if (!tenths)
+            return false;
+        size = *tenths / 10.0;
+        name = std::string(value.substr(b + 1));
+        return true;
+    }
+
+    bool Flags(std::string_view value) {
+        const size_t a = value.find(';'), b = value.find(';', a + 1);
+        const std::string_view flags = value.substr(a + 1, b - a - 1);
+        Current->Bold = flags.find('B') != std::string_view::npos;
+        Current->Italic = flags.find('I') != std::string_view::npos;
+        return flags.find_first_not_of("BI") == std::string_view::npos;
+    }
+
+    bool CellKey(const std::string& key, std::string_view value) {
+        TGridCell& c = *Current;
+        if (key == "Value") {
+            std::optional<std::string> v = Unescaped(value);
+            if (v)
+                c.Value = std::move(*v);
+            return v.has_value();
+        }
+        if (key == "Font")
+            return Font(value, c.FontName, c.FontSize) && Flags(value);
+        if (key == "Color" || key == "Fill") {
+            const std::optional<int32_t> v = value == "-" && key == "Fill" ? -1 : FromHex(value);
+            if (v)
+                (key == "Color" ? c.Color : c.Fill) = *v;
+            return v.has_value();
+        }
+        if (key == "Align") {
+            const std::string_view a(AlignCodes), v(VAlignCodes);
+            if (value.size() != 3 || a.find(value[0]) == a.npos || v.find(value[1]) == v.npos ||
+                (value[2] != 'W' && value[2] != 'N'))
+                return false;
+            c.Align = TGridAlign(a.find(value[0]));
+            c.VAlign = TGridVAlign(v.find(value[1]));
+            c.WordWrap = value[2] == 'W';
+            return true;
+        }
+        TGridLine* line = key == "Left"     ? &c.Left
+                          : key == "Top"    ? &c.Top
+                          : key == "Right"  ? &c.Right
+                          : key == "Bottom" ? &c.Bottom
+                                            : nullptr;
+        const std::vector<std::string> f = SplitFieldsA(value);
+        std::optional<int32_t> w, rgb;
+        if (!line || f.size() != 2 || !(w = Number(f[0], 0, MaxLineWidth)) || !(rgb = FromHex(f[1])))
+            return false;
+        *line = {*w, *rgb};
+        return true;
+    }
+
+    enum class TWhere { None, Grid, Merge, Cell };
+    TProfGrid& G;
+    TWhere Where = TWhere::None;
+    bool HaveSize = false;
+    TGridCell* Current = nullptr;
+};
+
+// ---- A workbook's sheet
+
+int32_t LineWidth(const platform::TXlsxBorderLine& l) {
+    if (l.LineStyle == platform::XlsxLineNone)
+        return 0;
+    return l.Weight == platform::XlsxMedium ? 2 : l.Weight == platform::XlsxThick ? 3 : 1;
+}
+
+int32_t Rgb(const platform::TXlsxBook& book, const platform::TXlsxColor& c, int32_t automatic) {
+    if (c.Rgb >= 0)
+        return c.Rgb;
+    const int32_t rgb = c.Index >= 0 ? book.PaletteRgb(c.Index) : -1;
+    return rgb >= 0 ? rgb : automatic;
+}
+
+TGridCell SheetCell(const platform::TXlsxBook& book, int32_t sheet, int32_t row, int32_t col) {
+    using namespace platform;
+    const TXlsxFormat f = book.CellFormat(sheet, row, col);
+    TGridCell c;
+    c.Value = book.CellText(sheet, row, col);
+    c.FontName = FontName(f);
+    c.FontSize = std::clamp(FontSize(f), 0.0, MaxFontSize);
+    c.Bold = FontFlag(f, TXlsxFontFlag::Bold);
+    c.Italic = FontFlag(f, TXlsxFontFlag::Italic);
+    c.Color = Rgb(book, FontColor(f), 0);
+    if (FillPattern(f) == "solid")
+        c.Fill = Rgb(book, FillColor(f), -1);
+    const std::string h = HorizontalAlignment(f), v = VerticalAlignment(f);
+    c.Align = h == "center" || h == "centerContinuous" ? TGridAlign::Center
+              : h == "right"                           ? TGridAlign::Right
+                                                       : TGridAlign::Left;
+    c.VAlign = v == "top" ? TGridVAlign::Top : v == "center" ? TGridVAlign::Center : TGridVAlign::Bottom;
+    c.WordWrap = WrapText(f);
+    const auto line = [&](TXlsxEdge e) {
+        const TXlsxBorderLine l = BorderLine(f, e);
+        return TGridLine{LineWidth(l), Rgb(book, l.Color, 0)};
+    };
+    c.Left = line(TXlsxEdge::Left);
+    c.Top = line(TXlsxEdge::Top);
+    c.Right = line(TXlsxEdge::Right);
+    c.Bottom = line(TXlsxEdge::Bottom);
+    return c;
+}
+
+int32_t Extent(double pixels) {
+    return pixels > 0 ? int32_t(std::lround(std::min(pixels, double(TProfGrid::MaxExtent)))) : 0;
+}
+
+bool IsDefault(const TGridCell& c) {
+    const TGridCell d;
+    return c.Value.empty() && !c.Picture && c.FontName.empty() && c.FontSize == 0 && !c.Bold && !c.Italic &&
+           c.Color == d.Color && c.Fill == d.Fill && c.Align == d.Align && c.VAlign == d.VAlign &&
+           c.WordWrap == d.WordWrap && c.Left == d.Left && c.Top == d.Top && c.Right == d.Right &&
+           c.Bottom == d.Bottom;
+}
+
+} // namespace
+
+TProfGrid::TProfGrid() {
+    SetSize(5, 5);
+}
+
+void TProfGrid::SetSize(int32_t cols, int32_t rows) {
+    FColWidths.resize(size_t(std::max(cols, 0)), DefaultColWidth);
+    FRowHeights.resize(size_t(std::max(rows, 0)), DefaultRowHeight);
+    std::erase_if(FCells, [&](const auto& e) { return e.first.first >= cols || e.first.second >= rows; });
+    std::erase_if(FMerges,
+                  [&](const TGridArea& a) { return a.Col + a.Cols > cols || a.Row + a.Rows > rows; });
+    FIndexed = false;
+}
+
+const TGridCell* TProfGrid::Cell(int32_t c, int32_t r) const {
+    const auto it = FCells.find({c, r});
+    return it == FCells.end() ? nullptr : &it->second;
+}
+
+TGridCell& TProfGrid::CellAt(int32_t c, int32_t r) {
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        throw std::out_of_range(platform::Format("Buňka %d, %d mimo mřížku", {c, r}));
+    const auto it = FCells.find({c, r});
+    if (it != FCells.end())
+        return it->second;
+    if (FCells.size() >= MaxCells)
+        throw std::length_error(platform::Format("Mřížka má víc než %d buněk", {MaxCells}));
+    return FCells[{c, r}];
+}
+
+const std::vector<TProfGrid::TSpanRef>& TProfGrid::MergesOfColumn(int32_t c) const {
+    if (!FIndexed) {
+        FMergeIndex.assign(FColWidths.size(), {});
+        for (size_t i = 0; i < FMerges.size(); ++i) {
+            const TGridArea& a = FMerges[i];
+            for (int32_t col = a.Col; col < a.Col + a.Cols; ++col)
+                FMergeIndex[size_t(col)].push_back({a.Row, a.Row + a.Rows, i});
+        }
+        for (auto& column : FMergeIndex)
+            std::sort(column.begin(), column.end(),
+                      [](const TSpanRef& x, const TSpanRef& y) { return x.RowFrom < y.RowFrom; });
+        FIndexed = true;
+    }
+    return FMergeIndex.at(size_t(c));
+}
+
+TGridArea TProfGrid::Span(int32_t c, int32_t r) const {
+    if (c >= 0 && c < ColCount()) {
+        const std::vector<TSpanRef>& column = MergesOfColumn(c);
+        auto it = std::upper_bound(column.begin(), column.end(), r,
+                                   [](int32_t row, const TSpanRef& x) { return row < x.RowFrom; });
+        if (it != column.begin() && r < (--it)->RowTo)
+            return FMerges[it->Index];
+    }
+    return {c, r, 1, 1};
+}
+
+bool TProfGrid::IsMergedTail(int32_t c, int32_t r) const {
+    const TGridArea a = Span(c, r);
+    return a.Col != c || a.Row != r;
+}
+
+void TProfGrid::Merge(const TGridArea& a) {
+    const auto overlaps = [&](const TGridArea& b) {
+        return b.Col < a.Col + a.Cols && a.Col < b.Col + b.Cols && b.Row < a.Row + a.Rows &&
+               a.Row < b.Row + b.Rows;
+    };
+    if (a.Col < 0 || a.Row < 0 || a.Cols < 1 || a.Rows < 1 || a.Col + a.Cols > ColCount() ||
+        a.Row + a.Rows > RowCount())
+        throw std::out_of_range(platform::Format("Oblast %d, %d mimo mřížku", {a.Col, a.Row}));
+    std::erase_if(FMerges, overlaps);
+    FIndexed = false;
+    if (a.Cols == 1 && a.Rows == 1)
+        return;
+    if (FMerges.size() >= MaxMerges)
+        throw std::length_error(platform::Format("Mřížka má víc než %d sloučených oblastí", {MaxMerges}));
+    FMerges.push_back(a);
+}
+
+std::vector<std::string> TProfGrid::SaveToIniStrings() const {
+    std::vector<std::string> out{
+        "[Grid]",
+        platform::Format("Size=%d;%d", {ColCount(), RowCount()}),
+        platform::Format("Headers=%d", {int32_t(Headers)}),
+        platform::Format("RichText=%d", {int32_t(RichText)}),
+        platform::Format("StretchPictures=%d", {int32_t(StretchPictures)}),
+        platform::Format("Font=%d;;%s", {int32_t(std::lround(FontSize * 10)), FontName}),
+        "ColWidths=" + JoinNumbers(FColWidths),
+        "RowHeights=" + JoinNumbers(FRowHeights)};
+    if (!FMerges.empty())
+        out.emplace_back("[Merge]");
+    for (const TGridArea& a : FMerges)
+        out.push_back(platform::Format("Area=%d;%d;%d;%d", {a.Col, a.Row, a.Cols, a.Rows}));
+    for (const auto& [at, c] : FCells) {
+        const std::string flags = std::string(c.Bold ? "B" : "") + (c.Italic ? "I" : "");
+        out.push_back(platform::Format("[Cell %d;%d]", {at.first, at.second}));
+        out.push_back("Value=" + Escaped(c.Value));
+        out.push_back(
+            platform::Format("Font=%d;%s;%s", {int32_t(std::lround(c.FontSize * 10)), flags, c.FontName}));
+        out.push_back("Color=" + Hex(c.Color));
+        out.push_back("Fill=" + (c.Fill < 0 ? std::string("-") : Hex(c.Fill)));
+        out.push_back(std::string("Align=") + AlignCodes[int(c.Align)] + VAlignCodes[int(c.VAlign)] +
+                      (c.WordWrap ? 'W' : 'N'));
+        out.push_back("Left=" + Line(c.Left));
+        out.push_back("Top=" + Line(c.Top));
+        out.push_back("Right=" + Line(c.Right));
+        out.push_back("Bottom=" + Line(c.Bottom));
+    }
+    return out;
+}
+
+bool TProfGrid::LoadFromIniStrings(const std::vector<std::string>& lines) {
+    TProfGrid g;
+    g.FCells.clear();
+    g.FMerges.clear();
+    if (!TIniReader(g).Read(lines))
+        return false;
+    *this = std::move(g);
+    return true;
+}
+
+void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) {
+    const platform::TXlsxRange u = book.StoredRange(sheet);
+    const int32_t h = Headers ? 1 : 0;
+    const std::vector<platform::TXlsxRange> merges = book.MergedAreas(sheet);
+    int32_t cols = u.Rows ? u.Col - 1 + u.Cols : 1, rows = u.Rows ? u.Row - 1 + u.Rows : 1;
+    for (const platform::TXlsxRange& a : merges) {
+        cols = std::max(cols, a.Col - 1 + a.Cols);
+        rows = std::max(rows, a.Row - 1 + a.Rows);
+    }
+    if (cols + h > MaxCols || rows + h > MaxRows)
+        throw platform::EXlsxError(
+            platform::Format("List je větší než %d sloupců a %d řádků", {MaxCols, MaxRows}));
+    TProfGrid g;
+    g.FCells.clear();
+    g.Headers = Headers;
+    g.RichText = RichText;
+    g.StretchPictures = StretchPictures;
+    g.FontName = FontName;
+    g.FontSize = FontSize;
+    g.SetSize(cols + h, rows + h);
+    // A width of characters of the standard font: 7 pixels each and 5 of padding; heights in points.
+    for (int32_t c = 1; c <= cols; ++c)
+        g.SetColWidth(c - 1 + h, Extent(book.ColumnWidth(sheet, c) * 7 + 5));
+    for (int32_t r = 1; r <= rows; ++r)
+        g.SetRowHeight(r - 1 + h, Extent(book.RowHeight(sheet, r) * 96 / 72));
+    try {
+        for (int32_t r = u.Row; r < u.Row + u.Rows; ++r)
+            for (int32_t c = u.Col; c < u.Col + u.Cols; ++c)
+                if (book.CellExists(sheet, r, c)) {
+                    TGridCell cell = SheetCell(book, sheet, r, c);
+                    if (!IsDefault(cell))
+                        g.CellAt(c - 1 + h, r - 1 + h) = std::move(cell);
+                }
+        for (const platform::TXlsxRange& a : merges)
+            g.Merge({a.Col - 1 + h, a.Row - 1 + h, a.Cols, a.Rows});
+    } catch (const std::length_error& e) {
+        throw platform::EXlsxError(e.what());
+    }
+    *this = std::move(g);
+}
+
+} // namespace tarvo
