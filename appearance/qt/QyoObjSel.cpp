@@ -1,11 +1,11 @@
 #include "appearance/qt/QyoObjSel.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
-#include "display/DgContext.h"  // Disp
-#include "display/DgData.h"     // GdsFromHandle
-#include "display/DgElem.h"     // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DgContext.h" // Disp
+#include "display/DgData.h"    // GdsFromHandle
+#include "display/DgElem.h"    // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Forms.h" // SendToAllForms
 #include "foundation/qt/QtForms.h"     // ReadWindowPlacement
@@ -337,7 +337,7 @@ void TFQyoObjSel::Ukaz(int32_t n) {
     o.Data.IDO4 = e.o.ind;
     o.Data.P[0] = DRectCenter(r.St.ActObj->GetLimits());
     o.Data.P[1] = UndefDPoint;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, &o);
+    TChybyKrok::UkazNaMape(o);
 }
 
 void TFQyoObjSel::HandleMessage(platform::TMessage& m) {

@@ -1,9 +1,9 @@
 #include "areas/qt/CentrInfo.h"
 #include "areas/qt/TestPacCisel.h" // TFTestPacCisel
+#include "display/ChybyKrok.h"
 
 #include "areas/CentrInfo.h"
 #include "areas/qt/CentrIndexModel.h"
-#include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Text.h"   // TrimA
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
@@ -199,9 +199,7 @@ void UkazCentroid(TGdsPoly* own, TAbstractRepos* r, int row) {
     selo.Data.IDO4 = c->ind;
     selo.Data.P[0] = r->St.ActObj->XYD();
     selo.Data.P[1] = UndefDPoint;
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    TChybyKrok::UkazNaMape(selo);
 }
 
 platform::TReceiverId RegisterCentrInfoReceiver() {

@@ -1,7 +1,7 @@
 #include "areas/qt/PorovQYD.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DgContext.h"         // Disp
-#include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "display/GdsPm.h"             // TGDSpom
 #include "foundation/DSysUtil_Files.h" // QydFileExt
 #include "foundation/DSysUtil_Select.h"
@@ -160,9 +160,7 @@ void TFPorovQYD::Vyber(int32_t i) {
         else
             PomEl = spom->AddLine(a, b, BarvaCasti, 2, 0);
     }
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    TChybyKrok::UkazNaMape(selo);
 }
 
 void TFPorovQYD::closeEvent(QCloseEvent* e) {

@@ -1,6 +1,6 @@
 #include "areas/qt/PorovQYDVfk.h"
 
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/ChybyKrok.h"
 #include "foundation/DSysUtil_Select.h"
 #include "platform/Messages.h"
 #include "shell/ShellDialogs.h"
@@ -51,9 +51,7 @@ void TFPorovQYDVfk::Vyber(int32_t i) {
     selo.Data.IDO4 = r.ElInd;
     repos->wSt.ActObj->DeFBod0(selo.Data.P[0]);
     selo.Data.KK = {8, 0};
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    TChybyKrok::UkazNaMape(selo);
 }
 
 } // namespace tarvo

@@ -3,7 +3,6 @@
 #include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"         // Disp
-#include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "display/GdsPm.h"             // TGDSpom
 #include "foundation/DClasses.h"       // TMProjSelObj
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -636,8 +635,7 @@ void TFTestSpR_Tr::NajedNaElement(int x) {
     s.Data.IDO4 = id;
     g->ClearSelection();
     g->SetSelectionInd(id, elSelect);
-    if (MessageBus().MainWindow())
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, s);
+    TChybyKrok::UkazNaMape(s);
 }
 
 void TFTestSpR_Tr::Projekt(int index) {

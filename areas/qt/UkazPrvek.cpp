@@ -1,6 +1,6 @@
 #include "areas/qt/UkazPrvek.h"
 
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/ChybyKrok.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -18,7 +18,7 @@ std::optional<TObjSelect> UkazPrvek(TGdsPoly& Gds, int32_t ElInd) {
     Selo.Data.P[0] = r->St.ActObj->XYD();
     Selo.Data.P[1] = UndefDPoint;
     Selo.Data.KK = {8, 8};
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, &Selo);
+    TChybyKrok::UkazNaMape(Selo);
     return Selo;
 }
 

@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tarvo {
 
@@ -26,6 +27,12 @@ Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions) {
 
 void ExecWarning(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Warning, owner ? owner->windowTitle() : QString(), text, QMessageBox::Ok, owner);
+    ExecDialog(box);
+}
+
+void ExecError(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText("OK");
     ExecDialog(box);
 }
 

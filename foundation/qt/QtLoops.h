@@ -23,6 +23,8 @@ QAction* ExecMenu(QMenu& menu, const QPoint& at);
 Qt::DropAction ExecDrag(QDrag& drag, Qt::DropActions actions);
 // A warning box over owner, captioned with its title.
 void ExecWarning(QWidget* owner, const QString& text);
+// An error box over owner with the caption and an "OK" button.
+void ExecError(QWidget* owner, const QString& caption, const QString& text);
 // A question with "Yes" and "No" over owner; true for "Yes".
 bool ExecQuestion(QWidget* owner, const QString& caption, const QString& text);
 

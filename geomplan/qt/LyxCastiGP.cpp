@@ -268,8 +268,6 @@ void TFLyxCastiGP::NastavTlacitka() {
     BtnZrus->setEnabled(vybrano);
     BtnLYX->setEnabled(vybrano);
     BtnOK->setEnabled(vybrano || !kmd);
-    // The RES points are chosen in the drawing's open list.
-    BtnRes->setEnabled(Seznam() && Seznam()->SezGds());
     // The VFK export is offered only while the program has it.
     BtnExp->setEnabled(BtnOK->isEnabled() && JeIskn() && MaPrikaz(CmdExportVfk));
     platform::MessageBus().processPendingMessages();
@@ -301,10 +299,14 @@ void TFLyxCastiGP::NaplnRes() {
 }
 
 void TFLyxCastiGP::VyberRes() {
+    // The RES points are chosen in the drawing's open list, which the drawing may have opened or closed
+    // since the buttons were set.
     TXyzObj0* l = Seznam();
     TGDSourceS* src = l ? l->SezGds() : nullptr;
-    if (!src)
+    if (!src) {
+        ZpravaGp("Kresba nemá otevřený seznam souřadnic");
         return;
+    }
     TMainPomPort& pom = MainPomPort();
     pom.Cmd = 0;
     pom.SetSnap(CmdNo(TSnapMode::fnSnapSeznam));

@@ -1,9 +1,9 @@
 #include "pointlists/qt/SezSrov.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DGData_S.h"
-#include "display/DgData.h"     // GDM_GDSCLOSED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DgData.h" // GDM_GDSCLOSED
 #include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -258,9 +258,7 @@ void TFSrovSez::Klik(int32_t Row, int X) {
         FModel->Radek(Row);
         return;
     }
-    const TObjSelect* point = X <= 115 ? &FSr.S1.S : &FSr.S2.S;
-    platform::TMessageBus& bus = platform::MessageBus();
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, point);
+    TChybyKrok::UkazNaMape(X <= 115 ? FSr.S1.S : FSr.S2.S);
 }
 
 void TFSrovSez::closeEvent(QCloseEvent* Event) {

@@ -86,9 +86,7 @@ void TQtShellDialogs::ShowMessagePos(const std::string& text, int32_t x, int32_t
 
 void TQtShellDialogs::ShowError(const std::string& text) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    QMessageBox box(QMessageBox::Critical, "Chyba", Q(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText("OK");
-    ExecDialog(box);
+    ExecError(QApplication::activeWindow(), "Chyba", Q(text));
 }
 
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,

@@ -55,8 +55,8 @@ TEST_F(DuplParCisWindow, ASingleCentroidIsNoDuplicate) {
     auto& bus = platform::MessageBus();
     const platform::TReceiverId old = bus.MainWindow();
     const platform::TReceiverId main = bus.Register([&](platform::TMessage& m) {
-        if (m.Msg == GDM_POINTAT && std::any_cast<TObjSelect*>(&m.LParam))
-            pointed.push_back(std::any_cast<TObjSelect*>(m.LParam)->Data.IDO4);
+        if (const auto* o = std::any_cast<TObjSelect>(&m.LParam); m.Msg == GDM_POINTAT && o)
+            pointed.push_back(o->Data.IDO4);
     });
     bus.SetMainWindow(main);
     W->Klik(0);

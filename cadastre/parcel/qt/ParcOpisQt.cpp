@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 
 namespace tarvo {
 
@@ -44,8 +43,7 @@ void OpisPrint(QWidget* parent, const TOpisLine& Opis0, const TOpenPrinter& open
             throw platform::EPrintError("Není nastavena žádná tiskárna");
         OpisToPrinter(Opis0, *prn, SkipEmpty);
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Critical, "Tisk", QString::fromUtf8(e.what()), QMessageBox::Ok, parent);
-        ExecDialog(box);
+        ExecError(parent, "Tisk", QString::fromUtf8(e.what()));
     }
 }
 

@@ -75,7 +75,8 @@ TEST_F(LyxCastiGPWindow, WithoutAMapKindTheWindowTellsItAndClosesOnItsFirstShowi
 }
 
 // The map kinds and the scale as command 143's window takes them: the refusal of a scale other than 1:1000,
-// "SVF" hidden for the kinds 1 and 5 whose "OK" needs a selection, and the caption counting the selection (none here).
+// "SVF" hidden for the kinds 1 and 5 whose "OK" needs a selection, the caption counting the selection (none here),
+// and "Vyber" of the RES points while the drawing's list is not open.
 TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
     TUGpDataObj* plan = DrawingWithPlan();
     ASSERT_TRUE(plan && plan->FAgp);
@@ -107,6 +108,14 @@ TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
         EXPECT_EQ(w.BtnOK->isEnabled(), c.Ok) << kde;
         EXPECT_FALSE(w.BtnExp->isEnabled()) << "no cadastral database and no VFK export in the program";
         EXPECT_EQ(w.windowTitle().toStdString(), "Elementy pro export GP (0)") << kde;
+        ASSERT_TRUE(R().XSezObj);
+        TGDSourceS* gds = R().XSezObj->SezGds();
+        R().XSezObj->SetSezGds(nullptr); // the list no longer open in the drawing
+        ASSERT_TRUE(w.BtnRes->isEnabled());
+        w.BtnRes->click();
+        R().XSezObj->SetSezGds(gds);
+        EXPECT_EQ(Dialogs.Messages.back(), "Kresba nemá otevřený seznam souřadnic") << kde;
+        EXPECT_TRUE(w.isVisible());
         w.close();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();

@@ -36,11 +36,11 @@ protected:
 TEST_F(SrovSezOkno, CaptionsComparisonTicksAndPoints) {
     auto a = Seznam("a.XYZ2", 0);
     auto b = Seznam("b.XYZ2", 0.02);
-    std::vector<const TObjSelect*> shown;
+    std::vector<TObjSelect> shown;
     platform::TMessageBus& bus = platform::MessageBus();
     bus.SetMainWindow(bus.Register([&shown](platform::TMessage& m) {
         if (m.Msg == 1346)
-            shown.push_back(std::any_cast<const TObjSelect*>(m.LParam));
+            shown.push_back(std::any_cast<TObjSelect>(m.LParam));
     }));
     TFSrovSez w(*a, *b, nullptr, nullptr);
     w.show();
@@ -75,7 +75,7 @@ TEST_F(SrovSezOkno, CaptionsComparisonTicksAndPoints) {
     ASSERT_EQ(shown.size(), 2u);
     const TSezSrovRec r = w.Srov.Pair(1);
     // Copied out of the packed records before they are compared.
-    const double x1 = shown[0]->Data.P[0].X, x2 = shown[1]->Data.P[0].X;
+    const double x1 = shown[0].Data.P[0].X, x2 = shown[1].Data.P[0].X;
     const double r1 = r.S1.S.Data.P[0].X, r2 = r.S2.S.Data.P[0].X;
     EXPECT_EQ(x1, r1) << "column 1";
     EXPECT_EQ(x2, r2) << "column 2";

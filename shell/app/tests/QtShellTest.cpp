@@ -201,15 +201,17 @@ TEST_F(ShellTest, ThePrinterSetUpRefusesPrintingToAFile) {
 
 TEST_F(ShellTest, AnUnexpectedFailureIsCaptionedChyba) {
     TQtShellDialogs qt;
-    QString caption;
-    QTimer::singleShot(0, [&caption] {
+    QString caption, ok;
+    QTimer::singleShot(0, [&caption, &ok] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             caption = box->windowTitle();
+            ok = box->button(QMessageBox::Ok)->text();
             box->accept();
         }
     });
     qt.ShowError("Abstract Error");
     EXPECT_EQ(caption.toStdString(), "Chyba");
+    EXPECT_EQ(ok.toStdString(), "OK");
 }
 
 TEST_F(ShellTest, MessageDialogsSayAnoAndNe) {
