@@ -1,10 +1,11 @@
-// A service's message through the SOAP layer's reader: the account service's messages, each offered to
-// the classes of its responses and requests (the one its root names reads it), then written again.
+// A service's message through the SOAP layer's reader: a message of any of the office's services, read into
+// the class its root element names, written again and freed.
 #include "fuzz/FuzzTarget.h"
 
+#include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
 #include "platform/xml/Xml.h"
-#include "webviewing/contracts/ucet_v29.h"
+#include "webviewing/contracts/Contracts.h"
 
 namespace tarvo::fuzz {
 namespace {
@@ -12,16 +13,20 @@ namespace {
 const std::string Base = "http://office.invalid";
 
 void ReadMessage(const uint8_t* data, size_t size) {
-    using namespace contracts::ucet_v29;
-    Register(Base);
-    for (const platform::soap::TTypeInfo* cls :
-         {&StavWSResponseType::TypeInfo(), &ZmenHesloResponseType::TypeInfo(), &ZmenHesloRequestType::TypeInfo()}) {
-        try {
-            const auto o = platform::soap::MessageFromXml(
-                std::string_view(reinterpret_cast<const char*>(data), size), *cls);
-            platform::soap::MessageToXml(*o);
-        } catch (const platform::Exception&) { // a refused message, or a root of another class
-        }
+    static const bool registered = (contracts::RegisterLeadingContracts(Base),
+                                    contracts::RegisterTrailingContracts(Base), true);
+    (void)registered;
+    const std::string_view xml(reinterpret_cast<const char*>(data), size);
+    try {
+        platform::TXmlDocument doc;
+        doc.LoadFromMemory(xml);
+        const platform::TXmlNode root = doc.DocumentElement();
+        const auto named = platform::soap::RemClassRegistry().Find(root.NamespaceURI(), root.LocalName());
+        if (!named || !named->IsClass)
+            return;
+        const auto o = platform::soap::MessageFromXml(xml, *named->Type);
+        platform::soap::MessageToXml(*o);
+    } catch (const platform::Exception&) { // a refused message
     }
 }
 
@@ -33,7 +38,16 @@ std::vector<std::string> MessageSeeds() {
                 "</c:zpracovano></c:stavSluzby></r:StavWSResponse>",
             "<ZmenHesloResponse xmlns=\"" + types + "\"><vysledek xmlns=\"" + common +
                 "\"><zprava kod=\"-1.5\">x</zprava></vysledek></ZmenHesloResponse>",
-            "<ZmenHesloRequest xmlns=\"" + types + "\"><noveHeslo>abc\"&amp;</noveHeslo></ZmenHesloRequest>"};
+            "<ZmenHesloRequest xmlns=\"" + types + "\"><noveHeslo>abc\"&amp;</noveHeslo></ZmenHesloRequest>",
+            "<SeznamZpravResponse xmlns=\"" + Base + "/ciselnik/types/v2.9\" posledniAktualizaceCiselniku=\"2023-12-31\">"
+                "<vysledek xmlns=\"" + common + "\"><zprava kod=\"0\">OK</zprava></vysledek><zprava><kod>1</kod>"
+                "<typ>CHYBA</typ><nazev>x</nazev></zprava></SeznamZpravResponse>",
+            "<NajdiParceluResponse xmlns=\"" + Base + "/vyhledat/types/v2.9\"><vysledek xmlns=\"" + common +
+                "\"/><ParcelaList><Parcela><idParcely xmlns=\"" + common + "\">1</idParcely><stavba xmlns=\"" +
+                common + "\"><idStavby>2</idStavby></stavba></Parcela></ParcelaList></NajdiParceluResponse>",
+            "<GenerujSestavuResponse xmlns=\"" + Base + "/sestavy/types/v2.9\"><vysledek xmlns=\"" + common +
+                "\"/><reportList><report><id>5</id><stav>vytváří se</stav></report></reportList>"
+                "</GenerujSestavuResponse>"};
 }
 
 TARVO_FUZZ_TARGET("SoapMessage", ReadMessage, MessageSeeds);

@@ -27,6 +27,8 @@ constexpr const char* XSZone = "(Z|[+-](0[0-9]|1[0-4]):[0-5][0-9])?";
 
 } // namespace
 
+TRemotable::~TRemotable() = default;
+
 bool TTypeInfo::IsA(const TTypeInfo& other) const {
     for (const TTypeInfo* t = this; t; t = t->Base)
         if (t == &other)

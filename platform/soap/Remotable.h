@@ -88,8 +88,9 @@ public:
     TRemotable() = default;
     TRemotable(const TRemotable&) = delete;
     TRemotable& operator=(const TRemotable&) = delete;
-    // Destroy: the members own their objects and list items, which go with them.
-    virtual ~TRemotable() = default;
+    // Destroy: the members own their objects and list items, which go with them. Out of line, so that the
+    // data context's release is not repeated in every class's destructor.
+    virtual ~TRemotable();
     // The virtual constructor: a new object of the same class.
     virtual std::unique_ptr<TRemotable> Create() const = 0;
     virtual const TTypeInfo& Info() const = 0;

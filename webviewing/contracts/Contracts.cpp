@@ -1,5 +1,6 @@
 #include "webviewing/contracts/Contracts.h"
 
+#include "webviewing/contracts/ciselnik_v29.h"
 #include "webviewing/contracts/sestavy_v29.h"
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
@@ -8,6 +9,7 @@ namespace tarvo::contracts {
 
 void RegisterLeadingContracts(const std::string& baseUri) {
     vyhledat_v29::Register(baseUri);
+    ciselnik_v29::Register(baseUri);
 }
 
 void RegisterTrailingContracts(const std::string& baseUri) {
@@ -17,6 +19,7 @@ void RegisterTrailingContracts(const std::string& baseUri) {
 
 void ResetServiceContracts() {
     vyhledat_v29::ResetRegistration();
+    ciselnik_v29::ResetRegistration();
     ucet_v29::ResetRegistration();
     sestavy_v29::ResetRegistration();
 }

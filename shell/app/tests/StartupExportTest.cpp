@@ -60,6 +60,7 @@
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 #include "webviewing/qt/PasswFrm.h"
 #include "platform/soap/Registry.h"
+#include "webviewing/contracts/ciselnik_v29.h"
 #include "webviewing/contracts/sestavy_v29.h"
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
@@ -1546,7 +1547,7 @@ TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
 }
 
 // The start registers the contracts of the office's services under the settings' base URI, the modules in
-// their order (search, account, reports) and each whole.
+// their order (search, code lists, account, reports) and each whole.
 TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     const std::string base = "http://wsdp.invalid/services";
     Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[KnWeb]\nWsdpUrl=" + base + "/\n");
@@ -1583,9 +1584,10 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     }
     EXPECT_EQ(modules, (std::vector<const platform::soap::TTypeInfo*>{
                            &contracts::vyhledat_v29::StavWSRequestType::TypeInfo(),
+                           &contracts::ciselnik_v29::StavWSRequestType::TypeInfo(),
                            &contracts::ucet_v29::StavWSRequestType::TypeInfo(),
                            &contracts::sestavy_v29::StavWSRequestType::TypeInfo()}));
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {12, 4}, {55, 33}}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}}));
     EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {

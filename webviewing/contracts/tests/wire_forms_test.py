@@ -14,6 +14,7 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "webviewing_contracts_tests"
 BASE = "http://office.invalid"
 SEARCH, COMMON, BASETYPES = (BASE + p for p in ("/vyhledat/types/v2.9", "/commonTypes/v2.9", "/baseTypes/v2.9"))
 ACCOUNT, REPORTS = BASE + "/ucet/types/v2.9", BASE + "/sestavy/types/v2.9"
+CODES = BASE + "/ciselnik/types/v2.9"
 OS_BASE = ["idOS", "nazev", "ico", "doplnekIco", "prijmeni", "jmeno", "titulPred", "titulZa", "rcZkracene", "ulice",
            "cisloDomovni", "cisloOrientacni", "castObceNazev", "obecNazev", "mestskaCastNazev", "mestskyObvodNazev",
            "psc", "vlastnikTyp", "typCpCe", "statNazev", "okresNazev", "charOSType"]
@@ -47,6 +48,13 @@ CASES = [
     ("stav_response", q(SEARCH, "StavWSResponse"),
      lambda r: (lambda z: z.get("kod") == "0" and z.get(q(BASETYPES, "uroven")) == "VAROVANI" and
                 z.text == "Služba běží")(r.find(q(COMMON, "vysledek")).find(q(COMMON, "zprava")))),
+    ("obce_nazev", q(CODES, "SeznamObciRequest"),
+     lambda r: children(r) == [q(CODES, "kde")] and children(r[0]) == [q(CODES, "nazevObce")] and
+     children(r[0][0]) == [q(CODES, "obsahuje")] and r[0][0][0].text == "Lhota"),
+    ("kraje_none", q(CODES, "SeznamKrajuRequest"), lambda r: children(r) == [] and not r.attrib),
+    ("kraje_dated", q(CODES, "SeznamKrajuResponse"),
+     lambda r: r.attrib == {"posledniAktualizaceCiselniku": "2024-03-01"} and
+     children(r) == [q(CODES, "vysledek"), q(CODES, "kraj")]),
     ("heslo_none", q(ACCOUNT, "ZmenHesloRequest"), lambda r: children(r) == [q(ACCOUNT, "noveHeslo")]),
     ("vrat", q(REPORTS, "VratSestavuRequest"), lambda r: children(r) == [q(REPORTS, "idSestavy")]),
     ("seznam_none", q(REPORTS, "SeznamSestavRequest"), lambda r: children(r) == []),
