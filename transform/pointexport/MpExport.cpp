@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "pointlists/DSezZap0.h" // TZapMapa
 #include "pointlists/SezObj0.h"
+#include "transform/pointexport/LeicaZap.h" // TLeicaZap, freed with the export
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,8 @@ std::string TMpExport::Caption() const {
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
     return Page == esTxtOut &&
-           (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf);
+           (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
+            SubPage == etTotalni);
 }
 
 bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid,

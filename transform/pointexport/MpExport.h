@@ -16,6 +16,7 @@
 namespace tarvo {
 
 class TGDSource;
+class TLeicaZap;
 class TMemRec;
 class TxFile;
 class TXyzObj0;
@@ -134,6 +135,10 @@ public:
     void PisCsv();
     // ETRF2000 text in the notation RgEtrf; a point the transformer refuses ends the export.
     void PisEtrf();
+    // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
+    // Topcon line "number,-Y,-X,Z,KK,".
+    void PisGsi();
+    void PisTopcon();
     // An angle in radians in the notation (0 degrees, minutes, seconds; 1 the same as one number; 2 decimal
     // degrees), the last one of the line with its trailing separator.
     static std::string EtrfUhel(double u, int32_t Notation, bool Last);
@@ -171,9 +176,12 @@ public:
     std::string SepStr = " ";
     TTxtVolby Txt;
     int32_t RgEtrf = 0;
+    int32_t TotalTyp = 0; // " Typ " of the total stations: GSI 8, GSI 16, Topcon GPT 700
     std::vector<TSpecMaskOut> PopC;
     bool JeMaska = false;
 
+    // The GSI encoder while a GSI export runs.
+    std::unique_ptr<TLeicaZap> Leica;
     // The list's code map while a standard export with codes runs, and the code translation.
     std::unique_ptr<TZapMapa> Zm;
     std::unique_ptr<TMemRec> ZapPrelKod;

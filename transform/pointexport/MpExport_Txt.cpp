@@ -1,5 +1,6 @@
 // The text writers of the point export: the ten standard layouts with the list's codes (translated) or
-// notes, and the driver of the text page that prepares a sub-page and writes its file.
+// notes, CSV, ETRF, GSI and Topcon, and the driver of the text page that prepares a sub-page and writes
+// its file.
 #include "transform/pointexport/MpExport.h"
 
 #include "foundation/DMemRec.h"
@@ -16,6 +17,7 @@
 #include "pointlists/DSezZap0.h"
 #include "pointlists/SezObj0.h"
 #include "transform/EtrfKro.h"
+#include "transform/pointexport/LeicaZap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +194,8 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
             throw ETransfError(text);
         }
     }
+    if (SubPage == etTotalni)
+        return TestDuplicit(Dotaz);
     if (SubPage != etStandard)
         return true;
     if (RGObsahTxtInd >= 8) {
@@ -228,6 +232,7 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         ~TUklid() {
             E.Out = nullptr;
             E.Zm.reset();
+            E.Leica.reset();
         }
     } uklid{*this};
     const std::string jmeno = platform::ExtractFileName(FileName);
@@ -262,6 +267,16 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
             break;
         case etEtrf:
             OutLine = [this] { PisEtrf(); };
+            ProjdiBody('.', jmeno);
+            break;
+        case etTotalni:
+            // GSI numbers the points by the list's own numbers, in metres and gon.
+            if (TotalTyp != 2) {
+                ctyp = 0;
+                Leica = std::make_unique<TLeicaZap>();
+                Leica->StartEncoder(TotalTyp == 1, 0, 2);
+            }
+            OutLine = TotalTyp == 2 ? std::function<void()>([this] { PisTopcon(); }) : [this] { PisGsi(); };
             ProjdiBody('.', jmeno);
             break;
         }
@@ -319,6 +334,14 @@ void TMpExport::PisEtrf() {
     if (Fbo.Z == 0)
         H = 0;
     PisRadek(CisloVystup() + EtrfUhel(B, RgEtrf, false) + EtrfUhel(L, RgEtrf, true) + Format("%0.2f", {H}));
+}
+
+void TMpExport::PisGsi() {
+    PisRadek(Leica->EncodeCbXYZ(CisloVystup(), Fbo.XY, true, Fbo.Z));
+}
+
+void TMpExport::PisTopcon() {
+    PisRadek(Format("%s,%0.*f,%0.*f,%0.*f,%d,", {CisloVystup(), desmist, -o_Y, desmist, -o_X, desmist, o_Z, o_KK}));
 }
 
 std::string TMpExport::EtrfUhel(double u, int32_t Notation, bool Last) {

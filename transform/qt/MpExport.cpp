@@ -756,6 +756,7 @@ bool TFMpExport::Exportuj() {
     E.ctyp = std::max(0, cbxCislo->currentIndex());
     E.Transformace = CBxTransf->isChecked();
     E.RgEtrf = Vybrano(RgEtrf);
+    E.TotalTyp = Vybrano(RgTotal);
     E.Txt = {Vybrano(rgSepTxt),          ESepTxt->text().toStdString(), Vybrano(grZaokr),
              CbxKodZap->isChecked(),     KodSep->text().toStdString(),  ChbxPrelKod->isChecked(),
              ChBxPouzePrel->isChecked(), CbxPoznamka->isChecked(),      KodRename->text().toStdString()};

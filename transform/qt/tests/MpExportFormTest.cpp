@@ -97,7 +97,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     platform::MessageBus().SendToAllForms(GDM_SEZSELCOUNT, 0, &l);
     EXPECT_EQ(w.windowTitle().toStdString(), l.FLokalita + " - 2 bodů vybráno");
     EXPECT_TRUE(w.BtnOk->isEnabled());
-    const bool ok[] = {true, false, false, false, false, true, false, false, true};
+    const bool ok[] = {true, false, false, true, false, true, false, false, true};
     for (int i = 0; i < w.NtbTxt->count(); ++i) {
         w.NtbTxt->setCurrentIndex(i);
         EXPECT_EQ(w.BtnOk->isEnabled(), ok[i]) << w.NtbTxt->tabText(i).toStdString();
@@ -162,7 +162,17 @@ TEST_F(ExportWindow, EnterInTheNumberingMovesOn) {
     EXPECT_EQ(MpExportOkno(), &w);
 }
 
-// The total-station types in their order: the third is the one written as a Topcon text file.
+// The lines of a file written by the window, without their CR LF.
+std::vector<std::string> Radky(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(f, l);)
+        r.push_back(l.ends_with('\r') ? l.substr(0, l.size() - 1) : l);
+    return r;
+}
+
+// The total-station types in their order: the third is the one written as a Topcon text file; OK writes the
+// type chosen.
 TEST_F(ExportWindow, TheTotalStationTypes) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l);
@@ -175,6 +185,18 @@ TEST_F(ExportWindow, TheTotalStationTypes) {
     EXPECT_EQ(typy, (std::vector<std::string>{"GSI  Leica 8", "GSI  Leica 16", "GPT 700 Topcon"}));
     EXPECT_EQ(VystupSpec(etTotalni, true).DefaultExt, "TXT");
     EXPECT_EQ(VystupSpec(etTotalni, false).DefaultExt, "GSI");
+    // "GSI  Leica 16" through OK: a GSI file of one block per point.
+    w.NtbTxt->setCurrentIndex(etTotalni);
+    w.RgTotal->button(1)->setChecked(true);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    Dialogs.SaveNames.push_back(Path("out.gsi"));
+    w.BtnOk->click();
+    Pump();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "GSI");
+    const std::vector<std::string> radky = Radky(Path("out.gsi"));
+    ASSERT_EQ(radky.size(), 1u);
+    EXPECT_TRUE(radky[0].starts_with("*110001+")) << radky[0];
 }
 
 TEST_F(ExportWindow, CodesAndNotesAreNeverBothTicked) {
@@ -243,15 +265,6 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
     EXPECT_EQ(w.DgnRadky[1].Level->value(), 12);
     EXPECT_EQ(w.lvlBody->text().toStdString(), "BODY");
     EXPECT_EQ(w.RGXmlXY->checkedId(), 2);
-}
-
-// The lines of a file written by the window, without their CR LF.
-std::vector<std::string> Radky(const std::string& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::vector<std::string> r;
-    for (std::string l; std::getline(f, l);)
-        r.push_back(l.ends_with('\r') ? l.substr(0, l.size() - 1) : l);
-    return r;
 }
 
 TEST_F(ExportWindow, OkWritesOneLinePerSelectedPoint) {
