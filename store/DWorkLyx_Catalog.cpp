@@ -20,12 +20,9 @@ bool IsDimension(uint8_t code) {
     return code == 33 || code == 112;
 }
 
-// The number an appended feature gets: the next after the largest; 0 when none is left below 0xFFFF,
-// which stands for no current feature.
-uint16_t NextFeatureNumber(const TFeatureQYD& c) {
-    uint16_t last = 0;
-    for (const TFeatureRec& f : c.Features())
-        last = std::max(last, f.IDF);
+// The number a feature appended after the given one gets; 0 when none is left below 0xFFFF, which stands
+// for no current feature.
+uint16_t NumberAfter(uint16_t last) {
     return last + 1 < 0xFFFF ? uint16_t(last + 1) : 0;
 }
 
@@ -72,18 +69,33 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
     AnalOldFeat(used);
     table.assign(FeatRemapSize, 0);
     int32_t changed = 0, missing = 0;
-    uint16_t firstOwn = 0; // the first feature appended
     std::string lost;
     const bool vnXk = fresh.GotoName("VnXk");
+    // The appended features take the numbers after the file's largest, and its name index is rebuilt once
+    // they are all in; until then the ones appended are looked up by name here.
+    uint16_t last = 0;
+    for (const TFeatureRec& f : fresh.Features())
+        last = std::max(last, f.IDF);
+    uint16_t next = NumberAfter(last);
+    std::vector<TFeatureRec> appended;
+    const auto find = [&](const std::string& name) -> const TFeatureRec* {
+        if (fresh.GotoName(name))
+            return &fresh.aFeat();
+        TFeatureRec key;
+        key.Name.Assign(Utf8ToAnsi(name));
+        const auto it = std::find_if(appended.begin(), appended.end(),
+                                     [&](const TFeatureRec& a) { return a.Name.Str() == key.Name.Str(); });
+        return it == appended.end() ? nullptr : &*it;
+    };
     if (LFeaM) {
         for (const TFeatureRec& f : LFeaM->Features()) {
             if (f.IDF == 0)
                 continue;
             const std::string name = AnsiToUtf8(f.Name.Str());
-            if (fresh.GotoName(vnXk && name == "Zrušená vnitřní" ? "VnXk" : name)) {
-                table[size_t(f.IDF) - 1] = fresh.aFeat().IDF;
+            if (const TFeatureRec* found = find(vnXk && name == "Zrušená vnitřní" ? "VnXk" : name)) {
                 // A new level or colour reaches the elements as a new number does.
-                const TFeatureRec& n = fresh.aFeat();
+                const TFeatureRec& n = *found;
+                table[size_t(f.IDF) - 1] = n.IDF;
                 if (n.IDF != f.IDF || n.Lvl != f.Lvl || n.dh.PenC != f.dh.PenC)
                     ++changed;
             } else if (f.Typ != 0 && used[size_t(f.IDF) - 1] == 0) {
@@ -91,14 +103,14 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
             } else if (f.Typ != 0) {
                 // The drawing's own feature goes into the new catalogue, so that its elements keep it.
                 TFeatureRec own = f;
-                own.IDF = NextFeatureNumber(fresh);
+                own.IDF = next;
                 const int32_t before = fresh.Count();
                 if (own.IDF != 0 && TakeLineStyle(own, *LFeaM, fresh))
                     fresh.Add(own);
                 if (fresh.Count() > before) {
-                    fresh.RebuildIndexes();
+                    appended.push_back(own);
+                    next = NumberAfter(own.IDF);
                     table[size_t(f.IDF) - 1] = own.IDF;
-                    firstOwn = firstOwn ? firstOwn : own.IDF;
                     changed += own.IDF != f.IDF;
                 } else {
                     ++missing;
@@ -107,6 +119,9 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
             }
         }
     }
+    if (!appended.empty())
+        fresh.RebuildIndexes();
+    const uint16_t firstOwn = appended.empty() ? 0 : appended.front().IDF;
     const int32_t result = changed + missing;
     if (result != 0)
         RenumberFeatures(fresh, table, firstOwn);

@@ -342,6 +342,38 @@ TEST_F(ConvertTest, TheDrawingsOwnFeaturesAreAppendedToTheNewCatalogue) {
     }
 }
 
+// Several own features are numbered one after another; a later one of a name already appended takes that
+// feature, as the new catalogue's name lookup finds it.
+TEST_F(ConvertTest, SeveralOwnFeaturesAreNumberedInTurnAndANameAppendedOnceIsFound) {
+    const TBuf oldBody = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(3, Fea_Line, "Moje"),
+                                          Feature(4, Fea_Line, "Tvoje"), Feature(6, Fea_Line, "Moje")},
+                                         3, 1);
+    TBuf rec = Head(126, 1, 0, 0, EmptyLim, int32_t(oldBody.size()), 0x8000, 0);
+    Append(rec, oldBody);
+    R = TLyxRepos::Create(Write("several.QYD2", DrawingOf({rec})), omExcl);
+    std::vector<int32_t> elements;
+    for (const uint16_t idf : {3, 4, 6}) {
+        auto a = Line({{0, 0}, {1, 0}});
+        a->eh().IDF = idf;
+        elements.push_back(R->AddObj(*a));
+    }
+    std::vector<uint16_t> table;
+    EXPECT_EQ(R->ChangeLyxFeat(
+                  Write("several.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(7, Fea_Line, "Jiná")})),
+                  table),
+              3);
+    EXPECT_EQ(std::vector<uint16_t>(table.begin() + 2, table.begin() + 6), (std::vector<uint16_t>{8, 9, 0, 8}));
+    EXPECT_EQ(+Read(elements[0]).eh().IDF, 8);
+    EXPECT_EQ(+Read(elements[1]).eh().IDF, 9);
+    EXPECT_EQ(+Read(elements[2]).eh().IDF, 8);
+    EXPECT_EQ(R->LFeaM->Count(), 4);
+    ASSERT_TRUE(R->LFeaM->GotoName("Tvoje")) << "the appended features are found by name";
+    EXPECT_EQ(R->LFeaM->aFeat().IDF, 9);
+    TFeatureRec f;
+    ASSERT_TRUE(R->LFeaM->GetFeat(8, f));
+    EXPECT_EQ(AnsiToUtf8(f.Name.Str()), "Moje");
+}
+
 TEST_F(ConvertTest, ANewColourOfAFeatureAloneReachesTheElementsOfItsOldColour) {
     auto a = Line({{0, 0}, {1, 0}});
     a->eh().IDF = 1;
