@@ -6,13 +6,13 @@
 #include "foundation/JxDevInf.h" // PrinterResolution
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/ImageFile.h"
+#include "platform/Inflate.h"
 #include "platform/Screen.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/xlsx/Xlsx.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <zlib.h>
 
@@ -27,8 +27,6 @@ namespace {
 
 constexpr char ZxlSignature[] = "PRGRID_JX";
 constexpr size_t ZxlSignatureField = 12;
-constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
-constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
 constexpr double PictureFileDpi = 96;
 
 int32_t Int32At(const uint8_t* p) {
@@ -38,39 +36,6 @@ int32_t Int32At(const uint8_t* p) {
 void PutInt32(uint8_t* p, int32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = uint8_t(uint32_t(v) >> (8 * i));
-}
-
-// The whole zlib stream; false when it inflates past MaxZxlText. Raises EZlibError for a damaged or cut
-// stream.
-bool Inflate(const std::string& z, std::string& out) {
-    z_stream s{};
-    if (inflateInit(&s) != Z_OK)
-        throw EZlibError("zlib: inflateInit");
-    const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&s, inflateEnd);
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.data()));
-    s.avail_in = uInt(z.size());
-    out.clear();
-    char chunk[65536];
-    for (;;) {
-        s.next_out = reinterpret_cast<Bytef*>(chunk);
-        s.avail_out = sizeof chunk;
-        const int rc = inflate(&s, Z_NO_FLUSH);
-        const size_t n = sizeof chunk - s.avail_out;
-        if (out.size() + n > MaxZxlText)
-            return false;
-        out.append(chunk, n);
-        if (rc == Z_STREAM_END)
-            return true;
-        // With room for output, a stream that cannot go on is damaged or cut short.
-        if (rc != Z_OK)
-            throw EZlibError(std::string("zlib: ") + (s.msg               ? s.msg
-                                                      : rc == Z_BUF_ERROR ? "unexpected end of data"
-                                                                          : "error"));
-    }
-}
-
-bool KeyLess(const TGridMacroRec& a, const TGridMacroRec& b) {
-    return a.TxID < b.TxID; // keys are upper case already
 }
 
 } // namespace
@@ -87,8 +52,12 @@ bool LoadGridFromZxlStream(TProfGrid& grid, platform::TStream& stream) {
     std::string z(size_t(n), '\0');
     if (stream.Read(z.data(), n) != n)
         return false;
-    std::string text;
-    if (!Inflate(z, text) || text.empty())
+    std::string text, why;
+    const platform::TInflate r = platform::InflateLimited(
+        {reinterpret_cast<const uint8_t*>(z.data()), z.size()}, MaxZxlText, text, &why);
+    if (r == platform::TInflate::Damaged)
+        throw EZlibError("zlib: " + why);
+    if (r == platform::TInflate::TooLarge || text.empty())
         return false;
     return grid.LoadFromIniStrings(TextLines(AnsiToUtf8(text)));
 }
@@ -123,7 +92,7 @@ void CollectGridMacros(TProfGrid& grid, std::vector<TGridMacroRec>& table) {
         found.push_back({MacroKey(cell.Value), c, r});
         grid.CellAt(c, r).Value.clear();
     }
-    std::stable_sort(found.begin(), found.end(), KeyLess);
+    std::stable_sort(found.begin(), found.end(), MacroKeyLess<TGridMacroRec>);
     table = std::move(found);
 }
 
@@ -158,6 +127,8 @@ int32_t TFPrintProGrid::LoadXls(const std::string& Jm) {
         try {
             platform::TXlsxBook book;
             book.Open(Jm);
+            if (book.SheetCount() < 1)
+                return false;
             PrGrid.ImportFromExcel(book, 1);
         } catch (const platform::EXlsxError&) {
             return false;
@@ -171,7 +142,8 @@ bool TFPrintProGrid::FindMacro(const std::string& TxId, int32_t& ACol, int32_t& 
     if (FLoadedData)
         return false;
     const TGridMacroRec key{MacroCallKey(TxId, {})};
-    const auto it = std::lower_bound(JxGridMacro.begin(), JxGridMacro.end(), key, KeyLess);
+    const auto it =
+        std::lower_bound(JxGridMacro.begin(), JxGridMacro.end(), key, MacroKeyLess<TGridMacroRec>);
     if (it == JxGridMacro.end() || it->TxID != key.TxID)
         return false;
     ACol = it->Col;
@@ -181,15 +153,16 @@ bool TFPrintProGrid::FindMacro(const std::string& TxId, int32_t& ACol, int32_t& 
 
 void TFPrintProGrid::GetPrintCellSize(int32_t ACol, int32_t ARow, int32_t& AWidth, int32_t& AHeight) const {
     const TGridArea a = PrGrid.Span(ACol, ARow);
-    int64_t w = 0, h = 0;
-    for (int32_t c = a.Col; c < a.Col + a.Cols && c < PrGrid.ColCount(); ++c)
-        w += PrGrid.ColWidth(c);
-    for (int32_t r = a.Row; r < a.Row + a.Rows && r < PrGrid.RowCount(); ++r)
-        h += PrGrid.RowHeight(r);
     const platform::TPoint printer = PrinterResolution();
-    const int64_t screen = std::max(platform::Screen().PixelsPerInch(), 1);
-    AWidth = int32_t(w * printer.X / screen);
-    AHeight = int32_t(h * printer.Y / screen);
+    const std::vector<int32_t> xs = PrGrid.PrintEdges(true, printer.X),
+                               ys = PrGrid.PrintEdges(false, printer.Y);
+    const auto span = [](const std::vector<int32_t>& e, int32_t from, int32_t n) {
+        const size_t last = e.size() - 1;
+        return e[std::min(size_t(std::max(from + n, 0)), last)] -
+               e[std::min(size_t(std::max(from, 0)), last)];
+    };
+    AWidth = span(xs, a.Col, a.Cols);
+    AHeight = span(ys, a.Row, a.Rows);
 }
 
 TGridCell* TFPrintProGrid::MacroCell(std::string_view ID, std::string_view Cast) {
@@ -223,16 +196,15 @@ void TFPrintProGrid::AddGra(std::string_view ID, std::string_view Cast, const st
         cell->Picture.reset();
         return;
     }
-    int32_t w = 0, h = 0;
-    const std::string bytes = platform::PictureFileBytes(TX, MaxPictureBytes, MaxPicturePixels, &w, &h);
-    QImage img;
-    if (bytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+    platform::TBitmap bmp;
+    if (!platform::LoadImageFile(TX, bmp, MaxFillPictureBytes, MaxFillPicturePixels))
         throw platform::EInvalidGraphic("Neznámý formát obrázku: " + TX);
     constexpr double mmPerPixel = 25.4 / PictureFileDpi;
-    auto pic = std::make_shared<platform::TPictureDevice>(img.width() * mmPerPixel, img.height() * mmPerPixel,
-                                                          int32_t(PictureFileDpi));
-    pic->RecordPainting(
-        [&](QPainter& p) { p.drawImage(QRect(0, 0, pic->PageWidth(), pic->PageHeight()), img); });
+    std::shared_ptr<platform::TPictureDevice> pic = platform::TPictureDevice::Record(
+        bmp.Width() * mmPerPixel, bmp.Height() * mmPerPixel, int32_t(PictureFileDpi),
+        [&](platform::TCanvas& c) { c.Draw(0, 0, bmp); });
+    if (!pic)
+        throw platform::EInvalidGraphic("Neznámý formát obrázku: " + TX);
     cell->Picture = std::move(pic);
 }
 

@@ -1,12 +1,15 @@
 #include "printing/ProfGrid.h"
 
-#include "foundation/DSysUtil_Text.h" // SplitFieldsA, WholeNumberA
+#include "foundation/DSysUtil_Text.h"    // SplitFieldsA, WholeNumberA
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "platform/Format.h"
+#include "platform/Screen.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/xlsx/XlsxFormat.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tarvo {
@@ -17,6 +20,7 @@ constexpr int32_t DefaultColWidth = 64;
 constexpr int32_t DefaultRowHeight = 20;
 constexpr int32_t MaxLineWidth = 10;
 constexpr double MaxFontSize = 409;
+constexpr double MaxMargin = 100; // inches
 
 // ---- The settings text
 
@@ -94,6 +98,16 @@ std::string JoinNumbers(const std::vector<int32_t>& v) {
     return out;
 }
 
+// Whether all columns and all rows stay within the total extent, so that printer pixels fit 32 bits.
+bool WithinExtent(const TProfGrid& g) {
+    int64_t w = 0, h = 0;
+    for (int32_t c = 0; c < g.ColCount(); ++c)
+        w += g.ColWidth(c);
+    for (int32_t r = 0; r < g.RowCount(); ++r)
+        h += g.RowHeight(r);
+    return w <= TProfGrid::MaxTotalExtent && h <= TProfGrid::MaxTotalExtent;
+}
+
 // Reads a settings text into a grid; any line it does not read refuses the whole text.
 class TIniReader {
 public:
@@ -108,7 +122,7 @@ public:
         } catch (const std::length_error&) {
             return false;
         }
-        return HaveSize;
+        return HaveSize && WithinExtent(G);
     }
 
 private:
@@ -188,6 +202,20 @@ private:
         }
         if (key == "Font")
             return Font(value, G.FontName, G.FontSize) && !G.FontName.empty() && G.FontSize > 0;
+        if (key == "PrintMargins") {
+            const std::vector<std::string> f = SplitFieldsA(value);
+            if (f.size() != 4)
+                return false;
+            double* m[] = {&G.PrintMargins.Left, &G.PrintMargins.Top, &G.PrintMargins.Right,
+                           &G.PrintMargins.Bottom};
+            for (size_t i = 0; i < 4; ++i) {
+                const std::optional<double> v = ReadFloatComma(f[i]);
+                if (!v || *v < 0 || *v > MaxMargin)
+                    return false;
+                *m[i] = *v;
+            }
+            return true;
+        }
         if (key == "ColWidths")
             return Sizes(value, G.ColCount(), true);
         if (key == "RowHeights")
@@ -195,9 +223,10 @@ private:
         return false;
     }
 
+    // More lines than the grid keeps areas are refused: each one is checked against all kept.
     bool MergeArea(std::string_view value) {
         const std::vector<std::string> f = SplitFieldsA(value);
-        if (f.size() != 4)
+        if (f.size() != 4 || ++Areas > TProfGrid::MaxMerges)
             return false;
         std::optional<int32_t> c, r, n, m;
         if (!(c = Number(f[0], 0, G.ColCount() - 1)) || !(r = Number(f[1], 0, G.RowCount() - 1)) ||
@@ -271,6 +300,7 @@ private:
     TProfGrid& G;
     TWhere Where = TWhere::None;
     bool HaveSize = false;
+    size_t Areas = 0;
     TGridCell* Current = nullptr;
 };
 
@@ -322,6 +352,21 @@ int32_t Extent(double pixels) {
     return pixels > 0 ? int32_t(std::lround(std::min(pixels, double(TProfGrid::MaxExtent)))) : 0;
 }
 
+// A merged area is drawn with the lines of its first cell: the right line is the one its top-right cell
+// has, the bottom line its bottom-left cell's, as the workbook stores them.
+void FrameMerged(TProfGrid& g, const platform::TXlsxRange& a, int32_t h) {
+    const TGridCell* right = a.Cols > 1 ? g.Cell(a.Col + a.Cols - 2 + h, a.Row - 1 + h) : nullptr;
+    const TGridCell* bottom = a.Rows > 1 ? g.Cell(a.Col - 1 + h, a.Row + a.Rows - 2 + h) : nullptr;
+    if (!right && !bottom)
+        return;
+    const TGridLine r = right ? right->Right : TGridLine{}, b = bottom ? bottom->Bottom : TGridLine{};
+    TGridCell& first = g.CellAt(a.Col - 1 + h, a.Row - 1 + h);
+    if (right)
+        first.Right = r;
+    if (bottom)
+        first.Bottom = b;
+}
+
 bool IsDefault(const TGridCell& c) {
     const TGridCell d;
     return c.Value.empty() && !c.Picture && c.FontName.empty() && c.FontSize == 0 && !c.Bold && !c.Italic &&
@@ -343,6 +388,19 @@ void TProfGrid::SetSize(int32_t cols, int32_t rows) {
     std::erase_if(FMerges,
                   [&](const TGridArea& a) { return a.Col + a.Cols > cols || a.Row + a.Rows > rows; });
     FIndexed = false;
+}
+
+std::vector<int32_t> TProfGrid::PrintEdges(bool Cols, int32_t Dpi) const {
+    const std::vector<int32_t>& sizes = Cols ? FColWidths : FRowHeights;
+    const int64_t dpi = std::clamp(Dpi, 1, MaxPrintDpi);
+    const int64_t screen = std::max(platform::Screen().PixelsPerInch(), 1);
+    std::vector<int32_t> e{0};
+    int64_t sum = 0;
+    for (const int32_t w : sizes) {
+        sum += std::max(w, 0);
+        e.push_back(int32_t(std::min<int64_t>(sum * dpi / screen, std::numeric_limits<int32_t>::max())));
+    }
+    return e;
 }
 
 const TGridCell* TProfGrid::Cell(int32_t c, int32_t r) const {
@@ -418,6 +476,8 @@ std::vector<std::string> TProfGrid::SaveToIniStrings() const {
         platform::Format("RichText=%d", {int32_t(RichText)}),
         platform::Format("StretchPictures=%d", {int32_t(StretchPictures)}),
         platform::Format("Font=%d;;%s", {int32_t(std::lround(FontSize * 10)), FontName}),
+        platform::Format("PrintMargins=%0.4f;%0.4f;%0.4f;%0.4f",
+                         {PrintMargins.Left, PrintMargins.Top, PrintMargins.Right, PrintMargins.Bottom}),
         "ColWidths=" + JoinNumbers(FColWidths),
         "RowHeights=" + JoinNumbers(FRowHeights)};
     if (!FMerges.empty())
@@ -485,11 +545,18 @@ void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) 
                     if (!IsDefault(cell))
                         g.CellAt(c - 1 + h, r - 1 + h) = std::move(cell);
                 }
-        for (const platform::TXlsxRange& a : merges)
+        for (const platform::TXlsxRange& a : merges) {
             g.Merge({a.Col - 1 + h, a.Row - 1 + h, a.Cols, a.Rows});
+            FrameMerged(g, a, h);
+        }
     } catch (const std::length_error& e) {
         throw platform::EXlsxError(e.what());
     }
+    if (!WithinExtent(g))
+        throw platform::EXlsxError(
+            platform::Format("List je širší nebo vyšší než %d bodů", {MaxTotalExtent}));
+    const platform::TXlsxPageSetup page = book.PageSetup(sheet);
+    g.PrintMargins = {page.Left, page.Top, page.Right, page.Bottom};
     *this = std::move(g);
 }
 

@@ -52,7 +52,7 @@ struct TGridArea {
     bool operator==(const TGridArea&) const = default;
 };
 
-// The margins a printed page of the grid keeps, as its callers read them.
+// The margins a printed page of the grid keeps, in inches as a workbook's page setup gives them.
 struct TGridMargins {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
@@ -62,8 +62,10 @@ public:
     // The largest grid a settings text or a sheet may give: an old workbook's sheet.
     static constexpr int32_t MaxCols = 256;
     static constexpr int32_t MaxRows = 65536;
-    static constexpr int32_t MaxExtent = 10000; // of a column or row, pixels
-    static constexpr size_t MaxCells = 262144;  // stored
+    static constexpr int32_t MaxExtent = 10000;       // of a column or row, pixels
+    static constexpr int64_t MaxTotalExtent = 100000; // of all columns or all rows, pixels
+    static constexpr int32_t MaxPrintDpi = 9600;
+    static constexpr size_t MaxCells = 262144; // stored
     static constexpr size_t MaxMerges = 4096;
 
     // Five by five cells with spreadsheet headers, Arial 10.
@@ -75,6 +77,10 @@ public:
     void SetSize(int32_t cols, int32_t rows);
     int32_t ColWidth(int32_t c) const { return FColWidths.at(size_t(c)); }
     int32_t RowHeight(int32_t r) const { return FRowHeights.at(size_t(r)); }
+    // Where each column (Cols) or row begins when the grid is rendered at Dpi (at most MaxPrintDpi), the
+    // last element where the last one ends: the screen pixels before it times Dpi over the screen's pixels
+    // per inch, truncated. A cell spans the difference of its edges.
+    std::vector<int32_t> PrintEdges(bool Cols, int32_t Dpi) const;
     void SetColWidth(int32_t c, int32_t w) { FColWidths.at(size_t(c)) = w; }
     void SetRowHeight(int32_t r, int32_t h) { FRowHeights.at(size_t(r)) = h; }
 
@@ -94,15 +100,16 @@ public:
     void Merge(const TGridArea& a);
     const std::vector<TGridArea>& Merges() const { return FMerges; }
 
-    // The settings text: the size, flags, default font, widths and heights, merged areas and the stored
-    // cells with their values and formats (pictures are not part of it).
+    // The settings text: the size, flags, default font, print margins, widths and heights, merged areas and
+    // the stored cells with their values and formats (pictures are not part of it).
     std::vector<std::string> SaveToIniStrings() const;
-    // The grid replaced by a settings text; false, the grid unchanged, for a text it does not read.
+    // The grid replaced by a settings text; false, the grid unchanged, for a text it does not read or one
+    // past the limits above (more cells, merged areas or total extent).
     bool LoadFromIniStrings(const std::vector<std::string>& lines);
     // The grid replaced by the stored cells and merged areas of a workbook's sheet from its first cell (A1
-    // at the first template cell): values, fonts, alignment, fills, borders, merged areas, widths and
-    // heights; the flags and the default font stay. Raises EXlsxError for a sheet larger than the grid
-    // allows.
+    // at the first template cell): values, fonts, alignment, fills, borders (a merged area's right and
+    // bottom lines those of its right and bottom cells), merged areas, widths, heights and the page margins;
+    // the flags and the default font stay. Raises EXlsxError for a sheet past the grid's limits.
     void ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet);
 
     // The cells from (FromCol, FromRow) to (ToCol, ToRow) rendered into a picture at Dpi: screen

@@ -24,17 +24,6 @@ QColor ToColor(int32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// The edges of columns or rows From to To in printer pixels: Trunc(summed screen pixels x scale).
-std::vector<int32_t> Edges(const TProfGrid& g, bool cols, int32_t From, int32_t To, double scale) {
-    std::vector<int32_t> e{0};
-    int64_t sum = 0;
-    for (int32_t i = From; i <= To; ++i) {
-        sum += cols ? g.ColWidth(i) : g.RowHeight(i);
-        e.push_back(int32_t(double(sum) * scale));
-    }
-    return e;
-}
-
 class TGridPainter {
 public:
     TGridPainter(const TProfGrid& g, QPainter& p, double scale, int32_t dpi)
@@ -136,20 +125,21 @@ private:
 
 std::unique_ptr<platform::TPictureDevice>
 TProfGrid::PrintToEMF(int32_t FromCol, int32_t FromRow, int32_t ToCol, int32_t ToRow, int32_t Dpi) const {
-    Dpi = std::max(Dpi, 1);
+    Dpi = std::clamp(Dpi, 1, MaxPrintDpi);
     FromCol = std::max(FromCol, 0);
     FromRow = std::max(FromRow, 0);
     ToCol = std::min(ToCol, ColCount() - 1);
     ToRow = std::min(ToRow, RowCount() - 1);
-    const double scale = double(Dpi) / std::max(platform::Screen().PixelsPerInch(), 1);
-    const std::vector<int32_t> xs =
-        FromCol <= ToCol ? Edges(*this, true, FromCol, ToCol, scale) : std::vector{0};
-    const std::vector<int32_t> ys =
-        FromRow <= ToRow ? Edges(*this, false, FromRow, ToRow, scale) : std::vector{0};
-    auto pic = std::make_unique<platform::TPictureDevice>(xs.back() * MMPerInch / Dpi,
-                                                          ys.back() * MMPerInch / Dpi, Dpi);
-    if (xs.size() < 2 || ys.size() < 2)
+    // The picture's edges from the range's first column and row, as GetPrintCellSize measures cells.
+    const std::vector<int32_t> xs = PrintEdges(true, Dpi), ys = PrintEdges(false, Dpi);
+    const bool empty = FromCol > ToCol || FromRow > ToRow;
+    const auto x = [&](int32_t c) { return xs[size_t(c)] - xs[size_t(FromCol)]; };
+    const auto y = [&](int32_t r) { return ys[size_t(r)] - ys[size_t(FromRow)]; };
+    auto pic = std::make_unique<platform::TPictureDevice>(empty ? 0 : x(ToCol + 1) * MMPerInch / Dpi,
+                                                          empty ? 0 : y(ToRow + 1) * MMPerInch / Dpi, Dpi);
+    if (empty)
         return pic;
+    const double scale = double(Dpi) / std::max(platform::Screen().PixelsPerInch(), 1);
     pic->RecordPainting([&](QPainter& p) {
         TGridPainter paint(*this, p, scale, Dpi);
         for (const auto& [at, cell] : FCells) {
@@ -157,10 +147,9 @@ TProfGrid::PrintToEMF(int32_t FromCol, int32_t FromRow, int32_t ToCol, int32_t T
             if (c < FromCol || c > ToCol || r < FromRow || r > ToRow || IsMergedTail(c, r))
                 continue;
             const TGridArea a = Span(c, r);
-            const int32_t c1 = std::min(a.Col + a.Cols - 1, ToCol) - FromCol + 1;
-            const int32_t r1 = std::min(a.Row + a.Rows - 1, ToRow) - FromRow + 1;
-            const int32_t x0 = xs[size_t(c - FromCol)], y0 = ys[size_t(r - FromRow)];
-            paint.Cell(cell, QRect(x0, y0, xs[size_t(c1)] - x0, ys[size_t(r1)] - y0));
+            const int32_t c1 = std::min(a.Col + a.Cols - 1, ToCol) + 1,
+                          r1 = std::min(a.Row + a.Rows - 1, ToRow) + 1;
+            paint.Cell(cell, QRect(x(c), y(r), x(c1) - x(c), y(r1) - y(r)));
         }
     });
     return pic;

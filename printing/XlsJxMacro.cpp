@@ -17,13 +17,6 @@ namespace tarvo {
 
 namespace {
 
-// The case-insensitive key order: keys are upper case already.
-bool KeyLess(const TJxXlsMacroRec& a, const TJxXlsMacroRec& b) {
-    return a.TxID < b.TxID;
-}
-
-constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
-constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
 constexpr double PictureDpi = 300;
 
 } // namespace
@@ -50,7 +43,7 @@ int32_t TFXlsJxMacro::LoadXls(const std::string& jm0) {
     SizeHints(FBook->SheetCount());
     for (int32_t i = 1; i <= FBook->SheetCount(); ++i)
         CollectSheetMacros(i);
-    std::stable_sort(JxGridMacro.begin(), JxGridMacro.end(), KeyLess);
+    std::stable_sort(JxGridMacro.begin(), JxGridMacro.end(), MacroKeyLess<TJxXlsMacroRec>);
     return int32_t(JxGridMacro.size());
 }
 
@@ -77,7 +70,7 @@ int32_t TFXlsJxMacro::FindMacro(const std::string& TxId, TJxXlsMacroRec& xx) con
     if (FLoadedData)
         return -1;
     xx.TxID = MacroCallKey(TxId, {});
-    const auto it = std::lower_bound(JxGridMacro.begin(), JxGridMacro.end(), xx, KeyLess);
+    const auto it = std::lower_bound(JxGridMacro.begin(), JxGridMacro.end(), xx, MacroKeyLess<TJxXlsMacroRec>);
     if (it == JxGridMacro.end() || it->TxID != xx.TxID)
         return -1;
     xx = *it;
@@ -125,7 +118,7 @@ void TFXlsJxMacro::AddGra(std::string_view ID, std::string_view Cast, const std:
     TJxXlsMacroRec r;
     if (TX.empty() || FindMacro(MacroCallKey(ID, Cast), r) < 0)
         return;
-    const std::string bytes = platform::PictureFileBytes(TX, MaxPictureBytes, MaxPicturePixels);
+    const std::string bytes = platform::PictureFileBytes(TX, MaxFillPictureBytes, MaxFillPicturePixels);
     if (!bytes.empty())
         PutPicture(r, bytes);
 }
@@ -190,7 +183,7 @@ int32_t TFXlsJxMacro::AppendXls(const std::string& jm0) {
         }
         CollectSheetMacros(t);
     }
-    std::stable_sort(JxGridMacro.begin(), JxGridMacro.end(), KeyLess);
+    std::stable_sort(JxGridMacro.begin(), JxGridMacro.end(), MacroKeyLess<TJxXlsMacroRec>);
     return int32_t(JxGridMacro.size() - before);
 }
 
@@ -311,8 +304,8 @@ int32_t TVytvorUzivXLS::PodaniPosta(const std::vector<std::string>& adresy, cons
     std::string picture;
     int32_t pw = 0, ph = 0;
     if (const std::string t = FindXlsTemplate("VzorPosta"); !t.empty())
-        picture = platform::PictureFileBytes(platform::ChangeFileExt(t, ".bmp"), MaxPictureBytes,
-                                             MaxPicturePixels, &pw, &ph);
+        picture = platform::PictureFileBytes(platform::ChangeFileExt(t, ".bmp"), MaxFillPictureBytes,
+                                             MaxFillPicturePixels, &pw, &ph);
     TJxXlsMacroRec sender;
     const bool hasSender = xlm->FindMacro("$ODESILATEL_H", sender) >= 0;
     const int32_t F = xlm->GetFirstMacroRow(1);

@@ -30,6 +30,15 @@ inline bool IsMacroText(std::string_view text) {
     return text.starts_with("!$");
 }
 
+// The largest picture file, and picture, a filler puts into a cell.
+constexpr int64_t MaxFillPictureBytes = int64_t(64) << 20;
+constexpr int64_t MaxFillPicturePixels = int64_t(64) << 20;
+
+// The case-insensitive order of macro records by key: keys are upper case already.
+template <class TRec> bool MacroKeyLess(const TRec& a, const TRec& b) {
+    return a.TxID < b.TxID;
+}
+
 // A macro cell of a workbook: its key, sheet, column and row, each from 1.
 struct TJxXlsMacroRec {
     std::string TxID;

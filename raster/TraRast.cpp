@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Numbers.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Files.h"
+#include "platform/Inflate.h"
 #include "platform/Path.h"
 #include "raster/RastrObjA.h"
 #include "raster/RastrObjA_Base.h"
@@ -44,28 +45,10 @@ std::vector<uint8_t> ReadKeyFile(const std::string& name, size_t limit) {
 }
 
 std::vector<uint8_t> Inflate(const uint8_t* data, size_t len) {
-    std::vector<uint8_t> out;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        throw EKeyFile("zlib");
-    z.next_in = const_cast<uint8_t*>(data);
-    z.avail_in = static_cast<uInt>(len);
-    int rc = Z_OK;
-    uint8_t chunk[16384];
-    while (rc != Z_STREAM_END) {
-        z.next_out = chunk;
-        z.avail_out = sizeof chunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
-        if (out.size() > MaxKeyData || (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0))
-            break;
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END)
+    std::string out;
+    if (platform::InflateLimited({data, len}, MaxKeyData, out) != platform::TInflate::Done)
         throw EKeyFile("key records do not inflate");
-    return out;
+    return std::vector<uint8_t>(out.begin(), out.end());
 }
 
 std::string AnsiShort(const std::string& text, size_t capacity) {

@@ -4,6 +4,7 @@
 #include "store/FeatQyd.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Inflate.h"
 #include "store/DWorkObj_Hooks.h"       // ReposPorts
 #include "store/DWorkObj_Repos.h"       // TDefTopoRec, TMProjSelObj
 
@@ -19,25 +20,6 @@ namespace {
 constexpr uint8_t AllFeaturesMark[4] = {0x0A, 0xA0, 0x00, 0x00};
 constexpr size_t MaxSelectionText = 999999;
 constexpr uint32_t sfPk = 0x80;
-
-// The whole zlib stream into at most limit bytes; false unless it ends within them.
-bool InflateSelection(std::span<const uint8_t> z, std::string& out, size_t limit) {
-    out.assign(limit, '\0');
-    z_stream s{};
-    if (inflateInit(&s) != Z_OK)
-        return false;
-    s.next_in = const_cast<Bytef*>(z.data());
-    s.avail_in = uInt(z.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = uInt(limit);
-    const int rc = inflate(&s, Z_FINISH);
-    const size_t n = limit - s.avail_out;
-    inflateEnd(&s);
-    if (rc != Z_STREAM_END)
-        return false;
-    out.resize(n);
-    return true;
-}
 
 template <class F> void ForEachName(std::string_view list, char sep, F f) {
     size_t start = 0;
@@ -428,7 +410,7 @@ std::unique_ptr<TEBits> TFeatureQYD::LoadFBitsFromZip(std::span<const uint8_t> b
         return b;
     }
     std::string text;
-    if (buf.empty() || !InflateSelection(buf, text, MaxSelectionText))
+    if (buf.empty() || platform::InflateLimited(buf, MaxSelectionText, text) != platform::TInflate::Done)
         return nullptr;
     std::unique_ptr<TEBits> b;
     ForEachName(text, '\n', [&](std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "foundation/DStream.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Bitmap.h"
 #include "platform/ImageFile.h"
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
@@ -82,6 +83,7 @@ TProfGrid Template(bool headers) {
     g.CellAt(h + 1, h + 2).Value = "!$blok_1";
     g.CellAt(h + 2, h + 3).Value = "!$skryty";
     g.CellAt(h, h + 5).Value = "!$obr";
+    g.PrintMargins = {0.25, 0.5, 0.75, 1};
     return g;
 }
 
@@ -106,6 +108,16 @@ TEST_F(EmfProGridTest, TheSettingsTextKeepsTheTemplateThroughAZxlFile) {
     EXPECT_EQ(back.Cell(2, 1)->Value, "pevný\ntext\\");
     EXPECT_EQ(back.Cell(2, 1)->Left, (TGridLine{2, 0x0000FF}));
     EXPECT_EQ(back.Cell(2, 1)->Fill, 0xFFFF00);
+    EXPECT_EQ(back.PrintMargins.Left, 0.25);
+    EXPECT_EQ(back.PrintMargins.Bottom, 1);
+}
+
+// A text past the grid's limits, also one that is short once compressed.
+std::string Repeated(const std::string& head, const std::string& line, size_t n) {
+    std::string t = head;
+    for (size_t i = 0; i < n; ++i)
+        t += line;
+    return t;
 }
 
 // What the reader refuses leaves the grid as it was.
@@ -124,6 +136,9 @@ TEST_F(EmfProGridTest, RefusedHeadersAndTextsLeaveTheGridUnchanged) {
         {"widths short", Packed("[Grid]\nSize=2;2\nColWidths=5")},
         {"an unknown key", Packed("[Grid]\nSize=2;2\n[Cell 1;1]\nValu=x")},
         {"a cell before the size", Packed("[Grid]\n[Cell 0;0]\nValue=x\n")},
+        {"wider than the limit", Packed("[Grid]\nSize=11;1\nColWidths=" + Repeated("10000", ";10000", 10))},
+        {"more merge lines than areas kept",
+         Packed(Repeated("[Grid]\nSize=4;4\n[Merge]\n", "Area=0;0;2;1\n", TProfGrid::MaxMerges + 1))},
     };
     const TProfGrid tpl = Template(false);
     for (const auto& [what, bytes] : cases) {
@@ -188,6 +203,9 @@ TEST_F(EmfProGridTest, MacrosAreCollectedFromTheFirstTemplateCellAndMeasuredInPr
         f.GetPrintCellSize(c, r, w, ht);
         EXPECT_EQ(w, (100 + 37) * 600 / 96);
         EXPECT_EQ(ht, (11 + 12 + 13) * 600 / 96);
+        const auto block = f.PrGrid.PrintToEMF(c, r, c + 1, r + 2, 600);
+        EXPECT_EQ(block->PageWidth(), w) << "the picture's cells have the measured size";
+        EXPECT_EQ(block->PageHeight(), ht);
         f.GetPrintCellSize(h + 1, h, w, ht);
         EXPECT_EQ(w, 625) << "100 screen pixels at 600 / 96";
     }
@@ -218,6 +236,13 @@ TEST_F(EmfProGridTest, FillingTextsAndPictures) {
     EXPECT_FALSE(other) << "freed also for a key the template lacks";
 
     EXPECT_THROW(f.AddGra("$obr", "_H", Dir.Write("x.png", "no picture")), platform::EInvalidGraphic);
+    platform::TBitmap bmp;
+    bmp.SetSize(96, 48);
+    ASSERT_TRUE(platform::SavePngFile(bmp, Dir.Path + "/obr.png"));
+    f.AddGra("$obr", "_H", Dir.Path + "/obr.png");
+    const auto* pic = f.PrGrid.Cell(1, 6)->Picture.get();
+    ASSERT_TRUE(pic);
+    EXPECT_NEAR(pic->WidthMM(), 25.4, 1e-9) << "96 pixels at 96 an inch";
 }
 
 // Dark pixels of the picture played onto white, in a rectangle.
@@ -254,6 +279,7 @@ TEST_F(EmfProGridTest, AWorkbookSheetIsImportedAndRenderedWithItsTextAndBorders)
     EXPECT_EQ(f.PrGrid.ColWidth(2), 145);
     EXPECT_EQ(f.PrGrid.RowHeight(2), 40);
     EXPECT_EQ(f.PrGrid.Cell(2, 2)->Top.Width, 3);
+    EXPECT_EQ(f.PrGrid.PrintMargins.Left, 0.25) << "the sheet's page margins";
 
     const auto pic = f.PrGrid.PrintToEMF(1, 1, f.PrGrid.ColCount() - 1, f.PrGrid.RowCount() - 1, 96);
     const QImage img = Played(*pic);
@@ -266,6 +292,20 @@ TEST_F(EmfProGridTest, AWorkbookSheetIsImportedAndRenderedWithItsTextAndBorders)
     EXPECT_EQ(DarkPixels(img, QRect(b2.left() - 4, b2.top() + 5, 3, 30)), 0) << "nothing outside the frame";
     EXPECT_GT(DarkPixels(img, b2.adjusted(4, 4, -4, -4)), 100) << "the text";
     EXPECT_EQ(DarkPixels(img, QRect(0, 0, 75, 20)), 0) << "the emptied macro cell";
+    // The merged block C3:D4 framed on all four sides, its right and bottom lines from its edge cells.
+    const QRect block(75 + 145, 20 + 40, f.PrGrid.ColWidth(3) + f.PrGrid.ColWidth(4),
+                      f.PrGrid.RowHeight(3) + f.PrGrid.RowHeight(4));
+    for (const QRect& edge : {QRect(block.left(), block.top() + 4, 3, block.height() - 8),
+                              QRect(block.right() - 2, block.top() + 4, 3, block.height() - 8),
+                              QRect(block.left() + 4, block.top(), block.width() - 8, 3),
+                              QRect(block.left() + 4, block.bottom() - 2, block.width() - 8, 3)})
+        EXPECT_EQ(DarkPixels(img, edge), edge.width() * edge.height()) << edge.x() << "," << edge.y();
+    EXPECT_EQ(DarkPixels(img, QRect(block.left() + f.PrGrid.ColWidth(3) - 3, block.top() + 4, 6, 10)), 0)
+        << "no line inside the block";
+
+    const std::string none = Dir.Path + "/bez.xlsx";
+    test::RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' nosheets '" + none + "'");
+    EXPECT_EQ(f.LoadXls(none), -1) << "a workbook without sheets";
 }
 
 // The same text in two cells, bold where the RTF says so.

@@ -2,7 +2,8 @@
 # borders, merges, widths, heights, page setup and a logo; "check" compares a filled workbook with its
 # template cell by cell and prints what differs, or OK; "postal" writes the postal templates into a
 # folder, "describe" tells the sheets of a postal workbook, "open" opens files as workbooks or pictures and
-# "grid" writes a print template for the grid filler: a framed text, a merged macro cell and a second sheet.
+# "grid" writes a print template for the grid filler: a framed text, a framed merged macro cell and a second
+# sheet; "nosheets" a workbook without sheets.
 import sys
 
 import openpyxl
@@ -171,8 +172,29 @@ def make_grid(path):
     ws["B2"].border = Border(left=thick, right=thick, top=thick, bottom=thick)
     ws["C3"] = "!$obr"
     ws.merge_cells("C3:D4")
+    # The merged block framed as the spreadsheet program stores it: each edge on the cells along it.
+    for ref, sides in {"C3": "lt", "D3": "tr", "C4": "lb", "D4": "rb"}.items():
+        ws[ref].border = Border(**{ {"l": "left", "r": "right", "t": "top", "b": "bottom"}[k]: thick for k in sides})
+    ws.page_margins.left = 0.25
     wb.create_sheet("Druhy")["A1"] = "!$jinde"
     wb.save(path)
+
+
+def make_no_sheets(path):
+    """A workbook whose sheet list is empty."""
+    import shutil
+    import zipfile
+    wb = openpyxl.Workbook()
+    wb.save(path + ".tmp")
+    with zipfile.ZipFile(path + ".tmp") as src, zipfile.ZipFile(path, "w") as dst:
+        for item in src.infolist():
+            data = src.read(item.filename)
+            if item.filename == "xl/workbook.xml":
+                text = data.decode()
+                start = text.index("<sheets>")
+                data = (text[:start] + "<sheets/>" + text[text.index("</sheets>") + 9:]).encode()
+            dst.writestr(item, data)
+    shutil.os.remove(path + ".tmp")
 
 
 if __name__ == "__main__":
@@ -182,6 +204,8 @@ if __name__ == "__main__":
         make_postal(sys.argv[2])
     elif sys.argv[1] == "grid":
         make_grid(sys.argv[2])
+    elif sys.argv[1] == "nosheets":
+        make_no_sheets(sys.argv[2])
     elif sys.argv[1] == "describe":
         describe_postal(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "open":
