@@ -18,14 +18,16 @@ The table, a row per line ("#" starts a comment), in the order of registration:
   string <name> <ns key> [xml=<XML name>]
                                         a string alias
   unsigned <name> <ns key> [xml=<XML name>]
-                                        an unsigned alias
+                                        an unsigned alias; int <name> <ns key>: a signed one
   decimal <name> <ns key> [xml=<XML name>]
                                         a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
   array <name> <ns key> <item> [xml=<XML name>]
                                         an array type of the item type
   class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
-  element <name> <ns key> <type class> [xml=<XML name>]
-                                        a message element: a class of its type, no members
+  element <name> <ns key> <type class> [xml=<XML name>] [head]
+                                        a global element: a class of its type, no members; a head
+                                        element's members hold an object of any class of its type, as
+                                        the elements that stand in for it bring them
   member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified]
          [item=<name>] [ns=<ns key>] [xml=<XML name>]
                                         a member of the class above, in schema order; a list
@@ -59,7 +61,7 @@ BUILTIN = {  # XML name: C++ field type, type information
 RESERVED = {"begin", "end", "type", "unit", "name", "rows"}
 # The fields a row needs after its kind.
 ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
-             "string": 2, "unsigned": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
+             "string": 2, "unsigned": 2, "int": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
              "member": 2}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
            "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
@@ -121,7 +123,7 @@ class Module:
                 if not self.types or self.types[-1]["kind"] != "class":
                     fail(where, "a member row after a row that is no class")
                 self.types[-1]["members"].append(self.member(args, where))
-            elif kind in ("enum", "string", "unsigned", "decimal", "datetime", "array", "class", "element"):
+            elif kind in ("enum", "string", "unsigned", "int", "decimal", "datetime", "array", "class", "element"):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False, "where": where}
                 # Every type row takes xml=; a class row base= and literal too. An enumeration's other
@@ -138,6 +140,8 @@ class Module:
                 for a in options:
                     if a == "literal" and kind == "class":
                         t["literal"] = True
+                    elif a == "head" and kind == "element":
+                        t["head"] = True
                     elif a.startswith("base=") and kind == "class":
                         t["base"] = a[5:]
                     elif a.startswith("xml="):
@@ -213,11 +217,13 @@ class Module:
             return "std::string"
         if k == "unsigned":
             return "uint32_t"
+        if k == "int":
+            return "int32_t"
         if k == "enum":
             return type_name
         if k == "array":
             return f"std::vector<{self.field(t['item'])}>"
-        return f"std::unique_ptr<{type_name}>"
+        return f"std::unique_ptr<{t['base'] if t.get('head') else type_name}>"
 
     # The header
 
@@ -332,7 +338,7 @@ class Module:
                "// single, non-virtual bases, where the compilers lay fields out at fixed offsets.",
                '#pragma GCC diagnostic ignored "-Winvalid-offsetof"', "",
                f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
-        infos = [t for t in self.types if t["kind"] in ("enum", "string", "unsigned", "array")]
+        infos = [t for t in self.types if t["kind"] in ("enum", "string", "unsigned", "int", "array")]
         out += [f"const soap::TTypeInfo& {t['name']}Info();" for t in infos] + [""]
         for t in infos:
             k, n = t["kind"], t["name"]
@@ -341,8 +347,8 @@ class Module:
                 out += [f"constexpr const char* {n}Literals[] = {{{ids}}};", f"const soap::TTypeInfo& {n}Info() {{",
                         f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, typeid({n}), {n}Literals);",
                         "    return t;", "}", ""]
-            elif k in ("string", "unsigned"):
-                of = "soap::StringInfo()" if k == "string" else "soap::UInt32Info()"
+            elif k in ("string", "unsigned", "int"):
+                of = {"string": "soap::StringInfo()", "unsigned": "soap::UInt32Info()", "int": "soap::Int32Info()"}[k]
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
                         f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {of});", "    return t;", "}",
                         ""]
@@ -363,12 +369,14 @@ class Module:
                 else:
                     base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
                 members = f"{n}Members" if t["members"] else "{}"
+                ops = f"soap::ClassOps<{n}, {t['base']}>, {members}, true" if t.get("head") else \
+                    f"soap::ClassOps<{n}>, {members}"
                 out += [f"{n}::~{n}() = default;", "",
                         f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
                         "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "", f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",
                         f"const soap::TTypeInfo& {n}::TypeInfo() {{",
-                        f"    static const soap::TTypeInfo t = soap::ClassInfo({cstr(n)}, {base}, soap::ClassOps<{n}>, "
-                        f"{members});", "    return t;", "}", ""]
+                        f"    static const soap::TTypeInfo t = soap::ClassInfo({cstr(n)}, {base}, {ops});", "    return t;",
+                        "}", ""]
         ops = ",\n    ".join(f"{{{cstr(o)}, &{q}::TypeInfo, &{r}::TypeInfo}}" for o, q, r in self.ops)
         out += ["namespace {", ""]
         if self.ops:

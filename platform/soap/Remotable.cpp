@@ -106,9 +106,10 @@ void CheckField(const std::type_info& field, const TTypeInfo& type, const std::s
 }
 
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
-                    std::span<const TMemberRow> members) {
+                    std::span<const TMemberRow> members, bool head) {
     TTypeInfo t = Builtin(std::move(name), TXSKind::Object, ops.Field);
     t.Base = base;
+    t.Head = head && base;
     t.New = ops.New;
     t.GetObject = ops.GetObject;
     t.SetObject = ops.SetObject;

@@ -70,6 +70,9 @@ struct TTypeInfo {
     const std::type_info* Field = nullptr; // the C++ type of a field holding a value of the type
     const TTypeInfo* Base = nullptr;
     std::unique_ptr<TRemotable> (*New)() = nullptr;
+    // The class of an abstract head element: a member of it holds an object of any class of its base's, as
+    // the elements that stand in for the head bring them.
+    bool Head = false;
     std::vector<TMemberInfo> Members;
     std::vector<std::string> Literals;
     const TTypeInfo* Item = nullptr;
@@ -174,7 +177,7 @@ struct TMemberRow {
 };
 
 // What a class's type information needs of the class itself: its factory (a static New) and the get and
-// set of a field holding an object of it (std::unique_ptr of the class).
+// set of a field holding an object of it: a std::unique_ptr of the class, or of its base for a head element.
 struct TClassOps {
     const std::type_info* Field;
     std::unique_ptr<TRemotable> (*New)();
@@ -196,16 +199,17 @@ template <class V> struct TArrayOpsOf {
 };
 } // namespace detail
 
-template <class C>
-inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<C>), &C::New,
-                                    &detail::TClassOpsOf<C>::Get, &detail::TClassOpsOf<C>::Set};
+template <class C, class Field = C>
+inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<Field>), &C::New,
+                                    &detail::TClassOpsOf<Field>::Get, &detail::TClassOpsOf<Field>::Set};
 
 // Raises std::logic_error when a field's C++ type is not the one of the type's values: a wrong row of a
 // contract's table fails the start instead of reading memory as another type.
 void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
 
 // The information of a class, its members given by their rows.
-TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops, std::span<const TMemberRow> members);
+TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
+                    std::span<const TMemberRow> members, bool head = false);
 
 // An enumeration (of underlying int32_t) with the identifiers of its values 0, 1, ...
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers);

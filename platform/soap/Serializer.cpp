@@ -175,14 +175,20 @@ void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const 
 void Fill(TXmlElement el, const TRemotable& o);
 
 // A value as an element: an object over its members (an unset one as an empty element), a scalar as text.
+// An object of a head element's member is the element of its own class, which stands in for the head.
 void WriteValue(TXmlElement parent, const std::string& name, const std::string& ns, const TTypeInfo& type,
                 void* field) {
     if (type.Kind != TXSKind::Object) {
         parent.AddChild(name, ns).AddText(ScalarText(type, field));
         return;
     }
+    const TRemotable* o = type.GetObject(field);
+    if (o && type.Head && &o->Info() != &type) {
+        Fill(parent.AddChild(XmlNameOf(o->Info()), NamespaceOf(o->Info())), *o);
+        return;
+    }
     TXmlElement el = parent.AddChild(name, ns);
-    if (const TRemotable* o = type.GetObject(field))
+    if (o)
         Fill(el, *o);
 }
 
@@ -282,9 +288,27 @@ void Specified(TRemotable& o, const TMemberInfo& m) {
         *flag = true;
 }
 
-// False when the value is unset (nil or empty) and nothing was stored.
+// False when the value is unset (nil or empty) and nothing was stored. An object is of the class made, when
+// given (one that stands in for a head element), else of the type.
 bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
-               int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list = nullptr);
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared,
+               const TTypeInfo* list = nullptr, const TTypeInfo* made = nullptr);
+
+// The member of a head element that the element stands in for, with the element's class; none when the
+// element's registered class derives from no head's base.
+std::pair<const TFound*, const TTypeInfo*> StandIn(const std::vector<TFound>& members, const TXmlNode& c) {
+    const auto named = Reg().Find(c.NamespaceURI(), c.LocalName());
+    if (!named || !named->IsClass)
+        return {};
+    for (const TFound& f : members) {
+        const TTypeInfo& t = *f.Member->Type;
+        const TTypeInfo& value = t.Kind == TXSKind::Array ? *t.Item : t;
+        if (!(f.Member->Options & (moAttribute | moText)) && value.Head && named->Type != &value &&
+            named->Type->IsA(*value.Base))
+            return {&f, named->Type};
+    }
+    return {};
+}
 
 void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth,
                 const std::shared_ptr<const TDataContext>& shared) {
@@ -325,15 +349,17 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         const auto f = std::find_if(members.begin(), members.end(), [&](const TFound& x) {
             return !(x.Member->Options & (moAttribute | moText)) && x.Name == c.LocalName();
         });
-        if (f == members.end())
+        const auto [standIn, made] =
+            f == members.end() ? StandIn(members, c) : std::pair<const TFound*, const TTypeInfo*>{};
+        if (f == members.end() && !standIn)
             continue; // an element the class does not know
-        const TMemberInfo& m = *f->Member;
+        const TMemberInfo& m = *(standIn ? standIn : &*f)->Member;
         void* field = m.Field(o);
         if (m.Type->Kind != TXSKind::Array) {
-            if (!ReadValue(*m.Type, field, c, context, depth + 1, shared))
+            if (!ReadValue(*m.Type, field, c, context, depth + 1, shared, nullptr, made))
                 continue; // an unset value leaves the member absent
         } else if (m.Options & moUnbounded) {
-            ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type);
+            ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type, made);
         } else {
             for (TXmlNode item : c.ChildNodes())
                 if (item.IsElement())
@@ -345,7 +371,8 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
 
 // Reads into the field, or with a list type into a new item of the list in the field.
 bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const TDataContext& context,
-               int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list) {
+               int32_t depth, const std::shared_ptr<const TDataContext>& shared, const TTypeInfo* list,
+               const TTypeInfo* made) {
     const auto slot = [&] { return list ? list->Add(field) : field; };
     // A value marked nil stays unset, whatever its type, and adds no item to a list.
     const std::string nilText = node.Attribute("nil", XsiNs);
@@ -355,7 +382,7 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
         SetScalar(type, slot(), node.Text(), context);
         return true;
     }
-    std::unique_ptr<TRemotable> o = type.New();
+    std::unique_ptr<TRemotable> o = (made ? *made : type).New();
     // An unset value (an empty element, or one marked nil) stays unset and adds no item to a list.
     if (dynamic_cast<TRemotableXS*>(o.get()) && Collapsed(node.Text()).empty() && node.ChildNodes().Count() == 0)
         return false;

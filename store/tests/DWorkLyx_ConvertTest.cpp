@@ -358,11 +358,12 @@ TEST_F(ConvertTest, SeveralOwnFeaturesAreNumberedInTurnAndANameAppendedOnceIsFou
         elements.push_back(R->AddObj(*a));
     }
     std::vector<uint16_t> table;
-    EXPECT_EQ(R->ChangeLyxFeat(
-                  Write("several.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"), Feature(7, Fea_Line, "Jiná")})),
-                  table),
+    EXPECT_EQ(R->ChangeLyxFeat(Write("several.bin", CatalogueBodyOf({Feature(1, Fea_Line, "Hranice"),
+                                                                     Feature(7, Fea_Line, "Jiná")})),
+                               table),
               3);
-    EXPECT_EQ(std::vector<uint16_t>(table.begin() + 2, table.begin() + 6), (std::vector<uint16_t>{8, 9, 0, 8}));
+    EXPECT_EQ(std::vector<uint16_t>(table.begin() + 2, table.begin() + 6),
+              (std::vector<uint16_t>{8, 9, 0, 8}));
     EXPECT_EQ(+Read(elements[0]).eh().IDF, 8);
     EXPECT_EQ(+Read(elements[1]).eh().IDF, 9);
     EXPECT_EQ(+Read(elements[2]).eh().IDF, 8);

@@ -1,6 +1,7 @@
 #include "webviewing/contracts/Contracts.h"
 
 #include "webviewing/contracts/ciselnik_v29.h"
+#include "webviewing/contracts/geows_v210.h"
 #include "webviewing/contracts/sestavy_v29.h"
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
@@ -15,6 +16,7 @@ void RegisterLeadingContracts(const std::string& baseUri) {
 void RegisterTrailingContracts(const std::string& baseUri) {
     ucet_v29::Register(baseUri);
     sestavy_v29::Register(baseUri);
+    geows_v210::Register(baseUri);
 }
 
 void ResetServiceContracts() {
@@ -22,6 +24,7 @@ void ResetServiceContracts() {
     ciselnik_v29::ResetRegistration();
     ucet_v29::ResetRegistration();
     sestavy_v29::ResetRegistration();
+    geows_v210::ResetRegistration();
 }
 
 } // namespace tarvo::contracts

@@ -1,5 +1,6 @@
 // The start-up and shut-down steps of the office's service contracts, the modules in their order: search
-// and code lists before the program's other start-up steps, account and reports after them.
+// and code lists before the program's other start-up steps, account, reports and the geometric plan after
+// them.
 #pragma once
 
 #include <string>

@@ -47,9 +47,10 @@ public:
         using C = ZpravaServeruType;
         static constexpr TMemberRow members[] = {
             {"Text", moText, &TextTypeInfo, &typeid(std::string), offsetof(C, FText), -1},
-            {"kod", moAttribute, &TXSDecimal::TypeInfo, &typeid(std::unique_ptr<TXSDecimal>), offsetof(C, Fkod), -1},
-            {"uroven", moAttribute, &ZpravaServeruTypeTypeInfo, &typeid(ZpravaServeruTypeType), offsetof(C, Furoven),
-             -1}};
+            {"kod", moAttribute, &TXSDecimal::TypeInfo, &typeid(std::unique_ptr<TXSDecimal>),
+             offsetof(C, Fkod), -1},
+            {"uroven", moAttribute, &ZpravaServeruTypeTypeInfo, &typeid(ZpravaServeruTypeType),
+             offsetof(C, Furoven), -1}};
         static const TTypeInfo t = ClassInfo("ZpravaServeruType", nullptr, ClassOps<C>, members);
         return t;
     }
@@ -59,8 +60,8 @@ public:
 };
 
 const TTypeInfo& ResponseInfoTypeInfo() {
-    static const TTypeInfo t =
-        ArrayInfo("ResponseInfoType", ZpravaServeruType::TypeInfo(), ArrayOps<std::unique_ptr<ZpravaServeruType>>);
+    static const TTypeInfo t = ArrayInfo("ResponseInfoType", ZpravaServeruType::TypeInfo(),
+                                         ArrayOps<std::unique_ptr<ZpravaServeruType>>);
     return t;
 }
 const TTypeInfo& ArrayOfDoubleInfo() {
@@ -68,7 +69,8 @@ const TTypeInfo& ArrayOfDoubleInfo() {
     return t;
 }
 const TTypeInfo& ArrayOfDecimalInfo() {
-    static const TTypeInfo t = ArrayInfo("Array_Of_decimal", TXSDecimal::TypeInfo(), ArrayOps<std::unique_ptr<TXSDecimal>>);
+    static const TTypeInfo t =
+        ArrayInfo("Array_Of_decimal", TXSDecimal::TypeInfo(), ArrayOps<std::unique_ptr<TXSDecimal>>);
     return t;
 }
 
@@ -78,16 +80,18 @@ public:
         using C = StavSluzbyType;
         using Decimal = std::unique_ptr<TXSDecimal>;
         static constexpr TMemberRow members[] = {
-            {"verze", moOptional, &StringInfo, &typeid(std::string), offsetof(C, Fverze), offsetof(C, Fverze_Specified)},
+            {"verze", moOptional, &StringInfo, &typeid(std::string), offsetof(C, Fverze),
+             offsetof(C, Fverze_Specified)},
             {"cena", moOptional, &TXSDecimal::TypeInfo, &typeid(Decimal), offsetof(C, Fcena),
              offsetof(C, Fcena_Specified)},
             {"zpracovano", moOptional, &TXSDateTime::TypeInfo, &typeid(std::unique_ptr<TXSDateTime>),
              offsetof(C, Fzpracovano), offsetof(C, Fzpracovano_Specified)},
-            {"stav", moOptional, &StavTypeInfo, &typeid(StavType), offsetof(C, Fstav), offsetof(C, Fstav_Specified)},
-            {"body", moOptional | moUnbounded, &ArrayOfDoubleInfo, &typeid(std::vector<double>), offsetof(C, Fbody),
-             -1},
-            {"ceny", moOptional | moUnbounded, &ArrayOfDecimalInfo, &typeid(std::vector<Decimal>), offsetof(C, Fceny),
-             -1},
+            {"stav", moOptional, &StavTypeInfo, &typeid(StavType), offsetof(C, Fstav),
+             offsetof(C, Fstav_Specified)},
+            {"body", moOptional | moUnbounded, &ArrayOfDoubleInfo, &typeid(std::vector<double>),
+             offsetof(C, Fbody), -1},
+            {"ceny", moOptional | moUnbounded, &ArrayOfDecimalInfo, &typeid(std::vector<Decimal>),
+             offsetof(C, Fceny), -1},
             {"soubor", moOptional, &BytesInfo, &typeid(std::vector<uint8_t>), offsetof(C, Fsoubor),
              offsetof(C, Fsoubor_Specified)},
             {"pocet", 0, &TXSDecimal::TypeInfo, &typeid(Decimal), offsetof(C, Fpocet), -1}};
@@ -132,8 +136,8 @@ class StavWSResponseType2 : public TRemotableOf<StavWSResponseType2, StavWSRespo
 public:
     StavWSResponseType2() { FSerializationOptions = xoLiteralParam; }
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t =
-            ClassInfo("StavWSResponseType2", &StavWSResponseType::TypeInfo(), ClassOps<StavWSResponseType2>, {});
+        static const TTypeInfo t = ClassInfo("StavWSResponseType2", &StavWSResponseType::TypeInfo(),
+                                             ClassOps<StavWSResponseType2>, {});
         return t;
     }
 };
@@ -191,7 +195,8 @@ void Register() {
         {R::XSClass, &StavSluzbyType::TypeInfo, common, "StavSluzbyType", nullptr, nullptr},
         {R::XSClass, &StavWSResponseType::TypeInfo, common, "StavWSResponseType", nullptr, nullptr},
         {R::MemberName, &StavWSResponseType::TypeInfo, -1, "vysledek", nullptr, "zprava"},
-        {R::XSClass, &StavWSResponseType2::TypeInfo, types, "StavWSResponseType2", "StavWSResponseType", nullptr},
+        {R::XSClass, &StavWSResponseType2::TypeInfo, types, "StavWSResponseType2", "StavWSResponseType",
+         nullptr},
         {R::LiteralPart, &StavWSResponseType2::TypeInfo, -1, nullptr, nullptr, nullptr},
         {R::XSClass, &StavWSResponse::TypeInfo, types, "StavWSResponse", nullptr, nullptr},
         {R::XSClass, &StavWSRequest::TypeInfo, types, "StavWSRequest", nullptr, nullptr},
@@ -376,8 +381,9 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
 // A member row's annotation holds the keys it has in their order, its namespace by the module's index.
 TEST_F(Soap, AMemberRowsAnnotationHoldsItsKeysInOrder) {
     using R = TRegistrationRow;
-    static constexpr TRegistrationRow rows[] = {{R::MemberName, &AnotherStavSluzby, 0, "end_", "end", "Row"},
-                                                {R::MemberName, &AnotherStavSluzby, -1, "type_", "type", nullptr}};
+    static constexpr TRegistrationRow rows[] = {
+        {R::MemberName, &AnotherStavSluzby, 0, "end_", "end", "Row"},
+        {R::MemberName, &AnotherStavSluzby, -1, "type_", "type", nullptr}};
     const TTypeInfo& other = AnotherStavSluzby();
     const std::string namespaces[] = {BaseTypes};
     RegisterTypes(namespaces, rows);

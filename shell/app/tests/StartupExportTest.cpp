@@ -61,6 +61,7 @@
 #include "webviewing/qt/PasswFrm.h"
 #include "platform/soap/Registry.h"
 #include "webviewing/contracts/ciselnik_v29.h"
+#include "webviewing/contracts/geows_v210.h"
 #include "webviewing/contracts/sestavy_v29.h"
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
@@ -1547,7 +1548,7 @@ TEST_F(StartupExportTest, TheAccountOfTheOfficesServicesIsAskedForInItsDialog) {
 }
 
 // The start registers the contracts of the office's services under the settings' base URI, the modules in
-// their order (search, code lists, account, reports) and each whole.
+// their order (search, code lists, account, reports, geometric plan) and each whole.
 TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     const std::string base = "http://wsdp.invalid/services";
     Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[KnWeb]\nWsdpUrl=" + base + "/\n");
@@ -1586,8 +1587,9 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
                            &contracts::vyhledat_v29::StavWSRequestType::TypeInfo(),
                            &contracts::ciselnik_v29::StavWSRequestType::TypeInfo(),
                            &contracts::ucet_v29::StavWSRequestType::TypeInfo(),
-                           &contracts::sestavy_v29::StavWSRequestType::TypeInfo()}));
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}}));
+                           &contracts::sestavy_v29::StavWSRequestType::TypeInfo(),
+                           &contracts::geows_v210::StavWSRequestType::TypeInfo()}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}, {134, 63}}));
     EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {

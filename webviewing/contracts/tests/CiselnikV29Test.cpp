@@ -41,8 +41,10 @@ TEST(CiselnikV29, TheModuleRegistersItsTypesPortTypeAndPattern) {
     for (const soap::TRemRegEntry& e : soap::RemClassRegistry().Entries())
         if (e.Namespace == Types && e.Name.starts_with("Array_Of_typParcely"))
             lists[e.Name] = {e.Type->Item, e.XmlName()};
-    EXPECT_EQ(lists["Array_Of_typParcely"], std::pair(&typParcely2::TypeInfo(), std::string("Array_Of_typParcely")));
-    EXPECT_EQ(lists["Array_Of_typParcely2"], std::pair(&typParcely::TypeInfo(), std::string("Array_Of_typParcely")));
+    EXPECT_EQ(lists["Array_Of_typParcely"],
+              std::pair(&typParcely2::TypeInfo(), std::string("Array_Of_typParcely")));
+    EXPECT_EQ(lists["Array_Of_typParcely2"],
+              std::pair(&typParcely::TypeInfo(), std::string("Array_Of_typParcely")));
 }
 
 TEST(CiselnikV29, AFilterHoldsOnlyTheConditionsSet) {
@@ -91,9 +93,10 @@ TEST(CiselnikV29, TheLastUpdateIsTheResponsesAttributeAndItsFlagStaysOffWithoutI
     Added();
     const auto read = [&](const std::string& attribute) {
         auto o = soap::MessageFromXml("<SeznamKrajuResponse xmlns=\"" + Types + "\"" + attribute +
-                                                "><vysledek xmlns=\"" + Common + "\"/><kraj><kod>19</kod><nazev>"
-                                                "Hlavní město Praha</nazev></kraj></SeznamKrajuResponse>",
-                                            SeznamKrajuResponseType::TypeInfo());
+                                          "><vysledek xmlns=\"" + Common +
+                                          "\"/><kraj><kod>19</kod><nazev>"
+                                          "Hlavní město Praha</nazev></kraj></SeznamKrajuResponse>",
+                                      SeznamKrajuResponseType::TypeInfo());
         return std::unique_ptr<SeznamKrajuResponse>(dynamic_cast<SeznamKrajuResponse*>(o.release()));
     };
     const auto dated = read(" posledniAktualizaceCiselniku=\"2024-03-01\"");
@@ -102,7 +105,8 @@ TEST(CiselnikV29, TheLastUpdateIsTheResponsesAttributeAndItsFlagStaysOffWithoutI
     ASSERT_EQ(dated->Fkraj.size(), 1u);
     EXPECT_EQ(dated->Fkraj[0]->Fkod->NativeToXS(), "19");
     const std::string again = Wire(*dated, "kraje_dated");
-    EXPECT_NE(again.find("<SeznamKrajuResponse xmlns=\"" + Types + "\" posledniAktualizaceCiselniku=\"2024-03-01\">"),
+    EXPECT_NE(again.find("<SeznamKrajuResponse xmlns=\"" + Types +
+                         "\" posledniAktualizaceCiselniku=\"2024-03-01\">"),
               std::string::npos)
         << again;
     const auto undated = read("");
@@ -114,11 +118,13 @@ TEST(CiselnikV29, TheLastUpdateIsTheResponsesAttributeAndItsFlagStaysOffWithoutI
 // unchanged, and freed whole.
 TEST(CiselnikV29, ARecordedAnswerReadsItsMessagesAndEntriesAtTheirLevels) {
     Added();
-    const std::string xml =
-        "<SeznamZpravResponse xmlns=\"" + Types + "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek xmlns=\"" +
-        Common + "\"><zprava xmlns:b=\"" + Base + "/baseTypes/v2.9\" kod=\"0\" b:uroven=\"INFORMACE\">OK</zprava>"
-        "</vysledek><zprava><kod>1</kod><typ>CHYBA</typ><nazev>Neplatný vstup</nazev></zprava><zprava><kod>2</kod>"
-        "<typ>INFORMACE</typ><nazev>Hotovo</nazev></zprava></SeznamZpravResponse>";
+    const std::string xml = "<SeznamZpravResponse xmlns=\"" + Types +
+                            "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek xmlns=\"" + Common +
+                            "\"><zprava xmlns:b=\"" + Base +
+                            "/baseTypes/v2.9\" kod=\"0\" b:uroven=\"INFORMACE\">OK</zprava>"
+                            "</vysledek><zprava><kod>1</kod><typ>CHYBA</typ><nazev>Neplatný "
+                            "vstup</nazev></zprava><zprava><kod>2</kod>"
+                            "<typ>INFORMACE</typ><nazev>Hotovo</nazev></zprava></SeznamZpravResponse>";
     const auto o = soap::MessageFromXml(xml, SeznamZpravResponseType::TypeInfo());
     const auto& r = dynamic_cast<const SeznamZpravResponse&>(*o);
     ASSERT_EQ(r.Fvysledek.size(), 1u);
@@ -130,9 +136,11 @@ TEST(CiselnikV29, ARecordedAnswerReadsItsMessagesAndEntriesAtTheirLevels) {
     EXPECT_EQ(soap::MessageToXml(*soap::MessageFromXml(again, SeznamZpravResponseType::TypeInfo())), again);
 
     const std::string workplaces =
-        "<SeznamPracovistResponse xmlns=\"" + Types + "\"><vysledek xmlns=\"" + Common + "\"/><pracoviste><kod>701"
+        "<SeznamPracovistResponse xmlns=\"" + Types + "\"><vysledek xmlns=\"" + Common +
+        "\"/><pracoviste><kod>701"
         "</kod><nazev>KP Praha</nazev><email>kp@cuzk.invalid</email><psc>12000</psc><okres>Praha</okres>"
-        "</pracoviste><pracoviste><kod>702</kod><nazev>KP Brno</nazev></pracoviste></SeznamPracovistResponse>";
+        "</pracoviste><pracoviste><kod>702</kod><nazev>KP "
+        "Brno</nazev></pracoviste></SeznamPracovistResponse>";
     const auto w = soap::MessageFromXml(workplaces, SeznamPracovistResponseType::TypeInfo());
     const auto& list = dynamic_cast<const SeznamPracovistResponse&>(*w);
     ASSERT_EQ(list.Fpracoviste.size(), 2u);

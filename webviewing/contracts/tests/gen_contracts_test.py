@@ -81,6 +81,15 @@ class Generator(unittest.TestCase):
         self.assertIn(row("LiteralName", "&EInfo", -1, '"c__1"', '"c #1"'), source)
         self.assertIn(row("LiteralName", "&EInfo", -1, '"v__se"', '"vá se"'), source)
 
+    def test_a_head_elements_members_hold_its_types_class_and_int_is_signed(self):
+        rc, err, header, source = generate("class T types\nelement H types T head\nclass U types base=T\n"
+                                           "int N types\nclass A types\nmember h H\nmember n N\n")
+        self.assertEqual(rc, 0, err)
+        self.assertIn("std::unique_ptr<T> Fh;", header)
+        self.assertIn("int32_t Fn{};", header)
+        self.assertIn('soap::ClassInfo("H", &T::TypeInfo(), soap::ClassOps<H, T>, {}, true)', source)
+        self.assertIn('soap::AliasInfo("N", soap::Int32Info())', source)
+
     def test_a_fragment_is_read_in_place(self):
         rc, err, header, source = generate("string A types\ninclude f.txt\nstring C types\n",
                                            {"f.txt": "# shared\nclass B types\nmember b A\n"})
@@ -98,6 +107,7 @@ class Generator(unittest.TestCase):
                 ("class A types\nmember a string item=x,y\n", "cannot stand in an annotation"),
                 ("class A types literl\n", "unknown option literl"),
                 ("string S types literal\n", "unknown option literal"),
+                ("class A types head\n", "unknown option head"),
                 ("array L types string base=X\n", "unknown option base=X"),
                 ("class A types\nmember a Nope\n", "no type Nope"),
                 ("array L types Nope\n", "no type Nope"),

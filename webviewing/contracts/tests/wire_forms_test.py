@@ -15,6 +15,7 @@ BASE = "http://office.invalid"
 SEARCH, COMMON, BASETYPES = (BASE + p for p in ("/vyhledat/types/v2.9", "/commonTypes/v2.9", "/baseTypes/v2.9"))
 ACCOUNT, REPORTS = BASE + "/ucet/types/v2.9", BASE + "/sestavy/types/v2.9"
 CODES = BASE + "/ciselnik/types/v2.9"
+GEO, GEOBASE, GML = BASE + "/geows/types/v2.10", BASE + "/baseTypes/v2.10", "http://www.opengis.net/gml/3.2"
 OS_BASE = ["idOS", "nazev", "ico", "doplnekIco", "prijmeni", "jmeno", "titulPred", "titulZa", "rcZkracene", "ulice",
            "cisloDomovni", "cisloOrientacni", "castObceNazev", "obecNazev", "mestskaCastNazev", "mestskyObvodNazev",
            "psc", "vlastnikTyp", "typCpCe", "statNazev", "okresNazev", "charOSType"]
@@ -55,6 +56,27 @@ CASES = [
     ("kraje_dated", q(CODES, "SeznamKrajuResponse"),
      lambda r: r.attrib == {"posledniAktualizaceCiselniku": "2024-03-01"} and
      children(r) == [q(CODES, "vysledek"), q(CODES, "kraj")]),
+    ("geo_pm_none", q(GEO, "SeznamRizeniPMRequest"), lambda r: children(r) == [] and not r.text),
+    ("geo_pgp_none", q(GEO, "SeznamRizeniPGPRequest"), lambda r: children(r) == [] and not r.text),
+    ("geo_zpg_none", q(GEO, "ZalozNavrhZPGRequest"), lambda r: children(r) == [q(GEO, "XMLNavrhu")]),
+    ("geo_zpg_three", q(GEO, "ZalozNavrhZPGRequest"),
+     lambda r: children(r) == [q(GEO, "XMLNavrhu")] + [q(GEO, "prilohaNavrhu")] * 3 and
+     [p.attrib for p in r[1:]] == [{q(GEOBASE, "idPrilohy"): "1", q(GEOBASE, "typKompresePDF"): "GZIP"},
+                                   {q(GEOBASE, "idPrilohy"): "2"},
+                                   {q(GEOBASE, "idPrilohy"): "3", q(GEOBASE, "typKompresePDF"): "GZIP"}] and
+     [children(p) for p in r[1:]] == [[q(GEO, "prilohaNavrhu")]] * 3),
+    ("geo_rezerv_parcely", q(GEO, "ZrusRezervaciPrvkuRequest"),
+     lambda r: children(r.find(q(GEO, "rezervParcely"))) ==
+     [q(GEO, n) for n in ["katuzeKod", "cisloZPMZ", "druhCislovaniPar"] + ["kmenoveCislo"] * 3]),
+    ("geo_status_empty", q(GEO, "ExportVFStatusResponse"),
+     lambda r: [children(e) for e in r.find(q(GEO, "exportVFStatusList"))] == [[]]),
+    ("geo_polygon", q(GEO, "ExportVFRequest"),
+     lambda r: (lambda p: p.get(q(GML, "id")) == "P1" and p.get("srsName") == "EPSG:5514" and
+                children(p) == [q(GML, "exterior"), q(GML, "interior")] and
+                [children(e) for e in p] == [[q(GML, "LinearRing")]] * 2 and
+                all(e[0].get(q(GML, "id")) is None and children(e[0]) == [q(GML, "posList")] for e in p) and
+                p[0][0][0].text.split() == "0 0 10 0 10 10 0 10 0 0".split())(r.find(q(GML, "Polygon"))) and
+     children(r)[:3] == [q(GEO, "idRizeni"), q(GEO, "email"), q(GML, "Polygon")]),
     ("heslo_none", q(ACCOUNT, "ZmenHesloRequest"), lambda r: children(r) == [q(ACCOUNT, "noveHeslo")]),
     ("vrat", q(REPORTS, "VratSestavuRequest"), lambda r: children(r) == [q(REPORTS, "idSestavy")]),
     ("seznam_none", q(REPORTS, "SeznamSestavRequest"), lambda r: children(r) == []),
