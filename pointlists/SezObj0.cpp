@@ -548,13 +548,19 @@ void TXyzObj0::InvSelect() {
     SetSelCount(n);
 }
 
-void TXyzObj0::AnalSelect(TDRect& Lim) {
+void TXyzObj0::AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup) {
     InitDRectEmpty(Lim);
+    if (Skup)
+        Skup->clear();
     for (int32_t i = 0, c = Count(); i < c; ++i) {
         if (!GetSelectRow(i))
             continue;
         SetCurRec(i);
-        DRectIncludePt(TDPoint{FXyz->ActBod->FBod().XY}, Lim);
+        const TDSezRec_2& b = FXyz->ActBod->FBod();
+        DRectIncludePt(TDPoint{b.XY}, Lim);
+        const int32_t p = int32_t(Predcisli(b.CbN));
+        if (Skup && (Skup->empty() || Skup->back() != p))
+            Skup->push_back(p);
     }
 }
 

@@ -381,7 +381,9 @@ public:
     // let the program breathe go by it, as a repaint may move the cursor between two steps.
     bool NaVybranem(int32_t Index);
     void SetSelectRow(int32_t Index, bool Value);
-    void AnalSelect(TDRect& Lim);
+    // The extent of the selected points' stored positions; with Skup, the prefix (low 32 bits) of each
+    // selected point whose prefix differs from the one before.
+    void AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup = nullptr);
 
     // Windows
     void ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0);

@@ -105,7 +105,7 @@ std::string TMpExport::Caption() const {
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
     return Page == esTxtOut &&
            (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
-            SubPage == etTotalni);
+            SubPage == etTotalni || SubPage == etDxf);
 }
 
 bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid,

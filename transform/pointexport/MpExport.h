@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace tarvo {
 
 class TGDSource;
+struct TDRect;
 class TLeicaZap;
 class TMemRec;
 class TxFile;
@@ -36,6 +38,18 @@ struct TTxtVolby {
     bool PouzePrel = true; // "Pouze přeložené kódy"
     bool Poznamky = false;
     std::string KodRename;
+};
+
+// The choices of the DXF sub-page.
+struct TDxfVolby {
+    bool Cislo = true, Vyska = true; // "číslo", "výšku": the number and the height as texts
+    int32_t ColBod = 7, ColCis = 5, ColVys = 2;
+    double VysCis = 1.7, VysVys = 1.7; // text heights, millimetres at the scale
+    int32_t MistCis = 0;               // digits of the number label, 0 all
+    int32_t VysPred = 0, VysZa = 2;    // digits of the height before (0 all) and after (0: 3) the point
+    int32_t Mer = 1000;                // the scale's denominator
+    bool Skupiny = false;              // "Hladiny 2": three layers per group of points
+    std::string Body = "BOD", Cisla = "CISLO", Vysky = "VYSKA";
 };
 
 // "%s - %d bodů vybráno": the list's locality and its selected points (empty without a list).
@@ -135,6 +149,13 @@ public:
     void PisCsv();
     // ETRF2000 text in the notation RgEtrf; a point the transformer refuses ends the export.
     void PisEtrf();
+    // DXF: the header with the extent of the stored coordinates and the layer table (fixed layers, or
+    // three per group of Skup), one layer entry, and the entities of the current point.
+    void DxfHlavicka(const TDRect& Lim, const std::vector<int32_t>& Skup);
+    void DxfHladina(const std::string& Name, int32_t Color);
+    void PisDxf();
+    // The last n characters of a longer text, leading zeros removed while two characters remain.
+    static std::string OrezCislo(std::string s, int32_t n);
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
@@ -176,6 +197,7 @@ public:
     std::string SepStr = " ";
     TTxtVolby Txt;
     int32_t RgEtrf = 0;
+    TDxfVolby Dxf;
     int32_t TotalTyp = 0; // " Typ " of the total stations: GSI 8, GSI 16, Topcon GPT 700
     std::vector<TSpecMaskOut> PopC;
     bool JeMaska = false;
@@ -203,6 +225,14 @@ public:
     char FDec = '.';
 
 private:
+    // The whole DXF file.
+    void ZapisDxf(const std::string& Jmeno);
+    void DxfRadky(std::initializer_list<std::string_view> lines);
+    // The layers of the current point and the text heights in drawing units.
+    std::string txn, txpcb, txpvys;
+    double VysPopCis = 0, VysPopVys = 0;
+    int32_t FDxfSkupina = 0; // the group of the layers in use, once FDxfMaSkupinu
+    bool FDxfMaSkupinu = false;
     // The list's point of the index into Fbo and Fpo; false when it is not selected.
     bool VezmiBod(int32_t Index);
     // '.' of a formatted number as FDec.

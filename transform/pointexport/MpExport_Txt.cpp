@@ -196,6 +196,9 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
     }
     if (SubPage == etTotalni)
         return TestDuplicit(Dotaz);
+    if (SubPage == etDxf && !Dxf.Skupiny &&
+        (Dxf.Body.empty() || (Dxf.Cislo && Dxf.Cisla.empty()) || (Dxf.Vyska && Dxf.Vysky.empty())))
+        throw platform::Exception("Zadejte jména hladin");
     if (SubPage != etStandard)
         return true;
     if (RGObsahTxtInd >= 8) {
@@ -268,6 +271,9 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         case etEtrf:
             OutLine = [this] { PisEtrf(); };
             ProjdiBody('.', jmeno);
+            break;
+        case etDxf:
+            ZapisDxf(jmeno);
             break;
         case etTotalni:
             // GSI numbers the points by the list's own numbers, in metres and gon.

@@ -757,6 +757,21 @@ bool TFMpExport::Exportuj() {
     E.Transformace = CBxTransf->isChecked();
     E.RgEtrf = Vybrano(RgEtrf);
     E.TotalTyp = Vybrano(RgTotal);
+    E.Dxf = {cbDxfC->isChecked(),
+             cbDxfV->isChecked(),
+             colBod->value(),
+             colCis->value(),
+             colVys->value(),
+             DxfVysCis->value(),
+             DxfVysVys->value(),
+             DxfMistCis->value(),
+             DxfVysPred->value(),
+             DxfVysZa->value(),
+             DxfMer->value(),
+             Hladiny->currentIndex() == 1,
+             lvlBody->text().toStdString(),
+             LvlCisla->text().toStdString(),
+             LvlVysky->text().toStdString()};
     E.Txt = {Vybrano(rgSepTxt),          ESepTxt->text().toStdString(), Vybrano(grZaokr),
              CbxKodZap->isChecked(),     KodSep->text().toStdString(),  ChbxPrelKod->isChecked(),
              ChBxPouzePrel->isChecked(), CbxPoznamka->isChecked(),      KodRename->text().toStdString()};

@@ -97,7 +97,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     platform::MessageBus().SendToAllForms(GDM_SEZSELCOUNT, 0, &l);
     EXPECT_EQ(w.windowTitle().toStdString(), l.FLokalita + " - 2 bodů vybráno");
     EXPECT_TRUE(w.BtnOk->isEnabled());
-    const bool ok[] = {true, false, false, true, false, true, false, false, true};
+    const bool ok[] = {true, false, true, true, false, true, false, false, true};
     for (int i = 0; i < w.NtbTxt->count(); ++i) {
         w.NtbTxt->setCurrentIndex(i);
         EXPECT_EQ(w.BtnOk->isEnabled(), ok[i]) << w.NtbTxt->tabText(i).toStdString();
@@ -583,6 +583,28 @@ TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
 }
 
 // The DXF sub-page: ranges and defaults, each box enabling its layer's fields, the settings kept.
+// OK on the DXF page writes the layers the page names, upper case, with its colours.
+TEST_F(ExportWindow, TheDxfPageWritesItsLayers) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2)});
+    TFMpExport& w = Okno(l);
+    w.NtbTxt->setCurrentIndex(etDxf);
+    w.lvlBody->setText("body");
+    w.cbDxfV->setChecked(false);
+    w.colBod->setValue(3);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    Dialogs.SaveNames.push_back(Path("out.dxf"));
+    w.BtnOk->click();
+    Pump();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "DXF");
+    const std::vector<std::string> r = Radky(Path("out.dxf"));
+    const auto layers = std::count(r.begin(), r.end(), "LAYER");
+    EXPECT_EQ(layers, 3) << "the table and its two layers";
+    EXPECT_NE(std::find(r.begin(), r.end(), "BODY"), r.end());
+    EXPECT_EQ(std::count(r.begin(), r.end(), "POINT"), 2);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "VYSKA"), 0);
+}
+
 TEST_F(ExportWindow, TheDxfPagesFieldsAndTheirBoxes) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     {
