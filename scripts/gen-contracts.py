@@ -114,6 +114,8 @@ class Module:
                 self.port, self.port_ns = args[:2]
                 self.port_where = where
             elif kind == "op":
+                if len(args) != 3:
+                    fail(where, "an op row names an operation, its request and its response element")
                 self.ops.append((where, args))
             elif kind == "actions":
                 self.actions = args
@@ -133,6 +135,8 @@ class Module:
                 if kind == "enum":
                     taken = set()
                     t["literals"] = [(lit, identifier(lit, taken)) for lit in args[2:] if lit not in options]
+                    if not t["literals"]:
+                        fail(where, f"enum {args[0]}: no literal")
                 elif kind == "array":
                     t["item"] = args[2]
                 elif kind == "element":
@@ -157,8 +161,9 @@ class Module:
         self.check_types()
 
     def check_types(self):
-        """Every type a row refers to is built in or a row of the table, an operation's elements are
-        classes of the table, and every namespace key is one of its ns rows."""
+        """Every type a row refers to is built in or a row of the table, a class's base and an element's
+        type are classes of the table, and so are an operation's elements, and every namespace key is one of
+        its ns rows."""
         keys = [(self.port_ns, self.port_where)]
         for t in self.types:
             refs = [(t.get("item"), t["where"]), (t["base"], t["where"])]
@@ -166,6 +171,9 @@ class Module:
             for name, where in refs:
                 if name and name not in BUILTIN and name not in self.kinds:
                     fail(where, f"no type {name}")
+            if t["base"] and self.kinds.get(t["base"], {}).get("kind") not in ("class", "element", "decimal",
+                                                                                "datetime"):
+                fail(t["where"], f"{t['name']}: {t['base']} is no class")
             keys += [(t["ns"], t["where"])] + [(m["ns"], m["where"]) for m in t["members"] if m["ns"]]
         for where, (_, *elements) in self.ops:
             for name in elements:
@@ -326,14 +334,22 @@ class Module:
         for m in t["members"]:
             opts = " | ".join(OPTIONS[o] for o in m["options"]) or "0"
             flag = f"offsetof({n}, F{m['name']}_Specified)" if "optional" in m["options"] else "-1"
-            rows.append(f"{{{cstr(m['name'])}, {opts}, {self.ref(m['type'])}, &typeid({self.field(m['type'])}), "
+            # The field's declared type, which the run-time checks against the member's type.
+            rows.append(f"{{{cstr(m['name'])}, {opts}, {self.ref(m['type'])}, &typeid(decltype({n}::F{m['name']})), "
                         f"offsetof({n}, F{m['name']}), {flag}}}")
         return rows
+
+    @staticmethod
+    def flag_checks(t):
+        """The compile-time checks that the presence flags are flags."""
+        return [f"static_assert(std::is_same_v<decltype({t['name']}::F{m['name']}_Specified), bool>);"
+                for m in t["members"] if "optional" in m["options"]]
 
     def source(self):
         self.ns_index = {key: i for i, key in enumerate(self.ns)}
         out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
-               f'#include "webviewing/contracts/{self.name}.h"', "", "#include <cstddef>", "#include <typeinfo>", "",
+               f'#include "webviewing/contracts/{self.name}.h"', "", "#include <cstddef>", "#include <type_traits>",
+               "#include <typeinfo>", "",
                "// The member tables take the offsets of the classes' fields: the classes derive along one line of",
                "// single, non-virtual bases, where the compilers lay fields out at fixed offsets.",
                '#pragma GCC diagnostic ignored "-Winvalid-offsetof"', "",
@@ -359,7 +375,8 @@ class Module:
         for t in self.types:
             if t["kind"] in ("class", "element") and t["members"]:
                 body = ",\n    ".join(self.member_rows(t))
-                out += [f"constexpr soap::TMemberRow {t['name']}Members[] = {{\n    {body}}};", ""]
+                out += [f"constexpr soap::TMemberRow {t['name']}Members[] = {{\n    {body}}};"]
+                out += self.flag_checks(t) + [""]
         out += ["} // namespace", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
@@ -384,7 +401,9 @@ class Module:
         if self.actions:
             out += [f"constexpr const char* Actions[] = {{{', '.join(cstr(a) for a in self.actions)}}};", ""]
         regs = ",\n    ".join(self.registrations())
-        out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", "", "} // namespace", ""]
+        if regs:
+            out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", ""]
+        out += ["} // namespace", ""]
         out += ["const soap::TPortTypeInfo& PortType() {",
                 f"    static const soap::TPortTypeInfo p = soap::PortTypeInfo({cstr(self.port)}, "
                 f"{'Operations' if self.ops else '{}'});",
@@ -394,7 +413,7 @@ class Module:
         out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
                 "    Registered = true;", f"    const std::string ns[] = {{{nss}}};",
                 f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
-                f"{'Actions' if self.actions else '{}'}, {pattern});", "    soap::RegisterTypes(ns, Registrations);",
+                f"{'Actions' if self.actions else '{}'}, {pattern});", f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});",
                 "}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
                 f"}} // namespace tarvo::contracts::{self.name}", ""]
         return "\n".join(out)

@@ -1,6 +1,7 @@
 #include "platform/soap/Registry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarvo::platform::soap {
 
@@ -256,9 +257,9 @@ void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const st
         for (const char* a : actions)
             all += "|" + base + a;
         inv.RegisterAllSOAPActions(port, all);
-    } else if (pattern) {
-        inv.RegisterDefaultSOAPAction(port, base + pattern);
     }
+    if (pattern)
+        inv.RegisterDefaultSOAPAction(port, base + pattern);
     inv.RegisterInvokeOptions(port, ioDocument);
     inv.RegisterInvokeOptions(port, ioLiteral);
 }
@@ -285,6 +286,10 @@ std::string Annotation(const TRegistrationRow& row, std::span<const std::string>
 void RegisterTypes(std::span<const std::string> namespaces, std::span<const TRegistrationRow> rows) {
     TRemotableTypeRegistry& r = RemClassRegistry();
     for (const TRegistrationRow& row : rows) {
+        const bool typed = row.Kind == TRegistrationRow::XSClass || row.Kind == TRegistrationRow::XSInfo;
+        if (row.Ns >= int64_t(namespaces.size()) || row.Ns < (typed ? 0 : -1))
+            throw std::logic_error("SOAP: a registration of " + std::string(row.Name ? row.Name : "a type") +
+                                   " names no namespace of its module");
         const TTypeInfo& type = row.Type();
         const std::string_view ext = row.ExtName ? row.ExtName : "";
         switch (row.Kind) {

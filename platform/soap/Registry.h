@@ -161,10 +161,12 @@ struct TRegistrationRow {
 };
 
 // The port type registered in its service namespace (document style, literal use) with its SOAPActions:
-// each operation's own, the base followed by its path, or, with none, the base followed by the pattern.
+// each operation's own, the base followed by its path, and the default one, the base followed by the
+// pattern, each when given.
 void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const std::string& base,
                       std::span<const char* const> actions, const char* pattern);
-// The rows registered in order, their namespaces by index into the module's namespaces.
+// The rows registered in order, their namespaces by index into the module's namespaces. Raises
+// std::logic_error for an index out of them.
 void RegisterTypes(std::span<const std::string> namespaces, std::span<const TRegistrationRow> rows);
 
 TRemotableTypeRegistry& RemClassRegistry();

@@ -207,7 +207,8 @@ inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<Field>), &C::New,
 // contract's table fails the start instead of reading memory as another type.
 void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
 
-// The information of a class, its members given by their rows.
+// The information of a class, its members given by their rows. Raises std::logic_error for a member whose
+// field holds another type's values and for a class whose remotable part does not start the object.
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
                     std::span<const TMemberRow> members, bool head = false);
 

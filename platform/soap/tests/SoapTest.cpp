@@ -402,6 +402,33 @@ TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheDescriptionIsMade) {
     EXPECT_THROW(describe(&TXSDateTime::TypeInfo, typeid(std::unique_ptr<TXSDecimal>)), std::logic_error);
     EXPECT_THROW(ArrayInfo("Array_Of_double", StringInfo(), ArrayOps<double>), std::logic_error);
     EXPECT_NO_THROW(describe(&TextTypeInfo, typeid(std::string)));
+    // The members' offsets hold only where the remotable part starts the object.
+    struct TFirst {
+        virtual ~TFirst() = default;
+        int32_t FValue = 0;
+    };
+    struct TLater : TFirst, TRemotableOf<TLater> {
+        static const TTypeInfo& TypeInfo() { return StringInfo(); }
+    };
+    EXPECT_THROW(ClassInfo("TLater", nullptr, ClassOps<TLater>, {}), std::logic_error);
+}
+
+// A table's namespace index out of its module's namespaces is refused; a port type's own actions and its
+// pattern are both registered.
+TEST_F(Soap, ATablesRowsNameTheirModulesNamespaces) {
+    using R = TRegistrationRow;
+    const std::string namespaces[] = {BaseTypes};
+    for (const int8_t ns : {int8_t(1), int8_t(-1)}) {
+        const TRegistrationRow rows[] = {{R::XSInfo, &AnotherStavSluzby, ns, "Jiny", nullptr, nullptr}};
+        EXPECT_THROW(RegisterTypes(namespaces, rows), std::logic_error) << int(ns);
+    }
+    const TRegistrationRow literal[] = {{R::LiteralName, &AnotherStavSluzby, 2, "a", "b", nullptr}};
+    EXPECT_THROW(RegisterTypes(namespaces, literal), std::logic_error);
+    static const TPortTypeInfo both = PortTypeInfo("both", {});
+    static constexpr const char* actions[] = {"/a"};
+    RegisterPortType(both, Base + "/both", Base, actions, "/b/%operationName%");
+    EXPECT_EQ(InvRegistry().Find(both)->AllSOAPActions, "|" + Base + "/a");
+    EXPECT_EQ(InvRegistry().Find(both)->DefaultSOAPAction, Base + "/b/%operationName%");
 }
 
 } // namespace tarvo::platform::soap

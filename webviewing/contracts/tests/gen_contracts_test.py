@@ -90,6 +90,12 @@ class Generator(unittest.TestCase):
         self.assertIn('soap::ClassInfo("H", &T::TypeInfo(), soap::ClassOps<H, T>, {}, true)', source)
         self.assertIn('soap::AliasInfo("N", soap::Int32Info())', source)
 
+    def test_a_table_of_no_types_registers_none(self):
+        rc, err, _, source = generate("")
+        self.assertEqual(rc, 0, err)
+        self.assertIn("soap::RegisterTypes(ns, {});", source)
+        self.assertNotIn("Registrations[]", source)
+
     def test_a_fragment_is_read_in_place(self):
         rc, err, header, source = generate("string A types\ninclude f.txt\nstring C types\n",
                                            {"f.txt": "# shared\nclass B types\nmember b A\n"})
@@ -108,6 +114,10 @@ class Generator(unittest.TestCase):
                 ("class A types literl\n", "unknown option literl"),
                 ("string S types literal\n", "unknown option literal"),
                 ("class A types head\n", "unknown option head"),
+                ("enum E types xml=F\n", "enum E: no literal"),
+                ("class A types\nop o A A A\n", "an op row names an operation, its request and its response"),
+                ("string S types\nclass A types base=S\n", "A: S is no class"),
+                ("string S types\nelement X types S\n", "X: S is no class"),
                 ("array L types string base=X\n", "unknown option base=X"),
                 ("class A types\nmember a Nope\n", "no type Nope"),
                 ("array L types Nope\n", "no type Nope"),
