@@ -105,7 +105,8 @@ std::string TMpExport::Caption() const {
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
     return Page == esTxtOut &&
            (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
-            SubPage == etTotalni || SubPage == etDxf);
+            SubPage == etTotalni || SubPage == etDxf || SubPage == etLandXml || SubPage == etKml ||
+            SubPage == etGpx);
 }
 
 bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid,

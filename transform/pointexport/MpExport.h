@@ -17,6 +17,7 @@
 namespace tarvo {
 
 class TGDSource;
+struct TDPoint;
 struct TDRect;
 class TLeicaZap;
 class TMemRec;
@@ -50,6 +51,13 @@ struct TDxfVolby {
     int32_t Mer = 1000;                // the scale's denominator
     bool Skupiny = false;              // "Hladiny 2": three layers per group of points
     std::string Body = "BOD", Cisla = "CISLO", Vysky = "VYSKA";
+};
+
+// The choices of the GPX sub-page.
+struct TGpxVolby {
+    std::string Nazev, Popis; // "&Název akce", "&Poznámka"
+    bool Poznamky = false;    // "Poznámky k bodům"
+    bool Vysky = false;       // "Výšky bodů"
 };
 
 // "%s - %d bodů vybráno": the list's locality and its selected points (empty without a list).
@@ -156,6 +164,18 @@ public:
     void PisDxf();
     // The last n characters of a longer text, leading zeros removed while two characters remain.
     static std::string OrezCislo(std::string s, int32_t n);
+    // XML: the LandXML head and point line in the order RGXmlXY; the KML head with its view of the extent
+    // and a placemark; the GPX head with the bounds of the extent and a waypoint. KML and GPX give
+    // ETRF2000 positions through BodNaEtrf.
+    void XmlHlavicka(const std::string& Projekt, const std::string& Titul);
+    void PisXml();
+    void KmlHlavicka(const std::string& Slozka, const TDRect& Lim);
+    void PisKml();
+    void GpxHlavicka(const std::string& Nazev, const std::string& Popis, const TDRect& Lim);
+    void PisGpx();
+    // ETRF2000 latitude B, longitude L (radians) and height H of an S-JTSK point; a height of 0 is converted
+    // as 150 m and gives 0. A point the transformer refuses ends the export with its message.
+    static void BodNaEtrf(const TDPoint& P, double Z, double& B, double& L, double& H);
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
@@ -198,6 +218,8 @@ public:
     TTxtVolby Txt;
     int32_t RgEtrf = 0;
     TDxfVolby Dxf;
+    TGpxVolby Gpx;
+    int32_t RGXmlXY = 2; // "Pořadi souřadnic": X Y, Y X, -X -Y, -Y -X
     int32_t TotalTyp = 0; // " Typ " of the total stations: GSI 8, GSI 16, Topcon GPT 700
     std::vector<TSpecMaskOut> PopC;
     bool JeMaska = false;
@@ -225,6 +247,10 @@ public:
     char FDec = '.';
 
 private:
+    // The whole LandXML, KML or GPX file, and one of its lines (UTF-8).
+    void ZapisXml(int32_t SubPage, const std::string& Jmeno);
+    void PisXmlRadek(std::string_view Utf8);
+    std::string FSekceName;
     // The whole DXF file.
     void ZapisDxf(const std::string& Jmeno);
     void DxfRadky(std::initializer_list<std::string_view> lines);

@@ -185,7 +185,7 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
         SepStr = std::string(1, ListSeparatorA());
     // Without the correction grid or the quasigeoid the coordinates would be up to 0.4 m and the heights
     // some 45 m off.
-    if (SubPage == etEtrf) {
+    if (SubPage == etEtrf || SubPage == etKml || SubPage == etGpx) {
         const TEtrfKro2000* k = EtrfKroGlob();
         if (!k || !k->JeXY || !k->JeHG) {
             std::string text;
@@ -275,6 +275,11 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         case etDxf:
             ZapisDxf(jmeno);
             break;
+        case etLandXml:
+        case etKml:
+        case etGpx:
+            ZapisXml(SubPage, jmeno);
+            break;
         case etTotalni:
             // GSI numbers the points by the list's own numbers, in metres and gon.
             if (TotalTyp != 2) {
@@ -332,13 +337,8 @@ void TMpExport::PisCsv() {
 }
 
 void TMpExport::PisEtrf() {
-    TEtrfKro2000& k = *EtrfKroGlob();
     double B = 0, L = 0, H = 0;
-    TEtrfKro2000::TRefusal why;
-    if (!k.Krov_ETRFOk(B, L, H, Fbo.XY.Y, Fbo.XY.X, Fbo.Z == 0 ? 150 : Fbo.Z, true, why))
-        TEtrfKro2000::Refuse(why);
-    if (Fbo.Z == 0)
-        H = 0;
+    BodNaEtrf(Fbo.XY, Fbo.Z, B, L, H);
     PisRadek(CisloVystup() + EtrfUhel(B, RgEtrf, false) + EtrfUhel(L, RgEtrf, true) + Format("%0.2f", {H}));
 }
 

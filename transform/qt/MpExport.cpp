@@ -757,6 +757,9 @@ bool TFMpExport::Exportuj() {
     E.Transformace = CBxTransf->isChecked();
     E.RgEtrf = Vybrano(RgEtrf);
     E.TotalTyp = Vybrano(RgTotal);
+    E.RGXmlXY = Vybrano(RGXmlXY);
+    E.Gpx = {edGpxProjekt->text().toStdString(), EdGpxKoment->text().toStdString(), ChBxPoznGpx->isChecked(),
+             ChBxVyskaGpx->isChecked()};
     E.Dxf = {cbDxfC->isChecked(),
              cbDxfV->isChecked(),
              colBod->value(),

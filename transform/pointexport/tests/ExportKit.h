@@ -18,6 +18,9 @@
 
 namespace tarvo::test {
 
+// The outside correction grid and quasigeoid of the ETRF2000 transformer.
+inline const std::string Grids = TARVO_TESTDATA "/proj-cz";
+
 struct TBodSpec {
     TBodSpec(uint16_t aNa, uint16_t aBo, double aY = 1000, double aX = 2000)
         : na(aNa), bo(aBo), y(aY), x(aX) {}

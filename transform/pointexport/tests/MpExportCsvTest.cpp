@@ -76,8 +76,6 @@ TEST_F(ExportCsv, AListWithoutPositions) {
               "Cislo,Y,X,Z,KK,Met,Atr,Kod,Poznamka\r\n" + N(1) + ",1000.000,2000.000,0.000,8,0,0,0,\"\"\r\n");
 }
 
-const std::string Grids = TARVO_TESTDATA "/proj-cz";
-
 TEST_F(ExportCsv, EtrfWithoutEitherTableIsRefusedBeforeAFileIsAsked) {
     MakeList({TBodSpec(84, 1, 742805.793, 1043009.538)});
     TMpExport e;

@@ -195,7 +195,7 @@ TEST_F(ExportCore, HandingOverAndOkState) {
         {esTxtOut, etEtrf, false, false, false, true},
         {esTxtOut, etDxf, false, false, false, true},
         {esTxtOut, etTotalni, false, false, false, true},
-        {esTxtOut, etKml, false, false, false, false},
+        {esTxtOut, etKml, false, false, false, true},
         {esDgnOut, 0, false, false, false, false},
         {esDbfOut, 0, false, false, true, false},
         {esNewSez, 0, false, false, false, false},

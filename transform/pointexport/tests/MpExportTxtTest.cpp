@@ -259,9 +259,9 @@ TEST_F(ExportTxt, ASubPageWithoutAWriterLeavesTheChosenFile) {
     MakeList({TBodSpec(84, 1)});
     TMpExport e;
     e.WmSeznam(List.get());
-    const std::string out = Path("keep.kml");
+    const std::string out = Path("keep.txt");
     std::ofstream(out, std::ios::binary) << "kept";
-    EXPECT_THROW(e.Zapis(etKml, out), platform::Exception);
+    EXPECT_THROW(e.Zapis(etEtrf + 1, out), platform::Exception) << "a sub-page the page does not have";
     std::ifstream f(out, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "kept");
 }

@@ -97,7 +97,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     platform::MessageBus().SendToAllForms(GDM_SEZSELCOUNT, 0, &l);
     EXPECT_EQ(w.windowTitle().toStdString(), l.FLokalita + " - 2 bodů vybráno");
     EXPECT_TRUE(w.BtnOk->isEnabled());
-    const bool ok[] = {true, false, true, true, false, true, false, false, true};
+    const bool ok[] = {true, false, true, true, true, true, true, true, true};
     for (int i = 0; i < w.NtbTxt->count(); ++i) {
         w.NtbTxt->setCurrentIndex(i);
         EXPECT_EQ(w.BtnOk->isEnabled(), ok[i]) << w.NtbTxt->tabText(i).toStdString();
@@ -679,7 +679,7 @@ TEST_F(ExportWindow, EnterGoesAlongEachDxfRow) {
     }
 }
 
-// The GPX sub-page's controls (and the KML page's title); they are not written yet, so OK stays off there.
+// The GPX sub-page's controls (and the KML page's title), and LandXML written through OK.
 TEST_F(ExportWindow, TheGpxPagesControls) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l);
@@ -699,7 +699,21 @@ TEST_F(ExportWindow, TheGpxPagesControls) {
     EXPECT_EQ(w.ChBxVyskaGpx->text().toStdString(), "Výšky bodů");
     EXPECT_EQ(w.ChBxVyskaGpx->parentWidget(), obsah);
     w.NtbTxt->setCurrentIndex(etGpx);
-    EXPECT_FALSE(w.BtnOk->isEnabled());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    // LandXML through OK in the order chosen on its page.
+    w.NtbTxt->setCurrentIndex(etLandXml);
+    w.RGXmlXY->button(0)->setChecked(true);
+    Dialogs.SaveNames.push_back(Path("out.xml"));
+    w.BtnOk->click();
+    Pump();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "XML");
+    const std::vector<std::string> r = Radky(Path("out.xml"));
+    EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                            [](const std::string& x) {
+                                return x.find(">2000.000 1000.000 0.000<") != std::string::npos;
+                            }),
+              1);
 }
 
 // Every range and text of the DGN page.
