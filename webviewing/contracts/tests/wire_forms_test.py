@@ -77,6 +77,7 @@ CASES = [
                 all(e[0].get(q(GML, "id")) is None and children(e[0]) == [q(GML, "posList")] for e in p) and
                 p[0][0][0].text.split() == "0 0 10 0 10 10 0 10 0 0".split())(r.find(q(GML, "Polygon"))) and
      children(r)[:3] == [q(GEO, "idRizeni"), q(GEO, "email"), q(GML, "Polygon")]),
+    ("vyhledat_stav", q(SEARCH, "StavWSRequest"), lambda r: children(r) == [] and not r.text),
     ("heslo_none", q(ACCOUNT, "ZmenHesloRequest"), lambda r: children(r) == [q(ACCOUNT, "noveHeslo")]),
     ("vrat", q(REPORTS, "VratSestavuRequest"), lambda r: children(r) == [q(REPORTS, "idSestavy")]),
     ("seznam_none", q(REPORTS, "SeznamSestavRequest"), lambda r: children(r) == []),
