@@ -2,9 +2,7 @@
 // the class its root element names, written again and freed.
 #include "fuzz/FuzzTarget.h"
 
-#include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
-#include "platform/xml/Xml.h"
 #include "webviewing/contracts/Contracts.h"
 
 namespace tarvo::fuzz {
@@ -18,15 +16,8 @@ void ReadMessage(const uint8_t* data, size_t size) {
     (void)registered;
     const std::string_view xml(reinterpret_cast<const char*>(data), size);
     try {
-        platform::TXmlDocument doc;
-        doc.LoadFromMemory(xml);
-        const platform::TXmlNode root = doc.DocumentElement();
-        const auto named = platform::soap::RemClassRegistry().Find(root.NamespaceURI(), root.LocalName());
-        if (!named || !named->IsClass)
-            return;
-        const auto o = platform::soap::MessageFromXml(xml, *named->Type);
-        platform::soap::MessageToXml(*o);
-    } catch (const platform::Exception&) { // a refused message
+        platform::soap::MessageToXml(*platform::soap::AnyMessageFromXml(xml));
+    } catch (const platform::Exception&) { // a refused message, or a root of no registered class
     }
 }
 
@@ -38,18 +29,22 @@ std::vector<std::string> MessageSeeds() {
             "/baseTypes/v2.9\"><c:vysledek><c:zprava kod=\"0\" b:uroven=\"INFORMACE\">OK</c:zprava>"
             "</c:vysledek><c:stavSluzby><c:verze>2.9</c:verze><c:zpracovano>2024-01-02T03:04:05Z"
             "</c:zpracovano></c:stavSluzby></r:StavWSResponse>",
-        "<ZmenHesloResponse xmlns=\"" + types + "\"><vysledek xmlns=\"" + common +
-            "\"><zprava kod=\"-1.5\">x</zprava></vysledek></ZmenHesloResponse>",
+        "<ZmenHesloResponse xmlns=\"" + types +
+            "\"><vysledek><zprava kod=\"-1.5\">x</zprava></vysledek></ZmenHesloResponse>",
         "<ZmenHesloRequest xmlns=\"" + types + "\"><noveHeslo>abc\"&amp;</noveHeslo></ZmenHesloRequest>",
         "<SeznamZpravResponse xmlns=\"" + codes +
-            "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek xmlns=\"" + common +
-            "\"><zprava kod=\"0\">OK</zprava></vysledek><zprava><kod>1</kod><typ>CHYBA</typ><nazev>x"
+            "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek><zprava "
+            "kod=\"0\">OK</zprava></vysledek>"
+            "<zprava><kod>1</kod><typ>CHYBA</typ><nazev>x"
             "</nazev></zprava></SeznamZpravResponse>",
-        "<NajdiParceluResponse xmlns=\"" + Base + "/vyhledat/types/v2.9\"><vysledek xmlns=\"" + common +
-            "\"/><ParcelaList><Parcela><idParcely xmlns=\"" + common + "\">1</idParcely><stavba xmlns=\"" +
-            common + "\"><idStavby>2</idStavby></stavba></Parcela></ParcelaList></NajdiParceluResponse>",
-        "<GenerujSestavuResponse xmlns=\"" + Base + "/sestavy/types/v2.9\"><vysledek xmlns=\"" + common +
-            "\"/><reportList><report><id>5</id><stav>vytváří se</stav></report></reportList>"
+        "<NajdiParceluResponse xmlns=\"" + Base +
+            "/vyhledat/types/v2.9\"><vysledek/><ParcelaList>"
+            "<Parcela><idParcely xmlns=\"" +
+            common + "\">1</idParcely><stavba xmlns=\"" + common +
+            "\"><idStavby>2</idStavby></stavba></Parcela></ParcelaList></NajdiParceluResponse>",
+        "<GenerujSestavuResponse xmlns=\"" + Base +
+            "/sestavy/types/v2.9\"><vysledek/><reportList>"
+            "<report><id>5</id><stav>vytváří se</stav></report></reportList>"
             "</GenerujSestavuResponse>",
         "<ExportVFRequest xmlns=\"" + Base +
             "/geows/types/v2.10\" xmlns:g=\"http://www.opengis.net/gml/3.2\">"

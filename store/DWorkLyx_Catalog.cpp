@@ -81,10 +81,9 @@ int32_t TLyxRepos::ChangeLyxFeat(const std::string& fileName, std::vector<uint16
     const auto find = [&](const std::string& name) -> const TFeatureRec* {
         if (fresh.GotoName(name))
             return &fresh.aFeat();
-        TFeatureRec key;
-        key.Name.Assign(Utf8ToAnsi(name));
+        const std::string key = TFeatureQYD::NameKey(name).Str();
         const auto it = std::find_if(appended.begin(), appended.end(),
-                                     [&](const TFeatureRec& a) { return a.Name.Str() == key.Name.Str(); });
+                                     [&](const TFeatureRec& a) { return a.Name.Str() == key; });
         return it == appended.end() ? nullptr : &*it;
     };
     if (LFeaM) {

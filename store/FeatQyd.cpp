@@ -214,9 +214,15 @@ void TFeatureQYD::SetActTypIDF(TFeaTyp Value) {
     SetIDF(FActTypIDF[Value & 0x7F]);
 }
 
+TShortString<19> TFeatureQYD::NameKey(std::string_view Name) {
+    TShortString<19> key;
+    key.Assign(Utf8ToAnsi(Name));
+    return key;
+}
+
 bool TFeatureQYD::GotoName(std::string_view Name) {
     TFeatNameRec key;
-    key.Name.Assign(Utf8ToAnsi(Name));
+    key.Name = NameKey(Name);
     if (!JmInd->Comp() || !JmInd->BinSearch(&key))
         return false;
     const auto found = LoadFrom<TFeatNameRec>(JmInd->Memory() + size_t(JmInd->FindInd()) * sizeof key);

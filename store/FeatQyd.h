@@ -223,6 +223,8 @@ public:
     // By name (UTF-8; its first 19 characters in the ANSI code page): the table's cursor and aFeat
     // move to it; the current number and the owner's copy stay.
     bool GotoName(std::string_view Name);
+    // A feature's name (UTF-8) as the name index keys it.
+    static TShortString<19> NameKey(std::string_view Name);
     // TopN of a feature; 0 for feature 0 and unknown numbers.
     int32_t GetTopN(uint16_t Value);
     // Position of the first record with that code; -1 when none.

@@ -410,18 +410,33 @@ std::string MessageToXml(const TRemotable& message) {
     return b.SaveToMemory();
 }
 
-std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
-                                           const TDataContext& context) {
+namespace {
+
+// The message of the class its root names, which must be the class given or derive from it.
+std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* cls,
+                                        const TDataContext& context) {
     TXmlDocument doc;
     doc.LoadFromMemory(xml);
     const TXmlNode root = doc.DocumentElement();
     // The root names the part: an element of the class (a fault or another message is none).
     const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
-    if (!named || !named->Type->IsA(cls) || !named->Type->New)
-        throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " + cls.Name);
+    if (!named || !named->Type->New || (cls && !named->Type->IsA(*cls)))
+        throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " +
+                         (cls ? cls->Name : std::string("registered class")));
     std::unique_ptr<TRemotable> o = named->Type->New();
     SOAPToObject(*o, root, context);
     return o;
+}
+
+} // namespace
+
+std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
+                                           const TDataContext& context) {
+    return ReadMessage(xml, &cls, context);
+}
+
+std::unique_ptr<TRemotable> AnyMessageFromXml(std::string_view xml, const TDataContext& context) {
+    return ReadMessage(xml, nullptr, context);
 }
 
 } // namespace tarvo::platform::soap

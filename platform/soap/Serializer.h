@@ -36,5 +36,7 @@ std::string MessageToXml(const TRemotable& message);
 // another message) or a value of the wrong type, EXmlError for a document the XML reader refuses.
 std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
                                            const TDataContext& context = {});
+// A message of whichever registered class its root names.
+std::unique_ptr<TRemotable> AnyMessageFromXml(std::string_view xml, const TDataContext& context = {});
 
 } // namespace tarvo::platform::soap

@@ -13,7 +13,7 @@ namespace tarvo::contracts::ciselnik_v29 {
 namespace {
 
 const std::string Base = test::OfficeBase;
-const std::string Types = Base + "/ciselnik/types/v2.9", Common = Base + "/commonTypes/v2.9";
+const std::string Types = Base + "/ciselnik/types/v2.9";
 const std::string Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const auto& Added = test::Added<Register>;
 using test::Wire;
@@ -66,9 +66,11 @@ TEST(CiselnikV29, AFilterHoldsOnlyTheConditionsSet) {
 TEST(CiselnikV29, TheParcelTypeEntriesReadIntoTheClassOfTheirList) {
     Added();
     const auto response = [&](const char* root, const char* kod) {
-        return "<" + std::string(root) + " xmlns=\"" + Types + "\"><vysledek xmlns=\"" + Common +
-               "\"/><typParcely><kod>" + kod + "</kod><nazev>parcela</nazev></typParcely><typParcely><kod>" +
-               kod + "</kod><nazev>druhá</nazev></typParcely></" + root + ">";
+        return "<" + std::string(root) + " xmlns=\"" + Types +
+               "\"><vysledek"
+               "/><typParcely><kod>" +
+               kod + "</kod><nazev>parcela</nazev></typParcely><typParcely><kod>" + kod +
+               "</kod><nazev>druhá</nazev></typParcely></" + root + ">";
     };
     const auto ciselne = soap::MessageFromXml(response("SeznamTypParcelyResponse", "2"),
                                               SeznamTypParcelyResponseType::TypeInfo());
@@ -93,8 +95,8 @@ TEST(CiselnikV29, TheLastUpdateIsTheResponsesAttributeAndItsFlagStaysOffWithoutI
     Added();
     const auto read = [&](const std::string& attribute) {
         auto o = soap::MessageFromXml("<SeznamKrajuResponse xmlns=\"" + Types + "\"" + attribute +
-                                          "><vysledek xmlns=\"" + Common +
-                                          "\"/><kraj><kod>19</kod><nazev>"
+                                          "><vysledek"
+                                          "/><kraj><kod>19</kod><nazev>"
                                           "Hlavní město Praha</nazev></kraj></SeznamKrajuResponse>",
                                       SeznamKrajuResponseType::TypeInfo());
         return std::unique_ptr<SeznamKrajuResponse>(dynamic_cast<SeznamKrajuResponse*>(o.release()));
@@ -114,13 +116,14 @@ TEST(CiselnikV29, TheLastUpdateIsTheResponsesAttributeAndItsFlagStaysOffWithoutI
     EXPECT_FALSE(undated->FposledniAktualizaceCiselniku);
 }
 
-// A recorded answer with messages at two levels and entries with optional members: read, written back
-// unchanged, and freed whole.
+// A recorded answer with messages at two levels and entries with optional members: read, written and read
+// again to the same form, and freed whole.
 TEST(CiselnikV29, ARecordedAnswerReadsItsMessagesAndEntriesAtTheirLevels) {
     Added();
     const std::string xml = "<SeznamZpravResponse xmlns=\"" + Types +
-                            "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek xmlns=\"" + Common +
-                            "\"><zprava xmlns:b=\"" + Base +
+                            "\" posledniAktualizaceCiselniku=\"2023-12-31\"><vysledek"
+                            "><zprava xmlns:b=\"" +
+                            Base +
                             "/baseTypes/v2.9\" kod=\"0\" b:uroven=\"INFORMACE\">OK</zprava>"
                             "</vysledek><zprava><kod>1</kod><typ>CHYBA</typ><nazev>Neplatný "
                             "vstup</nazev></zprava><zprava><kod>2</kod>"
@@ -136,8 +139,9 @@ TEST(CiselnikV29, ARecordedAnswerReadsItsMessagesAndEntriesAtTheirLevels) {
     EXPECT_EQ(soap::MessageToXml(*soap::MessageFromXml(again, SeznamZpravResponseType::TypeInfo())), again);
 
     const std::string workplaces =
-        "<SeznamPracovistResponse xmlns=\"" + Types + "\"><vysledek xmlns=\"" + Common +
-        "\"/><pracoviste><kod>701"
+        "<SeznamPracovistResponse xmlns=\"" + Types +
+        "\"><vysledek"
+        "/><pracoviste><kod>701"
         "</kod><nazev>KP Praha</nazev><email>kp@cuzk.invalid</email><psc>12000</psc><okres>Praha</okres>"
         "</pracoviste><pracoviste><kod>702</kod><nazev>KP "
         "Brno</nazev></pracoviste></SeznamPracovistResponse>";
