@@ -103,6 +103,8 @@ std::string TMpExport::Caption() const {
 }
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
+    if (Page == esNewSez)
+        return true;
     return Page == esTxtOut &&
            (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
             SubPage == etTotalni || SubPage == etDxf || SubPage == etLandXml || SubPage == etKml ||
@@ -113,6 +115,8 @@ bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool
                           bool JeMaska) const {
     if (VybranoBodu <= 0 || !MaZapisovac(Page, SubPage))
         return false;
+    if (Page != esTxtOut)
+        return true;
     if (SubPage == etStandard)
         return !StartVisible || StartValid;
     return SubPage != etSpecialni || JeMaska;

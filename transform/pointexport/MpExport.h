@@ -91,6 +91,8 @@ struct TVystupSpec {
 };
 // Gpt: the total-station page writes the Topcon text, not GSI.
 TVystupSpec VystupSpec(int32_t SubPage, bool Gpt = false);
+// The save dialog of a new list: ".XYZ2" for a list with positions, else ".XYZ".
+TVystupSpec NovySeznamSpec(bool Xy2);
 
 class TMpExport {
 public:
@@ -176,6 +178,11 @@ public:
     // ETRF2000 latitude B, longitude L (radians) and height H of an S-JTSK point; a height of 0 is converted
     // as 150 m and gives 0. A point the transformer refuses ends the export with its message.
     static void BodNaEtrf(const TDPoint& P, double Z, double& B, double& L, double& H);
+    // The page "NewSez": the selected points into the new list FileName of the list's own kind (".XYZ" or
+    // ".XYZ2" with its notes), through the export's transformation; a 15-digit list is refused. The files
+    // of the name are replaced only by a whole new list.
+    void ZapisSeznam(const std::string& FileName);
+    void PisSeznam();
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
@@ -251,6 +258,9 @@ private:
     void ZapisXml(int32_t SubPage, const std::string& Jmeno);
     void PisXmlRadek(std::string_view Utf8);
     std::string FSekceName;
+    // The new list while it is written, and the extent of its points.
+    std::unique_ptr<TXyzObj0> FNovy;
+    TDRect FNovyLim;
     // The whole DXF file.
     void ZapisDxf(const std::string& Jmeno);
     void DxfRadky(std::initializer_list<std::string_view> lines);

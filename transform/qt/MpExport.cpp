@@ -750,7 +750,8 @@ void TFMpExport::WmExport() {
 bool TFMpExport::Exportuj() {
     show();
     const int32_t sub = NtbTxt->currentIndex();
-    if (NtbTyp->currentIndex() != esTxtOut || !E.Dsez || !TMpExport::MaZapisovac(esTxtOut, sub))
+    const int32_t page = NtbTyp->currentIndex();
+    if ((page != esTxtOut && page != esNewSez) || !E.Dsez || !TMpExport::MaZapisovac(page, sub))
         return false;
     E.styp = Vybrano(RgTyp);
     E.ctyp = std::max(0, cbxCislo->currentIndex());
@@ -783,12 +784,13 @@ bool TFMpExport::Exportuj() {
                mrYes;
     };
     try {
-        const bool dal = E.Priprav(sub, veCitac->value(), dotaz);
+        const bool dal = page == esNewSez || E.Priprav(sub, veCitac->value(), dotaz);
         if (E.RGObsahTxtInd == 8 || E.RGObsahTxtInd == 9)
             cbxCislo->setCurrentIndex(0); // the network operator's layouts keep the list's numbers
         if (!dal)
             return false;
-        const TVystupSpec v = VystupSpec(sub, Vybrano(RgTotal) == 2);
+        const TVystupSpec v =
+            page == esNewSez ? NovySeznamSpec(E.Dsez->JeXY_2()) : VystupSpec(sub, Vybrano(RgTotal) == 2);
         TFileDialogSpec spec;
         spec.Title = v.Title;
         spec.Filter = v.Filter;
@@ -799,7 +801,10 @@ bool TFMpExport::Exportuj() {
         // A cancelled dialog writes nothing and leaves the window ready for another try.
         if (!name)
             return false;
-        E.Zapis(sub, *name);
+        if (page == esNewSez)
+            E.ZapisSeznam(*name);
+        else
+            E.Zapis(sub, *name);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
         return false;

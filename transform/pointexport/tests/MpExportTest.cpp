@@ -198,7 +198,8 @@ TEST_F(ExportCore, HandingOverAndOkState) {
         {esTxtOut, etKml, false, false, false, true},
         {esDgnOut, 0, false, false, false, false},
         {esDbfOut, 0, false, false, true, false},
-        {esNewSez, 0, false, false, false, false},
+        {esNewSez, 0, false, false, false, true},
+        {esNewSez, etSpecialni, false, false, false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(e.OkPovolen(c.page, c.sub, c.startVisible, c.startValid, c.mask), c.ok)

@@ -119,7 +119,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
         w.SetStrana(page);
         EXPECT_EQ(w.NtbTyp->currentWidget()->objectName().toStdString(), page);
         EXPECT_EQ(w.HelpContext(), help) << page;
-        EXPECT_FALSE(w.BtnOk->isEnabled()) << page;
+        EXPECT_EQ(w.BtnOk->isEnabled(), std::string(page) == "NewSez") << page;
         EXPECT_TRUE(w.RgTypTxt->isHidden()) << page;
     }
     // A closed list's layer leaves the window without a list.
@@ -265,6 +265,24 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
     EXPECT_EQ(w.DgnRadky[1].Level->value(), 12);
     EXPECT_EQ(w.lvlBody->text().toStdString(), "BODY");
     EXPECT_EQ(w.RGXmlXY->checkedId(), 2);
+}
+
+// OK on the page "NewSez": a new list of the list's kind with the selected points.
+TEST_F(ExportWindow, TheNewListPageWritesANewList) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)}, "body.XYZ2");
+    l.First();
+    l.SetSelectRow(l.CurRec(), false);
+    TFMpExport& w = Okno(l);
+    w.SetStrana("NewSez");
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    Dialogs.SaveNames.push_back(Path("novy.XYZ2"));
+    w.BtnOk->click();
+    Pump();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Výstup do nového seznamu");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "XYZ2");
+    EXPECT_EQ(std::filesystem::file_size(Path("novy.XYZ2")), 512u + 2u * 67u);
+    EXPECT_EQ(MpExportOkno(), nullptr) << "the window closes after the export";
 }
 
 TEST_F(ExportWindow, OkWritesOneLinePerSelectedPoint) {

@@ -1,0 +1,75 @@
+// Export into a new coordinate list: the record sizes of both kinds, the header's locality and extent,
+// the notes' own side file, the transformation, and the new file read as a list.
+#include "ExportKit.h"
+
+#include "foundation/DSysUtil_Text.h" // Rad50WordsToStr
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "transform/pointexport/MpExport.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+class ExportSez : public ExportFixture {
+protected:
+    std::unique_ptr<TXyzObj0> Otevri(const std::string& file) {
+        std::string lok;
+        uint8_t orez = 0;
+        return CreateSezObj(file, fmOpenRead | fmShareDenyNone, lok, orez, 0, 0, {});
+    }
+};
+
+TEST_F(ExportSez, BothKindsTheirHeaderAndNotes) {
+    for (const char* kind : {"body.XYZ", "body.XYZ2"}) {
+        TBodSpec a(84, 1, 1000, 2000), b(84, 2, 1100, 2100), c(84, 3, 1200, 2200);
+        b.pozn = "šachta";
+        TXyzObj0& l = MakeList({a, b, c}, kind);
+        const std::vector<uint16_t> w = StrToRad50Words("PRAHA1", 4);
+        std::copy_n(w.begin(), 4, l.XYZData()->FHdr.LokID);
+        const std::string lok = Rad50WordsToStr(l.XYZData()->FHdr.LokID);
+        TMpExport e;
+        e.WmSeznam(&l);
+        const bool xy2 = l.JeXY_2();
+        const std::string out = Path(xy2 ? "novy.XYZ2" : "novy.XYZ");
+        e.ZapisSeznam(out);
+        EXPECT_EQ(std::filesystem::file_size(out), 512u + 3u * (xy2 ? 67u : 48u)) << kind;
+        EXPECT_FALSE(
+            std::filesystem::exists(platform::ChangeFileExt(out, "") + ".novy" + (xy2 ? ".XYZ2" : ".XYZ")))
+            << "no temporary file left";
+        const auto n = Otevri(out);
+        ASSERT_TRUE(n && n->XYZData()) << kind;
+        ASSERT_EQ(n->GetCount(), 3) << kind;
+        const TDsezHdr& h = n->XYZData()->FHdr;
+        EXPECT_EQ(TrimA(Rad50WordsToStr(h.LokID)), "PRAHA_") << lok;
+        const TDRect lim = h.LimD; // out of the packed header
+        EXPECT_EQ(lim.X1, 2000);
+        EXPECT_EQ(lim.Y2, 1200);
+        std::vector<int32_t> refs;
+        std::vector<std::string> notes;
+        for (int32_t i = 0; i < 3; ++i) {
+            n->SetCurRec(i);
+            const int32_t ref = n->XYZData()->ActBod->FBod().RefPoz; // out of the packed record
+            refs.push_back(ref);
+            notes.push_back(n->XYZData()->ActBod->FPoznamka);
+        }
+        EXPECT_EQ(refs, (std::vector<int32_t>{-1, 0, -1})) << "the first note at the start of its own file";
+        EXPECT_EQ(notes, (std::vector<std::string>{"", "šachta", ""}));
+    }
+}
+
+TEST_F(ExportSez, FifteenDigitListsAreRefusedAndTheChosenFileStays) {
+    MakeList({TBodSpec(84, 1)}, "body.XYZ");
+    TMpExport e;
+    e.WmSeznam(List.get());
+    e.FSezTyp = ss_qy15;
+    const std::string out = Path("stary.XYZ");
+    std::ofstream(out, std::ios::binary) << "kept";
+    EXPECT_THROW(e.ZapisSeznam(out), platform::Exception);
+    EXPECT_EQ(std::filesystem::file_size(out), 4u);
+}
+
+} // namespace
+} // namespace tarvo::test
