@@ -35,11 +35,16 @@ std::string WithoutSlash(std::string url) {
     return url;
 }
 
+// The web viewing's address, without a closing "/".
+std::string WebUrl() {
+    const platform::TMemIniFile settings(IniFileName());
+    return WithoutSlash(settings.ReadString(KnWebSection, "WebUrl", DefaultWebUrl));
+}
+
 } // namespace
 
 std::string NahlizeniUrl() {
-    const platform::TMemIniFile settings(IniFileName());
-    return WithoutSlash(settings.ReadString(KnWebSection, "WebUrl", DefaultWebUrl)) + "/";
+    return WebUrl() + "/";
 }
 
 std::string WsdpBaseUri() {
@@ -67,7 +72,7 @@ public:
         const std::string ini = IniFileName();
         const platform::TMemIniFile settings(ini);
         FWmsUrl = WithoutSlash(settings.ReadString(KnWebSection, "WmsUrl", DefaultWmsUrl)) + WmsPath;
-        FWebUrl = settings.ReadString(KnWebSection, "WebUrl", DefaultWebUrl);
+        FWebUrl = WebUrl();
     }
     ~TCuzkTestVlakno0() {
         FIdHTTP1.Proxy.reset(); // the password goes with the request's settings

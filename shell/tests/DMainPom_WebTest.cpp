@@ -107,7 +107,8 @@ protected:
         ShellTest::TearDown();
     }
     void Start(const std::string& wmsUrl) {
-        Root.Write("tarvo.ini", "[KnWeb]\nWmsUrl=" + wmsUrl + "\nWebUrl=http://nahlizeni.test\n");
+        // The web viewing's address as the settings may give it, with a closing "/".
+        Root.Write("tarvo.ini", "[KnWeb]\nWmsUrl=" + wmsUrl + "\nWebUrl=http://nahlizeni.test/\n");
         CreateShell();
         MainPom().DoAddPrn = [this](bool, const std::string& t) { Lines.push_back(t); };
         Fn(TCmd::fnInfoKnCUZK).SetEnabled(false);
