@@ -11,4 +11,13 @@ std::tm LocalTimeNow() {
     return t;
 }
 
+std::tm UtcTimeNow() {
+    if (ClockCtx().Utc)
+        return ClockCtx().Utc();
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    return t;
+}
+
 } // namespace tarvo::platform

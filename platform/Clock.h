@@ -9,12 +9,17 @@ namespace tarvo::platform {
 
 struct TClockContext {
     std::function<std::tm()> Local; // none: the system's clock
+    std::function<std::tm()> Utc;   // likewise
 
-    void Reset() { Local = nullptr; }
+    void Reset() {
+        Local = nullptr;
+        Utc = nullptr;
+    }
 };
 TClockContext& ClockCtx();
 
-// The local time now.
+// The local time now, and the universal time now.
 std::tm LocalTimeNow();
+std::tm UtcTimeNow();
 
 } // namespace tarvo::platform

@@ -127,6 +127,19 @@ bool SameTextUtf8(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+void AppendXmlAttr(std::string& out, std::string_view s) {
+    for (const char c : s) {
+        if (c == '\t')
+            out += "&#9;";
+        else if (c == '\n')
+            out += "&#10;";
+        else if (c == '\r')
+            out += "&#13;";
+        else
+            AppendXmlText(out, std::string_view(&c, 1));
+    }
+}
+
 void AppendXmlText(std::string& out, std::string_view s) {
     for (const char c : s)
         switch (c) {

@@ -32,5 +32,8 @@ bool SameTextUtf8(std::string_view a, std::string_view b);
 // The text as XML or HTML character data appended: & < > " as entities, the control characters neither can
 // hold (all below 0x20 but tab, line feed and carriage return) left out.
 void AppendXmlText(std::string& out, std::string_view s);
+// The same as an attribute value: tab, line feed and carriage return as character references, which a
+// reader keeps (a raw one it turns into a blank).
+void AppendXmlAttr(std::string& out, std::string_view s);
 
 } // namespace tarvo::platform

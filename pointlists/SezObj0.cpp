@@ -552,15 +552,17 @@ void TXyzObj0::AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup) {
     InitDRectEmpty(Lim);
     if (Skup)
         Skup->clear();
+    int64_t last = 0;
     for (int32_t i = 0, c = Count(); i < c; ++i) {
         if (!GetSelectRow(i))
             continue;
         SetCurRec(i);
         const TDSezRec_2& b = FXyz->ActBod->FBod();
         DRectIncludePt(TDPoint{b.XY}, Lim);
-        const int32_t p = int32_t(Predcisli(b.CbN));
-        if (Skup && (Skup->empty() || Skup->back() != p))
-            Skup->push_back(p);
+        const int64_t p = Predcisli(b.CbN);
+        if (Skup && (Skup->empty() || p != last))
+            Skup->push_back(int32_t(uint32_t(uint64_t(p))));
+        last = p;
     }
 }
 

@@ -381,8 +381,8 @@ public:
     // let the program breathe go by it, as a repaint may move the cursor between two steps.
     bool NaVybranem(int32_t Index);
     void SetSelectRow(int32_t Index, bool Value);
-    // The extent of the selected points' stored positions; with Skup, the prefix (low 32 bits) of each
-    // selected point whose prefix differs from the one before.
+    // The extent of the selected points' stored positions; with Skup, the prefix of each selected point
+    // whose prefix (all 64 bits) differs from the one before, kept as its low 32 bits.
     void AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup = nullptr);
 
     // Windows

@@ -357,13 +357,14 @@ int32_t Extent(double pixels) {
 void FrameMerged(TProfGrid& g, const platform::TXlsxRange& a, int32_t h) {
     const TGridCell* right = a.Cols > 1 ? g.Cell(a.Col + a.Cols - 2 + h, a.Row - 1 + h) : nullptr;
     const TGridCell* bottom = a.Rows > 1 ? g.Cell(a.Col - 1 + h, a.Row + a.Rows - 2 + h) : nullptr;
-    if (!right && !bottom)
+    if (!right && !bottom && !g.Cell(a.Col - 1 + h, a.Row - 1 + h))
         return;
+    // An edge cell the sheet does not store has no line: the first cell's inner one is no edge either.
     const TGridLine r = right ? right->Right : TGridLine{}, b = bottom ? bottom->Bottom : TGridLine{};
     TGridCell& first = g.CellAt(a.Col - 1 + h, a.Row - 1 + h);
-    if (right)
+    if (a.Cols > 1)
         first.Right = r;
-    if (bottom)
+    if (a.Rows > 1)
         first.Bottom = b;
 }
 
@@ -556,7 +557,8 @@ void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) 
         throw platform::EXlsxError(
             platform::Format("List je širší nebo vyšší než %d bodů", {MaxTotalExtent}));
     const platform::TXlsxPageSetup page = book.PageSetup(sheet);
-    g.PrintMargins = {page.Left, page.Top, page.Right, page.Bottom};
+    const auto margin = [](double m) { return std::clamp(m, 0.0, MaxMargin); }; // as the settings text takes them
+    g.PrintMargins = {margin(page.Left), margin(page.Top), margin(page.Right), margin(page.Bottom)};
     *this = std::move(g);
 }
 

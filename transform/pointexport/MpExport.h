@@ -16,6 +16,7 @@
 
 namespace tarvo {
 
+class TEtrfKro2000;
 class TGDSource;
 struct TDPoint;
 struct TDRect;
@@ -178,6 +179,8 @@ public:
     // ETRF2000 latitude B, longitude L (radians) and height H of an S-JTSK point; a height of 0 is converted
     // as 150 m and gives 0. A point the transformer refuses ends the export with its message.
     static void BodNaEtrf(const TDPoint& P, double Z, double& B, double& L, double& H);
+    // The program's ETRF2000 transformer; raises ETransfError naming the tables it lacks.
+    static TEtrfKro2000& EtrfSTabulkami();
     // The page "NewSez": the selected points into the new list FileName of the list's own kind (".XYZ" or
     // ".XYZ2" with its notes), through the export's transformation; a 15-digit list is refused. The files
     // of the name are replaced only by a whole new list.

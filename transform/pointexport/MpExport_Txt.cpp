@@ -177,6 +177,17 @@ void TMpExport::PisTxt() {
         Protokol(Format("%s - leží mimo kružnici danou identickými body", {Dsez->TiskCisBod(Fbo.CbN)}));
 }
 
+TEtrfKro2000& TMpExport::EtrfSTabulkami() {
+    TEtrfKro2000* k = EtrfKroGlob();
+    if (!k || !k->JeXY || !k->JeHG) {
+        std::string text;
+        for (const std::string& t : EtrfKroChybi(k ? *k : TEtrfKro2000()))
+            text += (text.empty() ? "" : "\n") + t;
+        throw ETransfError(text);
+    }
+    return *k;
+}
+
 bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
     if (RGObsahTxtInd == 8 || RGObsahTxtInd == 9)
         ctyp = 0;
@@ -185,19 +196,13 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
         SepStr = std::string(1, ListSeparatorA());
     // Without the correction grid or the quasigeoid the coordinates would be up to 0.4 m and the heights
     // some 45 m off.
-    if (SubPage == etEtrf || SubPage == etKml || SubPage == etGpx) {
-        const TEtrfKro2000* k = EtrfKroGlob();
-        if (!k || !k->JeXY || !k->JeHG) {
-            std::string text;
-            for (const std::string& t : EtrfKroChybi(k ? *k : TEtrfKro2000()))
-                text += (text.empty() ? "" : "\n") + t;
-            throw ETransfError(text);
-        }
-    }
+    if (SubPage == etEtrf || SubPage == etKml || SubPage == etGpx)
+        EtrfSTabulkami();
     if (SubPage == etTotalni)
         return TestDuplicit(Dotaz);
+    const auto prazdne = [](const std::string& s) { return TrimA(s).empty(); };
     if (SubPage == etDxf && !Dxf.Skupiny &&
-        (Dxf.Body.empty() || (Dxf.Cislo && Dxf.Cisla.empty()) || (Dxf.Vyska && Dxf.Vysky.empty())))
+        (prazdne(Dxf.Body) || (Dxf.Cislo && prazdne(Dxf.Cisla)) || (Dxf.Vyska && prazdne(Dxf.Vysky))))
         throw platform::Exception("Zadejte jména hladin");
     if (SubPage != etStandard)
         return true;

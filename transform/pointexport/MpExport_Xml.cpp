@@ -15,7 +15,6 @@
 #include "transform/EtrfKro.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace tarvo {
 
@@ -29,6 +28,13 @@ std::string X(std::string_view s) {
     return out;
 }
 
+// An attribute value.
+std::string A(std::string_view s) {
+    std::string out;
+    platform::AppendXmlAttr(out, s);
+    return out;
+}
+
 constexpr const char* LandXmlNs = "http://www.landxml.org/schema/LandXML-1.0";
 constexpr const char* XsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* GpxNs = "http://www.topografix.com/GPX/1/1";
@@ -37,7 +43,7 @@ constexpr const char* KmlIcon = "http://maps.google.com/mapfiles/kml/pal4/icon57
 } // namespace
 
 void TMpExport::BodNaEtrf(const TDPoint& P, double Z, double& B, double& L, double& H) {
-    TEtrfKro2000& k = *EtrfKroGlob();
+    TEtrfKro2000& k = EtrfSTabulkami();
     TEtrfKro2000::TRefusal why;
     if (!k.Krov_ETRFOk(B, L, H, P.Y, P.X, Z == 0 ? 150 : Z, true, why))
         TEtrfKro2000::Refuse(why);
@@ -57,7 +63,7 @@ void TMpExport::XmlHlavicka(const std::string& Projekt, const std::string& Titul
                "time=\"%s\" readOnly=\"false\" language=\"English\" >",
                {LandXmlNs, XsiNs, std::string(LandXmlNs) + " LandXML-1.0.xsd",
                 FormatDateTime("yyyy-MM-dd", t), FormatDateTime("HH:mm:ss", t)}));
-    PisXmlRadek("<Project name=\"" + X(Projekt) + "\" />");
+    PisXmlRadek("<Project name=\"" + A(Projekt) + "\" />");
     PisXmlRadek("<Units>");
     PisXmlRadek(" <Metric linearUnit=\"meter\" areaUnit=\"squareMeter\" volumeUnit=\"cubicMeter\" "
                 "temperatureUnit=\"celsius\" pressureUnit=\"mmHG\" anglularUnit=\"decimal degrees\" "
@@ -66,7 +72,7 @@ void TMpExport::XmlHlavicka(const std::string& Projekt, const std::string& Titul
     PisXmlRadek(
         "<Application name=\"LyxXML\" version=\"1.0\" desc=\"\" manufacturerURL=\"https://www.tarvo.cz\"/>");
     FSekceName = "CgPoints";
-    PisXmlRadek("<" + FSekceName + " name=\"" + X(Titul) + "\">");
+    PisXmlRadek("<" + FSekceName + " name=\"" + A(Titul) + "\">");
 }
 
 void TMpExport::PisXml() {
@@ -75,7 +81,7 @@ void TMpExport::PisXml() {
     const int8_t* o = poradi[std::clamp(RGXmlXY, 0, 3)];
     const double a = (o[0] == 0 ? x : y) * o[2], b = (o[1] == 0 ? x : y) * o[3];
     PisXmlRadek(Format("<CgPoint name=\"%s\" desc=\"%s\" >%0.3f %0.3f %0.3f</CgPoint>",
-                       {X(CisloVystup()), X(Fpo), a, b, Fbo.Z}));
+                       {A(CisloVystup()), A(Fpo), a, b, Fbo.Z}));
 }
 
 void TMpExport::KmlHlavicka(const std::string& Slozka, const TDRect& Lim) {
@@ -153,9 +159,7 @@ void TMpExport::GpxHlavicka(const std::string& Nazev, const std::string& Popis, 
         PisXmlRadek("  <name>" + X(Nazev) + "</name>");
     if (!TrimA(Popis).empty())
         PisXmlRadek("  <desc>" + X(Popis) + "</desc>");
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const std::tm utc = platform::UtcTimeNow();
     PisXmlRadek("  <time>" + FormatDateTime("yyyy-MM-dd", utc) + "T" + FormatDateTime("HH:mm:ss", utc) +
                 "Z</time>");
     double B1 = 0, L1 = 0, B2 = 0, L2 = 0, H = 0;

@@ -97,8 +97,8 @@ TEST_F(ExportDxf, FixedLayersTextsAndTheStoredExtent) {
                             List->TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 2, 0))), 4)}));
     EXPECT_EQ(Values(t, " 20")[1], platform::Format("%0.3f", {1000.25})) << "beside no height";
     e.Dxf.Vyska = true;
-    e.Dxf.Body.clear();
-    EXPECT_THROW(e.Priprav(etDxf, 1, {}), platform::Exception);
+    e.Dxf.Body = "  ";
+    EXPECT_THROW(e.Priprav(etDxf, 1, {}), platform::Exception) << "a layer needs a name";
 }
 
 TEST_F(ExportDxf, EachGroupItsLayersAndGdalReadsThem) {

@@ -4,6 +4,7 @@
 
 #include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "foundation/tests/TestFolders.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/testsupport/TestFiles.h"
 #include "transform/EtrfKro.h"
@@ -54,7 +55,7 @@ TEST_F(ExportXml, LandXmlInTheChosenOrder) {
     a.z = 255.111;
     a.pozn = "a<b&c";
     TBodSpec b(84, 2, 742800, 1043000), c(84, 3, 742810, 1043010);
-    c.pozn = "šachta";
+    c.pozn = "šachta\tstará";
     MakeList({a, b, c});
     TMpExport e;
     e.WmSeznam(List.get());
@@ -66,7 +67,7 @@ TEST_F(ExportXml, LandXmlInTheChosenOrder) {
               std::string::npos)
         << x;
     EXPECT_NE(x.find("desc=\"\" >-1043000.000 -742800.000 0.000<"), std::string::npos) << "no note";
-    EXPECT_NE(x.find("desc=\"šachta\""), std::string::npos) << "UTF-8";
+    EXPECT_NE(x.find("desc=\"šachta&#9;stará\""), std::string::npos) << "UTF-8, the tab kept";
     EXPECT_TRUE(x.ends_with("</CgPoints>\r\n</LandXML>\r\n"));
     e.RGXmlXY = 1;
     EXPECT_NE(Soubor(e, etLandXml, "yx.xml").find(">742805.793 1043009.538 255.111<"), std::string::npos);
@@ -77,8 +78,10 @@ TEST_F(ExportXml, KmlAndGpxNeedTheTransformersTables) {
     TMpExport e;
     e.WmSeznam(List.get());
     SetEtrfKroFactory([](uint32_t) { return std::make_unique<TEtrfKro2000>(); });
-    for (const int32_t sub : {etKml, etGpx})
+    for (const int32_t sub : {etKml, etGpx}) {
         EXPECT_THROW(e.Priprav(sub, 1, {}), ETransfError) << sub;
+        EXPECT_THROW(e.Zapis(sub, Path("bez.kml")), ETransfError) << "also without the preparation";
+    }
 }
 
 TEST_F(ExportXml, KmlAndGpxReadBackByGdal) {
@@ -93,10 +96,21 @@ TEST_F(ExportXml, KmlAndGpxReadBackByGdal) {
     TMpExport e;
     e.WmSeznam(List.get());
     e.Gpx = {"  Akce  ", " ", true, true};
+    platform::ClockCtx().Utc = [] {
+        std::tm t{};
+        t.tm_year = 127;
+        t.tm_mon = 0;
+        t.tm_mday = 4;
+        t.tm_hour = 8;
+        return t;
+    };
     const std::string kml = Soubor(e, etKml, "out.kml"), gpx = Soubor(e, etGpx, "out.gpx");
     EXPECT_EQ(RunTool("xmllint --noout '" + Path("out.kml") + "' '" + Path("out.gpx") + "' 2>&1 && echo ok"),
               "ok\n");
+    platform::ClockCtx().Reset();
     EXPECT_NE(gpx.find("  <name>  Akce  </name>\r\n"), std::string::npos) << "as typed";
+    EXPECT_NE(gpx.find("  <time>2027-01-04T08:00:00Z</time>\r\n"), std::string::npos)
+        << "the program's clock";
     EXPECT_EQ(gpx.find("<desc> </desc>"), std::string::npos) << "a blank description is left out";
     EXPECT_EQ(Count(gpx, "<ele>"), 1u) << "no height for Z 0";
     EXPECT_NE(gpx.find("<cmt>a&lt;b&amp;c</cmt>"), std::string::npos);
