@@ -59,6 +59,7 @@ BUILTIN = {  # XML name: C++ field type, type information
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
 # classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
 RESERVED = {"begin", "end", "type", "unit", "name", "rows"}
+RESERVED_LITERALS = {"set", "array", "record", "Contains"}
 # The fields a row needs after its kind.
 ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
              "string": 2, "unsigned": 2, "int": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
@@ -68,8 +69,9 @@ OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "at
 
 
 def identifier(literal, taken):
-    """The identifier of an enumeration literal."""
-    name = literal
+    """The identifier of an enumeration literal; a word the type generator reserves takes a trailing
+    underscore."""
+    name = literal + "_" if literal in RESERVED_LITERALS else literal
     if not re.fullmatch(r"[^\W\d]\w*", name):
         name = re.sub(r"[^A-Za-z0-9_]", "_", name)
         if name[:1].isdigit():
@@ -386,8 +388,12 @@ class Module:
                 else:
                     base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
                 members = f"{n}Members" if t["members"] else "{}"
-                ops = f"soap::ClassOps<{n}, {t['base']}>, {members}, true" if t.get("head") else \
-                    f"soap::ClassOps<{n}>, {members}"
+                if t.get("head"):
+                    ops = f"soap::ClassOps<{n}, {t['base']}>, {members}, soap::TClassKind::Head"
+                elif k == "element":
+                    ops = f"soap::ClassOps<{n}>, {members}, soap::TClassKind::Element"
+                else:
+                    ops = f"soap::ClassOps<{n}>, {members}"
                 out += [f"{n}::~{n}() = default;", "",
                         f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
                         "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "", f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",

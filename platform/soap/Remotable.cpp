@@ -106,13 +106,14 @@ void CheckField(const std::type_info& field, const TTypeInfo& type, const std::s
 }
 
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
-                    std::span<const TMemberRow> members, bool head) {
+                    std::span<const TMemberRow> members, TClassKind kind) {
     // The members' offsets are of the class's start, applied to its remotable part: the two must coincide.
     if (const std::unique_ptr<TRemotable> o = ops.New(); dynamic_cast<void*>(o.get()) != o.get())
         throw std::logic_error("SOAP: the remotable part of " + name + " does not start the object");
     TTypeInfo t = Builtin(std::move(name), TXSKind::Object, ops.Field);
     t.Base = base;
-    t.Head = head && base;
+    t.Element = kind != TClassKind::Type;
+    t.Head = kind == TClassKind::Head && base;
     t.New = ops.New;
     t.GetObject = ops.GetObject;
     t.SetObject = ops.SetObject;

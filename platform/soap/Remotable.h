@@ -70,9 +70,9 @@ struct TTypeInfo {
     const std::type_info* Field = nullptr; // the C++ type of a field holding a value of the type
     const TTypeInfo* Base = nullptr;
     std::unique_ptr<TRemotable> (*New)() = nullptr;
-    // The class of an abstract head element: a member of it holds an object of any class of its base's, as
-    // the elements that stand in for the head bring them.
-    bool Head = false;
+    // The class of a global element; of an abstract head element, whose members hold an object of any
+    // element class of its base's, as the elements that stand in for the head bring them.
+    bool Element = false, Head = false;
     std::vector<TMemberInfo> Members;
     std::vector<std::string> Literals;
     const TTypeInfo* Item = nullptr;
@@ -207,10 +207,13 @@ inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<Field>), &C::New,
 // contract's table fails the start instead of reading memory as another type.
 void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
 
+// What a class stands for: a type, a global element of its base type, or an abstract head element.
+enum class TClassKind : uint8_t { Type, Element, Head };
+
 // The information of a class, its members given by their rows. Raises std::logic_error for a member whose
 // field holds another type's values and for a class whose remotable part does not start the object.
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
-                    std::span<const TMemberRow> members, bool head = false);
+                    std::span<const TMemberRow> members, TClassKind kind = TClassKind::Type);
 
 // An enumeration (of underlying int32_t) with the identifiers of its values 0, 1, ...
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers);

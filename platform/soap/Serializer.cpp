@@ -184,7 +184,10 @@ void WriteValue(TXmlElement parent, const std::string& name, const std::string& 
     }
     const TRemotable* o = type.GetObject(field);
     if (o && type.Head && &o->Info() != &type) {
-        Fill(parent.AddChild(XmlNameOf(o->Info()), NamespaceOf(o->Info())), *o);
+        const TTypeInfo& cls = o->Info();
+        if (!cls.Element || !Reg().Find(cls))
+            throw ESoapError("SOAP: " + cls.Name + " is no element that stands in for " + type.Name);
+        Fill(parent.AddChild(XmlNameOf(cls), NamespaceOf(cls)), *o);
         return;
     }
     TXmlElement el = parent.AddChild(name, ns);
@@ -304,7 +307,7 @@ std::pair<const TFound*, const TTypeInfo*> StandIn(const std::vector<TFound>& me
         const TTypeInfo& t = *f.Member->Type;
         const TTypeInfo& value = t.Kind == TXSKind::Array ? *t.Item : t;
         if (!(f.Member->Options & (moAttribute | moText)) && value.Head && named->Type != &value &&
-            named->Type->IsA(*value.Base))
+            named->Type->Element && named->Type->IsA(*value.Base))
             return {&f, named->Type};
     }
     return {};

@@ -24,7 +24,8 @@ public:
     using Exception::Exception;
 };
 
-// The object as an element of that name and namespace under the parent.
+// The object as an element of that name and namespace under the parent. Raises ESoapError for an object of
+// a head element's member that is of no registered element class.
 void ObjectToSOAP(const TRemotable& o, TXmlElement parent, std::string_view name, std::string_view ns);
 // The element's content into the object.
 void SOAPToObject(TRemotable& o, const TXmlNode& node, const TDataContext& context, int32_t depth = 0);

@@ -1589,7 +1589,7 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
                            &contracts::ucet_v29::StavWSRequestType::TypeInfo(),
                            &contracts::sestavy_v29::StavWSRequestType::TypeInfo(),
                            &contracts::geows_v210::StavWSRequestType::TypeInfo()}));
-    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}, {134, 63}}));
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}, {140, 65}}));
     EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {

@@ -20,7 +20,7 @@ using test::Value;
 using test::Wire;
 
 TEST(GeowsV210, TheModuleRegistersItsTypesPortTypeAndActions) {
-    EXPECT_EQ(test::Numbers(Added()), (std::array<size_t, 4>{134, 63, 64, 38}));
+    EXPECT_EQ(test::Numbers(Added()), (std::array<size_t, 4>{140, 65, 70, 38}));
     size_t office = 0; // the office's own types, beside the GML ones
     for (const soap::TRemRegEntry& e : soap::RemClassRegistry().Entries())
         office += e.Namespace.starts_with(Base) && e.Namespace.ends_with("/v2.10");
@@ -90,6 +90,12 @@ TEST(GeowsV210, RequestsWriteTheirListsAttachmentsAndReservations) {
     for (const char* n : {"10", "11", "12"})
         parcely->FkmenoveCislo.push_back(Value<ParcelaKmenoveCisloType>(n));
     zrus.SetrezervParcely(std::move(parcely));
+    auto poddeleni = std::make_unique<RezervPoddeleniType>();
+    poddeleni->FdruhCislovaniPar = DruhCislovaniParType::_1;
+    zrus.SetrezervPoddeleni(std::move(poddeleni));
+    EXPECT_NE(soap::MessageToXml(zrus).find("<rezervPoddeleni><katuzeKod/><cisloZPMZ/><druhCislovaniPar>1<"),
+              std::string::npos)
+        << soap::MessageToXml(zrus);
     EXPECT_NE(
         Wire(zrus, "geo_rezerv_parcely")
             .find("<druhCislovaniPar>2</druhCislovaniPar><kmenoveCislo>10</kmenoveCislo><kmenoveCislo>11"
@@ -149,7 +155,7 @@ std::unique_ptr<LinearRing> Ring(const char* positions) {
     auto ring = std::make_unique<LinearRing>();
     auto list = std::make_unique<posList>();
     list->FText = positions;
-    list->Setcount(5);
+    list->Setcount(Value<soap::TXSDecimal>("5"));
     ring->SetposList(std::move(list));
     return ring;
 }
@@ -164,9 +170,17 @@ TEST(GeowsV210, TheExportsPolygonTravelsInGmlWithItsRings) {
     rq.FPolygon->SetsrsName("EPSG:5514");
     rq.FPolygon->Setexterior(std::make_unique<exterior>());
     rq.FPolygon->Fexterior->FAbstractRing = Ring("0 0 10 0 10 10 0 10 0 0");
+    // The hole a ring of one curve, a line string.
+    auto curved = std::make_unique<geows_v210::Ring>();
+    curved->FcurveMember.push_back(std::make_unique<curveMember>());
+    auto line = std::make_unique<LineString>();
+    line->Fid = "L1";
+    line->SetposList(std::make_unique<posList>());
+    line->FposList->FText = "2 2 4 2 4 4 2 4 2 2";
+    curved->FcurveMember[0]->SetAbstractCurve(std::move(line));
     std::vector<std::unique_ptr<interior>> holes;
     holes.push_back(std::make_unique<interior>());
-    holes.back()->FAbstractRing = Ring("2 2 4 2 4 4 2 4 2 2");
+    holes.back()->FAbstractRing = std::move(curved);
     rq.FPolygon->Setinterior(std::move(holes));
     rq.SetskGmpl(true);
     const std::string xml = Wire(rq, "geo_polygon");
@@ -177,12 +191,40 @@ TEST(GeowsV210, TheExportsPolygonTravelsInGmlWithItsRings) {
     const auto* outer = dynamic_cast<const LinearRing*>(read.FPolygon->Fexterior->FAbstractRing.get());
     ASSERT_TRUE(outer) << "the ring that stands in for the head is read as its own class";
     EXPECT_EQ(outer->FposList->FText, "0 0 10 0 10 10 0 10 0 0");
-    EXPECT_EQ(outer->FposList->Fcount, 5u);
+    EXPECT_EQ(outer->FposList->Fcount->NativeToXS(), "5");
     ASSERT_EQ(read.FPolygon->Finterior.size(), 1u);
-    EXPECT_TRUE(dynamic_cast<const LinearRing*>(read.FPolygon->Finterior[0]->FAbstractRing.get()));
+    const auto* hole =
+        dynamic_cast<const geows_v210::Ring*>(read.FPolygon->Finterior[0]->FAbstractRing.get());
+    ASSERT_TRUE(hole && hole->FcurveMember.size() == 1);
+    const auto* curve = dynamic_cast<const LineString*>(hole->FcurveMember[0]->FAbstractCurve.get());
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->Fid, "L1");
+    EXPECT_EQ(curve->FposList->FText, "2 2 4 2 4 4 2 4 2 2");
     EXPECT_TRUE(read.FskGmpl_Specified && read.FskGmpl);
     EXPECT_FALSE(read.FskNemo_Specified);
     EXPECT_EQ(soap::MessageToXml(read), xml) << "read back into equal objects";
+    // A head's member holds only an element that stands in for it.
+    rq.FPolygon->Fexterior->FAbstractRing = std::make_unique<LinearRingType>();
+    EXPECT_THROW(soap::MessageToXml(rq), soap::ESoapError);
+}
+
+TEST(GeowsV210, AGmlIdentifierAndDescriptionSurviveAReadAndAWrite) {
+    Added();
+    const std::string xml =
+        "<ExportVFRequest xmlns=\"" + Types + "\" xmlns:g=\"" + Gml +
+        "\"><idRizeni>1</idRizeni><email>a</email><g:Polygon "
+        "g:id=\"P\"><g:description>hranice</g:description>"
+        "<g:identifier codeSpace=\"urn:x\">42</g:identifier><g:exterior><g:LinearRing><g:posList count=\"2\" "
+        "srsDimension=\"2\">0 0 1 1</g:posList></g:LinearRing></g:exterior></g:Polygon></ExportVFRequest>";
+    const auto o = soap::MessageFromXml(xml, ExportVFRequestType::TypeInfo());
+    const auto& p = *dynamic_cast<const ExportVFRequest&>(*o).FPolygon;
+    ASSERT_TRUE(p.Fidentifier_Specified && p.Fdescription_Specified);
+    EXPECT_EQ(p.Fidentifier->FText, "42");
+    EXPECT_EQ(p.Fidentifier->FcodeSpace, "urn:x");
+    const std::string again = soap::MessageToXml(*o);
+    for (const char* part :
+         {">hranice</description>", "codeSpace=\"urn:x\">42</identifier>", "srsDimension=\"2\""})
+        EXPECT_NE(again.find(part), std::string::npos) << part << " in " << again;
 }
 
 } // namespace

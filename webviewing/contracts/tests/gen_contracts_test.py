@@ -75,9 +75,9 @@ class Generator(unittest.TestCase):
         self.assertIn(row("MemberName", "&A::TypeInfo", 3, '"pos"'), source)
 
     def test_a_literal_in_double_quotes_keeps_its_spaces_and_hashes(self):
-        rc, err, header, source = generate('enum E types "vá se" b "c #1" # a comment\n')
+        rc, err, header, source = generate('enum E types "vá se" b "c #1" set # a comment\n')
         self.assertEqual(rc, 0, err)
-        self.assertIn("enum class E : int32_t { v__se, b, c__1 };", header)
+        self.assertIn("enum class E : int32_t { v__se, b, c__1, set_ };", header)
         self.assertIn(row("LiteralName", "&EInfo", -1, '"c__1"', '"c #1"'), source)
         self.assertIn(row("LiteralName", "&EInfo", -1, '"v__se"', '"vá se"'), source)
 
@@ -87,7 +87,8 @@ class Generator(unittest.TestCase):
         self.assertEqual(rc, 0, err)
         self.assertIn("std::unique_ptr<T> Fh;", header)
         self.assertIn("int32_t Fn{};", header)
-        self.assertIn('soap::ClassInfo("H", &T::TypeInfo(), soap::ClassOps<H, T>, {}, true)', source)
+        self.assertIn('soap::ClassInfo("H", &T::TypeInfo(), soap::ClassOps<H, T>, {}, soap::TClassKind::Head)',
+                      source)
         self.assertIn('soap::AliasInfo("N", soap::Int32Info())', source)
 
     def test_a_table_of_no_types_registers_none(self):

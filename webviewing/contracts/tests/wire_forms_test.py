@@ -73,8 +73,10 @@ CASES = [
     ("geo_polygon", q(GEO, "ExportVFRequest"),
      lambda r: (lambda p: p.get(q(GML, "id")) == "P1" and p.get("srsName") == "EPSG:5514" and
                 children(p) == [q(GML, "exterior"), q(GML, "interior")] and
-                [children(e) for e in p] == [[q(GML, "LinearRing")]] * 2 and
-                all(e[0].get(q(GML, "id")) is None and children(e[0]) == [q(GML, "posList")] for e in p) and
+                [children(e) for e in p] == [[q(GML, "LinearRing")], [q(GML, "Ring")]] and
+                all(e[0].get(q(GML, "id")) is None for e in p) and children(p[0][0]) == [q(GML, "posList")] and
+                children(p[1][0]) == [q(GML, "curveMember")] and children(p[1][0][0]) == [q(GML, "LineString")] and
+                p[1][0][0][0].get(q(GML, "id")) == "L1" and
                 p[0][0][0].text.split() == "0 0 10 0 10 10 0 10 0 0".split())(r.find(q(GML, "Polygon"))) and
      children(r)[:3] == [q(GEO, "idRizeni"), q(GEO, "email"), q(GML, "Polygon")]),
     ("vyhledat_stav", q(SEARCH, "StavWSRequest"), lambda r: children(r) == [] and not r.text),
