@@ -7,7 +7,6 @@
 #include "display/PixHled_Lists.h" // TObjSelectMem
 #include "display/DgContext.h"
 #include "display/DgData_DbList.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DMath.h"   // RoundInt
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
@@ -624,7 +623,7 @@ void TFLyxPlo1::KlikBunky(int32_t row, int32_t col) {
         return;
     Osel.Data.P[0] = FObj->EdObj->GetXY(row);
     Osel.Data.P[1] = UndefDPoint;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, Osel);
+    TChybyKrok::UkazNaMape(Osel);
 }
 
 void TFLyxPlo1::PovolVysledek(bool on) {

@@ -4,7 +4,6 @@
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
-#include "display/DisplayMsg.h"          // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/SIGLIB_Transf.h"
@@ -429,7 +428,7 @@ void TFNaznacMer::ShowPoint(int32_t r) {
     o.Source = FGDS->GdsHandle();
     o.Data.P[0] = FObj->TrObj->LP_DP(ed->GetNaznaXYL(r));
     o.Data.P[1] = UndefDPoint;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, o);
+    TChybyKrok::UkazNaMape(o);
 }
 
 void TFNaznacMer::OdstranitSmer(int32_t r) {

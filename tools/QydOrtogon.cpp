@@ -4,7 +4,6 @@
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_VIEWCMD
-#include "display/DisplayMsg.h"    // GDM_POINTAT
 #include "foundation/DClasses.h"    // TEBits
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -96,7 +95,7 @@ TFQydOrtogon::TFQydOrtogon() : TFVlozXXX_(0) {
             return;
         Osel.Data.P[0] = ar[size_t(row)].XY;
         Osel.Data.P[1] = UndefDPoint;
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, Osel);
+        TChybyKrok::UkazNaMape(Osel);
     });
 }
 

@@ -1,10 +1,10 @@
 #include "tools/UpravPlo.h"
 
 #include "cadastre/area/PomPloska.h"
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Parcels.h" // CentrTypeCode, NParCisToStrSt
 #include "platform/Format.h"
@@ -159,7 +159,7 @@ TFUpravPlo::TFUpravPlo() : TFVlozXXX_(443) {
             return;
         Selo.Data.P[0] = UPl[size_t(row)].def;
         Selo.Data.P[1] = UndefDPoint;
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, Selo);
+        TChybyKrok::UkazNaMape(Selo);
     };
     Reset();
 }

@@ -3,9 +3,9 @@
 #include "areas/UNyspBeh.h"
 #include "areas/qt/MereniPloch.h"
 #include "areas/qt/UNyspVizual.h"
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
 #include "cadastre/area/PomPloska.h"
-#include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"  // TrimBlanks
 #include "foundation/DMemRec_ParCis.h" // THlParCis_N
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -742,8 +742,7 @@ void TFNyspaComp::UkazBod(const TLPoint& p) {
     o.Data.P[0] = FQyd->DPToRef(FQyd->Repos()->TrObj->LP_DP(p));
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = TKK2Rec{8, 0};
-    platform::TMessageBus& bus = platform::MessageBus();
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
+    TChybyKrok::UkazNaMape(o);
 }
 
 void TFNyspaComp::OnMessage(platform::TMessage& m) {

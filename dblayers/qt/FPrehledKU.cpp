@@ -2,6 +2,7 @@
 
 #include "dblayers/CuzkSoubory.h"
 #include "dblayers/KnWeb.h"
+#include "display/ChybyKrok.h"
 #include "foundation/DSysUtil_Web.h" // HttpGetTextAsync
 #include "foundation/qt/ChoiFrmJx.h" // ZobrazVolbu
 #include "platform/Format.h"
@@ -11,7 +12,6 @@
 #include "shell/ShellDialogs.h"
 
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
-#include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement
 #include "foundation/DSysUtil_Select.h"
@@ -321,9 +321,7 @@ void TFPrehledKU::Ok() {
 }
 
 void TFPrehledKU::Zobraz() {
-    platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, *FOsel);
+    TChybyKrok::UkazNaMape(*FOsel);
 }
 
 QAction* TFPrehledKU::CuzkAkce(int32_t tag) const {

@@ -1,10 +1,10 @@
 #include "geomplan/qt/BonityGP.h"
 
+#include "display/ChybyKrok.h"
 #include "geomplan/qt/BonDilParc.h"
 
 #include "areas/KrizTopo.h"
 #include "cadastre/db/AdoEnLnk.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "geomplan/DBgrType.h"
@@ -520,7 +520,7 @@ void TFBonityGP::UkazParcelu(const TGpBParRecN& p) {
     selo.Source = FGdsP->GdsHandle();
     selo.Data.P[0] = FGdsP->DPToRef(r->TrObj->LP_DP(r->dSt.ActObj->GetLXY(0)));
     selo.Data.P[1] = UndefDPoint;
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    TChybyKrok::UkazNaMape(selo);
 }
 
 void TFBonityGP::accept() {

@@ -1,5 +1,6 @@
 #include "geomplan/qt/TrObrKMD.h"
 
+#include "display/ChybyKrok.h"
 #include "display/DGBroker.h"           // IncRedrawBlocked
 #include "display/DgContext.h"          // Disp
 #include "display/DGBroker_Blizke.h"    // TBlizkeGds
@@ -411,8 +412,7 @@ void TFTrObrKMD::UkazBod(int32_t bod) {
     o.Data.P[1] = UndefDPoint;
     o.Data.KK.K_O = 8;
     platform::TMessageBus& bus = platform::MessageBus();
-    if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, &o);
+    TChybyKrok::UkazNaMape(o);
     bus.Post(FReceiver, TROBR_FOKUS);
 }
 

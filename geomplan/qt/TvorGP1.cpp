@@ -1,6 +1,7 @@
 #include "geomplan/qt/TvorGP1.h"
 
 #include "appearance/pickers/Jxbutt.h" // TFillButton
+#include "display/ChybyKrok.h"
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
@@ -8,7 +9,6 @@
 #include "cadastre/register/qt/LyxMenu.h"
 #include "display/DGBroker.h"           // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DMemRec_ParCis.h"  // THlParCis_N
 #include "foundation/DStream_TxFile.h"  // WriteTextLines
 #include "foundation/DSysUtil_Select.h" // TObjSelect
@@ -612,7 +612,7 @@ void TFTvorGP1::UkazBod(const TDPoint& p) {
     selo.Data.P[0] = FGdsP->DPToRef(p);
     selo.Data.P[1] = UndefDPoint;
     selo.Data.KK.K_O = 8;
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    TChybyKrok::UkazNaMape(selo);
 }
 
 void TFTvorGP1::UkazPlochu(TArealObj& a, int32_t ind) {

@@ -92,6 +92,11 @@ void TQtShellDialogs::ShowError(const std::string& text) {
 TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
                                          TMsgDlgType type, TMsgDlgButtons buttons) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    // An error with its one button is the counted error box (Esc presses the only button).
+    if (type == TMsgDlgType::mtError && buttons == mbOK) {
+        ExecError(DialogParent(owner), Q(title), Q(text));
+        return mrOk;
+    }
     QMessageBox box(IconOf(type), Q(title), Q(text), QMessageBox::NoButton, DialogParent(owner));
     for (const TButtonDef& b : Buttons)
         if (buttons & b.Btn)

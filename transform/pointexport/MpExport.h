@@ -190,6 +190,9 @@ public:
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
     void PisTopcon();
+    // The per-point loops of the total-station page: GSI 8 (Typ 0) or 16 (Typ 1), and Topcon.
+    void ExportGsi(int32_t Typ, const std::string& Jmeno);
+    void ExportTopcon(const std::string& Jmeno);
     // An angle in radians in the notation (0 degrees, minutes, seconds; 1 the same as one number; 2 decimal
     // degrees), the last one of the line with its trailing separator.
     static std::string EtrfUhel(double u, int32_t Notation, bool Last);
@@ -235,7 +238,7 @@ public:
     bool JeMaska = false;
 
     // The GSI encoder while a GSI export runs.
-    std::unique_ptr<TLeicaZap> Leica;
+    std::unique_ptr<TLeicaZap> zGSI;
     // The list's code map while a standard export with codes runs, and the code translation.
     std::unique_ptr<TZapMapa> Zm;
     std::unique_ptr<TMemRec> ZapPrelKod;

@@ -240,7 +240,7 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         ~TUklid() {
             E.Out = nullptr;
             E.Zm.reset();
-            E.Leica.reset();
+            E.zGSI.reset();
         }
     } uklid{*this};
     const std::string jmeno = platform::ExtractFileName(FileName);
@@ -286,14 +286,7 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
             ZapisXml(SubPage, jmeno);
             break;
         case etTotalni:
-            // GSI numbers the points by the list's own numbers, in metres and gon.
-            if (TotalTyp != 2) {
-                ctyp = 0;
-                Leica = std::make_unique<TLeicaZap>();
-                Leica->StartEncoder(TotalTyp == 1, 0, 2);
-            }
-            OutLine = TotalTyp == 2 ? std::function<void()>([this] { PisTopcon(); }) : [this] { PisGsi(); };
-            ProjdiBody('.', jmeno);
+            TotalTyp == 2 ? ExportTopcon(jmeno) : ExportGsi(TotalTyp, jmeno);
             break;
         }
     });
@@ -347,8 +340,22 @@ void TMpExport::PisEtrf() {
     PisRadek(CisloVystup() + EtrfUhel(B, RgEtrf, false) + EtrfUhel(L, RgEtrf, true) + Format("%0.2f", {H}));
 }
 
+void TMpExport::ExportGsi(int32_t Typ, const std::string& Jmeno) {
+    // GSI numbers the points by the list's own numbers, in metres and gon.
+    ctyp = 0;
+    zGSI = std::make_unique<TLeicaZap>();
+    zGSI->StartEncoder(Typ == 1, 0, 2);
+    OutLine = [this] { PisGsi(); };
+    ProjdiBody('.', Jmeno);
+}
+
+void TMpExport::ExportTopcon(const std::string& Jmeno) {
+    OutLine = [this] { PisTopcon(); };
+    ProjdiBody('.', Jmeno);
+}
+
 void TMpExport::PisGsi() {
-    PisRadek(Leica->EncodeCbXYZ(CisloVystup(), Fbo.XY, true, Fbo.Z));
+    PisRadek(zGSI->EncodeCbXYZ(CisloVystup(), Fbo.XY, true, Fbo.Z));
 }
 
 void TMpExport::PisTopcon() {

@@ -101,6 +101,7 @@ TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
         const std::string kde = std::to_string(c.TypGP) + "/" + std::to_string(c.Meritko);
         EXPECT_EQ(!ShellWindows().Find(TWinClass::TFLyxCastiGP), c.Zavreno) << kde;
         if (c.Zavreno) {
+            ASSERT_FALSE(Dialogs.Messages.empty()) << kde;
             EXPECT_EQ(Dialogs.Messages.back(), "Nastavte měřítko kresby 1:1000\ra zkontrolujte vzhled mapy !!") << kde;
             continue;
         }
@@ -114,6 +115,7 @@ TEST_F(LyxCastiGPWindow, TheMapKindsButtonsAndTheScale) {
         ASSERT_TRUE(w.BtnRes->isEnabled());
         w.BtnRes->click();
         R().XSezObj->SetSezGds(gds);
+        ASSERT_FALSE(Dialogs.Messages.empty()) << kde;
         EXPECT_EQ(Dialogs.Messages.back(), "Kresba nemá otevřený seznam souřadnic") << kde;
         EXPECT_TRUE(w.isVisible());
         w.close();
