@@ -33,10 +33,11 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         a member of the class above, in schema order; a list
                                         (wrapped, or inline with unbounded) has its array type; a
                                         name the program cannot take (begin, end, type, unit, name,
-                                        rows) is taken with a trailing underscore, its XML name kept
-                                        as its external name
+                                        rows, function, abstract, low, high) is taken with a trailing
+                                        underscore, its XML name kept as its external name
 A member row after any row but a class row, an option a row does not take, a type, an operation's element
-or a namespace key that the table does not hold, a name or namespace that an annotation cannot carry (a
+or a namespace key that the table does not hold, a type named twice (in any case), a class's base or an
+element's type whose row comes later, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
 double quote, a bracket or a comma in it), and a fragment included twice, are errors of the table, each
 told as "<table>:<line>: <what>".
 """
@@ -58,8 +59,22 @@ BUILTIN = {  # XML name: C++ field type, type information
 }
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
 # classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
-RESERVED = {"begin", "end", "type", "unit", "name", "rows"}
-RESERVED_LITERALS = {"set", "array", "record", "Contains"}
+RESERVED = {"begin", "end", "type", "unit", "name", "rows", "function", "abstract", "low", "high"}
+# An enumeration literal is an identifier as it stands, so a C++ keyword cannot be one either.
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+    "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
+    "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default",
+    "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float",
+    "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not",
+    "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
+    "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static", "static_assert",
+    "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef",
+    "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while",
+    "xor", "xor_eq"}
+RESERVED_LITERALS = {"set", "array", "record", "Contains"} | CPP_KEYWORDS
+# The keyed options of a member row.
+MEMBER_KEYS = ("item", "ns", "xml")
 # The fields a row needs after its kind.
 ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
              "string": 2, "unsigned": 2, "int": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
@@ -121,6 +136,7 @@ class Module:
                 self.ops.append((where, args))
             elif kind == "actions":
                 self.actions = args
+                self.actions_where = where
             elif kind == "pattern":
                 self.pattern = args[0]
             elif kind == "member":
@@ -154,12 +170,17 @@ class Module:
                         t["xml"] = a[4:]
                     else:
                         fail(where, f"{kind} {args[0]}: unknown option {a}")
+                if any(n.lower() == t["name"].lower() for n in self.kinds):
+                    fail(where, f"type {t['name']} is named twice")
                 self.types.append(t)
                 self.kinds[t["name"]] = t
             else:
                 fail(where, f"unknown row {kind}")
         if not self.name or not self.port:
             fail(table, "no module or port row")
+        # An operation takes its action by position, so one missing would shift every later one.
+        if self.actions and len(self.actions) != len(self.ops):
+            fail(self.actions_where, f"{len(self.actions)} actions for {len(self.ops)} operations")
         self.check_types()
 
     def check_types(self):
@@ -176,6 +197,9 @@ class Module:
             if t["base"] and self.kinds.get(t["base"], {}).get("kind") not in ("class", "element", "decimal",
                                                                                 "datetime"):
                 fail(t["where"], f"{t['name']}: {t['base']} is no class")
+            # A class is complete only after its own row, so its derived classes and elements follow it.
+            if t["base"] and self.types.index(self.kinds[t["base"]]) > self.types.index(t):
+                fail(t["where"], f"{t['name']}: {t['base']} is defined later")
             keys += [(t["ns"], t["where"])] + [(m["ns"], m["where"]) for m in t["members"] if m["ns"]]
         for where, (_, *elements) in self.ops:
             for name in elements:
@@ -193,7 +217,7 @@ class Module:
         for a in args[2:]:
             if a in OPTIONS:
                 m["options"].append(a)
-            elif "=" in a:
+            elif a.split("=", 1)[0] in MEMBER_KEYS and "=" in a:
                 key, value = a.split("=", 1)
                 m[key] = value
             else:

@@ -36,10 +36,11 @@ class Generator(unittest.TestCase):
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
         rc, err, header, source = generate(
             "class A types\nmember type string\nmember begin string optional\nmember rows string xml=Rows\n"
-            "member class string\n")
+            "member class string\nmember function string\nmember abstract string\nmember low string\n"
+            "member high string\n")
         self.assertEqual(rc, 0, err)
         for field in ("std::string Ftype_;", "std::string Fbegin_;", "bool Fbegin__Specified", "Frows_;",
-                      "std::string Fclass;"):
+                      "std::string Fclass;", "Ffunction_;", "Fabstract_;", "Flow_;", "Fhigh_;"):
             self.assertIn(field, header)
         self.assertIn(row("MemberName", "&A::TypeInfo", -1, '"type_"', '"type"'), source)
         self.assertIn(row("MemberName", "&A::TypeInfo", -1, '"rows_"', '"Rows"'), source)
@@ -75,9 +76,9 @@ class Generator(unittest.TestCase):
         self.assertIn(row("MemberName", "&A::TypeInfo", 3, '"pos"'), source)
 
     def test_a_literal_in_double_quotes_keeps_its_spaces_and_hashes(self):
-        rc, err, header, source = generate('enum E types "vá se" b "c #1" set # a comment\n')
+        rc, err, header, source = generate('enum E types "vá se" b "c #1" set new true int # a comment\n')
         self.assertEqual(rc, 0, err)
-        self.assertIn("enum class E : int32_t { v__se, b, c__1, set_ };", header)
+        self.assertIn("enum class E : int32_t { v__se, b, c__1, set_, new_, true_, int_ };", header)
         self.assertIn(row("LiteralName", "&EInfo", -1, '"c__1"', '"c #1"'), source)
         self.assertIn(row("LiteralName", "&EInfo", -1, '"v__se"', '"vá se"'), source)
 
@@ -130,7 +131,16 @@ class Generator(unittest.TestCase):
                 ("array L types\n", "a array row needs 3 fields"),
                 ("include\n", "an include row names one fragment"),
                 ("include a.txt b.txt\n", "an include row names one fragment"),
-                ("include ../f.txt\n", "an include row names one fragment")):
+                ("include ../f.txt\n", "an include row names one fragment"),
+                ("class A types\nmember a string typ=x\n", "member a: unknown option typ=x"),
+                ("class A types\nmember a string type=int\n", "member a: unknown option type=int"),
+                ("class A types\nmember a string name=b\n", "member a: unknown option name=b"),
+                ("class A types\nop o A A\nop p A A\nactions /a\n", "1 actions for 2 operations"),
+                ("class A types\nop o A A\nactions /a /b\n", "2 actions for 1 operations"),
+                ("class A types\nstring a types\n", "type a is named twice"),
+                ("class A types\nclass A types\n", "type A is named twice"),
+                ("class B types base=A\nclass A types\n", "B: A is defined later"),
+                ("element X types A\nclass A types\n", "X: A is defined later")):
             with self.subTest(table=table):
                 rc, err, header, _ = generate(table)
                 self.assertNotEqual(rc, 0)
