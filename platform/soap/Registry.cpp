@@ -92,6 +92,15 @@ std::optional<TRemRegEntry> TRemotableTypeRegistry::Find(std::string_view ns,
     return std::nullopt;
 }
 
+std::vector<TRemRegEntry> TRemotableTypeRegistry::FindAll(std::string_view ns, std::string_view xmlName) const {
+    std::lock_guard<std::mutex> l(FLock);
+    std::vector<TRemRegEntry> all;
+    for (const TRemRegEntry& e : FTypes)
+        if (e.Namespace == ns && e.XmlName() == xmlName)
+            all.push_back(e);
+    return all;
+}
+
 std::string TRemotableTypeRegistry::ExternalPropName(const TTypeInfo& type, std::string_view internal) const {
     std::lock_guard<std::mutex> l(FLock);
     for (const TPropName& p : FPropNames)

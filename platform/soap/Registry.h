@@ -50,6 +50,9 @@ public:
     // The first entry of the type; of the namespace and XML name.
     std::optional<TRemRegEntry> Find(const TTypeInfo& type) const;
     std::optional<TRemRegEntry> Find(std::string_view ns, std::string_view xmlName) const;
+    // Every entry of the namespace and XML name, in registration order (modules may each register a class
+    // of the same name).
+    std::vector<TRemRegEntry> FindAll(std::string_view ns, std::string_view xmlName) const;
     // The external name registered for the type's member or literal; empty when none.
     std::string ExternalPropName(const TTypeInfo& type, std::string_view internal) const;
     // The identifier whose external name is the text; empty when none.

@@ -7,10 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <span>
-#include <type_traits>
 #include <string>
 #include <stdexcept>
 #include <string_view>
@@ -217,10 +215,6 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& op
 
 // An enumeration (of underlying int32_t) with the identifiers of its values 0, 1, ...
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers);
-template <class E> TTypeInfo EnumInfo(std::string name, std::initializer_list<const char*> identifiers) {
-    static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>);
-    return EnumInfo(std::move(name), typeid(E), std::span(identifiers.begin(), identifiers.size()));
-}
 
 // A string alias (a simple type restricting string) or an unsigned alias.
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);

@@ -297,18 +297,29 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
                int32_t depth, const std::shared_ptr<const TDataContext>& shared,
                const TTypeInfo* list = nullptr, const TTypeInfo* made = nullptr);
 
+// The class of the element that stands in for the head element: among the classes registered under the
+// element's name (each module may declare its own of the same name) the concrete element whose type derives
+// from the head's base; none when there is no such class.
+const TTypeInfo* StandInClass(const std::vector<TRemRegEntry>& named, const TTypeInfo& head) {
+    for (const TRemRegEntry& e : named)
+        if (e.IsClass && e.Type != &head && e.Type->Element && !e.Type->Head && e.Type->IsA(*head.Base))
+            return e.Type;
+    return nullptr;
+}
+
 // The member of a head element that the element stands in for, with the element's class; none when the
-// element's registered class derives from no head's base.
+// element's registered classes derive from no head's base.
 std::pair<const TFound*, const TTypeInfo*> StandIn(const std::vector<TFound>& members, const TXmlNode& c) {
-    const auto named = Reg().Find(c.NamespaceURI(), c.LocalName());
-    if (!named || !named->IsClass)
+    const std::vector<TRemRegEntry> named = Reg().FindAll(c.NamespaceURI(), c.LocalName());
+    if (named.empty())
         return {};
     for (const TFound& f : members) {
         const TTypeInfo& t = *f.Member->Type;
         const TTypeInfo& value = t.Kind == TXSKind::Array ? *t.Item : t;
-        if (!(f.Member->Options & (moAttribute | moText)) && value.Head && named->Type != &value &&
-            named->Type->Element && named->Type->IsA(*value.Base))
-            return {&f, named->Type};
+        if (f.Member->Options & (moAttribute | moText) || !value.Head)
+            continue;
+        if (const TTypeInfo* made = StandInClass(named, value))
+            return {&f, made};
     }
     return {};
 }
@@ -364,9 +375,14 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         } else if (m.Options & moUnbounded) {
             ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type, made);
         } else {
+            // A wrapped list of head items holds each under the name of the element standing in for it.
+            const TTypeInfo& value = *m.Type->Item;
             for (TXmlNode item : c.ChildNodes())
                 if (item.IsElement())
-                    ReadValue(*m.Type->Item, field, item, context, depth + 2, shared, m.Type);
+                    ReadValue(value, field, item, context, depth + 2, shared, m.Type,
+                              value.Kind == TXSKind::Object && value.Head
+                                  ? StandInClass(Reg().FindAll(item.NamespaceURI(), item.LocalName()), value)
+                                  : nullptr);
         }
         Specified(o, m);
     }
@@ -423,7 +439,7 @@ std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* c
     const TXmlNode root = doc.DocumentElement();
     // The root names the part: an element of the class (a fault or another message is none).
     const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
-    if (!named || !named->Type->New || (cls && !named->Type->IsA(*cls)))
+    if (!named || !named->Type->New || !named->Type->Element || (cls && !named->Type->IsA(*cls)))
         throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " +
                          (cls ? cls->Name : std::string("registered class")));
     std::unique_ptr<TRemotable> o = named->Type->New();

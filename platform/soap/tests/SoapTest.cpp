@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The member tables take the offsets of the classes' fields, as the contract modules do.
@@ -23,6 +24,12 @@ const std::string Base = "http://office.invalid";
 const std::string Common = Base + "/commonTypes/v2.9";
 const std::string Types = Base + "/vyhledat/types/v2.9";
 const std::string BaseTypes = Base + "/baseTypes/v2.9";
+
+// An enumeration's information from its C++ type and the identifiers of its values.
+template <class E> TTypeInfo EnumInfo(std::string name, std::initializer_list<const char*> identifiers) {
+    static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>);
+    return soap::EnumInfo(std::move(name), typeid(E), std::span(identifiers.begin(), identifiers.size()));
+}
 
 enum class ZpravaServeruTypeType : int32_t { INFORMACE, VAROVANI, CHYBA };
 enum class StavType : int32_t { čeká, vytv____se, _1 };
@@ -146,7 +153,8 @@ class StavWSResponse : public TRemotableOf<StavWSResponse, StavWSResponseType2> 
 public:
     static const TTypeInfo& TypeInfo() {
         static const TTypeInfo t =
-            ClassInfo("StavWSResponse", &StavWSResponseType2::TypeInfo(), ClassOps<StavWSResponse>, {});
+            ClassInfo("StavWSResponse", &StavWSResponseType2::TypeInfo(), ClassOps<StavWSResponse>, {},
+                      TClassKind::Element);
         return t;
     }
 };
@@ -155,7 +163,8 @@ class StavWSRequest : public TRemotableOf<StavWSRequest> {
 public:
     StavWSRequest() { FSerializationOptions = xoLiteralParam; }
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo("StavWSRequest", nullptr, ClassOps<StavWSRequest>, {});
+        static const TTypeInfo t =
+            ClassInfo("StavWSRequest", nullptr, ClassOps<StavWSRequest>, {}, TClassKind::Element);
         return t;
     }
 };
@@ -173,6 +182,54 @@ const TPortTypeInfo& Ucet() {
     static const TPortTypeInfo p = PortTypeInfo("ucet", operations);
     return p;
 }
+
+// Shapes: a head element of the shape type, the square that stands in for it, another head of the type,
+// another module's square of no shape registered first under the same name, and a drawing that holds a
+// shape and a wrapped list of them.
+class ShapeType : public TRemotableOf<ShapeType> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        static const TTypeInfo t = ClassInfo("ShapeType", nullptr, ClassOps<ShapeType>, {});
+        return t;
+    }
+};
+template <const char* Name, TClassKind Kind> class ShapeElement : public TRemotableOf<ShapeElement<Name, Kind>, ShapeType> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        static const TTypeInfo t =
+            ClassInfo(Name, &ShapeType::TypeInfo(), ClassOps<ShapeElement, ShapeType>, {}, Kind);
+        return t;
+    }
+};
+constexpr char ShapeName[] = "Shape", CurvedName[] = "Curved", SquareName[] = "Square";
+using Shape = ShapeElement<ShapeName, TClassKind::Head>;
+using Curved = ShapeElement<CurvedName, TClassKind::Head>;
+using Square = ShapeElement<SquareName, TClassKind::Element>;
+class OtherSquare : public TRemotableOf<OtherSquare> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        static const TTypeInfo t = ClassInfo("Square", nullptr, ClassOps<OtherSquare>, {}, TClassKind::Element);
+        return t;
+    }
+};
+const TTypeInfo& ArrayOfShapeInfo() {
+    static const TTypeInfo t = ArrayInfo("Array_Of_Shape", Shape::TypeInfo(), ArrayOps<std::unique_ptr<ShapeType>>);
+    return t;
+}
+class Drawing : public TRemotableOf<Drawing> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        static constexpr TMemberRow members[] = {
+            {"Shape", moReference, &Shape::TypeInfo, &typeid(std::unique_ptr<ShapeType>), offsetof(Drawing, FShape),
+             -1},
+            {"shapes", 0, &ArrayOfShapeInfo, &typeid(std::vector<std::unique_ptr<ShapeType>>),
+             offsetof(Drawing, Fshapes), -1}};
+        static const TTypeInfo t = ClassInfo("Drawing", nullptr, ClassOps<Drawing>, members, TClassKind::Element);
+        return t;
+    }
+    std::unique_ptr<ShapeType> FShape;
+    std::vector<std::unique_ptr<ShapeType>> Fshapes;
+};
 
 // The contract registered once, as a module's start-up step does it, from its tables.
 void Register() {
@@ -367,15 +424,42 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     EXPECT_EQ(s.Fbody, (std::vector<double>{2, -0.5}));
     ASSERT_TRUE(s.Fpocet);
     EXPECT_EQ(s.Fpocet->NativeToXS(), "7");
-    // A root that is not the part asked for (a fault, another message) is no answer.
+    // A root that is not the part asked for (a fault, another message, a type that is no element) is no
+    // answer.
     for (const std::string& root :
          {std::string("<Fault xmlns=\"") + Types + "\"/>", "<StavWSRequest xmlns=\"" + Types + "\"/>",
-          std::string("<StavWSResponse/>")})
+          std::string("<StavWSResponse/>"), "<StavWSResponseType xmlns=\"" + Common + "\"/>"})
         EXPECT_THROW(MessageFromXml(root, StavWSResponseType::TypeInfo()), ESoapError) << root;
     TDataContext shallow;
     shallow.MaxDepth = 1;
     EXPECT_THROW(read("<cena>1</cena>", shallow), ESoapError);
     EXPECT_NO_THROW(read("<cena>1</cena>"));
+}
+
+// An element stands in for a head by the class of its name that derives from the head's type, also where
+// another module registered a class of that name first, in a member and in each item of a wrapped list;
+// another head element stands in for none.
+TEST_F(Soap, AnElementStandsInForAHeadByTheClassOfItsNameThatDerivesFromItsType) {
+    const std::string ns = Base + "/shapes";
+    TRemotableTypeRegistry& r = RemClassRegistry();
+    r.RegisterXSClass(OtherSquare::TypeInfo(), ns, "Square");
+    for (const TTypeInfo* t : {&ShapeType::TypeInfo(), &Shape::TypeInfo(), &Curved::TypeInfo(),
+                               &Square::TypeInfo(), &Drawing::TypeInfo()})
+        r.RegisterXSClass(*t, ns, t->Name);
+    Drawing d;
+    d.FShape = std::make_unique<Square>();
+    d.Fshapes.push_back(std::make_unique<Square>());
+    d.Fshapes.push_back(std::make_unique<Square>());
+    const std::string xml = MessageToXml(d);
+    const auto o = MessageFromXml(xml, Drawing::TypeInfo());
+    const auto& back = dynamic_cast<const Drawing&>(*o);
+    EXPECT_TRUE(dynamic_cast<const Square*>(back.FShape.get())) << xml;
+    ASSERT_EQ(back.Fshapes.size(), 2u) << xml;
+    for (const auto& s : back.Fshapes)
+        EXPECT_TRUE(dynamic_cast<const Square*>(s.get())) << xml;
+    EXPECT_EQ(MessageToXml(back), xml);
+    const auto head = MessageFromXml("<Drawing xmlns=\"" + ns + "\"><Curved/></Drawing>", Drawing::TypeInfo());
+    EXPECT_FALSE(dynamic_cast<const Drawing&>(*head).FShape) << "a head element stands in for none";
 }
 
 // A member row's annotation holds the keys it has in their order, its namespace by the module's index.
