@@ -1,7 +1,6 @@
 #include "printing/EmfProGrid.h"
 
 #include "foundation/DStream.h"
-#include "foundation/DSysUtil_Text.h" // TextLines
 #include "foundation/FlagScope.h"
 #include "foundation/JxDevInf.h" // PrinterResolution
 #include "foundation/SIGLIB_CodePage.h"
@@ -10,7 +9,6 @@
 #include "platform/Canvas.h"
 #include "platform/ImageFile.h"
 #include "platform/Inflate.h"
-#include "platform/Screen.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/xlsx/Xlsx.h"
 
@@ -59,7 +57,7 @@ bool LoadGridFromZxlStream(TProfGrid& grid, platform::TStream& stream) {
         throw EZlibError("zlib: " + why);
     if (r == platform::TInflate::TooLarge || text.empty())
         return false;
-    return grid.LoadFromIniStrings(TextLines(AnsiToUtf8(text)));
+    return grid.LoadFromIniText(AnsiToUtf8(text));
 }
 
 void SaveGridToZxlStream(const TProfGrid& grid, platform::TStream& stream) {

@@ -76,8 +76,6 @@ public:
     void AddGra1(std::string_view ID, std::string_view Cast, std::unique_ptr<platform::TPictureDevice>& MF,
                  bool uvolni) override;
 
-    const std::vector<TGridMacroRec>& Macros() const { return JxGridMacro; }
-
     TProfGrid PrGrid;
 
 private:

@@ -108,6 +108,14 @@ bool WithinExtent(const TProfGrid& g) {
     return w <= TProfGrid::MaxTotalExtent && h <= TProfGrid::MaxTotalExtent;
 }
 
+// The n fields of a value, or none where it has another count: counted before they are split, so that a
+// value of millions of ';' makes no strings.
+std::vector<std::string> Fields(std::string_view value, size_t n) {
+    const size_t k = size_t(std::count(value.begin(), value.end(), ';')) + 1 -
+                     (!value.empty() && value.back() == ';' ? 1 : 0);
+    return k == n ? SplitFieldsA(value) : std::vector<std::string>();
+}
+
 // Reads a settings text into a grid; any line it does not read refuses the whole text.
 class TIniReader {
 public:
@@ -115,25 +123,47 @@ public:
 
     // A text past the grid's limits is refused too.
     bool Read(const std::vector<std::string>& lines) {
-        try {
+        return Guarded([&] {
             for (const std::string& line : lines)
                 if (!line.empty() && !ReadLine(line))
                     return false;
+            return true;
+        });
+    }
+
+    // The lines of a whole text (ended by CR LF, LF or CR), walked in place: a text of millions of
+    // lines costs no more memory than the text.
+    bool Read(std::string_view text) {
+        return Guarded([&] {
+            for (size_t i = 0; i < text.size();) {
+                const size_t e = std::min(text.find_first_of("\r\n", i), text.size());
+                if (e > i && !ReadLine(text.substr(i, e - i)))
+                    return false;
+                i = e + (e + 1 < text.size() && text[e] == '\r' && text[e + 1] == '\n' ? 2 : 1);
+            }
+            return true;
+        });
+    }
+
+private:
+    template <class F> bool Guarded(F lines) {
+        try {
+            if (!lines())
+                return false;
         } catch (const std::length_error&) {
             return false;
         }
         return HaveSize && WithinExtent(G);
     }
 
-private:
-    bool ReadLine(const std::string& line) {
+    bool ReadLine(std::string_view line) {
         if (line.front() == '[')
             return Section(line);
         const size_t eq = line.find('=');
         if (eq == std::string::npos)
             return false;
-        const std::string key = line.substr(0, eq);
-        const std::string_view value = std::string_view(line).substr(eq + 1);
+        const std::string key(line.substr(0, eq));
+        const std::string_view value = line.substr(eq + 1);
         if (Where == TWhere::Grid)
             return GridKey(key, value);
         if (Where == TWhere::Merge)
@@ -143,10 +173,10 @@ private:
         return false;
     }
 
-    bool Section(const std::string& line) {
+    bool Section(std::string_view line) {
         if (line.back() != ']')
             return false;
-        const std::string name = line.substr(1, line.size() - 2);
+        const std::string_view name = line.substr(1, line.size() - 2);
         if (name == "Grid" && Where == TWhere::None) {
             Where = TWhere::Grid;
             return true;
@@ -159,7 +189,7 @@ private:
         }
         if (!name.starts_with("Cell "))
             return false;
-        const std::vector<std::string> f = SplitFieldsA(name.substr(5));
+        const std::vector<std::string> f = Fields(name.substr(5), 2);
         std::optional<int32_t> c, r;
         if (f.size() != 2 || !(c = Number(f[0], 0, G.ColCount() - 1)) ||
             !(r = Number(f[1], 0, G.RowCount() - 1)))
@@ -170,8 +200,8 @@ private:
     }
 
     bool Sizes(std::string_view value, int32_t count, bool cols) {
-        const std::vector<std::string> f = SplitFieldsA(value);
-        if (!HaveSize || int32_t(f.size()) != count)
+        const std::vector<std::string> f = HaveSize ? Fields(value, size_t(count)) : std::vector<std::string>();
+        if (f.empty())
             return false;
         for (int32_t i = 0; i < count; ++i) {
             const std::optional<int32_t> v = Number(f[size_t(i)], 0, TProfGrid::MaxExtent);
@@ -184,7 +214,7 @@ private:
 
     bool GridKey(const std::string& key, std::string_view value) {
         if (key == "Size") {
-            const std::vector<std::string> f = SplitFieldsA(value);
+            const std::vector<std::string> f = Fields(value, 2);
             std::optional<int32_t> c, r;
             if (HaveSize || f.size() != 2 || !(c = Number(f[0], 1, TProfGrid::MaxCols)) ||
                 !(r = Number(f[1], 1, TProfGrid::MaxRows)))
@@ -203,7 +233,7 @@ private:
         if (key == "Font")
             return Font(value, G.FontName, G.FontSize) && !G.FontName.empty() && G.FontSize > 0;
         if (key == "PrintMargins") {
-            const std::vector<std::string> f = SplitFieldsA(value);
+            const std::vector<std::string> f = Fields(value, 4);
             if (f.size() != 4)
                 return false;
             double* m[] = {&G.PrintMargins.Left, &G.PrintMargins.Top, &G.PrintMargins.Right,
@@ -225,7 +255,7 @@ private:
 
     // More lines than the grid keeps areas are refused: each one is checked against all kept.
     bool MergeArea(std::string_view value) {
-        const std::vector<std::string> f = SplitFieldsA(value);
+        const std::vector<std::string> f = Fields(value, 4);
         if (f.size() != 4 || ++Areas > TProfGrid::MaxMerges)
             return false;
         std::optional<int32_t> c, r, n, m;
@@ -244,8 +274,11 @@ private:
         const std::optional<int32_t> tenths = Number(value.substr(0, a), 0, int32_t(MaxFontSize * 10));
         if (!tenths)
             return false;
+        std::optional<std::string> n = Unescaped(value.substr(b + 1));
+        if (!n)
+            return false;
         size = *tenths / 10.0;
-        name = std::string(value.substr(b + 1));
+        name = std::move(*n);
         return true;
     }
 
@@ -288,7 +321,7 @@ private:
                           : key == "Right"  ? &c.Right
                           : key == "Bottom" ? &c.Bottom
                                             : nullptr;
-        const std::vector<std::string> f = SplitFieldsA(value);
+        const std::vector<std::string> f = Fields(value, 2);
         std::optional<int32_t> w, rgb;
         if (!line || f.size() != 2 || !(w = Number(f[0], 0, MaxLineWidth)) || !(rgb = FromHex(f[1])))
             return false;
@@ -319,13 +352,19 @@ int32_t Rgb(const platform::TXlsxBook& book, const platform::TXlsxColor& c, int3
     return rgb >= 0 ? rgb : automatic;
 }
 
+// A size or margin of a workbook within [0, hi]; one that is no number ("nan" reads as one) takes the
+// default 0, which the settings text can keep.
+double Bounded(double v, double hi) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, hi) : 0.0;
+}
+
 TGridCell SheetCell(const platform::TXlsxBook& book, int32_t sheet, int32_t row, int32_t col) {
     using namespace platform;
     const TXlsxFormat f = book.CellFormat(sheet, row, col);
     TGridCell c;
     c.Value = book.CellText(sheet, row, col);
     c.FontName = FontName(f);
-    c.FontSize = std::clamp(FontSize(f), 0.0, MaxFontSize);
+    c.FontSize = Bounded(FontSize(f), MaxFontSize);
     c.Bold = FontFlag(f, TXlsxFontFlag::Bold);
     c.Italic = FontFlag(f, TXlsxFontFlag::Italic);
     c.Color = Rgb(book, FontColor(f), 0);
@@ -476,7 +515,7 @@ std::vector<std::string> TProfGrid::SaveToIniStrings() const {
         platform::Format("Headers=%d", {int32_t(Headers)}),
         platform::Format("RichText=%d", {int32_t(RichText)}),
         platform::Format("StretchPictures=%d", {int32_t(StretchPictures)}),
-        platform::Format("Font=%d;;%s", {int32_t(std::lround(FontSize * 10)), FontName}),
+        platform::Format("Font=%d;;%s", {int32_t(std::lround(FontSize * 10)), Escaped(FontName)}),
         platform::Format("PrintMargins=%0.4f;%0.4f;%0.4f;%0.4f",
                          {PrintMargins.Left, PrintMargins.Top, PrintMargins.Right, PrintMargins.Bottom}),
         "ColWidths=" + JoinNumbers(FColWidths),
@@ -490,7 +529,7 @@ std::vector<std::string> TProfGrid::SaveToIniStrings() const {
         out.push_back(platform::Format("[Cell %d;%d]", {at.first, at.second}));
         out.push_back("Value=" + Escaped(c.Value));
         out.push_back(
-            platform::Format("Font=%d;%s;%s", {int32_t(std::lround(c.FontSize * 10)), flags, c.FontName}));
+            platform::Format("Font=%d;%s;%s", {int32_t(std::lround(c.FontSize * 10)), flags, Escaped(c.FontName)}));
         out.push_back("Color=" + Hex(c.Color));
         out.push_back("Fill=" + (c.Fill < 0 ? std::string("-") : Hex(c.Fill)));
         out.push_back(std::string("Align=") + AlignCodes[int(c.Align)] + VAlignCodes[int(c.VAlign)] +
@@ -503,14 +542,22 @@ std::vector<std::string> TProfGrid::SaveToIniStrings() const {
     return out;
 }
 
-bool TProfGrid::LoadFromIniStrings(const std::vector<std::string>& lines) {
+template <class Text> bool TProfGrid::LoadFrom(const Text& text) {
     TProfGrid g;
     g.FCells.clear();
     g.FMerges.clear();
-    if (!TIniReader(g).Read(lines))
+    if (!TIniReader(g).Read(text))
         return false;
     *this = std::move(g);
     return true;
+}
+
+bool TProfGrid::LoadFromIniStrings(const std::vector<std::string>& lines) {
+    return LoadFrom(lines);
+}
+
+bool TProfGrid::LoadFromIniText(std::string_view text) {
+    return LoadFrom(text);
 }
 
 void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) {
@@ -557,7 +604,7 @@ void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) 
         throw platform::EXlsxError(
             platform::Format("List je širší nebo vyšší než %d bodů", {MaxTotalExtent}));
     const platform::TXlsxPageSetup page = book.PageSetup(sheet);
-    const auto margin = [](double m) { return std::clamp(m, 0.0, MaxMargin); }; // as the settings text takes them
+    const auto margin = [](double m) { return Bounded(m, MaxMargin); }; // as the settings text takes them
     g.PrintMargins = {margin(page.Left), margin(page.Top), margin(page.Right), margin(page.Bottom)};
     *this = std::move(g);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,8 @@ public:
     // The grid replaced by a settings text; false, the grid unchanged, for a text it does not read or one
     // past the limits above (more cells, merged areas or total extent).
     bool LoadFromIniStrings(const std::vector<std::string>& lines);
+    // The same for a whole text, its lines ended by CR LF, LF or CR.
+    bool LoadFromIniText(std::string_view text);
     // The grid replaced by the stored cells and merged areas of a workbook's sheet from its first cell (A1
     // at the first template cell): values, fonts, alignment, fills, borders (a merged area's right and
     // bottom lines those of its right and bottom cells), merged areas, widths, heights and the page margins;
@@ -129,6 +132,8 @@ public:
     TGridMargins PrintMargins;
 
 private:
+    template <class Text> bool LoadFrom(const Text& text);
+
     std::vector<int32_t> FColWidths, FRowHeights;
     // The merged areas by column: their first and end row and index, by first row; made on demand.
     struct TSpanRef {

@@ -7,6 +7,8 @@
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/testsupport/FakePrinter.h"
+#include "platform/xlsx/Xlsx.h"
+#include "platform/xlsx/XlsxFormat.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +101,9 @@ protected:
 };
 
 TEST_F(EmfProGridTest, TheSettingsTextKeepsTheTemplateThroughAZxlFile) {
-    const TProfGrid g = Template(true);
+    TProfGrid g = Template(true);
+    g.FontName = "Arial\r\nX\\n";
+    g.CellAt(2, 1).FontName = "Times\nNew";
     TProfGrid back;
     back.Headers = false;
     ASSERT_TRUE(LoadBytes(back, ZxlOf(g)));
@@ -110,6 +115,32 @@ TEST_F(EmfProGridTest, TheSettingsTextKeepsTheTemplateThroughAZxlFile) {
     EXPECT_EQ(back.Cell(2, 1)->Fill, 0xFFFF00);
     EXPECT_EQ(back.PrintMargins.Left, 0.25);
     EXPECT_EQ(back.PrintMargins.Bottom, 1);
+    EXPECT_EQ(back.FontName, "Arial\r\nX\\n") << "line breaks in font names";
+    EXPECT_EQ(back.Cell(2, 1)->FontName, "Times\nNew");
+}
+
+// A workbook's "nan" size or margin takes the default and a font name with a line break stays one line,
+// so that the settings text made of the sheet reads back.
+TEST_F(EmfProGridTest, AWorkbookSheetOfOddNumbersAndNamesGivesASettingsTextThatReadsBack) {
+    platform::TXlsxBook book;
+    platform::TXlsxFormat f = book.CellFormat(1, 1, 1);
+    platform::SetFontSize(f, std::numeric_limits<double>::quiet_NaN());
+    platform::SetFontName(f, "Ari\r\nal");
+    book.SetCellFormat(1, 1, 1, f);
+    book.SetText(1, 1, 1, "x");
+    platform::TXlsxPageSetup page = book.PageSetup(1);
+    page.Left = std::numeric_limits<double>::quiet_NaN();
+    book.SetPageSetup(1, page);
+    TProfGrid g;
+    g.ImportFromExcel(book, 1);
+    ASSERT_NE(g.Cell(1, 1), nullptr);
+    EXPECT_EQ(g.Cell(1, 1)->FontSize, 0);
+    EXPECT_EQ(g.Cell(1, 1)->FontName, "Ari\r\nal");
+    EXPECT_EQ(g.PrintMargins.Left, 0);
+    EXPECT_EQ(g.PrintMargins.Right, 0.7);
+    TProfGrid back;
+    ASSERT_TRUE(back.LoadFromIniStrings(g.SaveToIniStrings()));
+    EXPECT_EQ(back.SaveToIniStrings(), g.SaveToIniStrings());
 }
 
 // A text past the grid's limits, also one that is short once compressed.
@@ -139,6 +170,9 @@ TEST_F(EmfProGridTest, RefusedHeadersAndTextsLeaveTheGridUnchanged) {
         {"wider than the limit", Packed("[Grid]\nSize=11;1\nColWidths=" + Repeated("10000", ";10000", 10))},
         {"more merge lines than areas kept",
          Packed(Repeated("[Grid]\nSize=4;4\n[Merge]\n", "Area=0;0;2;1\n", TProfGrid::MaxMerges + 1))},
+        // Near the limit: walked without a string per line or per field.
+        {"millions of empty lines", Packed("[Grid]\nSize=2;2\n" + std::string(MaxZxlText - 100, '\n') + "ColWidths=5")},
+        {"widths of millions of fields", Packed("[Grid]\nSize=2;2\nColWidths=" + std::string(MaxZxlText - 100, ';'))},
     };
     const TProfGrid tpl = Template(false);
     for (const auto& [what, bytes] : cases) {
