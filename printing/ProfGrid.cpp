@@ -200,7 +200,8 @@ private:
     }
 
     bool Sizes(std::string_view value, int32_t count, bool cols) {
-        const std::vector<std::string> f = HaveSize ? Fields(value, size_t(count)) : std::vector<std::string>();
+        const std::vector<std::string> f =
+            HaveSize ? Fields(value, size_t(count)) : std::vector<std::string>();
         if (f.empty())
             return false;
         for (int32_t i = 0; i < count; ++i) {
@@ -407,6 +408,11 @@ void FrameMerged(TProfGrid& g, const platform::TXlsxRange& a, int32_t h) {
         first.Bottom = b;
 }
 
+bool Overlap(const TGridArea& a, const TGridArea& b) {
+    return b.Col < a.Col + a.Cols && a.Col < b.Col + b.Cols && b.Row < a.Row + a.Rows &&
+           a.Row < b.Row + b.Rows;
+}
+
 bool IsDefault(const TGridCell& c) {
     const TGridCell d;
     return c.Value.empty() && !c.Picture && c.FontName.empty() && c.FontSize == 0 && !c.Bold && !c.Italic &&
@@ -492,10 +498,7 @@ bool TProfGrid::IsMergedTail(int32_t c, int32_t r) const {
 }
 
 void TProfGrid::Merge(const TGridArea& a) {
-    const auto overlaps = [&](const TGridArea& b) {
-        return b.Col < a.Col + a.Cols && a.Col < b.Col + b.Cols && b.Row < a.Row + a.Rows &&
-               a.Row < b.Row + b.Rows;
-    };
+    const auto overlaps = [&](const TGridArea& b) { return Overlap(a, b); };
     if (a.Col < 0 || a.Row < 0 || a.Cols < 1 || a.Rows < 1 || a.Col + a.Cols > ColCount() ||
         a.Row + a.Rows > RowCount())
         throw std::out_of_range(platform::Format("Oblast %d, %d mimo mřížku", {a.Col, a.Row}));
@@ -528,8 +531,8 @@ std::vector<std::string> TProfGrid::SaveToIniStrings() const {
         const std::string flags = std::string(c.Bold ? "B" : "") + (c.Italic ? "I" : "");
         out.push_back(platform::Format("[Cell %d;%d]", {at.first, at.second}));
         out.push_back("Value=" + Escaped(c.Value));
-        out.push_back(
-            platform::Format("Font=%d;%s;%s", {int32_t(std::lround(c.FontSize * 10)), flags, Escaped(c.FontName)}));
+        out.push_back(platform::Format("Font=%d;%s;%s",
+                                       {int32_t(std::lround(c.FontSize * 10)), flags, Escaped(c.FontName)}));
         out.push_back("Color=" + Hex(c.Color));
         out.push_back("Fill=" + (c.Fill < 0 ? std::string("-") : Hex(c.Fill)));
         out.push_back(std::string("Align=") + AlignCodes[int(c.Align)] + VAlignCodes[int(c.VAlign)] +
@@ -593,8 +596,12 @@ void TProfGrid::ImportFromExcel(const platform::TXlsxBook& book, int32_t sheet) 
                     if (!IsDefault(cell))
                         g.CellAt(c - 1 + h, r - 1 + h) = std::move(cell);
                 }
+        // A merge over one taken already is left out: merging would drop the one framed before.
         for (const platform::TXlsxRange& a : merges) {
-            g.Merge({a.Col - 1 + h, a.Row - 1 + h, a.Cols, a.Rows});
+            const TGridArea area{a.Col - 1 + h, a.Row - 1 + h, a.Cols, a.Rows};
+            if (std::ranges::any_of(g.Merges(), [&](const TGridArea& b) { return Overlap(area, b); }))
+                continue;
+            g.Merge(area);
             FrameMerged(g, a, h);
         }
     } catch (const std::length_error& e) {

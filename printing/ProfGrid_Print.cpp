@@ -142,14 +142,18 @@ TProfGrid::PrintToEMF(int32_t FromCol, int32_t FromRow, int32_t ToCol, int32_t T
     const double scale = double(Dpi) / std::max(platform::Screen().PixelsPerInch(), 1);
     pic->RecordPainting([&](QPainter& p) {
         TGridPainter paint(*this, p, scale, Dpi);
+        // A merged block is drawn by its first cell, clipped to the range: also one that begins before it.
         for (const auto& [at, cell] : FCells) {
             const auto [c, r] = at;
-            if (c < FromCol || c > ToCol || r < FromRow || r > ToRow || IsMergedTail(c, r))
+            if (c > ToCol || r > ToRow || IsMergedTail(c, r))
                 continue;
             const TGridArea a = Span(c, r);
-            const int32_t c1 = std::min(a.Col + a.Cols - 1, ToCol) + 1,
+            if (a.Col + a.Cols <= FromCol || a.Row + a.Rows <= FromRow)
+                continue;
+            const int32_t c0 = std::max(c, FromCol), r0 = std::max(r, FromRow),
+                          c1 = std::min(a.Col + a.Cols - 1, ToCol) + 1,
                           r1 = std::min(a.Row + a.Rows - 1, ToRow) + 1;
-            paint.Cell(cell, QRect(x(c), y(r), x(c1) - x(c), y(r1) - y(r)));
+            paint.Cell(cell, QRect(x(c0), y(r0), x(c1) - x(c0), y(r1) - y(r0)));
         }
     });
     return pic;

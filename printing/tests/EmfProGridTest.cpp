@@ -171,8 +171,10 @@ TEST_F(EmfProGridTest, RefusedHeadersAndTextsLeaveTheGridUnchanged) {
         {"more merge lines than areas kept",
          Packed(Repeated("[Grid]\nSize=4;4\n[Merge]\n", "Area=0;0;2;1\n", TProfGrid::MaxMerges + 1))},
         // Near the limit: walked without a string per line or per field.
-        {"millions of empty lines", Packed("[Grid]\nSize=2;2\n" + std::string(MaxZxlText - 100, '\n') + "ColWidths=5")},
-        {"widths of millions of fields", Packed("[Grid]\nSize=2;2\nColWidths=" + std::string(MaxZxlText - 100, ';'))},
+        {"millions of empty lines",
+         Packed("[Grid]\nSize=2;2\n" + std::string(MaxZxlText - 100, '\n') + "ColWidths=5")},
+        {"widths of millions of fields",
+         Packed("[Grid]\nSize=2;2\nColWidths=" + std::string(MaxZxlText - 100, ';'))},
     };
     const TProfGrid tpl = Template(false);
     for (const auto& [what, bytes] : cases) {
@@ -296,6 +298,19 @@ QImage Played(const platform::TPictureDevice& pic) {
     return img;
 }
 
+// A range that begins inside a merged block shows the block's first cell over the part it covers.
+TEST_F(EmfProGridTest, ARangeFromInsideAMergedBlockDrawsTheBlock) {
+    TProfGrid g;
+    g.Headers = false;
+    g.SetSize(4, 4);
+    g.Merge({0, 0, 2, 2});
+    g.CellAt(0, 0).Fill = 0x000000;
+    const QImage img = Played(*g.PrintToEMF(1, 1, 2, 2, 96));
+    const QRect tail(0, 0, g.ColWidth(1), g.RowHeight(1));
+    EXPECT_EQ(DarkPixels(img, tail), tail.width() * tail.height());
+    EXPECT_EQ(DarkPixels(img, QRect(tail.width(), 0, g.ColWidth(2), img.height())), 0) << "only the block";
+}
+
 // openpyxl's sheet: column A 10 characters (75 pixels), B 20 (145); row 1 the standard 15 points (20
 // pixels), row 2 30 points (40); B2 framed by thick lines around its text.
 TEST_F(EmfProGridTest, AWorkbookSheetIsImportedAndRenderedWithItsTextAndBorders) {
@@ -336,6 +351,12 @@ TEST_F(EmfProGridTest, AWorkbookSheetIsImportedAndRenderedWithItsTextAndBorders)
         EXPECT_EQ(DarkPixels(img, edge), edge.width() * edge.height()) << edge.x() << "," << edge.y();
     EXPECT_EQ(DarkPixels(img, QRect(block.left() + f.PrGrid.ColWidth(3) - 3, block.top() + 4, 6, 10)), 0)
         << "no line inside the block";
+
+    const std::string overlap = Dir.Path + "/prekryv.xlsx";
+    test::RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' overlap '" + overlap + "'");
+    ASSERT_EQ(f.LoadXls(overlap), 0) << "no macros";
+    EXPECT_EQ(f.PrGrid.Span(1, 1), (TGridArea{1, 1, 2, 1})) << "the first of overlapping merges";
+    EXPECT_EQ(f.PrGrid.Span(3, 2), (TGridArea{3, 2, 1, 1}));
 
     const std::string none = Dir.Path + "/bez.xlsx";
     test::RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' nosheets '" + none + "'");

@@ -3,7 +3,7 @@
 # template cell by cell and prints what differs, or OK; "postal" writes the postal templates into a
 # folder, "describe" tells the sheets of a postal workbook, "open" opens files as workbooks or pictures and
 # "grid" writes a print template for the grid filler: a framed text, a framed merged macro cell and a second
-# sheet; "nosheets" a workbook without sheets.
+# sheet; "nosheets" a workbook without sheets; "overlap" a sheet whose second merge overlaps its first.
 import sys
 
 import openpyxl
@@ -180,6 +180,18 @@ def make_grid(path):
     wb.save(path)
 
 
+def make_overlap(path):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    thick = Side("thick", color="FF000000")
+    ws["A1"] = "prvni"
+    ws["B1"].border = Border(right=thick)
+    ws["B2"] = "druhy"
+    ws.merge_cells("A1:B1")
+    ws.merge_cells("B1:C2")
+    wb.save(path)
+
+
 def make_no_sheets(path):
     """A workbook whose sheet list is empty."""
     import shutil
@@ -206,6 +218,8 @@ if __name__ == "__main__":
         make_grid(sys.argv[2])
     elif sys.argv[1] == "nosheets":
         make_no_sheets(sys.argv[2])
+    elif sys.argv[1] == "overlap":
+        make_overlap(sys.argv[2])
     elif sys.argv[1] == "describe":
         describe_postal(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "open":
