@@ -181,10 +181,10 @@ public:
     static void BodNaEtrf(const TDPoint& P, double Z, double& B, double& L, double& H);
     // The program's ETRF2000 transformer; raises ETransfError naming the tables it lacks.
     static TEtrfKro2000& EtrfSTabulkami();
-    // The page "NewSez": the selected points into the new list FileName of the list's own kind (".XYZ" or
-    // ".XYZ2" with its notes), through the export's transformation; a 15-digit list is refused. The files
-    // of the name are replaced only by a whole new list.
-    void ZapisSeznam(const std::string& FileName);
+    // The page "NewSez": the selected points into the new list Chosen of the list's own kind (".XYZ" or
+    // ".XYZ2" with its notes, the kind's extension put in place of the typed one), through the export's
+    // transformation; a 15-digit list is refused. The files of the name are replaced only by a whole list.
+    void ZapisSeznam(const std::string& Chosen);
     void PisSeznam();
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".

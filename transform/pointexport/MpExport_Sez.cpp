@@ -46,11 +46,13 @@ void TMpExport::PisSeznam() {
         throw platform::Exception("Bod " + CisloVystup() + " nelze uložit do nového seznamu");
 }
 
-void TMpExport::ZapisSeznam(const std::string& FileName) {
+void TMpExport::ZapisSeznam(const std::string& Chosen) {
     if (FSezTyp == ss_qy15)
         throw platform::Exception("15 mistne cislo neni podporovano !");
     const bool xy2 = Dsez->JeXY_2();
     const std::string ext = xy2 ? ".XYZ2" : ".XYZ", pozn = xy2 ? ".XYP2" : ".XYP";
+    // The kind's extension whatever was typed: the reader tells the record size and the notes by it.
+    const std::string FileName = platform::ChangeFileExt(Chosen, ext);
     const std::string tmp = platform::ChangeFileExt(FileName, "") + ".novy" + ext;
     const std::string tmpPozn = platform::ChangeFileExt(tmp, pozn);
     struct TUklid {
@@ -70,7 +72,12 @@ void TMpExport::ZapisSeznam(const std::string& FileName) {
     if (!FNovy || FNovy->XYZData() == nullptr || FNovy->XYZData()->ErrorInfo != 0)
         throw platform::Exception("Nový seznam nelze založit: " + FileName);
     TDsezHdr& h = FNovy->XYZData()->FHdr;
+    // The new file's own mark and version: a source read from another program's list has none.
+    const int32_t id1 = h.Id1;
+    const uint16_t verze = h.Verze;
     h = zdroj;
+    h.Id1 = id1;
+    h.Verze = verze;
     ZkratLokalitu(h.LokID);
     InitDRectEmpty(FNovyLim);
     h.LimD = FNovyLim;

@@ -36,6 +36,7 @@ std::string A(std::string_view s) {
 }
 
 constexpr const char* LandXmlNs = "http://www.landxml.org/schema/LandXML-1.0";
+constexpr const char* LandXmlSchema = "http://www.landxml.org/schema/LandXML-1.0/LandXML-1.0.xsd";
 constexpr const char* XsiNs = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* GpxNs = "http://www.topografix.com/GPX/1/1";
 constexpr const char* KmlIcon = "http://maps.google.com/mapfiles/kml/pal4/icon57.png";
@@ -61,7 +62,7 @@ void TMpExport::XmlHlavicka(const std::string& Projekt, const std::string& Titul
     PisXmlRadek(
         Format("<LandXML xmlns=\"%s\" xmlns:xsi=\"%s\" xsi:schemaLocation=\"%s\" version=\"1.0\" date=\"%s\" "
                "time=\"%s\" readOnly=\"false\" language=\"English\" >",
-               {LandXmlNs, XsiNs, std::string(LandXmlNs) + " LandXML-1.0.xsd",
+               {LandXmlNs, XsiNs, std::string(LandXmlNs) + " " + LandXmlSchema,
                 FormatDateTime("yyyy-MM-dd", t), FormatDateTime("HH:mm:ss", t)}));
     PisXmlRadek("<Project name=\"" + A(Projekt) + "\" />");
     PisXmlRadek("<Units>");
@@ -69,8 +70,7 @@ void TMpExport::XmlHlavicka(const std::string& Projekt, const std::string& Titul
                 "temperatureUnit=\"celsius\" pressureUnit=\"mmHG\" anglularUnit=\"decimal degrees\" "
                 "directionUnit=\"decimal degrees\" />");
     PisXmlRadek("</Units>");
-    PisXmlRadek(
-        "<Application name=\"LyxXML\" version=\"1.0\" desc=\"\" manufacturerURL=\"https://www.tarvo.cz\"/>");
+    PisXmlRadek("<Application name=\"LyxXML\" version=\"1.0\" desc=\"\" manufacturerURL=\"\"/>");
     FSekceName = "CgPoints";
     PisXmlRadek("<" + FSekceName + " name=\"" + A(Titul) + "\">");
 }

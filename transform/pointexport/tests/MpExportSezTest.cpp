@@ -23,18 +23,30 @@ protected:
 };
 
 TEST_F(ExportSez, BothKindsTheirHeaderAndNotes) {
-    for (const char* kind : {"body.XYZ", "body.XYZ2"}) {
+    // A source with no mark and version of its own as another program's list gives; a typed extension
+    // of the other kind.
+    const struct {
+        const char* kind;
+        bool marked;
+        const char* typed;
+    } cases[] = {{"body.XYZ", true, "novy.XYZ"},
+                 {"body.XYZ2", true, "novy.XYZ2"},
+                 {"body.XYZ", false, "novy.XYZ"},
+                 {"body.XYZ2", true, "novy.XYZ"}};
+    for (const auto& [kind, marked, typed] : cases) {
         TBodSpec a(84, 1, 1000, 2000), b(84, 2, 1100, 2100), c(84, 3, 1200, 2200);
         b.pozn = "šachta";
         TXyzObj0& l = MakeList({a, b, c}, kind);
+        if (!marked)
+            l.XYZData()->FHdr.Id1 = l.XYZData()->FHdr.Verze = 0;
         const std::vector<uint16_t> w = StrToRad50Words("PRAHA1", 4);
         std::copy_n(w.begin(), 4, l.XYZData()->FHdr.LokID);
         const std::string lok = Rad50WordsToStr(l.XYZData()->FHdr.LokID);
         TMpExport e;
         e.WmSeznam(&l);
         const bool xy2 = l.JeXY_2();
+        e.ZapisSeznam(Path(typed));
         const std::string out = Path(xy2 ? "novy.XYZ2" : "novy.XYZ");
-        e.ZapisSeznam(out);
         EXPECT_EQ(std::filesystem::file_size(out), 512u + 3u * (xy2 ? 67u : 48u)) << kind;
         EXPECT_FALSE(
             std::filesystem::exists(platform::ChangeFileExt(out, "") + ".novy" + (xy2 ? ".XYZ2" : ".XYZ")))

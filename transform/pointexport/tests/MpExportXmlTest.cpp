@@ -69,6 +69,10 @@ TEST_F(ExportXml, LandXmlInTheChosenOrder) {
     EXPECT_NE(x.find("desc=\"\" >-1043000.000 -742800.000 0.000<"), std::string::npos) << "no note";
     EXPECT_NE(x.find("desc=\"šachta&#9;stará\""), std::string::npos) << "UTF-8, the tab kept";
     EXPECT_TRUE(x.ends_with("</CgPoints>\r\n</LandXML>\r\n"));
+    EXPECT_NE(x.find(" xsi:schemaLocation=\"http://www.landxml.org/schema/LandXML-1.0 "
+                     "http://www.landxml.org/schema/LandXML-1.0/LandXML-1.0.xsd\" "),
+              std::string::npos);
+    EXPECT_NE(x.find(" manufacturerURL=\"\"/>"), std::string::npos);
     e.RGXmlXY = 1;
     EXPECT_NE(Soubor(e, etLandXml, "yx.xml").find(">742805.793 1043009.538 255.111<"), std::string::npos);
 }
