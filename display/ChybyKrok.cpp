@@ -34,10 +34,10 @@ std::string TChybyKrok::Text() const {
     return platform::Format(" %d/%d", {FPozice + 1, FPocet});
 }
 
-void TChybyKrok::UkazNaMape(const TObjSelect& o) {
+void TChybyKrok::UkazNaMape(const TObjSelect& o, int64_t wParam) {
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())
-        bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
+        bus.Send(bus.MainWindow(), GDM_POINTAT, wParam, o);
 }
 
 void TChybyKrok::NicNaMape() {

@@ -34,8 +34,9 @@ public:
     // " %d/%d" of the current fault's number and the count; " 0/0" without faults.
     std::string Text() const;
 
-    // Points the main window's arrow at the fault (message 1346, the map panned to its first point).
-    static void UkazNaMape(const TObjSelect& o);
+    // Points the main window's arrow at the fault (message 1346, the map panned to its first point; with
+    // wParam 2 fitted to it).
+    static void UkazNaMape(const TObjSelect& o, int64_t wParam = 0);
     // The arrow hidden: the same message without a fault.
     static void NicNaMape();
 

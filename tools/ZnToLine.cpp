@@ -15,7 +15,6 @@
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/DMainPom.h"
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "store/DWorkObj_Repos.h"

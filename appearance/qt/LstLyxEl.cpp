@@ -2,10 +2,11 @@
 
 #include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
 
+#include "display/ChybyKrok.h" // UkazNaMape
 #include "display/DGBroker.h" // TPassHold
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DisplayMsg.h" // GDM_SHOWELEMLIST
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtHelp.h"
 #include "platform/Format.h"
@@ -305,8 +306,7 @@ void TFLstLyxEl::ShowIe(int32_t ie) {
         const double diag = std::hypot(lim.X2 - lim.X1, lim.Y2 - lim.Y1);
         if (TGDBroker* b = FGDS->BRO(); b && !b->GDV.empty() && b->GDV.front())
             b->GDV.front()->FitPunkt(o.Data.P[0], std::max(0.7 * diag, double(EdRadius->value())));
-        if (MainPomPtr())
-            MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 2, &o);
+        TChybyKrok::UkazNaMape(o, 2);
     }
     if (!deleted && Bound(g)) {
         oii = o;

@@ -10,9 +10,9 @@
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "foundation/DSysUtil_Palette.h"
+#include "display/ChybyKrok.h"  // UkazNaMape
 #include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "display/DgData_DbList.h" // TGdsDbLink
 #include "display/DgData_Dgx.h"    // DbtMultiTable
 #include "dgn/model/DgnObjN.h"
@@ -895,7 +895,7 @@ void TFPlochy1::UkazBod(const TDPoint& p, int64_t wParam, double radius) {
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = TKK2Rec{8, 0};
     std::memcpy(o.Data.Variant, &radius, sizeof radius);
-    bus.Send(bus.MainWindow(), GDM_POINTAT, wParam, o);
+    TChybyKrok::UkazNaMape(o, wParam);
     bus.processPendingMessages();
 }
 

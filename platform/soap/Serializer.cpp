@@ -437,9 +437,11 @@ std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* c
     TXmlDocument doc;
     doc.LoadFromMemory(xml);
     const TXmlNode root = doc.DocumentElement();
-    // The root names the part: an element of the class (a fault or another message is none).
+    // The root names the part: an element of the class (a fault, another message or an abstract head
+    // element is none).
     const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
-    if (!named || !named->Type->New || !named->Type->Element || (cls && !named->Type->IsA(*cls)))
+    if (!named || !named->Type->New || !named->Type->Element || named->Type->Head ||
+        (cls && !named->Type->IsA(*cls)))
         throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " +
                          (cls ? cls->Name : std::string("registered class")));
     std::unique_ptr<TRemotable> o = named->Type->New();

@@ -185,6 +185,8 @@ public:
     // ".XYZ2" with its notes, the kind's extension put in place of the typed one), through the export's
     // transformation; a 15-digit list is refused. The files of the name are replaced only by a whole list.
     void ZapisSeznam(const std::string& Chosen);
+    // Refuses a 15-digit list, which the new list cannot hold (before its name is asked for).
+    void OverNovySeznam() const;
     void PisSeznam();
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".

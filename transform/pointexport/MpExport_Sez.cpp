@@ -46,9 +46,13 @@ void TMpExport::PisSeznam() {
         throw platform::Exception("Bod " + CisloVystup() + " nelze uložit do nového seznamu");
 }
 
-void TMpExport::ZapisSeznam(const std::string& Chosen) {
+void TMpExport::OverNovySeznam() const {
     if (FSezTyp == ss_qy15)
         throw platform::Exception("15 mistne cislo neni podporovano !");
+}
+
+void TMpExport::ZapisSeznam(const std::string& Chosen) {
+    OverNovySeznam();
     const bool xy2 = Dsez->JeXY_2();
     const std::string ext = xy2 ? ".XYZ2" : ".XYZ", pozn = xy2 ? ".XYP2" : ".XYP";
     // The kind's extension whatever was typed: the reader tells the record size and the notes by it.

@@ -22,17 +22,27 @@ using platform::Format;
 
 namespace {
 
-std::string X(std::string_view s) {
+// The text escaped by Append, and the apostrophe as "&apos;" as well: the export's files are XML, while
+// the shared escaping also serves HTML 4, which has no such entity.
+std::string Escaped(std::string_view s, void (*append)(std::string&, std::string_view)) {
     std::string out;
-    platform::AppendXmlText(out, s);
-    return out;
+    for (size_t i = 0;;) {
+        const size_t j = std::min(s.find('\'', i), s.size());
+        append(out, s.substr(i, j - i));
+        if (j == s.size())
+            return out;
+        out += "&apos;";
+        i = j + 1;
+    }
+}
+
+std::string X(std::string_view s) {
+    return Escaped(s, platform::AppendXmlText);
 }
 
 // An attribute value.
 std::string A(std::string_view s) {
-    std::string out;
-    platform::AppendXmlAttr(out, s);
-    return out;
+    return Escaped(s, platform::AppendXmlAttr);
 }
 
 constexpr const char* LandXmlNs = "http://www.landxml.org/schema/LandXML-1.0";

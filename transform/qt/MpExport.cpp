@@ -789,6 +789,8 @@ bool TFMpExport::Exportuj() {
             cbxCislo->setCurrentIndex(0); // the network operator's layouts keep the list's numbers
         if (!dal)
             return false;
+        if (page == esNewSez)
+            E.OverNovySeznam(); // refused before the file is asked for
         const TVystupSpec v =
             page == esNewSez ? NovySeznamSpec(E.Dsez->JeXY_2()) : VystupSpec(sub, Vybrano(RgTotal) == 2);
         TFileDialogSpec spec;

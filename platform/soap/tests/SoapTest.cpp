@@ -424,12 +424,15 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     EXPECT_EQ(s.Fbody, (std::vector<double>{2, -0.5}));
     ASSERT_TRUE(s.Fpocet);
     EXPECT_EQ(s.Fpocet->NativeToXS(), "7");
-    // A root that is not the part asked for (a fault, another message, a type that is no element) is no
-    // answer.
+    // A root that is not the part asked for (a fault, another message, a type that is no element, an
+    // abstract head element) is no answer.
     for (const std::string& root :
          {std::string("<Fault xmlns=\"") + Types + "\"/>", "<StavWSRequest xmlns=\"" + Types + "\"/>",
           std::string("<StavWSResponse/>"), "<StavWSResponseType xmlns=\"" + Common + "\"/>"})
         EXPECT_THROW(MessageFromXml(root, StavWSResponseType::TypeInfo()), ESoapError) << root;
+    // Nor is an abstract head element, though it is of the type asked for.
+    RemClassRegistry().RegisterXSClass(Shape::TypeInfo(), Base + "/shapes", "Shape");
+    EXPECT_THROW(MessageFromXml("<Shape xmlns=\"" + Base + "/shapes\"/>", ShapeType::TypeInfo()), ESoapError);
     TDataContext shallow;
     shallow.MaxDepth = 1;
     EXPECT_THROW(read("<cena>1</cena>", shallow), ESoapError);

@@ -53,7 +53,7 @@ protected:
 TEST_F(ExportXml, LandXmlInTheChosenOrder) {
     TBodSpec a(84, 1, 742805.793, 1043009.538);
     a.z = 255.111;
-    a.pozn = "a<b&c";
+    a.pozn = "a<b&c'";
     TBodSpec b(84, 2, 742800, 1043000), c(84, 3, 742810, 1043010);
     c.pozn = "šachta\tstará";
     MakeList({a, b, c});
@@ -63,7 +63,7 @@ TEST_F(ExportXml, LandXmlInTheChosenOrder) {
     EXPECT_EQ(RunTool("xmllint --noout '" + Path("out.xml") + "' 2>&1 && echo ok"), "ok\n");
     EXPECT_NE(x.find("<CgPoints name=\"BODY\">\r\n"), std::string::npos);
     EXPECT_NE(x.find("<CgPoint name=\"" + N(1) +
-                     "\" desc=\"a&lt;b&amp;c\" >-1043009.538 -742805.793 255.111</CgPoint>\r\n"),
+                     "\" desc=\"a&lt;b&amp;c&apos;\" >-1043009.538 -742805.793 255.111</CgPoint>\r\n"),
               std::string::npos)
         << x;
     EXPECT_NE(x.find("desc=\"\" >-1043000.000 -742800.000 0.000<"), std::string::npos) << "no note";
@@ -93,7 +93,7 @@ TEST_F(ExportXml, KmlAndGpxReadBackByGdal) {
         GTEST_SKIP() << "no outside test data";
     TBodSpec praha(84, 1, 742805.793, 1043009.538);
     praha.z = 255.111;
-    praha.pozn = "a<b&c";
+    praha.pozn = "a<b&c'";
     TBodSpec nula(84, 2, 742900, 1043100);
     nula.pozn = "Žižkov";
     MakeList({praha, nula});
@@ -117,7 +117,7 @@ TEST_F(ExportXml, KmlAndGpxReadBackByGdal) {
         << "the program's clock";
     EXPECT_EQ(gpx.find("<desc> </desc>"), std::string::npos) << "a blank description is left out";
     EXPECT_EQ(Count(gpx, "<ele>"), 1u) << "no height for Z 0";
-    EXPECT_NE(gpx.find("<cmt>a&lt;b&amp;c</cmt>"), std::string::npos);
+    EXPECT_NE(gpx.find("<cmt>a&lt;b&amp;c&apos;</cmt>"), std::string::npos);
     EXPECT_NE(kml.find("<description>Žižkov</description>"), std::string::npos);
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";

@@ -285,6 +285,21 @@ TEST_F(ExportWindow, TheNewListPageWritesANewList) {
     EXPECT_EQ(MpExportOkno(), nullptr) << "the window closes after the export";
 }
 
+// A 15-digit list is refused before the file is asked for; the window stays ready.
+TEST_F(ExportWindow, TheNewListPageRefusesA15DigitListBeforeAskingForTheFile) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)}, "body.XYZ");
+    TFMpExport& w = Okno(l);
+    w.SetStrana("NewSez");
+    w.E.FSezTyp = ss_qy15;
+    w.BtnOk->click();
+    Pump();
+    EXPECT_TRUE(Dialogs.SaveSpecs.empty()) << "no file asked for";
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "15 mistne cislo neni podporovano !");
+    EXPECT_EQ(MpExportOkno(), &w);
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+}
+
 TEST_F(ExportWindow, OkWritesOneLinePerSelectedPoint) {
     TXyzObj0& l = MakeList(
         {TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2100), TBodSpec(84, 3, 1200, 2200)}, "body.XYZ");
