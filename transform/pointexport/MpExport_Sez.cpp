@@ -1,8 +1,8 @@
 // Export into a new coordinate list: the selected points, through the export's transformation, into a new
 // ".XYZ" or ".XYZ2" list with its note side file, written by the lists' own writers. The source's header
 // is kept but for the extent, which is that of the points written, and the locality, cut to five
-// characters and "_". Both files are built under temporary names beside the target and moved over it
-// only when whole, so that a failed export leaves the chosen files as they were.
+// characters and "_". Both files are built under a unique temporary name beside the target and moved
+// over it only when whole, the list first, so that a failed export leaves the chosen files as they were.
 #include "transform/pointexport/MpExport.h"
 
 #include "foundation/DStream.h"       // fmCreate
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace tarvo {
 
@@ -28,6 +29,25 @@ void ZkratLokalitu(uint16_t (&LokID)[4]) {
     const std::vector<uint16_t> w = StrToRad50Words(lok, 4);
     std::fill(std::begin(LokID), std::end(LokID), uint16_t{0});
     std::copy_n(w.begin(), std::min<size_t>(w.size(), 4), std::begin(LokID));
+}
+
+// A list name of the target's folder that nothing else has, made exclusively, with a notes name
+// beside it that no file has in any case either: the list writer takes the notes' name from the list's
+// and would open a notes file that is there.
+std::pair<std::string, std::string> DocasnyStem(const std::string& FileName, const std::string& ext,
+                                                const std::string& pozn) {
+    const std::string folder = platform::ExtractFilePath(FileName);
+    for (int pokus = 0; pokus < 100; ++pokus) {
+        std::string tmp;
+        int err = 0;
+        if (!platform::CreateUniqueFile(folder, "~novy", ext, tmp, err, 0666).Valid())
+            throw platform::Exception("Nový seznam nelze založit: " + FileName + ". " + std::strerror(err));
+        std::string tmpPozn = platform::ChangeFileExt(tmp, pozn);
+        if (platform::FindFilesNoCase(tmpPozn).empty())
+            return {std::move(tmp), std::move(tmpPozn)};
+        std::remove(tmp.c_str());
+    }
+    throw platform::Exception("Nový seznam nelze založit: " + FileName);
 }
 
 } // namespace
@@ -57,8 +77,7 @@ void TMpExport::ZapisSeznam(const std::string& Chosen) {
     const std::string ext = xy2 ? ".XYZ2" : ".XYZ", pozn = xy2 ? ".XYP2" : ".XYP";
     // The kind's extension whatever was typed: the reader tells the record size and the notes by it.
     const std::string FileName = platform::ChangeFileExt(Chosen, ext);
-    const std::string tmp = platform::ChangeFileExt(FileName, "") + ".novy" + ext;
-    const std::string tmpPozn = platform::ChangeFileExt(tmp, pozn);
+    const auto [tmp, tmpPozn] = DocasnyStem(FileName, ext, pozn);
     struct TUklid {
         TMpExport& E;
         const std::string& A;
@@ -92,6 +111,9 @@ void TMpExport::ZapisSeznam(const std::string& Chosen) {
     FNovy->XYZData()->WriteFHdr();
     FNovy->XYZData()->FlushData();
     FNovy.reset();
+    // The list first: a failed move leaves the old list and its old notes together.
+    if (const int e = platform::ReplaceFile(tmp, FileName))
+        throw platform::Exception("Nový seznam nelze uložit: " + std::string(std::strerror(e)));
     const std::string cilPozn = platform::ChangeFileExt(FileName, pozn);
     if (platform::FileExists(tmpPozn)) {
         if (const int e = platform::ReplaceFile(tmpPozn, cilPozn))
@@ -100,8 +122,6 @@ void TMpExport::ZapisSeznam(const std::string& Chosen) {
     } else {
         std::remove(cilPozn.c_str()); // the notes of an older list of the name are not this one's
     }
-    if (const int e = platform::ReplaceFile(tmp, FileName))
-        throw platform::Exception("Nový seznam nelze uložit: " + std::string(std::strerror(e)));
 }
 
 } // namespace tarvo

@@ -24,16 +24,19 @@ protected:
 
 TEST_F(ExportSez, BothKindsTheirHeaderAndNotes) {
     // A source with no mark and version of its own as another program's list gives; a typed extension
-    // of the other kind.
+    // of the other kind; a user's own files beside the target named as the export once named its
+    // temporary files.
     const struct {
         const char* kind;
         bool marked;
         const char* typed;
-    } cases[] = {{"body.XYZ", true, "novy.XYZ"},
-                 {"body.XYZ2", true, "novy.XYZ2"},
-                 {"body.XYZ", false, "novy.XYZ"},
-                 {"body.XYZ2", true, "novy.XYZ"}};
-    for (const auto& [kind, marked, typed] : cases) {
+        bool userFiles;
+    } cases[] = {{"body.XYZ", true, "novy.XYZ", false},
+                 {"body.XYZ2", true, "novy.XYZ2", false},
+                 {"body.XYZ", false, "novy.XYZ", false},
+                 {"body.XYZ2", true, "novy.XYZ", false},
+                 {"body.XYZ", true, "novy.XYZ", true}};
+    for (const auto& [kind, marked, typed, userFiles] : cases) {
         TBodSpec a(84, 1, 1000, 2000), b(84, 2, 1100, 2100), c(84, 3, 1200, 2200);
         b.pozn = "šachta";
         TXyzObj0& l = MakeList({a, b, c}, kind);
@@ -45,12 +48,20 @@ TEST_F(ExportSez, BothKindsTheirHeaderAndNotes) {
         TMpExport e;
         e.WmSeznam(&l);
         const bool xy2 = l.JeXY_2();
+        const std::vector<std::string> own = {Path("novy.novy.XYZ"), Path("novy.novy.XYP")};
+        for (const std::string& f : own)
+            if (userFiles)
+                std::ofstream(f, std::ios::binary) << "user's own";
         e.ZapisSeznam(Path(typed));
         const std::string out = Path(xy2 ? "novy.XYZ2" : "novy.XYZ");
         EXPECT_EQ(std::filesystem::file_size(out), 512u + 3u * (xy2 ? 67u : 48u)) << kind;
-        EXPECT_FALSE(
-            std::filesystem::exists(platform::ChangeFileExt(out, "") + ".novy" + (xy2 ? ".XYZ2" : ".XYZ")))
-            << "no temporary file left";
+        for (const auto& f : std::filesystem::directory_iterator(platform::ExtractFilePath(out)))
+            EXPECT_NE(f.path().filename().string().substr(0, 5), "~novy") << "no temporary file left";
+        for (const std::string& f : own)
+            if (userFiles) {
+                EXPECT_EQ(platform::ReadWholeFile(f), "user's own") << f;
+                std::remove(f.c_str());
+            }
         const auto n = Otevri(out);
         ASSERT_TRUE(n && n->XYZData()) << kind;
         ASSERT_EQ(n->GetCount(), 3) << kind;
