@@ -560,8 +560,12 @@ void TXyzObj0::AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup) {
         const TDSezRec_2& b = FXyz->ActBod->FBod();
         DRectIncludePt(TDPoint{b.XY}, Lim);
         const int64_t p = Predcisli(b.CbN);
-        if (Skup && (Skup->empty() || p != last))
-            Skup->push_back(int32_t(uint32_t(uint64_t(p))));
+        if (Skup && (Skup->empty() || p != last)) {
+            const int32_t g = int32_t(uint32_t(uint64_t(p)));
+            // A group met again after another keeps its first entry: each group's layers are one table entry.
+            if (std::find(Skup->begin(), Skup->end(), g) == Skup->end())
+                Skup->push_back(g);
+        }
         last = p;
     }
 }

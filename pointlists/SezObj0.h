@@ -382,7 +382,7 @@ public:
     bool NaVybranem(int32_t Index);
     void SetSelectRow(int32_t Index, bool Value);
     // The extent of the selected points' stored positions; with Skup, the prefix of each selected point
-    // whose prefix (all 64 bits) differs from the one before, kept as its low 32 bits.
+    // whose prefix (all 64 bits) differs from the one before, kept as its low 32 bits, each group once.
     void AnalSelect(TDRect& Lim, std::vector<int32_t>* Skup = nullptr);
 
     // Windows

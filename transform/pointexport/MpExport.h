@@ -275,8 +275,6 @@ private:
     // The layers of the current point and the text heights in drawing units.
     std::string txn, txpcb, txpvys;
     double VysPopCis = 0, VysPopVys = 0;
-    int32_t FDxfSkupina = 0; // the group of the layers in use, once FDxfMaSkupinu
-    bool FDxfMaSkupinu = false;
     // The list's point of the index into Fbo and Fpo; false when it is not selected.
     bool VezmiBod(int32_t Index);
     // '.' of a formatted number as FDec.

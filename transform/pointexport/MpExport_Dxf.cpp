@@ -69,14 +69,9 @@ void TMpExport::DxfHlavicka(const TDRect& Lim, const std::vector<int32_t>& Skup)
 
 void TMpExport::PisDxf() {
     if (Dxf.Skupiny) {
-        const int32_t p = int32_t(Dsez->Predcisli(Fbo.CbN));
-        if (p != FDxfSkupina || !FDxfMaSkupinu) {
-            FDxfSkupina = p;
-            FDxfMaSkupinu = true;
-            txn = std::to_string(p);
-            txpcb = txn + "C";
-            txpvys = txn + "V";
-        }
+        txn = std::to_string(int32_t(Dsez->Predcisli(Fbo.CbN)));
+        txpcb = txn + "C";
+        txpvys = txn + "V";
     }
     const double X = Fbo.XY.X, Y = Fbo.XY.Y, h = VysPopCis, hv = VysPopVys;
     const auto f3 = [](double v) { return Format("%0.3f", {v}); };
@@ -106,7 +101,6 @@ void TMpExport::ZapisDxf(const std::string& Jmeno) {
     std::vector<int32_t> skup;
     Dsez->AnalSelect(lim, &skup);
     DxfHlavicka(lim, skup);
-    FDxfMaSkupinu = false;
     OutLine = [this] { PisDxf(); };
     ProjdiBody('.', Jmeno);
     DxfRadky({"  0", "ENDSEC", "  0", "EOF"});
