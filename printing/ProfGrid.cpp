@@ -502,13 +502,14 @@ void TProfGrid::Merge(const TGridArea& a) {
     if (a.Col < 0 || a.Row < 0 || a.Cols < 1 || a.Rows < 1 || a.Col + a.Cols > ColCount() ||
         a.Row + a.Rows > RowCount())
         throw std::out_of_range(platform::Format("Oblast %d, %d mimo mřížku", {a.Col, a.Row}));
+    // The limit is checked before anything is erased: a refused merge leaves the grid as it was.
+    const bool single = a.Cols == 1 && a.Rows == 1;
+    if (!single && FMerges.size() - size_t(std::count_if(FMerges.begin(), FMerges.end(), overlaps)) >= MaxMerges)
+        throw std::length_error(platform::Format("Mřížka má víc než %d sloučených oblastí", {MaxMerges}));
     std::erase_if(FMerges, overlaps);
     FIndexed = false;
-    if (a.Cols == 1 && a.Rows == 1)
-        return;
-    if (FMerges.size() >= MaxMerges)
-        throw std::length_error(platform::Format("Mřížka má víc než %d sloučených oblastí", {MaxMerges}));
-    FMerges.push_back(a);
+    if (!single)
+        FMerges.push_back(a);
 }
 
 std::vector<std::string> TProfGrid::SaveToIniStrings() const {

@@ -3,7 +3,6 @@
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DGBroker.h"   // GDM_SELCLEARED
-#include "display/ChybyKrok.h"  // UkazNaMape
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Text.h" // FormatXYText
@@ -380,7 +379,9 @@ void TFDbHled1::XY() {
     o.Data.P[0] = *p;
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = TKK2Rec{8, 0};
-    TChybyKrok::UkazNaMape(o);
+    // Posted like the rows' arrows, so that an arrow still queued cannot replace this point.
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Post(bus.MainWindow(), GDM_POINTAT, 0, o);
 }
 
 void TFDbHled1::VyberVeQyd() {
