@@ -76,6 +76,10 @@ inline int32_t DgnSatRound(double v) {
 
 struct T2DTransf;
 
+// The width (X) and height (Y) of a text in font units: measured by the vector font library, else 0.75 of
+// the height a character of the ANSI code page.
+TDPoint DgnTextSize(uint8_t Font, std::string_view Tx);
+
 // n world points to a drawing's integer points by its transform from world coordinates (FromWorld): for a
 // writer that converts apart from the drawing; TDgnObj::WorldToXY maps one point by it.
 void DgnWorldToXY(const T2DTransf& t, const TDPoint* bo, size_t n, TLPoint* xy);

@@ -359,6 +359,16 @@ int32_t TDgnObj::OutText3D(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t
                         Independent, lengthfakt, heightfakt, rotation, orig, tx, PosCen);
 }
 
+TDPoint DgnTextSize(uint8_t Font, std::string_view Tx) {
+    if (TGdsResFont* lib = GdsFontLib()) {
+        int32_t nr = 0;
+        const TDPoint s = lib->TextSize1(Font, std::string(Tx), 0, nr);
+        if (s.X > 0 && s.Y > 0)
+            return s;
+    }
+    return {0.75 * static_cast<double>(Utf8ToAnsi(Tx).size()), 1};
+}
+
 int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
                               uint16_t symbology, uint8_t justification, uint8_t fontt, int32_t edfields,
                               bool Independent, double lengthfakt, double heightfakt, double rotation,
@@ -370,14 +380,7 @@ int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t
         Refused(platform::Format("text o %d bajtech", {static_cast<int32_t>(ansi.size())}));
         return 0;
     }
-    // The size in font units: measured by the vector font library, else 0.75 of the height a character.
-    TDPoint size{0.75 * static_cast<double>(ansi.size()), 1};
-    if (TGdsResFont* lib = GdsFontLib()) {
-        int32_t nr = 0;
-        const TDPoint s = lib->TextSize1(fontt, std::string(tx), 0, nr);
-        if (s.X > 0 && s.Y > 0)
-            size = s;
-    }
+    const TDPoint size = DgnTextSize(fontt, tx);
     const double w = size.X * lengthfakt, h = size.Y * heightfakt;
     const double rot = rotation * std::numbers::pi / 180.0;
     const double c = rot == 0 ? 1 : std::cos(rot),

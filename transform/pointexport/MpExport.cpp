@@ -103,7 +103,7 @@ std::string TMpExport::Caption() const {
 }
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
-    if (Page == esNewSez)
+    if (Page == esNewSez || Page == esDgnOut)
         return true;
     return Page == esTxtOut &&
            (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||

@@ -6,6 +6,7 @@
 #include "pointlists/SezXYZ0.h"                   // TDSezRec_2
 #include "transform/pointexport/MpExport_Maska.h" // TSpecMaskOut
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -20,6 +21,7 @@ class TEtrfKro2000;
 class TGDSource;
 struct TDPoint;
 struct TDRect;
+class TDgnObj;
 class TLeicaZap;
 class TMemRec;
 class TxFile;
@@ -60,6 +62,34 @@ struct TGpxVolby {
     bool Poznamky = false;    // "Poznámky k bodům"
     bool Vysky = false;       // "Výšky bodů"
 };
+
+// The choices of the DGN page: a row's box, level and colour, and the rows' own fields.
+struct TDgnRadekVolba {
+    bool Flag = false;
+    int32_t Level = 1;
+    int32_t Color = 0;
+};
+enum TDgnRadekIdx : int32_t { drTecka, drNacrt, drCislo, drVyska, drKolecko, drBunka, drPozn };
+struct TDgnVolby {
+    std::array<TDgnRadekVolba, 7> Radky{};
+    int32_t Tloustka = 4;                     // the dot's line weight, 1 to 15
+    int32_t MistNac = 0, MistCis = 0;         // digits of the sketch and number labels, 0 all
+    int32_t VysPred = 0, VysZa = 2;           // digits of the height before (0 all) and after (0: 3) the mark
+    std::string Tecka = ".";                  // the height's decimal mark
+    bool Vyska0 = false, JakoCislo = false;   // "i Z=0", "Jako číslo"
+    int32_t FontCis = 1, FontVys = 1, FontPozn = 1;
+    double VysCis = 1.7, VysVys = 1.7, VysPozn = 1.7; // text heights, millimetres at the scale
+    double KoRad = 0.5, CelRad = 1;           // circle radius and cell size, metres at 1:1000
+    std::string Bunka;                        // the cell's name and its library
+    std::string JmLib;
+    int32_t Mer = 1000;                       // the scale's denominator, 0 taken as 1000
+    int32_t Centrace = 0;                     // "LT", "LB"
+    bool Zavisle = true;                      // "Texty závislé na pohledu"
+};
+
+// The height label of the DGN page: Z with Za decimals, its whole part cut to the last Pred digits (0 all),
+// the mark between; Cela the whole part as written.
+std::string DgnVyskaText(double Z, int32_t Pred, int32_t Za, char Mark, std::string& Cela);
 
 // "%s - %d bodů vybráno": the list's locality and its selected points (empty without a list).
 std::string SeznamVybrano(const TXyzObj0* List);
@@ -188,6 +218,17 @@ public:
     // Refuses a 15-digit list, which the new list cannot hold (before its name is asked for).
     void OverNovySeznam() const;
     void PisSeznam();
+    // The page "DgnOut": the selected points into the design file DgnName, made from its seed already, as
+    // dots, circles, cells and labels (PisDgn2D or PisDgn3D by the file's dimension). What was written
+    // stays when a point fails; the failure reaches the caller. A cell ticked without a name, or a
+    // library that cannot be opened, raises before anything is written.
+    void ExportDgn(const std::string& DgnName);
+    // "Chybí jméno buňky": a cell ticked without its name (before the file is asked for).
+    void OverDgn() const;
+    // The page's choices in design-file units (after the file is open); a scale of 0 becomes 1000.
+    void DgnParam();
+    void PisDgn2D();
+    void PisDgn3D();
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
@@ -234,6 +275,7 @@ public:
     int32_t RgEtrf = 0;
     TDxfVolby Dxf;
     TGpxVolby Gpx;
+    TDgnVolby DgnOut;
     int32_t RGXmlXY = 2; // "Pořadi souřadnic": X Y, Y X, -X -Y, -Y -X
     int32_t TotalTyp = 0; // " Typ " of the total stations: GSI 8, GSI 16, Topcon GPT 700
     std::vector<TSpecMaskOut> PopC;
@@ -269,6 +311,20 @@ private:
     // The new list while it is written, and the extent of its points.
     std::unique_ptr<TXyzObj0> FNovy;
     TDRect FNovyLim;
+    // The design file while a DGN export runs, and its choices in design-file units.
+    std::unique_ptr<TDgnObj> FDgn;
+    struct TDgnPar {
+        uint8_t lv[7]{}, co[7]{};
+        uint8_t silTec = 4, fntC = 1, fntV = 1, fntP = 1, juNac = 12, juCis = 0, juPozn = 2;
+        double faktC = 0, faktV = 0, faktP = 0, KolRad = 0, scalecell = 0, DelMezery = 0, DelTec = 0;
+        char Mark = '.';
+        bool ViewDep = false, Bunka = false;
+    } FDgnPar;
+    // One label of a DGN point; Z its height in a 3D file.
+    void DgnText(bool is3D, int32_t Row, uint8_t Just, uint8_t Font, double Fakt, const TDPoint& P, double Z,
+                 const std::string& Tx);
+    // The elements of the current point, in a 3D file at its height.
+    void PisDgn(bool is3D);
     // The whole DXF file.
     void ZapisDxf(const std::string& Jmeno);
     void DxfRadky(std::initializer_list<std::string_view> lines);

@@ -3,11 +3,12 @@
 // data, so that a note holding "<" or "&" keeps the document well formed.
 #include "transform/pointexport/MpExport.h"
 
+#include "display/DGData_S.h"             // TGDSourceS
+#include "foundation/DStream_TxFile.h"    // TxFile
 #include "foundation/DSysUtil_DateTime.h" // FormatDateTime
 #include "foundation/DSysUtil_Numbers.h"  // StupneZRad
 #include "foundation/DSysUtil_Text.h"     // TrimA
 #include "foundation/SIGLIB.h"            // DRectCenter, DistDP
-#include "display/DgData.h"               // SourceName
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h" // AppendXmlText

@@ -4,6 +4,10 @@
 #include "display/DGData_S.h"
 #include "display/DgData.h"     // GDM_GDSCLOSED
 #include "display/GdsResFont.h" // TextFontNumbers
+#include "dgn/model/qt/OpenDGN.h"  // ZvolDgn
+#include "dgn/source/qt/FrSelCel.h" // TFrSelCel0: a cell dragged from the picker
+#include "dgn/source/qt/SelCell.h"  // ChooseCellLibrary, ShowCellLibrary
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/QtForms.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -21,6 +25,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -504,9 +510,11 @@ QWidget* TFMpExport::StranaDgn() {
     DgnCelRad = Delka(p, 0.1, 100);
     oeBunka = new QLineEdit(p);
     oeBunka->setMaxLength(6);
-    // The cell library's picker serves the drawing export, which this page does not write yet.
     BtnSelCel = new QPushButton(QString::fromUtf8("Vybrat"), p);
-    BtnSelCel->setEnabled(false);
+    connect(BtnSelCel, &QPushButton::clicked, this, [this] { BtnSelCelClick(); });
+    // A cell dragged from the picker's grid gives its name.
+    oeBunka->setAcceptDrops(true);
+    oeBunka->installEventFilter(this);
     vedle(5, {new QLabel(QString::fromUtf8("Velikost"), p), DgnCelRad, oeBunka, BtnSelCel});
     radek(6);
     cbxFontPozn = pismo();
@@ -549,11 +557,37 @@ void TFMpExport::PovolDgn() {
     DgnKoRad->setEnabled(je(4));
     DgnCelRad->setEnabled(je(5));
     oeBunka->setEnabled(je(5));
+    BtnSelCel->setEnabled(je(5));
     cbxFontPozn->setEnabled(je(6));
     DgnVysPozn->setEnabled(je(6));
 }
 
+void TFMpExport::BtnSelCelClick() {
+    const std::optional<std::string> f =
+        ChooseCellLibrary("Knihovna buněk", DgnJmCelLib->text().toStdString(), {},
+                          {"Knihovna buněk (*.cel)|*.cel", "cel"});
+    if (!f) {
+        DgnRadky[drBunka].Flag->setChecked(false);
+        return;
+    }
+    DgnJmCelLib->setText(Qs(*f));
+    ShowCellLibrary(this, *f);
+}
+
 bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
+    if (Object == oeBunka && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::Drop)) {
+        auto* d = static_cast<QDropEvent*>(Event);
+        const std::string cell = TFrSelCel0::DragSource(d->mimeData()) ? TFrSelCel0::DraggedCell(d->mimeData())
+                                                                        : std::string();
+        if (cell.empty()) {
+            d->ignore();
+            return true;
+        }
+        d->acceptProposedAction();
+        if (Event->type() == QEvent::Drop)
+            oeBunka->setText(Qs(cell));
+        return true;
+    }
     return EnterMovesFocus(Object, Event) || QDialog::eventFilter(Object, Event);
 }
 
@@ -751,7 +785,7 @@ bool TFMpExport::Exportuj() {
     show();
     const int32_t sub = NtbTxt->currentIndex();
     const int32_t page = NtbTyp->currentIndex();
-    if ((page != esTxtOut && page != esNewSez) || !E.Dsez || !TMpExport::MaZapisovac(page, sub))
+    if (page == esDbfOut || !E.Dsez || !TMpExport::MaZapisovac(page, sub))
         return false;
     E.styp = Vybrano(RgTyp);
     E.ctyp = std::max(0, cbxCislo->currentIndex());
@@ -783,6 +817,8 @@ bool TFMpExport::Exportuj() {
         return ShellDialogs().MessageDlg(this, caption, text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
                mrYes;
     };
+    if (page == esDgnOut)
+        return ExportujDgn();
     try {
         const bool dal = page == esNewSez || E.Priprav(sub, veCitac->value(), dotaz);
         if (E.RGObsahTxtInd == 8 || E.RGObsahTxtInd == 9)
@@ -811,6 +847,58 @@ bool TFMpExport::Exportuj() {
         ShellDialogs().ShowError(e.what());
         return false;
     }
+    return true;
+}
+
+TDgnVolby TFMpExport::VolbyDgn() const {
+    TDgnVolby v;
+    for (size_t i = 0; i < DgnRadky.size(); ++i)
+        v.Radky[i] = {DgnRadky[i].Flag->isChecked(), DgnRadky[i].Level->value(), DgnRadky[i].Color->value()};
+    v.Radky[drTecka].Flag = true; // every point gets its dot
+    v.Tloustka = cbxTloustka->currentIndex() + 1;
+    v.MistNac = DgnMistNac->value();
+    v.MistCis = DgnMistCis->value();
+    v.VysPred = DgnVysPred->value();
+    v.VysZa = DgnVysZa->value();
+    v.Tecka = lbTecka->text().toStdString();
+    v.Vyska0 = cbVyska0->isChecked();
+    v.JakoCislo = cbxVyskaJakoCislo->isChecked();
+    v.FontCis = cbxFontCis->currentData().toInt();
+    v.FontVys = cbxFontVys->currentData().toInt();
+    v.FontPozn = cbxFontPozn->currentData().toInt();
+    v.VysCis = DgnVysCis->value();
+    v.VysVys = DgnVysVys->value();
+    v.VysPozn = DgnVysPozn->value();
+    v.KoRad = DgnKoRad->value();
+    v.CelRad = DgnCelRad->value();
+    v.Bunka = oeBunka->text().toStdString();
+    v.JmLib = DgnJmCelLib->text().toStdString();
+    v.Mer = DgnMer->value();
+    v.Centrace = Vybrano(rgCentrace);
+    v.Zavisle = cbDependent->isChecked();
+    return v;
+}
+
+bool TFMpExport::ExportujDgn() {
+    E.Transformace = CBxTransf->isChecked();
+    E.DgnOut = VolbyDgn();
+    try {
+        E.OverDgn();
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        return false;
+    }
+    std::string seed = DgnVzorVykres->text().toStdString(), file;
+    if (!ZvolDgn(FilesCtx().DataDir, seed, true, file, ""))
+        return false; // a cancel writes nothing and leaves the window open
+    DgnVzorVykres->setText(Qs(seed));
+    try {
+        E.ExportDgn(file);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+        return false;
+    }
+    DgnMer->setValue(E.DgnOut.Mer);
     return true;
 }
 

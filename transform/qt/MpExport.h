@@ -166,6 +166,11 @@ protected:
 private:
     // Prepared, asked for and written: true when the file was written.
     bool Exportuj();
+    // The DGN page: its choices, and its export into a design file made from the seed chosen.
+    TDgnVolby VolbyDgn() const;
+    bool ExportujDgn();
+    // "Vybrat": the cell library chosen and shown in the picker; a cancel unticks "Buňka".
+    void BtnSelCelClick();
     void Zprava(platform::TMessage& M);
     void Post(uint32_t Msg, int64_t LParam);
     void CtiNastaveni();

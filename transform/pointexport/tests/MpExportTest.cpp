@@ -196,7 +196,7 @@ TEST_F(ExportCore, HandingOverAndOkState) {
         {esTxtOut, etDxf, false, false, false, true},
         {esTxtOut, etTotalni, false, false, false, true},
         {esTxtOut, etKml, false, false, false, true},
-        {esDgnOut, 0, false, false, false, false},
+        {esDgnOut, 0, false, false, false, true},
         {esDbfOut, 0, false, false, true, false},
         {esNewSez, 0, false, false, false, true},
         {esNewSez, etSpecialni, false, false, false, true},

@@ -2,6 +2,10 @@
 // selection, the caption, the rounding of a list, the code and note controls and the settings kept.
 #include "transform/qt/MpExport.h"
 
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/qt/OpenDGN.h"
+#include "jobs/PrepsatU.h" // prOverwrite
+
 #include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/qt/tests/QtTestApp.h"
@@ -38,6 +42,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -119,7 +125,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
         w.SetStrana(page);
         EXPECT_EQ(w.NtbTyp->currentWidget()->objectName().toStdString(), page);
         EXPECT_EQ(w.HelpContext(), help) << page;
-        EXPECT_EQ(w.BtnOk->isEnabled(), std::string(page) == "NewSez") << page;
+        EXPECT_EQ(w.BtnOk->isEnabled(), std::string(page) != "DbfOut") << page;
         EXPECT_TRUE(w.RgTypTxt->isHidden()) << page;
     }
     // A closed list's layer leaves the window without a list.
@@ -750,6 +756,62 @@ TEST_F(ExportWindow, TheGpxPagesControls) {
 }
 
 // Every range and text of the DGN page.
+// OK on the DGN page: a cell ticked without its name is refused at once; then the design file chosen in
+// the DGN file dialog, made from the seed, gets the selected points and the window closes.
+TEST_F(ExportWindow, TheDgnPageWritesTheSelectedPointsIntoTheFileChosen) {
+    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_2d.dgn";
+    if (!std::filesystem::exists(seed))
+        GTEST_SKIP() << "no outside seed";
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)});
+    l.First();
+    l.SetSelectRow(l.CurRec(), false);
+    TFMpExport& w = Okno(l, "DgnOut");
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    w.DgnRadky[drBunka].Flag->setChecked(true);
+    w.oeBunka->clear();
+    w.BtnOk->click();
+    Pump();
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "Chybí jméno buňky");
+    EXPECT_EQ(MpExportOkno(), &w);
+    w.DgnRadky[drBunka].Flag->setChecked(false);
+    w.DgnRadky[drCislo].Flag->setChecked(true);
+    w.DgnVzorVykres->setText(QString::fromStdString(seed));
+    OpenDgnPorts() = {[](QWidget*, const std::string&, const std::string&, const std::string&) {
+                          return std::optional<std::string>();
+                      },
+                      [](const std::string&) { return prOverwrite; },
+                      [](QWidget*, const std::string&, const std::string&) { return true; }};
+    const std::string dir = Root.Dir("dgn");
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget())) {
+            d->SetSlozka(dir);
+            d->edName->setText("body.dgn");
+            d->OkClick();
+        }
+    });
+    ok.start(10);
+    w.BtnOk->click();
+    Pump();
+    ok.stop();
+    OpenDgnPorts() = {};
+    EXPECT_EQ(MpExportOkno(), nullptr) << "the window closes after the export";
+    TDgnObj r(dir + "/body.dgn", fmOpenRead | fmShareDenyNone, nullptr);
+    int32_t teckyLv = 0;
+    std::vector<std::string> cisla;
+    for (int32_t n = 1; n <= r.CountRec(); ++n) {
+        TDgnElement el;
+        if (!r.GetElement(n, el) || el.ElNoGraf)
+            continue;
+        teckyLv += el.ElTyp == 3 && el.ElLev == 40;
+        if (el.ElTyp == 17)
+            cisla.push_back(r.GetTxtText(el));
+    }
+    EXPECT_EQ(teckyLv, 2) << "a dot per selected point";
+    EXPECT_EQ(cisla, (std::vector<std::string>{"2", "3"}));
+}
+
 TEST_F(ExportWindow, TheDgnPagesRangesAndTexts) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l, "DgnOut");
