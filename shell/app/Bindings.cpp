@@ -178,6 +178,7 @@
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
 #include "webviewing/qt/PasswFrm.h" // TPasswWindow
+#include "webviewing/qt/FKnCuCSV.h"  // TKnCuCSVWindow
 #include "webviewing/qt/WebBrow08.h"
 #include "transform/ListJTSK.h" // NazevListuBodu, KodyListuBodu
 #include "transform/Klad2880.h"
@@ -951,6 +952,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
     SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });
+    SetKnCuCSVFactory([] { return std::make_unique<TKnCuCSVWindow>(); });
     WebLinkViewer() = &OpenInWebViewer;
     ShellWindows().Register(TWinClass::TFViewScale, [] { return std::make_unique<TViewScaleShellWindow>(); });
     ShellWindows().Register(TWinClass::TMpChild3dF,
@@ -1007,6 +1009,7 @@ void TProgramBindings::Unbind() {
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
     SetWebBrow08Factory(nullptr);
+    SetKnCuCSVFactory(nullptr);
     WebLinkViewer() = nullptr;
     PrintQtCtx().Reset();
     F->LoadOle.reset();

@@ -4,7 +4,6 @@
 #include "dgn/source/DgnGds.h"
 #include "formats/rgt/RgtPorts.h"
 #include "display/DgContext.h"
-#include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
@@ -43,8 +42,6 @@ struct TStandInRow {
 // Every hook that is still served by a stand-in, and nothing else: a hook whose owner is in the program
 // is bound by that owner and has no row here.
 const TStandInRow Rows[] = {
-    {"cadastral web services", "KnCuCSVFactory",
-     [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
     // The cemetery and table-window links of DGN drawings: the drawing opens without its link.
     {"database layers and registers", "DgnSourceLinkKinds.HrobLink",

@@ -134,6 +134,7 @@
 #include "workdrawing/DWorkGds_FeatMap.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
+#include "webviewing/qt/FKnCuCSV.h"
 #include "webviewing/qt/WebBrow08.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -205,6 +206,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
               "WebBrow08Factory");
         check(d.WebBrow08Factory && dynamic_cast<TWebBrow08*>(d.WebBrow08Factory().get()),
               "WebBrow08Factory makes the browser window");
+        check(d.KnCuCSVFactory && dynamic_cast<TKnCuCSVWindow*>(d.KnCuCSVFactory().get()),
+              "KnCuCSVFactory makes the parcel list window");
         check(static_cast<bool>(d.CreateFsezLst) && static_cast<bool>(d.GetGlobSezName), "FsezLst");
         const TReposPorts& r = ReposPorts();
         check(r.InitIsEdLineVFK && r.VybFeat && r.VybAktFeat && r.RunningCommand && r.StartFn &&
@@ -658,7 +661,6 @@ TEST_F(StartupTest, SidImagesOpenThroughTheLinkedLibrary) {
 // owner comes into the program leaves this list and the stand-ins' table together.
 TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
     const std::vector<std::string> expected = {
-        "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
         "database layers and registers: DgnSourceLinkKinds.HrobLink",
         "database layers and registers: DgnSourceLinkKinds.TableLink",

@@ -1,0 +1,145 @@
+// "Nahlížení do KN", the parcel list window: the parcels the browser read come in as rows in the order
+// read, its state goes out and back through the menu, the parcel list and the exports write their files
+// through the report output, and a row pick without a drawing hides the map's arrow.
+#include "webviewing/qt/FKnCuCSV.h"
+
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h" // OpenpyxlRows
+#include "shell/ShellContext.h"             // CreateCmdLst
+#include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h"
+#include "shell/tests/ScriptedDialogs.h"
+#include "webviewing/qt/WebBrow08.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+class KnCuCSVWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BindShellLoop();
+        CreateCmdLst();
+        SetShellDialogs(&Dialogs);
+        SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });
+        FMain = platform::MessageBus().Register([this](platform::TMessage& m) {
+            if (m.Msg == GDM_POINTAT)
+                ++Sipky;
+        });
+        platform::MessageBus().SetMainWindow(FMain);
+    }
+    void TearDown() override {
+        platform::MessageBus().SetMainWindow(0);
+        platform::MessageBus().Unregister(FMain);
+        SetWebBrow08Factory(nullptr);
+        SetShellDialogs(nullptr);
+    }
+    // The browser read a parcel, and the list takes it.
+    void Precteno(int32_t cis, const std::string& vlast, const std::string& podil = "1/1") {
+        TNahlizeniDoKnCuzk& n = dynamic_cast<TWebBrow08&>(*WebBrow08()).L.NahlizeniDoKnCuzk;
+        n.Clear();
+        n.Res = "Parcelní číslo=" + std::to_string(cis);
+        n.txt_ku = "600001";
+        n.txt_Skup = "2";
+        n.txt_parcis = std::to_string(cis);
+        n.I_SK12 = 2;
+        n.CisLV = "12";
+        n.Vymera = 100 + cis;
+        n.nVlast = 1;
+        n.Vlast = vlast;
+        n.Adres = "Brno";
+        n.Podil = podil;
+        W.AddRec();
+    }
+    std::string Bunka(int r, int c) { return W.Lst1->model()->index(r, c).data().toString().toStdString(); }
+
+    TScriptedDialogs Dialogs;
+    TTestDir Dir;
+    platform::TReceiverId FMain = 0;
+    int Sipky = 0;
+    TKnCuCSVWindow W;
+};
+
+} // namespace
+
+TEST_F(KnCuCSVWindow, ParcelsReadComeInAsRowsInTheOrderRead) {
+    EXPECT_EQ(W.Lst1->model()->rowCount(), 1); // an empty list shows one empty row
+    EXPECT_EQ(W.Lst1->model()->headerData(8, Qt::Horizontal).toString().toStdString(), "Poč.vl");
+    for (int32_t cis : {30, 10, 20})
+        Precteno(cis, "Vlastník " + std::to_string(cis));
+    EXPECT_TRUE(W.isVisible());
+    ASSERT_EQ(W.Lst1->model()->rowCount(), 3);
+    const char* const poradi[] = {"2", "3", "1"}; // rows by parcel number, order numbers as read
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(Bunka(r, 0), std::to_string(r + 1));
+        EXPECT_EQ(Bunka(r, 1), poradi[r]);
+        EXPECT_EQ(Bunka(r, 4), std::to_string(10 * (r + 1)));
+    }
+    EXPECT_EQ(Bunka(0, 9), "Vlastník 10");
+
+    // A pick with "Najeď v grafice" and no drawing finds no centroid: the arrow is hidden.
+    W.CbxNajed->setChecked(true);
+    W.VyberRadek(0);
+    EXPECT_EQ(Sipky, 1);
+
+    Dialogs.Answers = {mrNo, mrYes};
+    W.SmazatVse->trigger();
+    EXPECT_EQ(W.D.Count(), 3);
+    W.SmazatVse->trigger();
+    EXPECT_EQ(W.D.Count(), 0);
+    EXPECT_EQ(W.Lst1->model()->rowCount(), 1);
+}
+
+TEST_F(KnCuCSVWindow, StateAndExportsGoThroughTheMenu) {
+    Precteno(123, "Novák Jan", "1/2");
+    Precteno(7, "Svoboda Petr");
+    const std::string kni = Dir.Path + "/stav.KNI", csv = Dir.Path + "/a.csv", xlsx = Dir.Path + "/a.xlsx",
+                      seznam = Dir.Path + "/seznam.csv";
+    Dialogs.SaveNames = {kni, csv, xlsx, seznam, std::nullopt};
+    W.UlozStav->trigger();
+    W.ExportCsv->trigger();
+    W.ExportExcel->trigger();
+    W.UlozSeznam->trigger();
+    W.ExportExcel3->trigger(); // cancelled
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Uložení stavu informací z KN");
+
+    const std::string text = platform::ReadWholeFile(csv);
+    EXPECT_EQ(text.substr(0, 50), "Poradi;KuCis;ParSku;ParCis;ParPod;TypParc;Vymera;U");
+    EXPECT_NE(text.find(";MapList;LV;Vlastnik;Pod"), std::string::npos);
+    EXPECT_NE(text.find(";\"Nov\xe1k Jan\";\"1|2\";\"Nov\xe1k Jan,Brno\";"), std::string::npos);
+    EXPECT_EQ(platform::ReadWholeFile(seznam), "600001;2;7;;;;\r\n600001;2;123;;;;\r\n");
+    if (HasOpenpyxl()) {
+        const std::vector<std::string> rows = OpenpyxlRows(xlsx, 1, 16);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[0], "List1");
+        EXPECT_EQ(rows[2], "2|600001|2|7|||107|||||||12|Svoboda Petr|1|1");
+        EXPECT_EQ(rows[3], "1|600001|2|123|||223|||||||12|Novák Jan|1|2");
+    }
+
+    // Loaded back in place of what the list holds now.
+    Dialogs.Answers = {mrYes};
+    W.SmazatVse->trigger();
+    Precteno(55, "Jiný");
+    Dialogs.OpenNames = {kni};
+    W.NactiStav->trigger();
+    ASSERT_EQ(W.D.Count(), 2);
+    EXPECT_EQ(Bunka(1, 9), "Novák Jan");
+    EXPECT_EQ(Bunka(1, 1), "1");
+    // Appended: the rows it lacks.
+    Precteno(55, "Jiný");
+    Dialogs.OpenNames = {kni};
+    W.PripojStav->trigger();
+    EXPECT_EQ(W.D.Count(), 3);
+    EXPECT_EQ(Bunka(1, 9), "Jiný");
+}
+
+} // namespace tarvo::test
