@@ -17,6 +17,8 @@
 #include "shell/ShellMessages.h"         // GDM_CMD_SOUBORY
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Repos.h"
+#include "shell/DMainPom.h"              // AddPrn
+#include "webviewing/KnCuDb.h"
 #include "webviewing/qt/WebBrow08.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
@@ -112,9 +114,7 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
     SmazatNeznamy = akce(nullptr, bar, "SmazatNeznamy", "Smazat Neznámý obsah...");
     VyberCentroidy = akce(nullptr, bar, "VyberCentroidy", "Vyber centroidy");
     VyberCentroidy->setVisible(false);
-    // The work databases are not written from here.
-    for (QAction* a : {ExportNyspa, LvDoMdb, NovaMdb})
-        a->setEnabled(false);
+    ExportNyspa->setEnabled(false);
     LvDoMdb->setVisible(false);
     auto* volby = new QHBoxLayout;
     CbxNajed = new QCheckBox(QString::fromUtf8("Najeď v grafice"), this);
@@ -143,6 +143,8 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
     connect(ExportExcel2, &QAction::triggered, this, [this] { Export(TKnExport::Excel2, false); });
     connect(ExportExcel3, &QAction::triggered, this, [this] { Export(TKnExport::Excel3, false); });
     connect(ExportCsv, &QAction::triggered, this, [this] { Export(TKnExport::Excel, true); });
+    connect(NovaMdb, &QAction::triggered, this, [this] { NovaDbClick(); });
+    connect(LvDoMdb, &QAction::triggered, this, [this] { LvDoDbClick(); });
     connect(UlozSeznam, &QAction::triggered, this, [this] { UlozSeznamClick(); });
     connect(UlozStav, &QAction::triggered, this, [this] { Stav(true, false); });
     connect(NactiStav, &QAction::triggered, this, [this] { Stav(false, false); });
@@ -193,6 +195,7 @@ void TKnCuCSVWindow::InitDialogs(const std::string& folder, TGDSource* drawing) 
 void TKnCuCSVWindow::SetVkd(TGDSource* Vkd) {
     FVkd = Vkd;
     VyberCentroidy->setVisible(FVkd != nullptr);
+    LvDoMdb->setVisible(RuianIskn() != nullptr);
     if (FVkd)
         FSlozka = platform::ExtractFilePath(FVkd->SourceName());
 }
@@ -419,6 +422,47 @@ void TKnCuCSVWindow::Export(TKnExport Kind, bool Csv) {
     } catch (const platform::Exception& e) {
         ShellDialogs().ShowError(e.what());
     }
+}
+
+TCadastralLink* TKnCuCSVWindow::RuianIskn() const {
+    auto* poly = dynamic_cast<TGdsPoly*>(FVkd);
+    auto* link = poly && poly->Repos() ? dynamic_cast<TCadastralLink*>(poly->Repos()->AdoLnk) : nullptr;
+    return link && link->Connection() && link->TestRuianIsknMdb() ? link : nullptr;
+}
+
+TKnDbHost TKnCuCSVWindow::DbHost() const {
+    return {[this](const std::string& d) { return DruhKod(d); },
+            [](const std::string& v) { return TrimA(v).empty() ? 0 : DmLyx().ZPVYPO_Kod(v); },
+            [](const std::string& t) { MainPom().AddPrn(1, t); }};
+}
+
+void TKnCuCSVWindow::NovaDbClick() {
+    const std::string f =
+        SouborUlozit("Export do nové databáze MDB", "Databáze (*.sqlite)", "sqlite", "Nahlizeni.sqlite");
+    if (f.empty())
+        return;
+    try {
+        NovaKnDb(D, platform::ChangeFileExt(f, ".sqlite"), DbHost());
+    } catch (const platform::Exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
+}
+
+// The drawing's own database, written through a connection of this window; the drawing's link is
+// connected again afterwards, also after a failure.
+void TKnCuCSVWindow::LvDoDbClick() {
+    TCadastralLink* link = RuianIskn();
+    if (!link)
+        return;
+    const std::string soubor = link->Connection()->FileName();
+    try {
+        platform::TDbConnection db(soubor, platform::TDbConnection::TOpen::ReadWrite);
+        LvDoKnDb(D, db, DbHost());
+    } catch (const platform::Exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
+    if (auto* poly = dynamic_cast<TGdsPoly*>(FVkd))
+        poly->TestDbf();
 }
 
 } // namespace tarvo

@@ -20,8 +20,10 @@ class QTableView;
 
 namespace tarvo {
 
+class TCadastralLink;
 class TGDSource;
 class TKnCuCSVModel;
+struct TKnDbHost;
 
 class TKnCuCSVWindow : public QWidget, public TFKnCuCSV {
 public:
@@ -58,7 +60,12 @@ private:
     void Stav(bool Ulozit, bool Pripojit);
     void UlozSeznamClick();
     void Export(TKnExport Kind, bool Csv);
+    void NovaDbClick();
+    void LvDoDbClick();
+    // The drawing's cadastral database link when it is a registry-and-cadastre database; none else.
+    TCadastralLink* RuianIskn() const;
     int32_t DruhKod(const std::string& Druh) const;
+    TKnDbHost DbHost() const;
     int64_t OficialniId(const TNahlizeniDoKnCuzk& n);
     // The file a dialog names, none when cancelled.
     std::string SouborUlozit(const std::string& Title, const std::string& Filter, const std::string& Ext,

@@ -4,11 +4,13 @@
 #include "webviewing/qt/FKnCuCSV.h"
 
 #include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
 #include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h" // OpenpyxlRows
-#include "shell/ShellContext.h"             // CreateCmdLst
+#include "shell/ShellContext.h"             // CreateCmdLst, CreateMainPom
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -29,6 +31,8 @@ protected:
     void SetUp() override {
         BindShellLoop();
         CreateCmdLst();
+        if (!MainPomPtr())
+            CreateMainPom(); // the protocol of the database exports
         SetShellDialogs(&Dialogs);
         SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });
         FMain = platform::MessageBus().Register([this](platform::TMessage& m) {
@@ -140,6 +144,21 @@ TEST_F(KnCuCSVWindow, StateAndExportsGoThroughTheMenu) {
     W.PripojStav->trigger();
     EXPECT_EQ(W.D.Count(), 3);
     EXPECT_EQ(Bunka(1, 9), "Jiný");
+}
+
+TEST_F(KnCuCSVWindow, ANewDatabaseFromTheInstalledEmptyOne) {
+    const std::string dirs = FilesCtx().DefaultInstallDirs;
+    FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR;
+    Precteno(123, "Novák Jan");
+    Dialogs.SaveNames = {Dir.Path + "/Nahlizeni.MDB"};
+    W.NovaMdb->trigger();
+    FilesCtx().DefaultInstallDirs = dirs;
+    EXPECT_EQ(Dialogs.SaveSpecs[0].FileName, "Nahlizeni.sqlite");
+    platform::TDbConnection db(Dir.Path + "/Nahlizeni.sqlite", platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement s = db.Prepare("SELECT KMENOVE_CISLO_PAR FROM PAR");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnInt64(0), 123);
+    EXPECT_FALSE(W.LvDoMdb->isVisible()); // no drawing with a registry database
 }
 
 } // namespace tarvo::test

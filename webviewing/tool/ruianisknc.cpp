@@ -1,0 +1,26 @@
+// ruianisknc: makes the empty cadastral work database that the parcel list's new database starts from,
+// RuianIskn0.sqlite beside the program, from its schema.
+//   ruianisknc SCHEMA OUTPUT
+#include "platform/Db.h"
+#include "platform/Files.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ruianisknc SCHEMA OUTPUT\n");
+        return 2;
+    }
+    try {
+        const std::string schema = tarvo::platform::ReadWholeFile(argv[1]);
+        tarvo::platform::WriteDbFileAtomic(argv[2], [&](const std::string& name) {
+            tarvo::platform::TDbConnection db(name, tarvo::platform::TDbConnection::TOpen::ReadWrite);
+            db.Exec(schema);
+        });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ruianisknc: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
