@@ -560,6 +560,13 @@ void ParcTypeToZdpSk(int32_t typ, uint8_t& ZDP, uint8_t& SK12) {
     }
 }
 
+void BuiltLandAsBuilding(TCentrIndex2& c) {
+    if (c.DRUPOZ == 13 && c.ccN.KuZdpSk % 100 == 2) {
+        c.ccN.KuZdpSk -= 1;
+        c.ccN.Cflag4 |= cf_Sk1To2;
+    }
+}
+
 void ParcTypeToZdpSkI(int32_t typ, int32_t& ZDP, int32_t& SK12) {
     uint8_t zdp = 0, sk = 0;
     if (ZdpSkOfType(typ, zdp, sk)) {

@@ -296,6 +296,14 @@ uint8_t NParCisTypeCode(const TNParCisRec& r, bool F);
 uint8_t CentrTypeCode(const TCentrIndex2& c);
 // An unknown code leaves ZDP and SK12 unchanged.
 void ParcTypeToZdpSk(int32_t typ, uint8_t& ZDP, uint8_t& SK12);
+// The territory of origin of a parcel of the type: the types 8 to 14 of the simplified record without one
+// take the placeholder territory 599999.
+inline int32_t KuPuvOfType(int32_t typ, int32_t kup) {
+    return typ >= 8 && typ <= 14 && kup == 0 ? 599999 : kup;
+}
+// A built-up parcel of the ordinary land series (land kind 13, ending in 02) is looked for as a building
+// parcel: its identification ends in 01 and carries cf_Sk1To2.
+void BuiltLandAsBuilding(TCentrIndex2& c);
 void ParcTypeToZdpSkI(int32_t typ, int32_t& ZDP, int32_t& SK12);
 // Building-parcel types, shown with "st.": 1, 4, 6, 8, 10.
 bool IsStParcType(int32_t typ);

@@ -7,6 +7,7 @@
 
 #include "foundation/DAGeom.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/DSysUtil_Parcels.h" // KuPuvOfType
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Utf8.h"
 
@@ -70,8 +71,7 @@ void TElemObj::SetCentrCisA(int32_t sk, int32_t ku, bool Zavorka, int32_t kup, d
     if (code != 116 && code != 122)
         return;
     ku = std::max(ku, 0);
-    if (sk >= 8 && sk <= 14 && kup == 0)
-        kup = 599999;
+    kup = KuPuvOfType(sk, kup);
     const double whole = std::trunc(c);
     const int32_t n = int32_t(whole);
     const uint16_t f = uint16_t(std::lround((c - whole) * 10000));

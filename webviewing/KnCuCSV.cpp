@@ -1,7 +1,7 @@
 #include "webviewing/KnCuCSV.h"
 
 #include "foundation/DStream.h"
-#include "foundation/DSysUtil_Parcels.h" // MakeCentrIndex2
+#include "foundation/DSysUtil_Parcels.h" // MakeCentrIndex2, ParcTypeToZdpSk, KuPuvOfType
 #include "foundation/DSysUtil_Text.h"    // AnsiQuotedStr, UpperAsciiA, WholeNumberA
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Files.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -22,21 +23,6 @@ constexpr const char* NeznamyObsah = "Neznámý obsah HTML !!";
 
 // The record lengths of the older state versions 1, 2 and 3.
 constexpr std::array<int32_t, 3> StareDelky = {84, 88, 114};
-
-// SK12, ZDP and KU_P of a version 1 or 2 row by its group ParSku (1..9).
-struct TSkupina {
-    uint16_t SK12, ZDP;
-    int32_t KU_P;
-};
-constexpr std::array<TSkupina, 9> Skupiny = {{{1, 0, 0},
-                                              {2, 0, 0},
-                                              {2, 3, 0},
-                                              {1, 4, 0},
-                                              {2, 4, 0},
-                                              {1, 6, 0},
-                                              {2, 6, 0},
-                                              {1, 4, 599999},
-                                              {2, 4, 599999}}};
 
 int32_t CeleCislo(const std::string& s) { return WholeNumberA(TrimA(s)).value_or(0); }
 
@@ -82,10 +68,11 @@ void DoplnStary(TFKnCuCSVRec& r, int32_t Verze, int32_t Poradi, TMemPAnsiCharArr
     if (Verze < 3) {
         r.ParDil = r.nBPJ = r.nOchr = r.nOmez = r.nJine = 0;
         r.iOmez = r.iJine = -1;
-        const TSkupina s = r.ParSku >= 1 && r.ParSku <= Skupiny.size() ? Skupiny[r.ParSku - 1] : TSkupina{};
-        r.SK12 = s.SK12;
-        r.ZDP = s.ZDP;
-        r.KU_P = s.KU_P;
+        uint8_t zdp = 0, sk = 0;
+        ParcTypeToZdpSk(r.ParSku, zdp, sk);
+        r.SK12 = sk;
+        r.ZDP = zdp;
+        r.KU_P = KuPuvOfType(r.ParSku, 0);
     }
     r.nOchr = r.iOchr > 0 ? 1 : 0;
     const std::string bpj = r.iBpjK > 0 ? txt.GetString(r.iBpjK) : std::string();
@@ -94,6 +81,16 @@ void DoplnStary(TFKnCuCSVRec& r, int32_t Verze, int32_t Poradi, TMemPAnsiCharArr
     r.iInfoRizeni = r.iRezerva = -1;
     r.ParId = -1;
     r.PorVyberu = Poradi;
+    if (r.KU != 0 && r.nVlast != NVlastChyba) {
+        const std::string v = UpperAsciiA(txt.GetString(r.iVlast));
+        if (v.find("NEBYLA NALEZENA") != std::string::npos || v.find("HTML") != std::string::npos)
+            r.nVlast = NVlastChyba;
+    }
+}
+
+// The items of a "|"-separated text: none for an empty one.
+int32_t Polozek(const std::string& s) {
+    return s.empty() ? 0 : int32_t(std::count(s.begin(), s.end(), '|')) + 1;
 }
 
 } // namespace
@@ -215,12 +212,15 @@ bool TKnCuCSVData::LoadState(const std::string& FileName, bool Append) {
 }
 
 bool TKnCuCSVData::LoadStateBytes(const std::string& Bytes, bool Append) {
-    if (Bytes.size() < size_t(KniHlavicka))
-        return false;
     std::array<uint16_t, 3> h;
+    if (Bytes.size() < sizeof h)
+        return false;
     std::memcpy(h.data(), Bytes.data(), sizeof h);
     if (h[0] != KniZnacka1 || h[2] != KniZnacka2)
         return false;
+    // The blocks are read from one memory stream of at most 2 GiB.
+    if (Bytes.size() < size_t(KniHlavicka) || Bytes.size() - KniHlavicka > size_t(INT32_MAX))
+        throw platform::EReadError("Soubor stavu informací z KN je poškozen");
     const int32_t verze = h[1];
     const bool stara = verze >= 1 && verze <= 3;
     const int32_t delka = stara ? StareDelky[size_t(verze - 1)] : int32_t(sizeof(TFKnCuCSVRec));
@@ -241,18 +241,19 @@ bool TKnCuCSVData::LoadStateBytes(const std::string& Bytes, bool Append) {
         TFKnCuCSVRec r;
         std::memcpy(&r, radky.GetRecPtr(i), sizeof r);
         bool ok = true;
-        ProTexty(r, [&](int32_t& t) { ok = ok && t >= -1 && t < nTxt; });
+        ProTexty(r, [&](int32_t& t) { ok = ok && (t == -1 || (t >= 0 && t < nTxt && txt.GetPChar(t))); });
         if (!ok)
             throw platform::EReadError("Soubor stavu informací z KN je poškozen");
         if (stara)
             DoplnStary(r, verze, i + 1, txt);
-        if (r.KU != 0 && r.nVlast != NVlastChyba) {
-            const std::string v = UpperAsciiA(txt.GetString(r.iVlast));
-            if (v.find("NEBYLA NALEZENA") != std::string::npos || v.find("HTML") != std::string::npos)
-                r.nVlast = NVlastChyba;
-        }
+        // No more owners and administrators than their texts hold.
+        if ((r.nVlast != NVlastChyba && r.nVlast > Polozek(txt.GetString(r.iVlast))) ||
+            r.nSprav > Polozek(txt.GetString(r.iSprav)))
+            throw platform::EReadError("Soubor stavu informací z KN je poškozen");
         nove.push_back(r);
     }
+    // The list's index of each of the file's texts, looked up once (-2 not yet).
+    std::vector<int32_t> doListu(Append ? size_t(nTxt) : 0, -2);
     if (!Append) {
         // The file's own pool, so that the rows keep their indexes.
         s.SetPosition(poolPos);
@@ -264,8 +265,12 @@ bool TKnCuCSVData::LoadStateBytes(const std::string& Bytes, bool Append) {
             continue;
         if (Append)
             ProTexty(r, [&](int32_t& t) {
-                if (t >= 0)
-                    t = Txt.AddString(txt.GetString(t));
+                if (t < 0)
+                    return;
+                int32_t& m = doListu[size_t(t)];
+                if (m == -2)
+                    m = Txt.AddString(txt.GetString(t));
+                t = m;
             });
         Mwr.InsertRecord(&r);
     }
@@ -345,7 +350,7 @@ TVarArray TKnCuCSVData::ExportLines(TKnExport Kind, const TFKnCuCSVRec& r) {
                                    sadr = Casti(Text(r.iSAdres));
     const auto at = [](const std::vector<std::string>& v, size_t i) { return i < v.size() ? v[i] : std::string(); };
     size_t spravce = 0; // the administrators are taken in turn
-    for (size_t k = 0; k < size_t(r.nVlast); ++k) {
+    for (size_t k = 0; k < std::min(size_t(r.nVlast), jm.size()); ++k) {
         const std::string j = at(jm, k);
         std::vector<TVariant> l = zaklad;
         l.push_back(Uvozene(j));
@@ -369,11 +374,7 @@ TCentrIndex2 KnCuCSVCentrIdent(const TFKnCuCSVRec& r, int32_t DruhKod) {
     TCentrIndex2 c = MakeCentrIndex2(r.KU, uint8_t(r.SK12), uint8_t(r.ZDP), r.KU_P, uint8_t(r.ParDil), r.ParPod,
                                      r.ParCis);
     c.DRUPOZ = uint8_t(DruhKod);
-    // A built-up land parcel is looked for as a building parcel.
-    if (DruhKod == 13 && c.ccN.KuZdpSk % 100 == 2) {
-        c.ccN.KuZdpSk -= 1;
-        c.ccN.Cflag4 |= cf_Sk1To2;
-    }
+    BuiltLandAsBuilding(c);
     return c;
 }
 

@@ -462,10 +462,7 @@ TCentrIndex2 TDmKnAdo::DsToCentrIndex2(const TDbDataSet& ds) const {
     c.ZPVYPA = static_cast<uint8_t>(IntCol(ds, "ZPVYPA_KOD"));
     c.ID_PAR = Int64Col(ds, "ID");
     // A built-up parcel of the land series is shown as a building parcel.
-    if (c.DRUPOZ == 13 && c.ccN.KuZdpSk % 100 == 2) {
-        c.ccN.KuZdpSk -= 1;
-        c.ccN.Cflag4 |= pfBuiltLandSeries;
-    }
+    BuiltLandAsBuilding(c);
     return c;
 }
 

@@ -136,22 +136,25 @@ TEST(KnCuCSV, StateFileReadsBackByteForByteAndAppendsByText) {
 }
 
 // A version-1 file: 84-byte rows in file order, the groups' numbering kinds and sources from the table.
-std::string Verze1() {
+// Damaged: a row refers to a deleted text, or claims more owners than its text names.
+std::string Verze1(bool smazany = false, uint16_t vlastniku = 1) {
     TMemRec t(84, 0, 8);
     TMemPAnsiCharArray txt;
     txt.AddString(" ");
     const int32_t ok = txt.AddString("Novák Jan"), nenal = txt.AddString("Parcela nebyla nalezena");
+    if (smazany)
+        txt.DelString(txt.AddString("Smazaný"));
     const struct {
         int32_t KU, Cis;
         uint16_t Sku;
         int32_t Vlast;
-    } radky[] = {{600002, 5, 4, ok}, {600001, 8, 9, nenal}, {600001, 3, 2, ok}};
+    } radky[] = {{600002, 5, 4, ok}, {600001, 8, 9, nenal}, {600001, 3, 2, smazany ? ok + 2 : ok}};
     for (const auto& r : radky) {
         TFKnCuCSVRec z;
         z.KU = r.KU;
         z.ParCis = r.Cis;
         z.ParSku = r.Sku;
-        z.nVlast = 1;
+        z.nVlast = vlastniku;
         z.iVlast = r.Vlast;
         t.AppendRecord(&z); // its first 84 bytes
     }
@@ -166,6 +169,15 @@ std::string Verze1() {
     t.SaveToStream(s.S);
     txt.SaveToStream(s.S);
     return s.Bytes();
+}
+
+TEST(KnCuCSV, APresentStateFileKeepsItsOwnerCounts) {
+    TKnCuCSVData d;
+    int32_t i;
+    d.AddRec(Parcela(600001, 1, 0, "Neznámý obsah HTML"), -1, i);
+    TKnCuCSVData e;
+    ASSERT_TRUE(e.LoadStateBytes(Stav(d), false));
+    EXPECT_EQ(+e.Row(0)->nVlast, 1);
 }
 
 TEST(KnCuCSV, OlderStateFilesAreCompleted) {
@@ -202,12 +214,12 @@ TEST(KnCuCSV, WrongOrDamagedStateFilesLeaveTheList) {
     hlavicka[4] = 0;
     std::string index = Verze1(); // a text index past the pool
     index[KniHlavicka + 16 + 52] = 99;
-    for (const std::string& b : {std::string(), hlavicka}) {
+    for (const std::string& b : {std::string(), hlavicka, dobry.substr(0, 5)}) {
         EXPECT_FALSE(d.LoadStateBytes(b, false));
         EXPECT_EQ(d.Count(), 1);
     }
-    for (const std::string& b : {dobry.substr(0, KniHlavicka), dobry.substr(0, KniHlavicka + 20),
-                                 dobry.substr(0, dobry.size() - 9), index}) {
+    for (const std::string& b : {dobry.substr(0, 6), dobry.substr(0, KniHlavicka), dobry.substr(0, KniHlavicka + 20),
+                                 dobry.substr(0, dobry.size() - 9), index, Verze1(true), Verze1(false, 3)}) {
         EXPECT_THROW(d.LoadStateBytes(b, false), platform::EReadError);
         EXPECT_EQ(d.Count(), 1);
         EXPECT_EQ(d.Text(d.Row(0)->iVlast), "Novák Jan");
