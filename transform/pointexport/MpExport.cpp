@@ -103,7 +103,7 @@ std::string TMpExport::Caption() const {
 }
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
-    if (Page == esNewSez || Page == esDgnOut)
+    if (Page != esTxtOut)
         return true;
     return Page == esTxtOut &&
            (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
@@ -115,6 +115,8 @@ bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool
                           bool JeMaska) const {
     if (VybranoBodu <= 0 || !MaZapisovac(Page, SubPage))
         return false;
+    if (Page == esDbfOut)
+        return JeMaska;
     if (Page != esTxtOut)
         return true;
     if (SubPage == etStandard)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Types.h"            // TSezTyp
+#include "platform/DataSet.h"                    // TFieldValue
 #include "pointlists/SezXYZ0.h"                   // TDSezRec_2
 #include "transform/pointexport/MpExport_Maska.h" // TSpecMaskOut
 
@@ -22,6 +23,10 @@ class TGDSource;
 struct TDPoint;
 struct TDRect;
 class TDgnObj;
+class TXbaseStruct;
+namespace platform {
+class TDbfWriter;
+}
 class TLeicaZap;
 class TMemRec;
 class TxFile;
@@ -229,6 +234,21 @@ public:
     void DgnParam();
     void PisDgn2D();
     void PisDgn3D();
+    // The page "DbfOut": the template (".DBF" or ".CRT" by its extension) read into st1 with every field's
+    // item proposed by its name, JeMaska set; false for a missing file or another extension. A template
+    // that cannot be read leaves st1 empty and raises.
+    bool CtiVzor(const std::string& FileName);
+    // The item proposed for a field name and its constant (set for CHKRESBA and STAV).
+    int32_t NavrhPolozky(std::string_view Name, std::string& Konst) const;
+    // The selected points into the table FileName, one record each (a 15-digit list is refused); JeMaska
+    // is cleared. A value a field cannot take ends the export with the layer's message, the records
+    // before it written.
+    void ExportDbf(const std::string& FileName);
+    void PisDbf();
+    // The value of field Field for the current point by its item (null where the point has none).
+    platform::TFieldValue HodnotaDbf(int32_t Field);
+    // The template's fields with each one's item (PomInd) and constant (PomStr).
+    std::unique_ptr<TXbaseStruct> st1;
     // The total-station formats of TotalTyp: a GSI block (8 or 16) of the point with its height, or the
     // Topcon line "number,-Y,-X,Z,KK,".
     void PisGsi();
@@ -311,6 +331,8 @@ private:
     // The new list while it is written, and the extent of its points.
     std::unique_ptr<TXyzObj0> FNovy;
     TDRect FNovyLim;
+    // The table while a DBF export runs.
+    std::unique_ptr<platform::TDbfWriter> FDbf;
     // The design file while a DGN export runs, and its choices in design-file units.
     std::unique_ptr<TDgnObj> FDgn;
     struct TDgnPar {

@@ -18,6 +18,10 @@
 #include "pointlists/SezObj0.h"
 #include "transform/EtrfKro.h"
 #include "transform/pointexport/LeicaZap.h"
+// What the export owns while one runs, freed with it.
+#include "dgn/model/DgnObjN.h"
+#include "foundation/DbfUtil.h"
+#include "platform/Dbf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,8 @@
 #include "dgn/source/qt/FrSelCel.h" // TFrSelCel0: a cell dragged from the picker
 #include "dgn/source/qt/SelCell.h"  // ChooseCellLibrary, ShowCellLibrary
 #include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/DbfUtil.h" // TXbaseStruct
+#include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -42,6 +44,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -197,9 +200,10 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
     NtbTyp->addWidget(txt);
 
     NtbTyp->addWidget(StranaDgn());
-    for (const char* name : {"DbfOut", "NewSez"}) {
+    NtbTyp->addWidget(StranaDbf());
+    {
         auto* p = new QWidget(NtbTyp);
-        p->setObjectName(name);
+        p->setObjectName("NewSez");
         NtbTyp->addWidget(p);
     }
 
@@ -540,6 +544,113 @@ QWidget* TFMpExport::StranaDgn() {
     return p;
 }
 
+QWidget* TFMpExport::StranaDbf() {
+    auto* p = new QWidget(NtbTyp);
+    p->setObjectName("DbfOut");
+    auto* lay = new QVBoxLayout(p);
+    auto* vystup = new QHBoxLayout;
+    vystup->addWidget(new QLabel(QString::fromUtf8("Výstup"), p));
+    StaticText1 = new QLabel(p);
+    vystup->addWidget(StaticText1, 1);
+    lay->addLayout(vystup);
+    auto* vzor = new QHBoxLayout;
+    vzor->addWidget(new QLabel(QString::fromUtf8("Vzor tabulky"), p));
+    Jm_Vzor = new QLineEdit(p);
+    BtnVzor = new QPushButton("...", p);
+    vzor->addWidget(Jm_Vzor, 1);
+    vzor->addWidget(BtnVzor);
+    lay->addLayout(vzor);
+    Lst2 = new QTableWidget(1, 7, p);
+    Lst2->setHorizontalHeaderLabels({"N", QString::fromUtf8("Položka DBF"), "Typ", QString::fromUtf8("Dél."),
+                                     "Des.", QString::fromUtf8("Položka seznamu"), "Konstanta"});
+    lay->addWidget(Lst2, 1);
+    connect(BtnVzor, &QPushButton::clicked, this, [this] { Jm_VzorAfterDialog(); });
+    connect(Jm_Vzor, &QLineEdit::returnPressed, this, [this] {
+        if (CtiVzor(Jm_Vzor->text().toStdString()))
+            BtnOk->setFocus();
+    });
+    connect(Lst2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (!FPlniMrizku && it->column() == 6 && E.st1)
+            E.st1->SetPomStr(it->row(), it->text().toStdString());
+    });
+    return p;
+}
+
+void TFMpExport::Jm_VzorAfterDialog() {
+    TFileDialogSpec spec;
+    spec.Title = "Vzor pro vytvoření tabulky";
+    spec.Filter = QtFilter("Popis DBF (*.CRT)|*.CRT|Vzorová databáze (*.DBF)|*.DBF");
+    spec.InitialDir = Jm_Vzor->text().isEmpty() ? AppDir()
+                                                 : platform::ExtractFileDir(Jm_Vzor->text().toStdString());
+    const std::optional<std::string> f = ShellDialogs().OpenFileName(spec);
+    // The choice is taken only when it reads as a template.
+    if (f && CtiVzor(*f))
+        Jm_Vzor->setText(Qs(*f));
+}
+
+bool TFMpExport::CtiVzor(const std::string& FileName) {
+    bool ok = false;
+    try {
+        ok = E.CtiVzor(FileName);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+    PlnMrizku();
+    NastavOk();
+    return ok;
+}
+
+void TFMpExport::PlnMrizku() {
+    FPlniMrizku = true;
+    const int32_t n = E.st1 ? E.st1->Count() : 0;
+    Lst2->clearContents();
+    Lst2->setRowCount(std::max(1, n));
+    const auto bunka = [this](int row, int col, const std::string& text, bool edit) {
+        auto* it = new QTableWidgetItem(Qs(text));
+        if (!edit)
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        Lst2->setItem(row, col, it);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        const TXbaseStruct& st = *E.st1;
+        bunka(i, 0, std::to_string(i + 1), false);
+        bunka(i, 1, st.GetFieldName(i), false);
+        bunka(i, 2, std::string(1, st.GetFieldType(i)), false);
+        bunka(i, 3, std::to_string(st.GetFieldLength(i)), false);
+        bunka(i, 4, std::to_string(st.GetDecimals(i)), false);
+        auto* c = new QComboBox(Lst2);
+        for (const std::string& pol : E.PolSez)
+            c->addItem(Qs(pol));
+        c->setCurrentIndex(st.GetPomInd(i));
+        Lst2->setCellWidget(i, 5, c);
+        bunka(i, 6, st.GetPomStr(i), st.GetPomInd(i) == 0);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, i](int ind) {
+            E.st1->SetPomInd(i, ind);
+            // Only a constant is typed in.
+            if (QTableWidgetItem* k = Lst2->item(i, 6))
+                k->setFlags(ind == 0 ? k->flags() | Qt::ItemIsEditable : k->flags() & ~Qt::ItemIsEditable);
+        });
+    }
+    FPlniMrizku = false;
+}
+
+void TFMpExport::VystupDbf() {
+    TFileDialogSpec spec;
+    spec.Title = "Výstup do DBF";
+    spec.Filter = "DBF (*.DBF)";
+    spec.DefaultExt = "DBF";
+    spec.FileName = "*.DBF";
+    if (E.Dsez)
+        spec.InitialDir = platform::ExtractFileDir(E.Dsez->FileName());
+    const std::optional<std::string> f = ShellDialogs().SaveFileName(spec);
+    if (!f) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    FDbfVystup = *f;
+    StaticText1->setText(Qs(FDbfVystup));
+}
+
 void TFMpExport::PovolDgn() {
     const auto je = [this](size_t row) { return DgnRadky[row].Flag->isChecked(); };
     for (size_t i = 0; i < DgnRadky.size(); ++i)
@@ -785,7 +896,7 @@ bool TFMpExport::Exportuj() {
     show();
     const int32_t sub = NtbTxt->currentIndex();
     const int32_t page = NtbTyp->currentIndex();
-    if (page == esDbfOut || !E.Dsez || !TMpExport::MaZapisovac(page, sub))
+    if (!E.Dsez || !TMpExport::MaZapisovac(page, sub))
         return false;
     E.styp = Vybrano(RgTyp);
     E.ctyp = std::max(0, cbxCislo->currentIndex());
@@ -819,6 +930,15 @@ bool TFMpExport::Exportuj() {
     };
     if (page == esDgnOut)
         return ExportujDgn();
+    if (page == esDbfOut) {
+        // The window stays for another template; OK waits for it.
+        try {
+            E.ExportDbf(FDbfVystup);
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowError(e.what());
+        }
+        return false;
+    }
     try {
         const bool dal = page == esNewSez || E.Priprav(sub, veCitac->value(), dotaz);
         if (E.RGObsahTxtInd == 8 || E.RGObsahTxtInd == 9)
@@ -952,6 +1072,11 @@ void TFMpExport::showEvent(QShowEvent* Event) {
         cbxCislo->setCurrentIndex(0);
     WmKody(0);
     Post(GDM_EXPVYBER, 0);
+}
+
+void TFMpExport::ZobrazStranu() {
+    if (NtbTyp->currentIndex() == esDbfOut)
+        VystupDbf();
 }
 
 void TFMpExport::closeEvent(QCloseEvent* Event) {
@@ -1125,6 +1250,7 @@ TFMpExport& OtevriMpExport(TXyzObj0& List, const std::string& Page) {
     w->SetStrana(Page);
     w->show();
     w->raise();
+    w->ZobrazStranu();
     return *w;
 }
 

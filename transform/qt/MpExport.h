@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
+class QTableWidget;
 class QTabWidget;
 
 namespace tarvo {
@@ -154,6 +155,16 @@ public:
     QCheckBox* cbDependent = nullptr;
     QLineEdit* DgnJmCelLib = nullptr;
     QLineEdit* DgnVzorVykres = nullptr;
+    // "DbfOut": the output table, the template and the grid of its fields with their items and constants
+    QLabel* StaticText1 = nullptr;
+    QLineEdit* Jm_Vzor = nullptr;
+    QPushButton* BtnVzor = nullptr;
+    QTableWidget* Lst2 = nullptr;
+    // The template read into the grid (true when read); the choice of the file dialog, taken only then.
+    bool CtiVzor(const std::string& FileName);
+    void Jm_VzorAfterDialog();
+    // What a page asks for when the window shows on it: the DBF page its output table (a cancel closes).
+    void ZobrazStranu();
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -169,6 +180,11 @@ private:
     // The DGN page: its choices, and its export into a design file made from the seed chosen.
     TDgnVolby VolbyDgn() const;
     bool ExportujDgn();
+    QWidget* StranaDbf();
+    void PlnMrizku();
+    void VystupDbf();
+    std::string FDbfVystup;
+    bool FPlniMrizku = false;
     // "Vybrat": the cell library chosen and shown in the picker; a cancel unticks "Buňka".
     void BtnSelCelClick();
     void Zprava(platform::TMessage& M);

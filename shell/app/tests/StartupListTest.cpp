@@ -116,7 +116,7 @@ TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
         EXPECT_EQ(count, 5) << name;
         EXPECT_TRUE(drawn) << name;
         EXPECT_EQ(caption, "body [PRAHA] - 5 bodů") << name;
-        EXPECT_EQ(built, (std::vector<uint16_t>{46, 47, 50, 51, 52, 212})) << "the windows of the others are not bound";
+        EXPECT_EQ(built, (std::vector<uint16_t>{46, 47, 48, 50, 51, 52, 212})) << "the windows of the others are not bound";
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
 }
 
 // The list window's "Export" (46) opens the point export at its text page, which writes the selected
-// points; the DBF page stays disabled; "Transformace" (105) holds every command while it is open and
+// points; every export page is enabled; "Transformace" (105) holds every command while it is open and
 // its OK moves the selected points by the preview key.
 TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
     const std::string file = List("body.XYZ2");
@@ -400,7 +400,7 @@ TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, true, true})) << "46, 47 and 212 have their writers";
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, true})) << "every page has its writer";
     EXPECT_EQ(page, "TxtOut");
     // The file read by Python: one line per selected point with the list's values.
     const std::string script =

@@ -2,6 +2,7 @@
 // the notes' own side file, the transformation, and the new file read as a list.
 #include "ExportKit.h"
 
+#include "display/DGData_S.h"         // TGDSourceS
 #include "foundation/DSysUtil_Text.h" // Rad50WordsToStr
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -81,6 +82,33 @@ TEST_F(ExportSez, BothKindsTheirHeaderAndNotes) {
         EXPECT_EQ(refs, (std::vector<int32_t>{-1, 0, -1})) << "the first note at the start of its own file";
         EXPECT_EQ(notes, (std::vector<std::string>{"", "šachta", ""}));
     }
+}
+
+// With "Transformace" the points and the extent are those of the preview key.
+TEST_F(ExportSez, TheTransformedPointsAndTheirExtent) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2100)}, "body.XYZ");
+    TGDSourceS gds("Sez");
+    l.SetSezGds(&gds);
+    T2DTransf posun;
+    posun.A20 = 100; // Y + 100
+    gds.SetPomTrKlic(posun);
+    TMpExport e;
+    e.WmSeznam(&l);
+    e.Transformace = true;
+    e.ZapisSeznam(Path("novy.XYZ"));
+    l.SetSezGds(nullptr);
+    const auto n = Otevri(Path("novy.XYZ"));
+    ASSERT_TRUE(n && n->XYZData());
+    ASSERT_EQ(n->GetCount(), 2);
+    std::vector<double> y;
+    for (int32_t i = 0; i < 2; ++i) {
+        n->SetCurRec(i);
+        y.push_back(n->XYZData()->ActBod->FBod().XY.Y);
+    }
+    EXPECT_EQ(y, (std::vector<double>{1100, 1200}));
+    const TDRect lim = n->XYZData()->FHdr.LimD;
+    EXPECT_EQ(lim.Y1, 1100);
+    EXPECT_EQ(lim.Y2, 1200);
 }
 
 TEST_F(ExportSez, FifteenDigitListsAreRefusedAndTheChosenFileStays) {

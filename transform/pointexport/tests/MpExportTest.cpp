@@ -197,7 +197,8 @@ TEST_F(ExportCore, HandingOverAndOkState) {
         {esTxtOut, etTotalni, false, false, false, true},
         {esTxtOut, etKml, false, false, false, true},
         {esDgnOut, 0, false, false, false, true},
-        {esDbfOut, 0, false, false, true, false},
+        {esDbfOut, 0, false, false, true, true},
+        {esDbfOut, 0, false, false, false, false},
         {esNewSez, 0, false, false, false, true},
         {esNewSez, etSpecialni, false, false, false, true},
     };

@@ -77,6 +77,22 @@ TEST_F(ExportXml, LandXmlInTheChosenOrder) {
     EXPECT_NE(Soubor(e, etLandXml, "yx.xml").find(">742805.793 1043009.538 255.111<"), std::string::npos);
 }
 
+// "Bez čísla bodu" gives every point an empty name in the three formats; a blank document name is left out.
+TEST_F(ExportXml, WithoutNumbersTheNamesAreEmpty) {
+    if (!Grid())
+        GTEST_SKIP() << "no outside test data";
+    MakeList({TBodSpec(84, 1, 742805.793, 1043009.538), TBodSpec(84, 2, 742900, 1043100)});
+    TMpExport e;
+    e.WmSeznam(List.get());
+    e.ctyp = 3;
+    e.Gpx = {"  ", "", false, false};
+    EXPECT_EQ(Count(Soubor(e, etLandXml, "out.xml"), "<CgPoint name=\"\" "), 2u);
+    EXPECT_EQ(Count(Soubor(e, etKml, "out.kml"), "<name></name>"), 2u);
+    const std::string gpx = Soubor(e, etGpx, "out.gpx");
+    EXPECT_EQ(Count(gpx, "<name>"), 2u) << "the waypoints' only: " << gpx;
+    EXPECT_EQ(Count(gpx, "<name></name>"), 2u) << gpx;
+}
+
 TEST_F(ExportXml, KmlAndGpxNeedTheTransformersTables) {
     MakeList({TBodSpec(84, 1, 742805.793, 1043009.538)});
     TMpExport e;

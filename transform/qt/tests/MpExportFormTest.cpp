@@ -4,6 +4,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/qt/OpenDGN.h"
+#include "platform/Dbf.h"
 #include "jobs/PrepsatU.h" // prOverwrite
 
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -40,6 +41,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -810,6 +812,51 @@ TEST_F(ExportWindow, TheDgnPageWritesTheSelectedPointsIntoTheFileChosen) {
     }
     EXPECT_EQ(teckyLv, 2) << "a dot per selected point";
     EXPECT_EQ(cisla, (std::vector<std::string>{"2", "3"}));
+}
+
+// The DBF page asks for its table when it shows; a template read through its dialog fills the grid with
+// the items proposed; OK writes a record per selected point and waits for a template again.
+TEST_F(ExportWindow, TheDbfPageWritesARecordPerSelectedPoint) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)}, "body.XYZ");
+    l.First();
+    l.SetSelectRow(l.CurRec(), false);
+    const std::string out = Path("body.DBF"), vzor = Path("vzor.CRT");
+    std::ofstream(vzor, std::ios::binary) << "CISLO N 5 0\nSTAV N 1 0\nPOZN C 8 0\n";
+    Dialogs.SaveNames.push_back(out);
+    TFMpExport& w = Okno(l, "DbfOut");
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Výstup do DBF");
+    EXPECT_EQ(w.StaticText1->text().toStdString(), out);
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "no template yet";
+    Dialogs.OpenNames.push_back(vzor);
+    w.BtnVzor->click();
+    EXPECT_EQ(Dialogs.OpenSpecs.back().Title, "Vzor pro vytvoření tabulky");
+    EXPECT_EQ(w.Jm_Vzor->text().toStdString(), vzor);
+    ASSERT_EQ(w.Lst2->rowCount(), 3);
+    EXPECT_EQ(w.Lst2->horizontalHeaderItem(5)->text().toStdString(), "Položka seznamu");
+    const auto* polozka = qobject_cast<QComboBox*>(w.Lst2->cellWidget(0, 5));
+    ASSERT_TRUE(polozka);
+    EXPECT_EQ(polozka->currentText().toStdString(), "CISLO");
+    EXPECT_EQ(w.Lst2->item(1, 6)->text().toStdString(), "1");
+    EXPECT_FALSE(w.Lst2->item(0, 6)->flags() & Qt::ItemIsEditable) << "only a constant is typed";
+    w.Lst2->item(2, 6)->setText("bod");
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    w.BtnOk->click();
+    Pump();
+    EXPECT_EQ(MpExportOkno(), &w) << "the window stays";
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "until a template is read again";
+    const platform::TDbfTable t(out);
+    ASSERT_EQ(t.RecordCount(), 2u);
+    EXPECT_EQ(t.AsString(0, 0), "2");
+    EXPECT_EQ(t.AsString(1, 2), "bod");
+    // A cancelled output table closes the window.
+    w.close();
+    Pump();
+    Dialogs.SaveNames.push_back(std::nullopt);
+    Okno(l, "DbfOut");
+    QCoreApplication::sendPostedEvents();
+    Pump();
+    EXPECT_EQ(MpExportOkno(), nullptr);
 }
 
 TEST_F(ExportWindow, TheDgnPagesRangesAndTexts) {
