@@ -74,6 +74,7 @@ bool TMpExport::CtiVzor(const std::string& FileName) {
 }
 
 platform::TFieldValue TMpExport::HodnotaDbf(int32_t Field) {
+    // The record is packed: its values are copied out, never bound by reference.
     using V = platform::TFieldValue;
     const bool xy2 = Dsez->JeXY_2();
     const TCisloBoduK k = Fbo.CbN.c12();
@@ -96,11 +97,11 @@ platform::TFieldValue TMpExport::HodnotaDbf(int32_t Field) {
     case 5:
         return int32_t{k.c3.bo};
     case 6:
-        return Fbo.XY.Y;
+        return double{Fbo.XY.Y};
     case 7:
-        return Fbo.XY.X;
+        return double{Fbo.XY.X};
     case 8:
-        return Fbo.Z;
+        return double{Fbo.Z};
     case 9:
         return xy2 ? kladne(Fbo.KK.K_O) : V{int32_t{std::abs(Fbo.KK.K_O)}};
     case 10:
@@ -116,11 +117,11 @@ platform::TFieldValue TMpExport::HodnotaDbf(int32_t Field) {
     case 15:
         return int32_t{Fbo.znb};
     case 16:
-        return Fbo.XYpol.Y == UndefCoord ? V{} : V{Fbo.XYpol.Y};
+        return Fbo.XYpol.Y == UndefCoord ? V{} : V{double{Fbo.XYpol.Y}};
     case 17:
-        return Fbo.XYpol.Y == UndefCoord ? V{} : V{Fbo.XYpol.X};
+        return Fbo.XYpol.Y == UndefCoord ? V{} : V{double{Fbo.XYpol.X}};
     case 18:
-        return Fbo.Zpol == UndefCoord ? V{} : V{Fbo.Zpol};
+        return Fbo.Zpol == UndefCoord ? V{} : V{double{Fbo.Zpol}};
     case 19:
         return kladne(Fbo.KK.K_P);
     default:

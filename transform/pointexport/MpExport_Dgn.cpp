@@ -88,7 +88,7 @@ void TMpExport::PisDgn(bool is3D) {
         if (on(drKolecko))
             d.Elip3Datr(0, p.lv[drKolecko], 0, 2, sym(drKolecko), p.KolRad, p.KolRad, 0, P3);
     } else {
-        d.WorldToDgn(Fbo.XY, P);
+        d.WorldToDgn(TDPoint{Fbo.XY}, P);
         const TLPoint Pi = DPointToLPoint(P);
         d.Line2dAtr(0, p.lv[drTecka], 0, 2, TDgnObj::WriteSymbology(p.co[drTecka], p.silTec, 0), Pi, Pi);
         if (on(drKolecko))

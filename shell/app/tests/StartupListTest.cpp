@@ -24,8 +24,12 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
+#include "dgn/model/qt/OpenDGN.h"
+#include "platform/Path.h" // FileExists
 #include "transform/qt/MpExport.h"
 #include "transform/qt/SezTransf.h"
+
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -534,6 +538,83 @@ TEST_F(StartupListTest, TheExportRunsThroughTheTransformation) {
     EXPECT_EQ(kept,
               (std::vector<TDPoint>{{1060, 2030}, {1080, 2040}, {1000, 2000}, {1020, 2010}, {1040, 2020}}))
         << "the export moves no point of the list";
+}
+
+// The list window's DGN (47), DBF (48) and new-list (212) pages in the running program: each writes the
+// selected points into its file, read back by GDAL or opened as a list.
+TEST_F(StartupListTest, TheListWindowWritesDgnDbfAndANewList) {
+    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_2d.dgn";
+    if (!std::filesystem::exists(seed) || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no outside seed or ogrinfo";
+    const std::string file = List("body.XYZ2");
+    const std::string dbf = Home.Path + "/body.DBF", novy = Home.Path + "/novy.XYZ2";
+    const std::string vzor = Home.Write("vzor.CRT", "CISLO N 5 0\nY N 12 2\n");
+    int32_t selected = 0, listed = -1;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return ListLayer(file) && ListLayer(file)->GridObj(); });
+            auto* w = ListLayer(file) ? dynamic_cast<TFsezLst*>(ListLayer(file)->GridObj()) : nullptr;
+            ASSERT_NE(w, nullptr);
+            TXyzObj0& l = *w->XYZ();
+            l.SelectAll();
+            l.First();
+            l.SetSelectRow(l.CurRec(), false);
+            selected = l.SelCount();
+
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 47);
+            TFMpExport* e = MpExportOkno();
+            ASSERT_NE(e, nullptr);
+            e->DgnVzorVykres->setText(QString::fromStdString(seed));
+            QTimer ok;
+            QObject::connect(&ok, &QTimer::timeout, [&] {
+                if (auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget())) {
+                    d->SetSlozka(Home.Path);
+                    d->edName->setText("body.dgn");
+                    d->OkClick();
+                }
+            });
+            ok.start(10);
+            Dialogs.Answers.push_back(mrYes); // "Založit nový soubor"
+            e->BtnOk->click();
+            WaitFor([&] { return MpExportOkno() == nullptr; });
+            ok.stop();
+
+            Dialogs.SaveNames.push_back(dbf);
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 48);
+            e = MpExportOkno();
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(e->CtiVzor(vzor));
+            e->BtnOk->click();
+            WaitFor([&] { return platform::FileExists(dbf); });
+            e->close();
+            WaitFor([&] { return MpExportOkno() == nullptr; });
+
+            Dialogs.SaveNames.push_back(novy);
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 212);
+            e = MpExportOkno();
+            ASSERT_NE(e, nullptr);
+            e->BtnOk->click();
+            WaitFor([&] { return MpExportOkno() == nullptr; });
+            Dialogs.OpenChoices = {TOpenChoice{{novy}, true, "Seznam souřadnic (SEZ,XYZ)"}};
+            CmdLst().StartFn(CmdNo(TCmd::fnReference));
+            WaitFor([&] { return ListLayer(novy) != nullptr; });
+            if (TGdsSez0* g = ListLayer(novy))
+                listed = g->CountEnt();
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {file});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(selected, 4);
+    const std::string info = test::RunTool("ogrinfo -ro -al -q '" + Home.Path + "/body.dgn' 2>&1");
+    const std::string dot = "Level (Integer) = 40"; // the dots' level of the default settings
+    int32_t dots = 0;
+    for (size_t p = info.find(dot); p != std::string::npos; p = info.find(dot, p + 1))
+        ++dots;
+    EXPECT_EQ(dots, selected) << "a dot per selected point";
+    const std::string rows = test::RunTool("ogrinfo -ro -al -so '" + dbf + "' 2>&1");
+    EXPECT_NE(rows.find("Feature Count: " + std::to_string(selected)), std::string::npos) << rows;
+    EXPECT_EQ(listed, selected) << "the new list opens with its points";
 }
 
 } // namespace

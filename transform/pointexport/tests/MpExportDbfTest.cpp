@@ -58,7 +58,7 @@ TEST_F(ExportDbf, ATemplateOfAListWithoutPositionsIsFilledByItsNames) {
     ASSERT_EQ(r.size(), 2u);
     const std::map<std::string, std::string> prvni = {
         {"CISLO", "12"},     {"Y", "1000.25"}, {"X", "2000.50"}, {"Z", "250.50"},  {"CHKRESBA", "9000"},
-        {"STAV", "1"},       {"TRIDA", "3"},   {"YMER", "0"},     {"POCET", "0"}, {"POZN", "null"}};
+        {"STAV", "1"},       {"TRIDA", "3"},   {"YMER", "0.00"},     {"POCET", "0"}, {"POZN", "null"}};
     EXPECT_EQ(r[0], prvni);
     EXPECT_EQ(r[1].at("TRIDA"), "4");
     EXPECT_EQ(r[1].at("CHKRESBA"), "9000");

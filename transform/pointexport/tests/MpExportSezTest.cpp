@@ -103,7 +103,7 @@ TEST_F(ExportSez, TheTransformedPointsAndTheirExtent) {
     std::vector<double> y;
     for (int32_t i = 0; i < 2; ++i) {
         n->SetCurRec(i);
-        y.push_back(n->XYZData()->ActBod->FBod().XY.Y);
+        y.push_back(double{n->XYZData()->ActBod->FBod().XY.Y}); // out of the packed record
     }
     EXPECT_EQ(y, (std::vector<double>{1100, 1200}));
     const TDRect lim = n->XYZData()->FHdr.LimD;
