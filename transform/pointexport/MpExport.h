@@ -224,11 +224,11 @@ public:
     void OverNovySeznam() const;
     void PisSeznam();
     // The page "DgnOut": the selected points into the design file DgnName, made from its seed already, as
-    // dots, circles, cells and labels (PisDgn2D or PisDgn3D by the file's dimension). What was written
-    // stays when a point fails; the failure reaches the caller. A cell ticked without a name, or a
-    // library that cannot be opened, raises before anything is written.
+    // dots, circles, cells and labels (PisDgn2D or PisDgn3D by the file's dimension), checked by OverDgn
+    // first. What was written stays when a point fails; the failure reaches the caller.
     void ExportDgn(const std::string& DgnName);
-    // "Chybí jméno buňky": a cell ticked without its name (before the file is asked for).
+    // The cell ticked: "Chybí jméno buňky" without its name, and a library that is missing or not a cell
+    // library is refused; the window asks before the design file is chosen, so nothing is written then.
     void OverDgn() const;
     // The page's choices in design-file units (after the file is open); a scale of 0 becomes 1000.
     void DgnParam();

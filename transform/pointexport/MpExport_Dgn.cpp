@@ -10,7 +10,7 @@
 #include "foundation/SIGLIB.h"        // DPointToLPoint
 #include "platform/Exception.h"
 #include "platform/Format.h"
-#include "platform/Path.h"
+#include "platform/Path.h" // FileExists
 #include "pointlists/SezObj0.h"
 
 namespace tarvo {
@@ -138,8 +138,13 @@ void TMpExport::PisDgn3D() {
 }
 
 void TMpExport::OverDgn() const {
-    if (DgnOut.Radky[drBunka].Flag && DgnOut.Bunka.empty())
+    if (!DgnOut.Radky[drBunka].Flag)
+        return;
+    if (DgnOut.Bunka.empty())
         throw platform::Exception("Chybí jméno buňky");
+    if (DgnOut.JmLib.empty() || !platform::FileExists(DgnOut.JmLib))
+        throw platform::Exception("Knihovna buněk nenalezena: " + DgnOut.JmLib);
+    TDgnCells knihovna(DgnOut.JmLib); // raises for a file that is not a cell library
 }
 
 void TMpExport::ExportDgn(const std::string& DgnName) {
@@ -161,10 +166,13 @@ void TMpExport::ExportDgn(const std::string& DgnName) {
         OutLine = [this] { PisDgn3D(); };
     else
         OutLine = [this] { PisDgn2D(); };
-    // The view windows over what was written, also when a point fails.
-    const auto okna = [&d] {
+    // The view windows over what was written, also when a point fails; a file with nothing new keeps its
+    // seed's views.
+    const int64_t konecSeedu = d.AdrEnd;
+    const auto okna = [&d, konecSeedu] {
         int32_t ier = 0;
-        d.SetDgnWin(d.Lim_Dgn, ier);
+        if (d.AdrEnd != konecSeedu)
+            d.SetDgnWin(d.Lim_Dgn, ier);
     };
     try {
         ProjdiBody('.', platform::ExtractFileName(DgnName));
@@ -173,8 +181,10 @@ void TMpExport::ExportDgn(const std::string& DgnName) {
         throw;
     }
     okna();
-    if (!d.SyncFile() || d.ErrWriteDgn)
+    if (!d.SyncFile() || d.ErrWriteDgn) {
+        d.DropUnsynced(); // this error alone: the close does not report the write-back again
         throw platform::Exception("Výkres nelze zapsat: " + DgnName);
+    }
 }
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "display/DGData_S.h"
 #include "display/DgData.h"     // GDM_GDSCLOSED
 #include "display/GdsResFont.h" // TextFontNumbers
+#include "dgn/model/DgnObjN_Cells.h" // TDgnCells::FindCell
 #include "dgn/model/qt/OpenDGN.h"  // ZvolDgn
 #include "dgn/source/qt/FrSelCel.h" // TFrSelCel0: a cell dragged from the picker
 #include "dgn/source/qt/SelCell.h"  // ChooseCellLibrary, ShowCellLibrary
@@ -428,6 +429,15 @@ void TFMpExport::DxfPovol() {
         w->setEnabled(cbDxfV->isChecked());
 }
 
+namespace {
+
+// The open dialog of the DGN page's cell library.
+TCellLibraryFilter CelFilter() {
+    return {"Knihovna buněk (*.cel)|*.cel", "cel"};
+}
+
+} // namespace
+
 QWidget* TFMpExport::StranaDgn() {
     auto* p = new QWidget(NtbTyp);
     p->setObjectName("DgnOut");
@@ -511,6 +521,7 @@ QWidget* TFMpExport::StranaDgn() {
     DgnKoRad = Delka(p, 0.1, 100);
     vedle(4, {new QLabel(QString::fromUtf8("Poloměr "), p), DgnKoRad});
     radek(5);
+    connect(DgnRadky[drBunka].Flag, &QCheckBox::clicked, this, [this] { cbBunkaClick(); });
     DgnCelRad = Delka(p, 0.1, 100);
     oeBunka = new QLineEdit(p);
     oeBunka->setMaxLength(6);
@@ -673,12 +684,45 @@ void TFMpExport::PovolDgn() {
     DgnVysPozn->setEnabled(je(6));
 }
 
+void TFMpExport::cbBunkaClick() {
+    if (JedeCel)
+        return;
+    JedeCel = true;
+    QCheckBox* bunka = DgnRadky[drBunka].Flag;
+    bool chybi = false;
+    if (bunka->isChecked()) {
+        SelCellWindow(this);
+        std::string lib = DgnJmCelLib->text().toStdString();
+        if (!platform::FileExists(lib)) {
+            if (const std::optional<std::string> f = ChooseCellLibrary("Knihovna buněk", lib, {}, CelFilter())) {
+                lib = *f;
+                DgnJmCelLib->setText(Qs(lib));
+            } else
+                bunka->setChecked(false);
+        }
+        if (bunka->isChecked()) {
+            const TFSelCell* picker = ReloadCellLibrary(lib);
+            const std::string jmeno = oeBunka->text().toStdString();
+            chybi = jmeno.empty() || !picker || !picker->CelLib() || !picker->CelLib()->FindCell(jmeno);
+        }
+    }
+    PovolDgn();
+    if (TFSelCell* picker = SelCellWindow()) {
+        if (!bunka->isChecked())
+            picker->hide();
+        else if (chybi)
+            picker->show();
+    }
+    JedeCel = false;
+}
+
 void TFMpExport::BtnSelCelClick() {
     const std::optional<std::string> f =
-        ChooseCellLibrary("Knihovna buněk", DgnJmCelLib->text().toStdString(), {},
-                          {"Knihovna buněk (*.cel)|*.cel", "cel"});
+        ChooseCellLibrary("Knihovna buněk", DgnJmCelLib->text().toStdString(), {}, CelFilter());
     if (!f) {
+        JedeCel = true;
         DgnRadky[drBunka].Flag->setChecked(false);
+        JedeCel = false;
         return;
     }
     DgnJmCelLib->setText(Qs(*f));
@@ -1075,7 +1119,9 @@ void TFMpExport::showEvent(QShowEvent* Event) {
 }
 
 void TFMpExport::ZobrazStranu() {
-    if (NtbTyp->currentIndex() == esDbfOut)
+    if (NtbTyp->currentIndex() == esDgnOut)
+        cbBunkaClick();
+    else if (NtbTyp->currentIndex() == esDbfOut)
         VystupDbf();
 }
 

@@ -185,6 +185,11 @@ private:
     void VystupDbf();
     std::string FDbfVystup;
     bool FPlniMrizku = false;
+    // "Buňka" clicked: ticked, the picker shows the library (asked for when missing; a cancel unticks),
+    // and shows itself while the cell named is not in it; unticked, it hides. Also run when the window
+    // shows on the DGN page.
+    void cbBunkaClick();
+    bool JedeCel = false; // the cell controls are being set: their own changes start nothing
     // "Vybrat": the cell library chosen and shown in the picker; a cancel unticks "Buňka".
     void BtnSelCelClick();
     void Zprava(platform::TMessage& M);

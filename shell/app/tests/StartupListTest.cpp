@@ -24,12 +24,11 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
+#include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/qt/OpenDGN.h"
 #include "platform/Path.h" // FileExists
 #include "transform/qt/MpExport.h"
 #include "transform/qt/SezTransf.h"
-
-#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -543,9 +542,9 @@ TEST_F(StartupListTest, TheExportRunsThroughTheTransformation) {
 // The list window's DGN (47), DBF (48) and new-list (212) pages in the running program: each writes the
 // selected points into its file, read back by GDAL or opened as a list.
 TEST_F(StartupListTest, TheListWindowWritesDgnDbfAndANewList) {
-    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_2d.dgn";
-    if (!std::filesystem::exists(seed) || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no outside seed or ogrinfo";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    const std::string seed = Home.Write("seed2d.dgn", DgnSeed2D());
     const std::string file = List("body.XYZ2");
     const std::string dbf = Home.Path + "/body.DBF", novy = Home.Path + "/novy.XYZ2";
     const std::string vzor = Home.Write("vzor.CRT", "CISLO N 5 0\nY N 12 2\n");

@@ -1,14 +1,16 @@
-// DGN points: the height labels, the elements of each point in 2D and 3D design files made from the outside
-// seeds, read back by the DGN model and by GDAL.
+// DGN points: the height labels, the elements of each point in design files made from the program's 2D seed
+// and the outside 3D seed, read back by the DGN model and by GDAL.
 #include "ExportKit.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/OgrInfo.h"
+#include "dgn/source/tests/CellLibraryFixture.h"
 #include "platform/testsupport/TestFiles.h"
 #include "transform/pointexport/MpExport.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -23,12 +25,24 @@ struct TPrvek {
 
 class ExportDgn : public ExportFixture {
 protected:
-    // A design file copied from the outside seed (empty when the test data lacks it).
+    // The test cell library ("PT1", "ABC") in the test's folder.
+    std::string Knihovna() {
+        const std::vector<uint8_t> b = TestLibrary();
+        const std::string f = Path("lib.cel");
+        std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        return f;
+    }
+    // A new design file: the program's own 2D seed, or a copy of the outside 3D seed (empty when the test
+    // data lacks it).
     std::string Seed(bool is3D) {
-        const std::string s = std::string(TARVO_TESTDATA) + "/gdal-dgn/" + (is3D ? "seed_3d.dgn" : "seed_2d.dgn");
+        const std::string f = Path(is3D ? "out3d.dgn" : "out2d.dgn");
+        if (!is3D) {
+            std::ofstream(f, std::ios::binary) << DgnSeed2D();
+            return f;
+        }
+        const std::string s = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
         if (!std::filesystem::exists(s))
             return {};
-        const std::string f = Path(is3D ? "out3d.dgn" : "out2d.dgn");
         CopyDgnSeed(s, f);
         return f;
     }
@@ -46,7 +60,8 @@ protected:
         std::vector<TPrvek> p;
         for (int32_t n = 1; n <= r.CountRec(); ++n) {
             TDgnElement el;
-            if (!r.GetElement(n, el) || el.ElTyp == 255 || el.ElNoGraf || el.ElLev < 40)
+            // The seed's own elements lie below level 40; a cell header on level 0 holds the cell's levels.
+            if (!r.GetElement(n, el) || el.ElTyp == 255 || el.ElNoGraf || (el.ElLev < 40 && el.ElTyp != 2))
                 continue;
             // The colour is the high byte of the symbology word.
             // The model tells a 3D element by its type + 100; the colour is the symbology word's high byte.
@@ -83,8 +98,6 @@ TEST(DgnVyska, TheWholePartCutAndTheMark) {
 // its colour; a height of 0 only with "i Z=0"; a scale of 0 becomes 1000.
 TEST_F(ExportDgn, ATwoDimensionalFileHoldsTheRowsTicked) {
     const std::string f = Seed(false);
-    if (f.empty())
-        GTEST_SKIP() << "no outside seed";
     TBodSpec a(84, 12, 1000, 2000), b(85, 3, 1010, 2010), c(85, 4, 1020, 2020);
     a.z = 245.678;
     a.pozn = "hranik";
@@ -115,8 +128,7 @@ TEST_F(ExportDgn, ATwoDimensionalFileHoldsTheRowsTicked) {
     EXPECT_EQ(Texty(p, 45), std::vector<std::string>{"hranik"}) << "only a point with a note";
 
     // A number of more than four digits is the whole number and leaves no room for the sketch; "i Z=0".
-    const std::string g = Path("whole.dgn");
-    CopyDgnSeed(std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_2d.dgn", g);
+    const std::string g = Seed(false);
     e.DgnOut = Volby();
     for (TDgnRadekIdx r : {drCislo, drNacrt, drVyska})
         e.DgnOut.Radky[r].Flag = true;
@@ -148,8 +160,8 @@ TEST_F(ExportDgn, AThreeDimensionalFileHasNoCellsAndNoZeroHeights) {
     for (TDgnRadekIdx r : {drCislo, drVyska, drBunka})
         e.DgnOut.Radky[r].Flag = true;
     e.DgnOut.Vyska0 = true;
-    e.DgnOut.Bunka = "BOD";
-    e.DgnOut.JmLib = Path("none.cel"); // not opened for a 3D file
+    e.DgnOut.Bunka = "ABC";
+    e.DgnOut.JmLib = Knihovna();
     e.ExportDgn(f);
     const std::vector<TPrvek> p = Prvky(f);
     EXPECT_EQ(Pocet(p, 3), 2);
@@ -160,30 +172,63 @@ TEST_F(ExportDgn, AThreeDimensionalFileHasNoCellsAndNoZeroHeights) {
     EXPECT_TRUE(r.Is3D());
 }
 
-TEST_F(ExportDgn, ACellWithoutItsNameIsRefusedBeforeAnythingIsWritten) {
+// A cell of the library at every point of a 2D file; a name the library lacks places none and says so once.
+TEST_F(ExportDgn, CellsOfTheLibraryAtThePoints) {
+    TBodSpec a(84, 1, 1000, 2000), b(84, 2, 1010, 2010);
+    MakeList({a, b});
+    TMpExport e;
+    e.WmSeznam(List.get());
+    std::vector<std::string> protokol;
+    e.Protokol = [&](const std::string& l) { protokol.push_back(l); };
+    e.DgnOut = Volby();
+    e.DgnOut.Radky[drBunka].Flag = true;
+    e.DgnOut.JmLib = Knihovna();
+    for (const char* bunka : {"abc", "XYZ"}) {
+        const std::string f = Seed(false);
+        e.DgnOut.Bunka = bunka;
+        e.ExportDgn(f);
+        const std::vector<TPrvek> p = Prvky(f);
+        const auto bunky = std::count_if(p.begin(), p.end(), [](const TPrvek& x) { return x.Typ == 2; });
+        EXPECT_EQ(bunky, std::string(bunka) == "abc" ? 2 : 0) << bunka;
+    }
+    ASSERT_EQ(protokol.size(), 1u);
+    EXPECT_NE(protokol[0].find("XYZ"), std::string::npos) << protokol[0];
+}
+
+// A cell ticked without its name, or with a library that is missing or not a library, is refused before
+// anything is written.
+TEST_F(ExportDgn, ACellWithoutItsNameOrLibraryIsRefusedBeforeAnythingIsWritten) {
     const std::string f = Seed(false);
-    if (f.empty())
-        GTEST_SKIP() << "no outside seed";
     const std::string before = ReadTestFile(f);
     MakeList({TBodSpec(84, 1)});
     TMpExport e;
     e.WmSeznam(List.get());
-    e.DgnOut = Volby();
-    e.DgnOut.Radky[drBunka].Flag = true;
-    try {
-        e.ExportDgn(f);
-        ADD_FAILURE() << "exported";
-    } catch (const platform::Exception& x) {
-        EXPECT_STREQ(x.what(), "Chybí jméno buňky");
+    const std::string zadna = Path("none.cel"), jina = Path("jina.cel");
+    std::ofstream(jina, std::ios::binary) << std::string(1024, 'x');
+    const std::tuple<const char*, std::string, const char*> cases[] = {
+        {"", Knihovna(), "Chybí jméno buňky"},
+        {"ABC", zadna, "Knihovna buněk nenalezena"},
+        {"ABC", jina, "knihovna buněk"}};
+    for (const auto& [bunka, lib, text] : cases) {
+        e.DgnOut = Volby();
+        e.DgnOut.Radky[drBunka].Flag = true;
+        e.DgnOut.Bunka = bunka;
+        e.DgnOut.JmLib = lib;
+        try {
+            e.ExportDgn(f);
+            ADD_FAILURE() << "exported " << lib;
+        } catch (const platform::Exception& x) {
+            EXPECT_NE(std::string(x.what()).find(text), std::string::npos) << x.what();
+        }
+        EXPECT_EQ(ReadTestFile(f), before);
     }
-    EXPECT_EQ(ReadTestFile(f), before);
 }
 
 // GDAL reads the dots, circles and texts with the levels and colours of the page.
 TEST_F(ExportDgn, AnOutsideReaderReadsThePoints) {
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
     const std::string f = Seed(false);
-    if (f.empty() || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no outside seed or ogrinfo";
     TBodSpec a(84, 12, 1000, 2000), b(84, 13, 1010, 2010);
     a.z = 250.5;
     MakeList({a, b});

@@ -3,7 +3,10 @@
 #include "transform/qt/MpExport.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/qt/OpenDGN.h"
+#include "dgn/source/qt/SelCell.h"
+#include "dgn/source/tests/CellLibraryFixture.h"
 #include "platform/Dbf.h"
 #include "jobs/PrepsatU.h" // prOverwrite
 
@@ -757,13 +760,11 @@ TEST_F(ExportWindow, TheGpxPagesControls) {
               1);
 }
 
-// Every range and text of the DGN page.
 // OK on the DGN page: a cell ticked without its name is refused at once; then the design file chosen in
 // the DGN file dialog, made from the seed, gets the selected points and the window closes.
 TEST_F(ExportWindow, TheDgnPageWritesTheSelectedPointsIntoTheFileChosen) {
-    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_2d.dgn";
-    if (!std::filesystem::exists(seed))
-        GTEST_SKIP() << "no outside seed";
+    const std::string seed = Path("seed2d.dgn");
+    std::ofstream(seed, std::ios::binary) << DgnSeed2D();
     TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)});
     l.First();
     l.SetSelectRow(l.CurRec(), false);
@@ -859,6 +860,37 @@ TEST_F(ExportWindow, TheDbfPageWritesARecordPerSelectedPoint) {
     EXPECT_EQ(MpExportOkno(), nullptr);
 }
 
+// "Buňka" clicked asks for a missing library (a cancel unticks it) and shows the picker on the library while
+// the cell named is not in it; unticked, the picker hides.
+TEST_F(ExportWindow, TheCellBoxShowsThePickerOnTheLibrary) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l, "DgnOut");
+    QCheckBox* bunka = w.DgnRadky[drBunka].Flag;
+    ASSERT_FALSE(bunka->isChecked());
+    w.DgnJmCelLib->clear();
+    Dialogs.OpenNames.push_back(std::nullopt);
+    bunka->click();
+    EXPECT_FALSE(bunka->isChecked()) << "no library chosen";
+    const std::vector<uint8_t> b = TestLibrary();
+    const std::string lib = Path("lib.cel");
+    std::ofstream(lib, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    Dialogs.OpenNames.push_back(lib);
+    w.oeBunka->setText("XYZ");
+    bunka->click();
+    EXPECT_TRUE(bunka->isChecked());
+    EXPECT_EQ(w.DgnJmCelLib->text().toStdString(), lib);
+    EXPECT_TRUE(w.BtnSelCel->isEnabled());
+    ASSERT_NE(SelCellWindow(), nullptr);
+    EXPECT_TRUE(SelCellWindow()->isVisible()) << "the cell named is not in the library";
+    EXPECT_EQ(SelCellWindow()->LibName(), lib);
+    bunka->click();
+    EXPECT_FALSE(SelCellWindow()->isVisible());
+    EXPECT_FALSE(w.BtnSelCel->isEnabled());
+    SelCellWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every range and text of the DGN page.
 TEST_F(ExportWindow, TheDgnPagesRangesAndTexts) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l, "DgnOut");
