@@ -25,12 +25,22 @@ TEST(DbHledSql, OnlyTheTableNameIsSubstituted) {
         {"SELECT * FROM T WHERE A = :A AND B IN (:b, :C=mm)", "SELECT * FROM T WHERE A = :A AND B IN (:b, :C=mm)"},
         {"SELECT * FROM :$TABLENAME WHERE X = :A=\"mm\"", "SELECT * FROM \"Par\"\"cely\" WHERE X = :A=\"mm\""},
         {"SELECT '12::30' FROM :$tablename", "SELECT '12:30' FROM \"Par\"\"cely\""},
+        // A name runs to a blank, "(" or ",": a column qualified by the table is another parameter.
+        {"SELECT :$TABLENAME.ID FROM :$TABLENAME", "SELECT :$TABLENAME.ID FROM \"Par\"\"cely\""},
+        {"SELECT * FROM T WHERE H = 10:30", "SELECT * FROM T WHERE H = 10:30"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> hidden;
         EXPECT_EQ(PrepareDbHledSql({c.Line}, "Par\"cely", hidden), std::vector<std::string>{c.Sql}) << c.Line;
     }
     std::vector<std::string> hidden;
+    // A second colon inside a parameter, as in an unquoted time, is a broken definition.
+    try {
+        PrepareDbHledSql({"SELECT * FROM T WHERE H = 10:30:00"}, "T", hidden);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Chyba v definici parametru");
+    }
     EXPECT_EQ(PrepareDbHledSql({"SELECT A, B -- %skryj B", "", "/*_FQBMODEL", ":X", "_FQBEND*/FROM T"}, "T", hidden),
               (std::vector<std::string>{"SELECT A, B", "FROM T"}));
     EXPECT_EQ(hidden, std::vector<std::string>{"B"});
