@@ -11,6 +11,7 @@
 namespace tarvo {
 
 class TGDSource;
+struct TNahlizeniDoKnCuzk;
 
 class TFWebBrow08 {
 public:
@@ -32,6 +33,8 @@ public:
     virtual void SetHomePg(const std::string& /*Url*/) {}
     // The text of the address box.
     virtual std::string URLsText() const { return {}; }
+    // The parcel record of the last request, which the parcel list copies; none without one.
+    virtual const TNahlizeniDoKnCuzk* Zaznam() const { return nullptr; }
     // A batch of requests runs: the window does not come to the front for each.
     bool JedeDavka = false;
     // Closes the window.

@@ -1,9 +1,12 @@
 #include "webviewing/KnCuCSV.h"
 
 #include "foundation/DStream.h"
+#include "foundation/DSysUtil_Catalog.h" // mp_KATUZE
+#include "foundation/DbfUtil.h"         // TXbaseStruct
 #include "foundation/DSysUtil_Parcels.h" // MakeCentrIndex2, ParcTypeToZdpSk, KuPuvOfType
 #include "foundation/DSysUtil_Text.h"    // AnsiQuotedStr, UpperAsciiA, WholeNumberA
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "webviewing/NahlizeniDoKn.h"
@@ -368,6 +371,55 @@ TVarArray TKnCuCSVData::ExportLines(TKnExport Kind, const TFKnCuCSVRec& r) {
         out.push_back(std::move(l));
     }
     return out;
+}
+
+// The owners: a line each "name; address" for two and more, else the whole texts.
+std::string TKnCuCSVData::Vlastnici(const TFKnCuCSVRec& r) {
+    const std::string jm = Text(r.iVlast), adr = Text(r.iAdres);
+    if (r.nVlast < 2 || r.nVlast == NVlastChyba)
+        return jm + "; " + adr;
+    const std::vector<std::string> j = Casti(jm), a = Casti(adr);
+    std::string out;
+    for (size_t k = 0; k < j.size(); ++k)
+        out += (k ? "\r\n" : "") + j[k] + "; " + (k < a.size() ? a[k] : std::string());
+    return out;
+}
+
+void TKnCuCSVData::ExportNyspa(const std::string& FileName, const std::function<int32_t(const std::string&)>& DruhKod,
+                               const std::function<int32_t(const std::string&)>& VyuzKod) {
+    TXbaseStruct s;
+    s.AddPolA({mp_KATUZE, mp_PARSKU9, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ,
+               mp_KVALITA, mp_VYMERA, mp_NEMOCHR, mp_NEMVYUZ, mp_LVCIS});
+    s.AddPol("Vlastnici", 'M', 0, 0);
+    platform::TDbfWriter w(s.DbfFields(), LangDriverWin1250);
+    const auto kod = [](const std::function<int32_t(const std::string&)>& f, const std::string& t) {
+        return TrimA(t).empty() || !f ? 0 : f(t);
+    };
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TFKnCuCSVRec r = *Row(i);
+        if (r.KU == 0)
+            continue;
+        const std::string urc = Text(r.iUrcVym);
+        const int64_t hodnoty[] = {r.KU,
+                                   r.ParSku,
+                                   r.ZDP,
+                                   r.SK12,
+                                   r.ParCis,
+                                   r.ParPod,
+                                   r.ParDil,
+                                   r.KU_P < 0 ? 0 : r.KU_P,
+                                   kod(DruhKod, Text(r.iDruh)),
+                                   urc.empty() || urc.starts_with("Graf") ? 0 : urc.starts_with("Ze sou") ? 2 : 1,
+                                   r.Vymera,
+                                   0,
+                                   kod(VyuzKod, Text(r.iVyuzParc)),
+                                   r.LV};
+        w.Append();
+        for (int32_t f = 0; f < int32_t(std::size(hodnoty)); ++f)
+            w.SetInteger(f, hodnoty[size_t(f)]);
+        w.SetString(int32_t(std::size(hodnoty)), Vlastnici(r));
+    }
+    w.SaveToFile(FileName);
 }
 
 TCentrIndex2 KnCuCSVCentrIdent(const TFKnCuCSVRec& r, int32_t DruhKod) {

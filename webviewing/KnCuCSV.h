@@ -85,6 +85,12 @@ public:
     static TVarArray ExportHeader(TKnExport Kind);
     TVarArray ExportLines(TKnExport Kind, const TFKnCuCSVRec& r);
 
+    // "Export Nyspa+": a dBASE table of the usable rows with the standard parcel fields and the owners in the
+    // memo "Vlastnici"; the codes of the land kinds and uses by their texts (0 for none). Its texts are in
+    // the code page of the program's own tables, which holds the owners' names.
+    void ExportNyspa(const std::string& FileName, const std::function<int32_t(const std::string&)>& DruhKod,
+                     const std::function<int32_t(const std::string&)>& VyuzKod);
+
     // The centroid identification of row Index: false outside the list, for a row without area or one
     // holding an error. DruhKod gives the code of a land kind's text.
     bool GetCentrIdent(int32_t Index, const std::function<int32_t(const std::string&)>& DruhKod,
@@ -95,6 +101,7 @@ public:
 
 private:
     int32_t Add(const std::string& s) { return Txt.AddStringW(s); }
+    std::string Vlastnici(const TFKnCuCSVRec& r);
     CompareType Porovnej(const void* a, const void* b) const;
 };
 

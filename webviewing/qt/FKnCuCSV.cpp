@@ -1,28 +1,29 @@
 #include "webviewing/qt/FKnCuCSV.h"
 
-#include "cadastre/register/LyxDm.h"     // DmLyx
-#include "display/ChybyKrok.h"           // UkazNaMape
-#include "display/DGBroker_View.h"       // TGDView::FitPunkt
-#include "display/DgData.h"              // GDM_GDSCLOSED
-#include "display/DgData_DbList.h"       // TDbSelRec1A
-#include "foundation/DSysUtil_Text.h"    // TrimA, WholeNumberA
+#include "appearance/QydNast.h"           // NyspaJmeno
+#include "cadastre/register/LyxDm.h"      // DmLyx
+#include "display/ChybyKrok.h"            // UkazNaMape
+#include "display/DGBroker_View.h"        // TGDView::FitPunkt
+#include "display/DgData.h"               // GDM_GDSCLOSED
+#include "display/DgData_DbList.h"        // TDbSelRec1A
+#include "foundation/DSysUtil_Text.h"     // TrimA, WholeNumberA
 #include "foundation/FlagScope.h"
-#include "foundation/qt/QtForms.h"       // ReadWindowPlacement
+#include "foundation/qt/QtForms.h"        // ReadWindowPlacement
 #include "platform/Db.h"
 #include "platform/Files.h"
-#include "platform/Path.h" // ExtractFilePath
-#include "printing/DataSetManager.h"     // ExportMemRecCSV, ExportMemRecXLS
-#include "shell/ShellContext.h"          // CmdLst
+#include "platform/Path.h"                // ExtractFilePath
+#include "printing/DataSetManager.h"      // ExportMemRecCSV, ExportMemRecXLS
+#include "shell/DMainPom.h"               // AddPrn
+#include "shell/ShellContext.h"           // CmdLst
 #include "shell/ShellDialogs.h"
-#include "shell/ShellMessages.h"         // GDM_CMD_SOUBORY
+#include "shell/ShellMessages.h"          // GDM_CMD_SOUBORY
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Repos.h"
-#include "shell/DMainPom.h"              // AddPrn
 #include "webviewing/KnCuDb.h"
-#include "webviewing/qt/WebBrow08.h"
+#include "webviewing/NahlizeniDoKn.h"     // TNahlizeniDoKnCuzk
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
-#include "workdrawing/DWorkGds_Msg.h"    // GDM_ENDCMD, GDM_INSERTCENTR
+#include "workdrawing/DWorkGds_DbLink.h"  // TCadastralLink
+#include "workdrawing/DWorkGds_Msg.h"     // GDM_ENDCMD, GDM_INSERTCENTR
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -143,6 +144,7 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
     connect(ExportExcel2, &QAction::triggered, this, [this] { Export(TKnExport::Excel2, false); });
     connect(ExportExcel3, &QAction::triggered, this, [this] { Export(TKnExport::Excel3, false); });
     connect(ExportCsv, &QAction::triggered, this, [this] { Export(TKnExport::Excel, true); });
+    connect(ExportNyspa, &QAction::triggered, this, [this] { NyspaClick(); });
     connect(NovaMdb, &QAction::triggered, this, [this] { NovaDbClick(); });
     connect(LvDoMdb, &QAction::triggered, this, [this] { LvDoDbClick(); });
     connect(UlozSeznam, &QAction::triggered, this, [this] { UlozSeznamClick(); });
@@ -195,6 +197,7 @@ void TKnCuCSVWindow::InitDialogs(const std::string& folder, TGDSource* drawing) 
 void TKnCuCSVWindow::SetVkd(TGDSource* Vkd) {
     FVkd = Vkd;
     VyberCentroidy->setVisible(FVkd != nullptr);
+    ExportNyspa->setEnabled(FVkd != nullptr);
     LvDoMdb->setVisible(RuianIskn() != nullptr);
     if (FVkd)
         FSlozka = platform::ExtractFilePath(FVkd->SourceName());
@@ -260,12 +263,11 @@ static bool NajdiCentroid(TGDSource* vkd, const TCentrIndex2& pp, TDbSelRec1& el
 }
 
 void TKnCuCSVWindow::AddRec() {
-    auto* w = dynamic_cast<TWebBrow08*>(WebBrow08());
-    if (!w)
+    const TFWebBrow08* w = WebBrow08();
+    const TNahlizeniDoKnCuzk* z = w ? w->Zaznam() : nullptr;
+    if (!z || (z->Res.empty() && z->LabErr.empty()))
         return;
-    const TNahlizeniDoKnCuzk& n = w->L.NahlizeniDoKnCuzk;
-    if (n.Res.empty() && n.LabErr.empty())
-        return;
+    const TNahlizeniDoKnCuzk& n = *z;
     int32_t i = -1;
     const bool novy = D.AddRec(n, OficialniId(n), i);
     TCentrIndex2 pp;
@@ -434,6 +436,23 @@ TKnDbHost TKnCuCSVWindow::DbHost() const {
     return {[this](const std::string& d) { return DruhKod(d); },
             [](const std::string& v) { return TrimA(v).empty() ? 0 : DmLyx().ZPVYPO_Kod(v); },
             [](const std::string& t) { MainPom().AddPrn(1, t); }};
+}
+
+// The table of the drawing's area number in its folder, by the name the drawing's own tables take.
+void TKnCuCSVWindow::NyspaClick() {
+    if (!FVkd)
+        return;
+    auto* poly = dynamic_cast<TGdsPoly*>(FVkd);
+    const std::string jmeno = poly && poly->Repos() ? NyspaJmeno(poly->Repos()->Hdr0.hdrM.En_KU) : "Nyspa999.dbf";
+    const std::string f = SouborUlozit("Seznam parcel jako NYSPA", "Tabulka DBF (*.DBF)", "DBF", jmeno);
+    if (f.empty())
+        return;
+    const TKnDbHost h = DbHost();
+    try {
+        D.ExportNyspa(f, h.DruhKod, h.VyuzKod);
+    } catch (const platform::Exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
 }
 
 void TKnCuCSVWindow::NovaDbClick() {

@@ -60,6 +60,7 @@ private:
     void Stav(bool Ulozit, bool Pripojit);
     void UlozSeznamClick();
     void Export(TKnExport Kind, bool Csv);
+    void NyspaClick();
     void NovaDbClick();
     void LvDoDbClick();
     // The drawing's cadastral database link when it is a registry-and-cadastre database; none else.

@@ -40,6 +40,7 @@ public:
 
     void SetHomePg(const std::string& url) override;
     std::string URLsText() const override;
+    const TNahlizeniDoKnCuzk* Zaznam() const override { return &L.NahlizeniDoKnCuzk; }
     const std::string& HomePg() const { return FHomePg; }
     // The user's Stop: the running operation ends with WbStat -1 after its current wait.
     void StopClick();

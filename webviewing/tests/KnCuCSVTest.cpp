@@ -4,9 +4,13 @@
 #include "webviewing/KnCuCSV.h"
 
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DbfUtil.h" // LangDriverWin1250, BindDbfCodePages
 #include "foundation/tests/BytesStream.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "platform/Path.h" // FileExists
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/Stream.h"
 #include "webviewing/NahlizeniDoKn.h"
 
@@ -272,6 +276,45 @@ TEST(KnCuCSV, ParcelListAndExportLines) {
 
     EXPECT_EQ(d.DeleteUnknown(), 1);
     EXPECT_EQ(d.Count(), 1);
+}
+
+TEST(KnCuCSV, NyspaTableHoldsTheParcelFieldsAndTheOwners) {
+    BindDbfCodePages(); // as the program's start-up
+    TKnCuCSVData d;
+    int32_t i;
+    TNahlizeniDoKnCuzk p = Parcela(600001, 123, 4, "Novák Jan|Dvořáková Eva");
+    p.Adres = "Brno|Praha";
+    p.UrcVym = "Ze souřadnic v S-JTSK";
+    d.AddRec(p, -1, i);
+    d.AddRec(Parcela(600001, 7, 0), -1, i);
+    TTestDir dir;
+    const std::string f = dir.Path + "/nyspa001.dbf";
+    d.ExportNyspa(f, [](const std::string& t) { return t == "orná půda" ? 2 : 0; },
+                  [](const std::string&) { return 0; });
+    const platform::TDbfTable t(f);
+    EXPECT_EQ(t.Header().LangDriver, LangDriverWin1250);
+    std::vector<std::string> pole;
+    for (const platform::TDbfField& x : t.Fields())
+        pole.push_back(x.Name + " " + x.Type + std::to_string(x.Length));
+    EXPECT_EQ(pole, (std::vector<std::string>{"KATUZE N6", "PARSKUP N1", "ZDP N1", "SK12 N1", "PARCIS N5",
+                                              "PARPOD N3", "PARDIL N1", "KATUZE_PUV N6", "DRUHPOZ N2",
+                                              "KVALITA N1", "VYMERA N9", "NEMOCHR N3", "NEMVYUZ N3", "LVCIS N5",
+                                              "Vlastnici M10"}));
+    ASSERT_EQ(t.RecordCount(), 2u);
+    const int32_t m = t.FieldIndex("Vlastnici");
+    EXPECT_EQ(t.AsInteger(0, t.FieldIndex("PARCIS")), 7);
+    EXPECT_EQ(t.AsString(0, m), "Novák Jan; Hlavní 1, Brno");
+    EXPECT_EQ(t.AsInteger(1, t.FieldIndex("PARPOD")), 4);
+    EXPECT_EQ(t.AsInteger(1, t.FieldIndex("DRUHPOZ")), 2);
+    EXPECT_EQ(t.AsInteger(1, t.FieldIndex("KVALITA")), 2);
+    EXPECT_EQ(t.AsInteger(1, t.FieldIndex("LVCIS")), 17);
+    EXPECT_EQ(t.AsString(1, m), "Novák Jan; Brno\r\nDvořáková Eva; Praha");
+    // An outside reader takes the fields (it does not read memos).
+    if (platform::FileExists("/usr/bin/ogrinfo")) {
+        const std::string o = RunTool("/usr/bin/ogrinfo -al -q '" + f + "'");
+        EXPECT_NE(o.find("PARCIS (Integer) = 123"), std::string::npos) << o;
+        EXPECT_NE(o.find("Vlastnici (String)"), std::string::npos) << o;
+    }
 }
 
 } // namespace
