@@ -1,0 +1,204 @@
+// The web viewing's parcel list in the running program: the connection test against a local mock of the
+// office's services makes the list; the batch reading of three parcels of the outside sample's drawing
+// fills it with a row each in the order read; a row pick with "Najeď v grafice" points the map at the
+// parcel's centroid.
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "display/DGBroker_View.h"
+#include "display/DgData_WebBrow.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/tests/TestWebServer.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "shell/DMainPom.h"
+#include "shell/MpMain_Open.h"
+#include "shell/app/MpMain.h"
+#include "shell/app/MpMain_Protokol.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellMessages.h"
+#include "shell/app/tests/StartupFixture.h"
+#include "shell/app/tests/StartupSample.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "webviewing/NahlizeniDoKn.h"
+#include "webviewing/qt/FKnCuCSV.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
+
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include <httplib.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+namespace {
+
+// The viewing window as the batch reaches it: each parcel asked for is read with one owner.
+class TReadingViewing : public TFWebBrow08 {
+public:
+    explicit TReadingViewing(std::vector<int32_t>& asked) : Asked(asked) {}
+    void SetNahlizeniDoKnCuzkXY(std::string& text, double, double) override { text.clear(); }
+    std::string LabErr() const override { return {}; }
+    std::string SetNahlizeniDoKnCuzk(int32_t ku, int32_t sk, int32_t pc, int32_t pod, int32_t zdp, int32_t kup,
+                                     bool) override {
+        Asked.push_back(pc);
+        N.Clear();
+        N.Res = "Parcelní číslo=" + std::to_string(pc);
+        N.txt_ku = std::to_string(ku);
+        N.txt_Skup = std::to_string(sk);
+        N.txt_parcis = std::to_string(pc);
+        N.txt_parpod = pod ? std::to_string(pod) : std::string();
+        N.I_SK12 = sk;
+        N.I_ZDP = zdp;
+        N.I_KU_Puv = kup;
+        N.I_KU = ku;
+        N.CisLV = "1";
+        N.nVlast = 1;
+        N.Vlast = "Vlastník " + std::to_string(pc);
+        return N.Res;
+    }
+    const TNahlizeniDoKnCuzk* Zaznam() const override { return &N; }
+    std::vector<int32_t>& Asked;
+    TNahlizeniDoKnCuzk N;
+};
+
+// Three parcel numbers of the drawing, the one nearest its middle first.
+std::vector<TParCisVFKA> ThreeNumbers(TGdsPoly& g, TDPoint& firstAt) {
+    TAbstractRepos& r = *g.Repos();
+    const TDRect box = g.GetExtents();
+    const TDPoint middle{(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2};
+    std::vector<std::pair<double, std::pair<TParCisVFKA, TDPoint>>> all;
+    r.StartObjekty(NoLimits(), true, r.wSt);
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if (el.TypEl() != 116 && el.TypEl() != 122)
+            continue;
+        TParCisVFKA v;
+        el.ToNParCisVfk(v);
+        const TDPoint p = el.XYCTxD();
+        if (v.PC > 0)
+            all.push_back({std::hypot(p.X - middle.X, p.Y - middle.Y), {v, p}});
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TParCisVFKA> out;
+    for (size_t i = 0; i < all.size() && out.size() < 3; ++i)
+        if (std::none_of(out.begin(), out.end(), [&](const TParCisVFKA& o) {
+                return o.PC == all[i].second.first.PC && o.POD == all[i].second.first.POD;
+            }))
+            out.push_back(all[i].second.first);
+    if (!all.empty())
+        firstAt = all.front().second.second;
+    return out;
+}
+
+} // namespace
+
+TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
+    const std::string db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    TTestWebServer office{TTestWebServer::THandler([](const httplib::Request& rq, httplib::Response& rs) {
+        if (rq.path == "/wms/wms.asp")
+            rs.set_content("WMS", "text/plain");
+        else
+            rs.status = 404;
+    })};
+    std::string protocol;
+    std::vector<int32_t> asked;
+    std::vector<TParCisVFKA> numbers;
+    std::vector<std::pair<int32_t, int32_t>> rows; // each row's parcel number and order number
+    bool listMade = false, pointed = false;
+    const int rc = Run([&](TMainForm& main) {
+        const auto end = [&] {
+            Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
+            CloseLater(main);
+        };
+        // "Test nahlížení do KN" against the mock.
+        {
+            platform::TMemIniFile ini(IniFileName());
+            ini.WriteString("KnWeb", "WmsUrl", office.Url());
+            ini.UpdateFile();
+        }
+        MainPom().TestInternetCUZK();
+        protocol = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        auto* list = dynamic_cast<TKnCuCSVWindow*>(KnCuCSV());
+        listMade = list != nullptr;
+        const std::string copy = Home.Dir("kn") + "/Export_vse.sqlite";
+        std::filesystem::copy_file(db, copy);
+        const std::string file = MadeSampleDrawing(copy)->SourceName();
+        platform::MessageBus().Send(main.Receiver(), GDM_NEWMAPWIN);
+        const bool opened = main.Open().OpenFileByExt(file, true);
+        auto* g = dynamic_cast<TGdsPoly*>(Layer(file));
+        TMpChildF* map = main.MapWindows().empty() ? nullptr : main.MapWindows().front();
+        if (!list || !opened || !g || !map) {
+            ADD_FAILURE() << "the list and the drawing " << file << ": " << list << " " << opened << " " << g;
+            return end();
+        }
+        TDPoint at;
+        numbers = ThreeNumbers(*g, at);
+        // The drawing's parcel selection takes the three numbers from a parcel list file, and the batch reads
+        // them through the viewing.
+        std::string csv;
+        for (const TParCisVFKA& v : numbers)
+            csv += std::to_string(v.KU) + ";" + std::to_string(v.SK12) + ";" + std::to_string(v.PC) + ";" +
+                   (v.POD ? std::to_string(v.POD) : std::string()) + ";;;\r\n";
+        const std::string parcels = Home.Dir("kn") + "/tri.csv";
+        platform::WriteFileAtomic(parcels, csv);
+        auto* choice = dynamic_cast<TVybParCisWindow*>(g->VybParCis(true));
+        if (!choice || choice->ParcelyFromCsvDbf(parcels, 0) != 3) {
+            ADD_FAILURE() << "the parcel selection takes the three parcels";
+            return end();
+        }
+        SetWebBrow08Factory([&asked] { return std::make_unique<TReadingViewing>(asked); });
+        g->VybParNahlizeniKN();
+        for (int32_t i = 0; i < list->D.Count(); ++i)
+            rows.emplace_back(+list->D.Row(i)->ParCis, +list->D.Row(i)->PorVyberu); // values of packed fields
+        // The pick of the middle number's row pans the map to it.
+        list->SetVkd(g);
+        list->CbxNajed->setChecked(true);
+        TGDView& v = *map->GDV();
+        // The world width the view shows and its centre.
+        const auto shown = [&v](TDPoint& centre) {
+            const platform::TRect& c = v.VClipRect();
+            const int32_t y = (c.Top + c.Bottom) / 2;
+            centre = v.ScrToWorld((c.Left + c.Right) / 2, y);
+            const TDPoint l = v.ScrToWorld(c.Left, y), r = v.ScrToWorld(c.Right, y);
+            return std::hypot(r.X - l.X, r.Y - l.Y);
+        };
+        // The view looks elsewhere first.
+        v.SubView({at.X + 1950, at.Y - 50, at.X + 2050, at.Y + 50});
+        TDPoint centre;
+        const double before = shown(centre);
+        for (int32_t i = 0; i < list->D.Count(); ++i)
+            if (list->D.Row(i)->ParCis == numbers.front().PC && list->D.Row(i)->ParPod == numbers.front().POD)
+                list->VyberRadek(i);
+        const double after = shown(centre);
+        std::printf("  the view %.0f m wide elsewhere, then %.0f m about %.0f %.0f; the number at %.0f %.0f\n",
+                    before, after, centre.X, centre.Y, at.X, at.Y);
+        pointed = std::hypot(centre.X - at.X, centre.Y - at.Y) < after / 4;
+        SetWebBrow08Factory({});
+        end();
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(protocol.find("inicializace neproběhla"), std::string::npos) << protocol;
+    EXPECT_TRUE(listMade);
+    ASSERT_EQ(numbers.size(), 3u);
+    ASSERT_EQ(asked.size(), 3u);
+    ASSERT_EQ(rows.size(), 3u);
+    // Each row's order number is its parcel's place in the reading.
+    for (const auto& [cis, por] : rows) {
+        ASSERT_TRUE(por >= 1 && por <= 3) << por;
+        EXPECT_EQ(asked[size_t(por - 1)], cis);
+    }
+    EXPECT_TRUE(pointed);
+}
+
+} // namespace tarvo::test
