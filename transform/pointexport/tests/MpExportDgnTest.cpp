@@ -21,6 +21,7 @@ namespace {
 struct TPrvek {
     int32_t Typ, Level, Color;
     std::string Text;
+    int32_t Just = -1; // a 2D text's justification
 };
 
 class ExportDgn : public ExportFixture {
@@ -66,7 +67,8 @@ protected:
             // The colour is the high byte of the symbology word.
             // The model tells a 3D element by its type + 100; the colour is the symbology word's high byte.
             const int32_t typ = r.Is3D() ? el.ElTyp - 100 : el.ElTyp;
-            p.push_back({typ, el.ElLev, el.E[35], typ == 17 ? r.GetTxtText(el) : ""});
+            p.push_back({typ, el.ElLev, el.E[35], typ == 17 ? r.GetTxtText(el) : "",
+                         typ == 17 && !r.Is3D() ? el.E[37] : -1});
         }
         return p;
     }
@@ -126,6 +128,13 @@ TEST_F(ExportDgn, ATwoDimensionalFileHoldsTheRowsTicked) {
     EXPECT_EQ(Texty(p, 43), (std::vector<std::string>{"12", "3", "4"}));
     EXPECT_EQ(Texty(p, 42), (std::vector<std::string>{"84", "85", "85"}));
     EXPECT_EQ(Texty(p, 45), std::vector<std::string>{"hranik"}) << "only a point with a note";
+    // "LT": numbers left top, sketches right top, notes left bottom, heights centre bottom.
+    const std::map<int32_t, int32_t> lt = {{43, 0}, {42, 12}, {45, 2}, {44, 8}};
+    for (const TPrvek& el : p) {
+        if (el.Typ == 17) {
+            EXPECT_EQ(el.Just, lt.at(el.Level)) << el.Text;
+        }
+    }
 
     // A number of more than four digits is the whole number and leaves no room for the sketch; "i Z=0".
     const std::string g = Seed(false);
@@ -134,8 +143,14 @@ TEST_F(ExportDgn, ATwoDimensionalFileHoldsTheRowsTicked) {
         e.DgnOut.Radky[r].Flag = true;
     e.DgnOut.MistCis = 12;
     e.DgnOut.Vyska0 = true;
+    e.DgnOut.Centrace = 1; // "LB": numbers left bottom
     e.ExportDgn(g);
     const std::vector<TPrvek> q = Prvky(g);
+    for (const TPrvek& el : q) {
+        if (el.Typ == 17 && el.Level == 43) {
+            EXPECT_EQ(el.Just, 2) << el.Text;
+        }
+    }
     EXPECT_TRUE(Texty(q, 42).empty());
     const std::vector<std::string> cisla = Texty(q, 43);
     ASSERT_EQ(cisla.size(), 3u);

@@ -5,6 +5,8 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/qt/OpenDGN.h"
+#include "dgn/model/DgnObjN_Cells.h"
+#include "dgn/source/qt/FrSelCel.h"
 #include "dgn/source/qt/SelCell.h"
 #include "dgn/source/tests/CellLibraryFixture.h"
 #include "platform/Dbf.h"
@@ -31,6 +33,8 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -883,6 +887,21 @@ TEST_F(ExportWindow, TheCellBoxShowsThePickerOnTheLibrary) {
     ASSERT_NE(SelCellWindow(), nullptr);
     EXPECT_TRUE(SelCellWindow()->isVisible()) << "the cell named is not in the library";
     EXPECT_EQ(SelCellWindow()->LibName(), lib);
+    // A cell dragged from the picker names itself in the field; a text from elsewhere is refused.
+    TDgnCells& cells = *SelCellWindow()->CelLib();
+    ASSERT_TRUE(cells.GetCelName("ABC", cells.ActCel));
+    const std::unique_ptr<QMimeData> cell(SelCellWindow()->FrSCB->CellMimeData());
+    QMimeData other;
+    other.setText("PT1");
+    const QPoint at = w.oeBunka->rect().center();
+    for (QMimeData* data : {&other, cell.get()}) {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.oeBunka, &enter);
+        EXPECT_EQ(enter.isAccepted(), data == cell.get());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {}, QEvent::Drop);
+        QApplication::sendEvent(w.oeBunka, &drop);
+    }
+    EXPECT_EQ(w.oeBunka->text().toStdString(), "ABC");
     bunka->click();
     EXPECT_FALSE(SelCellWindow()->isVisible());
     EXPECT_FALSE(w.BtnSelCel->isEnabled());
