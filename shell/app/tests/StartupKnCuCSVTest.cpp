@@ -1,7 +1,7 @@
 // The web viewing's parcel list in the running program: the connection test against a local mock of the
 // office's services makes the list; the batch reading of three parcels of the outside sample's drawing
 // fills it with a row each in the order read; a row pick with "Najeď v grafice" points the map at the
-// parcel's centroid.
+// parcel's centroid, and "Vyber centroidy" selects the listed parcels' centroids.
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "display/DGBroker_View.h"
 #include "display/DgData_WebBrow.h"
@@ -28,6 +28,7 @@
 
 #include <httplib.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
@@ -116,6 +117,7 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
     std::vector<TParCisVFKA> numbers;
     std::vector<std::pair<int32_t, int32_t>> rows; // each row's parcel number and order number
     bool listMade = false, pointed = false;
+    int32_t selected = 0;
     const int rc = Run([&](TMainForm& main) {
         const auto end = [&] {
             Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
@@ -184,6 +186,10 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         std::printf("  the view %.0f m wide elsewhere, then %.0f m about %.0f %.0f; the number at %.0f %.0f\n",
                     before, after, centre.X, centre.Y, at.X, at.Y);
         pointed = std::hypot(centre.X - at.X, centre.Y - at.Y) < after / 4;
+        // "Vyber centroidy" selects the listed parcels' centroids in the drawing.
+        g->ClearSelection();
+        list->VyberCentroidy->trigger();
+        selected = g->CountSelection();
         SetWebBrow08Factory({});
         end();
     });
@@ -199,6 +205,7 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         EXPECT_EQ(asked[size_t(por - 1)], cis);
     }
     EXPECT_TRUE(pointed);
+    EXPECT_GE(selected, 3);
 }
 
 } // namespace tarvo::test

@@ -14,6 +14,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "webviewing/qt/WebBrow08.h"
 
 #include <QAbstractItemModel>
@@ -38,6 +39,8 @@ protected:
         FMain = platform::MessageBus().Register([this](platform::TMessage& m) {
             if (m.Msg == GDM_POINTAT)
                 ++Sipky;
+            if (m.Msg == GDM_INSERTCENTR)
+                Vlozeni.push_back(m);
         });
         platform::MessageBus().SetMainWindow(FMain);
     }
@@ -70,6 +73,7 @@ protected:
     TTestDir Dir;
     platform::TReceiverId FMain = 0;
     int Sipky = 0;
+    std::vector<platform::TMessage> Vlozeni; // the main window's centroid insertions
     TKnCuCSVWindow W;
 };
 
@@ -101,6 +105,26 @@ TEST_F(KnCuCSVWindow, ParcelsReadComeInAsRowsInTheOrderRead) {
     W.SmazatVse->trigger();
     EXPECT_EQ(W.D.Count(), 0);
     EXPECT_EQ(W.Lst1->model()->rowCount(), 1);
+}
+
+// "Vlož centroid": a new parcel whose centroid the list's drawing lacks goes to the main window for
+// insertion once the window's own message comes round; a parcel read again does not.
+TEST_F(KnCuCSVWindow, ANewParcelWithoutItsCentroidIsHandedForInsertion) {
+    W.CbxCentroid->setChecked(true);
+    Precteno(123, "Novák Jan");
+    EXPECT_TRUE(Vlozeni.empty()) << "posted, not sent";
+    platform::MessageBus().processPendingMessages();
+    ASSERT_EQ(Vlozeni.size(), 1u);
+    EXPECT_EQ(Vlozeni[0].WParam, 0) << "no web-viewing command ran";
+    const auto* c = std::any_cast<TCentrIndex2>(&Vlozeni[0].LParam);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ccN.ParPodDil, JoinParNum(123, 0, 0));
+    EXPECT_EQ(c->ccN.KuZdpSk, 60000102);
+    Precteno(123, "Novák Jan");
+    W.CbxCentroid->setChecked(false);
+    Precteno(124, "Novák Jan");
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(Vlozeni.size(), 1u);
 }
 
 TEST_F(KnCuCSVWindow, StateAndExportsGoThroughTheMenu) {
