@@ -29,11 +29,13 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tarvo {
@@ -139,14 +141,23 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
     lay->addWidget(Lst1, 1);
 
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
-    connect(Lst1, &QTableView::clicked, this, [this](const QModelIndex& i) { VyberRadek(i.row()); });
+    // A pick: another row selected (mouse or keyboard), or a click on the row selected already.
+    connect(Lst1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                FNovyRadek = i.row();
+                VyberRadek(i.row());
+            });
+    connect(Lst1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.row() != std::exchange(FNovyRadek, -1))
+            VyberRadek(i.row());
+    });
     connect(ExportExcel, &QAction::triggered, this, [this] { Export(TKnExport::Excel, false); });
     connect(ExportExcel2, &QAction::triggered, this, [this] { Export(TKnExport::Excel2, false); });
     connect(ExportExcel3, &QAction::triggered, this, [this] { Export(TKnExport::Excel3, false); });
     connect(ExportCsv, &QAction::triggered, this, [this] { Export(TKnExport::Excel, true); });
     connect(ExportNyspa, &QAction::triggered, this, [this] { NyspaClick(); });
-    connect(NovaMdb, &QAction::triggered, this, [this] { NovaDbClick(); });
-    connect(LvDoMdb, &QAction::triggered, this, [this] { LvDoDbClick(); });
+    connect(NovaMdb, &QAction::triggered, this, [this] { TbNoveMdbClick(); });
+    connect(LvDoMdb, &QAction::triggered, this, [this] { TBmdbRuianClick(); });
     connect(UlozSeznam, &QAction::triggered, this, [this] { UlozSeznamClick(); });
     connect(UlozStav, &QAction::triggered, this, [this] { Stav(true, false); });
     connect(NactiStav, &QAction::triggered, this, [this] { Stav(false, false); });
@@ -211,7 +222,7 @@ bool TKnCuCSVWindow::GetCentrIdent(int32_t Index, TCentrIndex2& pp) {
     return D.GetCentrIdent(Index, [this](const std::string& d) { return DruhKod(d); }, pp);
 }
 
-// The parcel's ID in the drawing's cadastral database, else that of its centroid in the drawing.
+// With the drawing's cadastral database: the parcel's ID there, else that of its centroid in the drawing.
 int64_t TKnCuCSVWindow::OficialniId(const TNahlizeniDoKnCuzk& n) {
     auto* poly = dynamic_cast<TGdsPoly*>(FVkd);
     if (!poly || !poly->Repos())
@@ -220,8 +231,10 @@ int64_t TKnCuCSVWindow::OficialniId(const TNahlizeniDoKnCuzk& n) {
     const bool druh13 = DruhKod(n.DruhPoz) == 13;
     auto* link = dynamic_cast<TCadastralLink*>(poly->Repos()->AdoLnk);
     platform::TDbConnection* db = link ? link->Connection() : nullptr;
+    if (!db)
+        return -1;
     try {
-        if (db && db->TableExists("PAR")) {
+        if (db->TableExists("PAR")) {
             platform::TDbStatement q = db->Prepare(
                 "SELECT ID FROM PAR WHERE KATUZE_KOD = ?1 AND DRUH_CISLOVANI_PAR = ?2 AND KMENOVE_CISLO_PAR = ?3 "
                 "AND (PODDELENI_CISLA_PAR = ?4 OR (?4 IS NULL AND PODDELENI_CISLA_PAR IS NULL))");
@@ -234,7 +247,7 @@ int64_t TKnCuCSVWindow::OficialniId(const TNahlizeniDoKnCuzk& n) {
                 q.BindNull(4);
             if (q.Step() && !q.ColumnNull(0))
                 id = q.ColumnInt64(0);
-        } else if (db && db->TableExists("OP")) {
+        } else if (db->TableExists("OP")) {
             platform::TDbStatement q = db->Prepare("SELECT PAR_ID FROM OP WHERE TEXT_ = ?1 AND TypPPD_Kod = ?2");
             q.BindText(1, n.txt_parcis + (n.txt_parpod.empty() ? std::string() : "/" + n.txt_parpod));
             q.BindInt64(2, druh13 ? 28 : 18);
@@ -262,6 +275,12 @@ static bool NajdiCentroid(TGDSource* vkd, const TCentrIndex2& pp, TDbSelRec1& el
     return true;
 }
 
+// The drawing the main window inserts centroids into.
+TGDSource* TKnCuCSVWindow::Editovany() const {
+    const TMainPom* pom = MainPomPtr();
+    return pom ? pom->wQyd() : nullptr;
+}
+
 void TKnCuCSVWindow::AddRec() {
     const TFWebBrow08* w = WebBrow08();
     const TNahlizeniDoKnCuzk* z = w ? w->Zaznam() : nullptr;
@@ -277,7 +296,7 @@ void TKnCuCSVWindow::AddRec() {
     if (vlozit) {
         TDbSelRec1 el;
         DragCC = pp;
-        if (!NajdiCentroid(FVkd, pp, el))
+        if (TGDSource* cil = Editovany(); cil && !NajdiCentroid(cil, pp, el))
             platform::MessageBus().Post(FReceiver, GDM_KNCU_VLOZCENTR);
     }
 }
@@ -294,7 +313,8 @@ void TKnCuCSVWindow::VyberRadek(int32_t Index) {
     try {
         TDbSelRec1 el;
         if (!NajdiCentroid(FVkd, pp, el)) {
-            if (CbxCentroid->isChecked())
+            // An insertion only where the drawing under edit lacks the centroid too.
+            if (CbxCentroid->isChecked() && Editovany() && !NajdiCentroid(Editovany(), pp, el))
                 bus.Post(FReceiver, GDM_KNCU_VLOZCENTR);
             else
                 TChybyKrok::NicNaMape();
@@ -455,7 +475,7 @@ void TKnCuCSVWindow::NyspaClick() {
     }
 }
 
-void TKnCuCSVWindow::NovaDbClick() {
+void TKnCuCSVWindow::TbNoveMdbClick() {
     const std::string f =
         SouborUlozit("Export do nové databáze MDB", "Databáze (*.sqlite)", "sqlite", "Nahlizeni.sqlite");
     if (f.empty())
@@ -469,7 +489,7 @@ void TKnCuCSVWindow::NovaDbClick() {
 
 // The drawing's own database, written through a connection of this window; the drawing's link is
 // connected again afterwards, also after a failure.
-void TKnCuCSVWindow::LvDoDbClick() {
+void TKnCuCSVWindow::TBmdbRuianClick() {
     TCadastralLink* link = RuianIskn();
     if (!link)
         return;

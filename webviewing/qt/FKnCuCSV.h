@@ -61,11 +61,12 @@ private:
     void UlozSeznamClick();
     void Export(TKnExport Kind, bool Csv);
     void NyspaClick();
-    void NovaDbClick();
-    void LvDoDbClick();
+    void TbNoveMdbClick();
+    void TBmdbRuianClick();
     // The drawing's cadastral database link when it is a registry-and-cadastre database; none else.
     TCadastralLink* RuianIskn() const;
     int32_t DruhKod(const std::string& Druh) const;
+    TGDSource* Editovany() const;
     TKnDbHost DbHost() const;
     int64_t OficialniId(const TNahlizeniDoKnCuzk& n);
     // The file a dialog names, none when cancelled.
@@ -78,6 +79,7 @@ private:
     TObjSelect Osel;
     TCentrIndex2 DragCC;
     bool Najizdim = false;
+    int32_t FNovyRadek = -1; // the row the current pick moved to, for the click that made it
     platform::TReceiverId FReceiver = 0;
 };
 

@@ -107,24 +107,13 @@ TEST_F(KnCuCSVWindow, ParcelsReadComeInAsRowsInTheOrderRead) {
     EXPECT_EQ(W.Lst1->model()->rowCount(), 1);
 }
 
-// "Vlož centroid": a new parcel whose centroid the list's drawing lacks goes to the main window for
-// insertion once the window's own message comes round; a parcel read again does not.
-TEST_F(KnCuCSVWindow, ANewParcelWithoutItsCentroidIsHandedForInsertion) {
+// "Vlož centroid" inserts into the drawing under edit: without one nothing is handed to the main window.
+TEST_F(KnCuCSVWindow, WithoutADrawingUnderEditNoCentroidIsHandedForInsertion) {
     W.CbxCentroid->setChecked(true);
     Precteno(123, "Novák Jan");
-    EXPECT_TRUE(Vlozeni.empty()) << "posted, not sent";
+    W.VyberRadek(0);
     platform::MessageBus().processPendingMessages();
-    ASSERT_EQ(Vlozeni.size(), 1u);
-    EXPECT_EQ(Vlozeni[0].WParam, 0) << "no web-viewing command ran";
-    const auto* c = std::any_cast<TCentrIndex2>(&Vlozeni[0].LParam);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->ccN.ParPodDil, JoinParNum(123, 0, 0));
-    EXPECT_EQ(c->ccN.KuZdpSk, 60000102);
-    Precteno(123, "Novák Jan");
-    W.CbxCentroid->setChecked(false);
-    Precteno(124, "Novák Jan");
-    platform::MessageBus().processPendingMessages();
-    EXPECT_EQ(Vlozeni.size(), 1u);
+    EXPECT_TRUE(Vlozeni.empty());
 }
 
 TEST_F(KnCuCSVWindow, StateAndExportsGoThroughTheMenu) {
