@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <set>
 #include <variant>
@@ -184,7 +185,9 @@ public:
                            NebNull(H.DruhKod(D.Text(r.iDruh))), NebNull(H.VyuzKod(D.Text(r.iVyuzParc))),
                            int64_t{r.Vymera}, telId < 1 ? TDbHodnota{} : TDbHodnota{telId}});
                 radek.Release();
-            } catch (const platform::EDbError&) {
+            } catch (const platform::EDbError& e) {
+                if (e.Kind() != platform::EDbError::TKind::Unique)
+                    throw; // only a refused row is skipped
                 if (chyby < 5)
                     H.Poznamka("CHYBA vložení - " + popis(id, r, druh));
                 ++chyby;
@@ -440,7 +443,12 @@ void NovaKnDb(TKnCuCSVData& D, const std::string& Target, const TKnDbHost& Host,
     platform::WriteDbFileAtomic(
         Target,
         [&](const std::string& jmeno) {
-            platform::WriteFileAtomic(jmeno, prazdna, platform::TFileRights::Private);
+            // The template's bytes into the writer's own file, in place.
+            {
+                const platform::TFileHandle f = platform::OpenFileByMode(jmeno, platform::fmOpenWrite);
+                if (!platform::WriteAll(f.Fd(), prazdna.data(), prazdna.size()))
+                    throw platform::EFCreateError("Soubor nelze zapsat " + jmeno + ": " + platform::OsErrorText(errno));
+            }
             platform::TDbConnection db(jmeno, platform::TDbConnection::TOpen::ReadWrite);
             platform::TDbTransaction t(db, platform::TDbTransaction::TLock::Exclusive);
             TKnDbExport e(D, db, Host);
