@@ -31,15 +31,6 @@ int32_t CeleCislo(const std::string& s) { return WholeNumberA(TrimA(s)).value_or
 
 std::string Uvozene(const std::string& s) { return AnsiQuotedStr(s, '"'); }
 
-std::vector<std::string> Casti(const std::string& s) {
-    std::vector<std::string> out;
-    size_t b = 0;
-    for (size_t e; (e = s.find('|', b)) != std::string::npos; b = e + 1)
-        out.push_back(s.substr(b, e - b));
-    out.push_back(s.substr(b));
-    return out;
-}
-
 std::string Nahrad(std::string s, char a, char b) {
     std::replace(s.begin(), s.end(), a, b);
     return s;
@@ -348,9 +339,9 @@ TVarArray TKnCuCSVData::ExportLines(TKnExport Kind, const TFKnCuCSVRec& r) {
         out.push_back(std::move(l));
         return out;
     }
-    const std::vector<std::string> jm = Casti(Text(r.iVlast)), adr = Casti(Text(r.iAdres)),
-                                   pod = Casti(Text(r.iPodil)), sj = Casti(Text(r.iSprav)),
-                                   sadr = Casti(Text(r.iSAdres));
+    const std::vector<std::string> jm = KnPolozky(Text(r.iVlast)), adr = KnPolozky(Text(r.iAdres)),
+                                   pod = KnPolozky(Text(r.iPodil)), sj = KnPolozky(Text(r.iSprav)),
+                                   sadr = KnPolozky(Text(r.iSAdres));
     const auto at = [](const std::vector<std::string>& v, size_t i) { return i < v.size() ? v[i] : std::string(); };
     size_t spravce = 0; // the administrators are taken in turn
     for (size_t k = 0; k < std::min(size_t(r.nVlast), jm.size()); ++k) {
@@ -378,7 +369,7 @@ std::string TKnCuCSVData::Vlastnici(const TFKnCuCSVRec& r) {
     const std::string jm = Text(r.iVlast), adr = Text(r.iAdres);
     if (r.nVlast < 2 || r.nVlast == NVlastChyba)
         return jm + "; " + adr;
-    const std::vector<std::string> j = Casti(jm), a = Casti(adr);
+    const std::vector<std::string> j = KnPolozky(jm), a = KnPolozky(adr);
     std::string out;
     for (size_t k = 0; k < j.size(); ++k)
         out += (k ? "\r\n" : "") + j[k] + "; " + (k < a.size() ? a[k] : std::string());
@@ -399,7 +390,6 @@ void TKnCuCSVData::ExportNyspa(const std::string& FileName, const std::function<
         const TFKnCuCSVRec r = *Row(i);
         if (r.KU == 0)
             continue;
-        const std::string urc = Text(r.iUrcVym);
         const int64_t hodnoty[] = {r.KU,
                                    r.ParSku,
                                    r.ZDP,
@@ -409,7 +399,7 @@ void TKnCuCSVData::ExportNyspa(const std::string& FileName, const std::function<
                                    r.ParDil,
                                    r.KU_P < 0 ? 0 : r.KU_P,
                                    kod(DruhKod, Text(r.iDruh)),
-                                   urc.empty() || urc.starts_with("Graf") ? 0 : urc.starts_with("Ze sou") ? 2 : 1,
+                                   UrcVymKod(Text(r.iUrcVym)),
                                    r.Vymera,
                                    0,
                                    kod(VyuzKod, Text(r.iVyuzParc)),
@@ -420,6 +410,19 @@ void TKnCuCSVData::ExportNyspa(const std::string& FileName, const std::function<
         w.SetString(int32_t(std::size(hodnoty)), Vlastnici(r));
     }
     w.SaveToFile(FileName);
+}
+
+std::vector<std::string> KnPolozky(const std::string& s) {
+    std::vector<std::string> out;
+    size_t b = 0;
+    for (size_t e; (e = s.find('|', b)) != std::string::npos; b = e + 1)
+        out.push_back(s.substr(b, e - b));
+    out.push_back(s.substr(b));
+    return out;
+}
+
+int32_t UrcVymKod(const std::string& UrcVym) {
+    return UrcVym.empty() || UrcVym.starts_with("Graf") ? 0 : UrcVym.starts_with("Ze sou") ? 2 : 1;
 }
 
 TCentrIndex2 KnCuCSVCentrIdent(const TFKnCuCSVRec& r, int32_t DruhKod) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -104,6 +105,12 @@ private:
     std::string Vlastnici(const TFKnCuCSVRec& r);
     CompareType Porovnej(const void* a, const void* b) const;
 };
+
+// The items of a "|"-separated list of owners, addresses or shares (one empty item for an empty text).
+std::vector<std::string> KnPolozky(const std::string& s);
+// The code of how a parcel's area was determined: 0 for none or a graphic one ("Graf…"), 2 from
+// coordinates ("Ze sou…"), 1 otherwise.
+int32_t UrcVymKod(const std::string& UrcVym);
 
 // The identification of a row as in GetCentrIdent, without its checks.
 TCentrIndex2 KnCuCSVCentrIdent(const TFKnCuCSVRec& r, int32_t DruhKod);

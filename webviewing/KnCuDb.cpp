@@ -74,12 +74,7 @@ struct TMvrSubjRec {
 // A "|"-separated list taken from the front; an exhausted one gives empty items.
 class TPolozky {
 public:
-    explicit TPolozky(const std::string& s) {
-        size_t b = 0;
-        for (size_t e; (e = s.find('|', b)) != std::string::npos; b = e + 1)
-            F.push_back(s.substr(b, e - b));
-        F.push_back(s.substr(b));
-    }
+    explicit TPolozky(const std::string& s) : F(KnPolozky(s)) {}
     std::string Dalsi() { return I < F.size() ? F[I++] : std::string(); }
     std::string Nahled() const { return I < F.size() ? F[I] : std::string(); }
 
@@ -174,8 +169,7 @@ public:
                     H.Poznamka("...");
                 ++bezId;
             }
-            const std::string urc = D.Text(r.iUrcVym);
-            const int64_t zpurvy = urc.empty() || urc.starts_with("Graf") ? 0 : urc.starts_with("Ze sou") ? 2 : 1;
+            const int64_t zpurvy = UrcVymKod(D.Text(r.iUrcVym));
             const int64_t telId = TelId[size_t(i)];
             try {
                 platform::TDbSavepoint radek(Db);

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "shell/DMainPom.h"
+#include "shell/UActLst.h"
 #include "shell/MpMain_Open.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Protokol.h"
@@ -116,14 +117,23 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
     std::vector<int32_t> asked;
     std::vector<TParCisVFKA> numbers;
     std::vector<std::pair<int32_t, int32_t>> rows; // each row's parcel number and order number
-    bool listMade = false, pointed = false;
+    bool listMade = false, pointed = false, reached = false, enabled = false, bound = false;
     int32_t selected = 0;
     const int rc = Run([&](TMainForm& main) {
         const auto end = [&] {
             Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
             CloseLater(main);
         };
-        // "Test nahlížení do KN" against the mock.
+        // The drawing under edit, then "Test nahlížení do KN" against the mock, which gives the list its drawing.
+        const std::string copy = Home.Dir("kn") + "/Export_vse.sqlite";
+        std::filesystem::copy_file(db, copy);
+        const std::string file = MadeSampleDrawing(copy)->SourceName();
+        platform::MessageBus().Send(main.Receiver(), GDM_NEWMAPWIN);
+        const bool opened = main.Open().OpenFileByExt(file, false);
+        auto* g = dynamic_cast<TGdsPoly*>(Layer(file));
+        TMpChildF* map = main.MapWindows().empty() ? nullptr : main.MapWindows().front();
+        if (g && !MainPom().wQyd())
+            MainPom().SetwQyd(g); // as the edit of the drawing leaves it
         {
             platform::TMemIniFile ini(IniFileName());
             ini.WriteString("KnWeb", "WmsUrl", office.Url());
@@ -131,15 +141,12 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         }
         MainPom().TestInternetCUZK();
         protocol = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        reached = MainSettings().KnCuzkOK;
+        main.UpdateMenuItems();
+        enabled = main.Actions().Fn(TCmd::fnInfoKnCUZK)->isEnabled();
         auto* list = dynamic_cast<TKnCuCSVWindow*>(KnCuCSV());
         listMade = list != nullptr;
-        const std::string copy = Home.Dir("kn") + "/Export_vse.sqlite";
-        std::filesystem::copy_file(db, copy);
-        const std::string file = MadeSampleDrawing(copy)->SourceName();
-        platform::MessageBus().Send(main.Receiver(), GDM_NEWMAPWIN);
-        const bool opened = main.Open().OpenFileByExt(file, true);
-        auto* g = dynamic_cast<TGdsPoly*>(Layer(file));
-        TMpChildF* map = main.MapWindows().empty() ? nullptr : main.MapWindows().front();
+        bound = list && g && list->Vkd() == g;
         if (!list || !opened || !g || !map) {
             ADD_FAILURE() << "the list and the drawing " << file << ": " << list << " " << opened << " " << g;
             return end();
@@ -164,7 +171,6 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         for (int32_t i = 0; i < list->D.Count(); ++i)
             rows.emplace_back(+list->D.Row(i)->ParCis, +list->D.Row(i)->PorVyberu); // values of packed fields
         // The pick of the middle number's row pans the map to it.
-        list->SetVkd(g);
         list->CbxNajed->setChecked(true);
         TGDView& v = *map->GDV();
         // The world width the view shows and its centre.
@@ -194,8 +200,11 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         end();
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(protocol.find("inicializace neproběhla"), std::string::npos) << protocol;
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(protocol.find("Test pro nahlížení do KN:"), std::string::npos) << protocol;
     EXPECT_TRUE(listMade);
+    EXPECT_TRUE(bound) << "the list works on the drawing under edit";
     ASSERT_EQ(numbers.size(), 3u);
     ASSERT_EQ(asked.size(), 3u);
     ASSERT_EQ(rows.size(), 3u);

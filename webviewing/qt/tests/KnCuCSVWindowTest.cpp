@@ -81,6 +81,7 @@ protected:
 
 TEST_F(KnCuCSVWindow, ParcelsReadComeInAsRowsInTheOrderRead) {
     EXPECT_EQ(W.Lst1->model()->rowCount(), 1); // an empty list shows one empty row
+    EXPECT_FALSE(W.ExportNyspa->isEnabled()) << "only with a drawing";
     EXPECT_EQ(W.Lst1->model()->headerData(8, Qt::Horizontal).toString().toStdString(), "Poč.vl");
     for (int32_t cis : {30, 10, 20})
         Precteno(cis, "Vlastník " + std::to_string(cis));
