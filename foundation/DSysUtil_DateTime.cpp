@@ -97,27 +97,39 @@ double EncodeDateDays(int32_t year, int32_t month, int32_t day) {
     return ymd.ok() ? double((sys_days(ymd) - DayZero).count()) : 0;
 }
 
-std::string DateToShortStr(double days) {
-    using namespace std::chrono;
+bool DecodeDateDays(double days, int32_t& year, int32_t& month, int32_t& day) {
+    // Beyond some 8000 years either way a day number is damage, not a date.
     if (days == 0 || !std::isfinite(days) || std::fabs(days) > 3e6)
+        return false;
+    const std::chrono::year_month_day ymd{DayZero + std::chrono::days(int64_t(std::floor(days)))};
+    year = int(ymd.year());
+    month = int32_t(unsigned(ymd.month()));
+    day = int32_t(unsigned(ymd.day()));
+    return true;
+}
+
+std::string DateToShortStr(double days) {
+    int32_t y = 0, m = 0, d = 0;
+    if (!DecodeDateDays(days, y, m, d))
         return {};
-    const year_month_day ymd{DayZero + std::chrono::days(int64_t(std::floor(days)))};
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%u.%u.%d", unsigned(ymd.day()), unsigned(ymd.month()), int(ymd.year()));
+    std::snprintf(buf, sizeof buf, "%d.%d.%d", d, m, y);
     return buf;
 }
 
 std::string DateTimeToIsoStr(double days) {
-    using namespace std::chrono;
-    if (days == 0 || !std::isfinite(days) || std::fabs(days) > 3e6)
+    int32_t y = 0, m = 0, d = 0;
+    if (!DecodeDateDays(days, y, m, d))
         return {};
     const int64_t seconds = std::llround(days * 86400.0);
     const int64_t day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const int64_t inDay = seconds - day * 86400;
-    const year_month_day ymd{DayZero + std::chrono::days(day)};
+    // Rounded to the second, the last half second of a day is the next day's midnight.
+    if (day != int64_t(std::floor(days)) && !DecodeDateDays(double(day) + 0.5, y, m, d))
+        return {};
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, int(inDay / 3600),
+                  int(inDay / 60 % 60), int(inDay % 60));
     return buf;
 }
 

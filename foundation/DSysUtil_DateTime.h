@@ -22,6 +22,9 @@ std::tm LocalNow();
 
 // Days since 30 December 1899 of a calendar date; 0 when there is no such date.
 double EncodeDateDays(int32_t year, int32_t month, int32_t day);
+// The calendar date of a day number, its time of day dropped; false for 0 (no date), a non-finite number
+// or one more than 3e6 days either way.
+bool DecodeDateDays(double days, int32_t& year, int32_t& month, int32_t& day);
 // The program's short date form "d.M.yyyy" of the day; empty for 0 (no date).
 std::string DateToShortStr(double days);
 // The day with its time as ISO 8601 text "yyyy-MM-dd HH:mm:ss" (to the nearest second); empty for 0.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <tuple>
 
 using namespace tarvo;
 
@@ -160,6 +162,32 @@ TEST(DateTimeText, DayNumbersAsIsoText) {
     EXPECT_EQ(DateTimeToIsoStr(day + 86399.6 / 86400), "2014-03-16 00:00:00") << "to the nearest second";
     EXPECT_EQ(DateTimeToIsoStr(-0.25), "1899-12-29 18:00:00");
     EXPECT_EQ(DateTimeToIsoStr(0), "");
+    EXPECT_EQ(DateTimeToIsoStr(3e6 + 1), "");
+}
+
+// A day number is a date only when it is not 0, finite and within 3e6 days; the time of day is dropped.
+TEST(DateTimeText, DayNumbersAsDates) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double days;
+        bool ok;
+        int32_t y, m, d;
+    } cases[] = {
+        {45000.75, true, 2023, 3, 15}, {1, true, 1899, 12, 31},  {-0.25, true, 1899, 12, 29},
+        {2958465, true, 9999, 12, 31}, {-693593, true, 1, 1, 1}, {0, false, 0, 0, 0},
+        {nan, false, 0, 0, 0},         {inf, false, 0, 0, 0},    {-inf, false, 0, 0, 0},
+        {3e6 + 1, false, 0, 0, 0},     {-1e300, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t y = 0, m = 0, d = 0;
+        EXPECT_EQ(DecodeDateDays(c.days, y, m, d), c.ok) << c.days;
+        if (c.ok) {
+            EXPECT_EQ(std::make_tuple(y, m, d), std::make_tuple(c.y, c.m, c.d)) << c.days;
+        }
+    }
+    EXPECT_EQ(DateToShortStr(45000.75), "15.3.2023");
+    EXPECT_EQ(DateToShortStr(nan), "");
 }
 
 TEST(DateTimeText, IsoDatesAndTimesBecomeLocalTime) {

@@ -64,6 +64,7 @@ TVystupSpec VystupSpec(int32_t SubPage, bool Gpt) {
 
 void TMpExport::WmSeznam(TXyzObj0* List) {
     FJmKod.clear();
+    const bool jiny = List != Dsez;
     Dsez = List;
     DsezGds = List ? List->SezGds() : nullptr;
     MaPoznamky = false;
@@ -87,6 +88,10 @@ void TMpExport::WmSeznam(TXyzObj0* List) {
             if (s)
                 PolSez.emplace_back(s);
     }
+    // The template's choices were made among another list's items (a list without positions has two
+    // fewer, and its Y is not the image's YOBR).
+    if (jiny)
+        NavrhniVzor();
     ObnovPocet();
 }
 
@@ -111,12 +116,11 @@ bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
             SubPage == etGpx);
 }
 
-bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid,
-                          bool JeMaska) const {
+bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid) const {
     if (VybranoBodu <= 0 || !MaZapisovac(Page, SubPage))
         return false;
     if (Page == esDbfOut)
-        return JeMaska;
+        return JeVzor;
     if (Page != esTxtOut)
         return true;
     if (SubPage == etStandard)

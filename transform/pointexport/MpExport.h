@@ -149,8 +149,8 @@ public:
     // A line writer exists for the page (and sub-page of the text page).
     static bool MaZapisovac(int32_t Page, int32_t SubPage);
     // OK may be pressed: points selected, a writer for the page, a valid start value where its field is
-    // shown, a translated mask on the mask page.
-    bool OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid, bool JeMaska) const;
+    // shown, a translated mask on the mask page, a template read on the DBF page.
+    bool OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid) const;
     // The start-value field: shown for modes 1 and 2, its upper bound by the list's numbers.
     static bool CitacViditelny(int32_t Mode) { return Mode == 1 || Mode == 2; }
     int32_t CitacMax() const;
@@ -235,12 +235,14 @@ public:
     void PisDgn2D();
     void PisDgn3D();
     // The page "DbfOut": the template (".DBF" or ".CRT" by its extension) read into st1 with every field's
-    // item proposed by its name, JeMaska set; false for a missing file or another extension. A template
+    // item proposed by its name, JeVzor set; false for a missing file or another extension. A template
     // that cannot be read leaves st1 empty and raises.
     bool CtiVzor(const std::string& FileName);
     // The item proposed for a field name and its constant (set for CHKRESBA and STAV).
     int32_t NavrhPolozky(std::string_view Name, std::string& Konst) const;
-    // The selected points into the table FileName, one record each (a 15-digit list is refused); JeMaska
+    // Every field of the template read gets the item proposed for its name among the list's items.
+    void NavrhniVzor();
+    // The selected points into the table FileName, one record each (a 15-digit list is refused); JeVzor
     // is cleared. A value a field cannot take ends the export with the layer's message, the records
     // before it written.
     void ExportDbf(const std::string& FileName);
@@ -299,7 +301,8 @@ public:
     int32_t RGXmlXY = 2; // "Pořadi souřadnic": X Y, Y X, -X -Y, -Y -X
     int32_t TotalTyp = 0; // " Typ " of the total stations: GSI 8, GSI 16, Topcon GPT 700
     std::vector<TSpecMaskOut> PopC;
-    bool JeMaska = false;
+    bool JeMaska = false; // a mask was translated (sub-page "S&peciální")
+    bool JeVzor = false;  // a DBF template was read (the open window goes between the pages)
 
     // The GSI encoder while a GSI export runs.
     std::unique_ptr<TLeicaZap> zGSI;

@@ -2,26 +2,27 @@
 // field filled per point with the item of the list chosen for it or a constant, one record per point.
 #include "transform/pointexport/MpExport.h"
 
-#include "foundation/DbfUtil.h" // TXbaseStruct
-#include "platform/Dbf.h"       // TDbfWriter
+#include "foundation/DSysUtil_DateTime.h" // DecodeDateDays
+#include "foundation/DbfUtil.h"           // TXbaseStruct
+#include "platform/Dbf.h"                 // TDbfWriter
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h" // UpperCaseUtf8
 #include "pointlists/SezObj0.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace tarvo {
 
 namespace {
 
-// A date of days since 30 December 1899 (local time); its time of day is dropped, as a "D" field holds none.
-platform::TDate DatumZeDnu(double Days) {
-    using namespace std::chrono;
-    const year_month_day d{sys_days{1899y / December / 30} + days{static_cast<int64_t>(std::floor(Days))}};
-    return {static_cast<int16_t>(int(d.year())), static_cast<uint8_t>(unsigned(d.month())),
-            static_cast<uint8_t>(unsigned(d.day()))};
+// The date of a day number (days since 30 December 1899), its time of day dropped as a "D" field holds
+// none; null for no date and for a year the field cannot hold.
+platform::TFieldValue DatumZeDnu(double Days) {
+    int32_t y = 0, m = 0, d = 0;
+    if (!DecodeDateDays(Days, y, m, d) || y < 1 || y > 9999)
+        return {};
+    return platform::TDate{static_cast<int16_t>(y), static_cast<uint8_t>(m), static_cast<uint8_t>(d)};
 }
 
 } // namespace
@@ -46,7 +47,7 @@ int32_t TMpExport::NavrhPolozky(std::string_view Name, std::string& Konst) const
 }
 
 bool TMpExport::CtiVzor(const std::string& FileName) {
-    JeMaska = false;
+    JeVzor = false;
     if (!platform::FileExists(FileName))
         return false;
     if (!st1)
@@ -64,13 +65,20 @@ bool TMpExport::CtiVzor(const std::string& FileName) {
     }
     if (st1->Count() == 0)
         return false;
+    NavrhniVzor();
+    JeVzor = true;
+    return true;
+}
+
+void TMpExport::NavrhniVzor() {
+    if (!st1)
+        return;
     for (int32_t i = 0; i < st1->Count(); ++i) {
         std::string konst = st1->GetPomStr(i);
-        st1->SetPomInd(i, NavrhPolozky(st1->GetFieldName(i), konst));
+        const int32_t p = NavrhPolozky(st1->GetFieldName(i), konst);
+        st1->SetPomInd(i, p < static_cast<int32_t>(PolSez.size()) ? p : 0);
         st1->SetPomStr(i, konst);
     }
-    JeMaska = true;
-    return true;
 }
 
 platform::TFieldValue TMpExport::HodnotaDbf(int32_t Field) {
@@ -136,7 +144,7 @@ void TMpExport::PisDbf() {
 }
 
 void TMpExport::ExportDbf(const std::string& FileName) {
-    JeMaska = false; // OK waits for the template to be read again
+    JeVzor = false; // OK waits for the template to be read again
     if (FSezTyp == ss_qy15)
         throw platform::Exception("15 mistne cislo neni podporovano !");
     if (!st1 || st1->Count() == 0)

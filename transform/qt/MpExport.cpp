@@ -45,6 +45,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -52,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -68,6 +70,24 @@ QPointer<TFMpExport>& Okno() {
     static QPointer<TFMpExport> okno;
     return okno;
 }
+
+// The constant of a DBF field is a plain edit of at most the field's length.
+class TKonstDelegate : public QStyledItemDelegate {
+public:
+    TKonstDelegate(std::function<int(int)> Delka, QObject* Parent)
+        : QStyledItemDelegate(Parent), FDelka(std::move(Delka)) {}
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&,
+                          const QModelIndex& Index) const override {
+        auto* e = new QLineEdit(Parent);
+        e->setFrame(false);
+        if (const int n = FDelka(Index.row()); n > 0)
+            e->setMaxLength(n);
+        return e;
+    }
+
+private:
+    std::function<int(int)> FDelka;
+};
 
 // A radio group of the items in a box of the caption, its buttons numbered from 0, the first checked.
 QButtonGroup* Skupina(QWidget* Parent, QLayout* Lay, const char* Caption,
@@ -574,6 +594,10 @@ QWidget* TFMpExport::StranaDbf() {
     Lst2 = new QTableWidget(1, 7, p);
     Lst2->setHorizontalHeaderLabels({"N", QString::fromUtf8("Položka DBF"), "Typ", QString::fromUtf8("Dél."),
                                      "Des.", QString::fromUtf8("Položka seznamu"), "Konstanta"});
+    Lst2->setItemDelegateForColumn(
+        6, new TKonstDelegate(
+               [this](int row) { return E.st1 && row < E.st1->Count() ? E.st1->GetFieldLength(row) : 0; },
+               Lst2));
     lay->addWidget(Lst2, 1);
     connect(BtnVzor, &QPushButton::clicked, this, [this] { Jm_VzorAfterDialog(); });
     connect(Jm_Vzor, &QLineEdit::returnPressed, this, [this] {
@@ -651,7 +675,9 @@ void TFMpExport::VystupDbf() {
     spec.Filter = "DBF (*.DBF)";
     spec.DefaultExt = "DBF";
     spec.FileName = "*.DBF";
-    if (E.Dsez)
+    // The dialog opens where the last table went; the list's folder only the first time.
+    spec.InitialDir = FDbfSlozka;
+    if (spec.InitialDir.empty() && E.Dsez)
         spec.InitialDir = platform::ExtractFileDir(E.Dsez->FileName());
     const std::optional<std::string> f = ShellDialogs().SaveFileName(spec);
     if (!f) {
@@ -659,6 +685,7 @@ void TFMpExport::VystupDbf() {
         return;
     }
     FDbfVystup = *f;
+    FDbfSlozka = platform::ExtractFileDir(*f);
     StaticText1->setText(Qs(FDbfVystup));
 }
 
@@ -822,6 +849,7 @@ void TFMpExport::WmSeznam(TXyzObj0* List) {
     if (List)
         Zaskrtni(grZaokr, std::min(2, 3 - E.desmist)); // a list without decimals: "dm"
     CbxCisloChange();
+    PlnMrizku(); // the items offered are the new list's
     ObnovPocet();
 }
 
@@ -852,8 +880,7 @@ int32_t TFMpExport::HelpContext() const {
 void TFMpExport::NastavOk() {
     const int page = NtbTyp->currentIndex();
     RgTypTxt->setVisible(page == esTxtOut);
-    BtnOk->setEnabled(!FBezi &&
-                      E.OkPovolen(page, NtbTxt->currentIndex(), !veCitac->isHidden(), true, E.JeMaska));
+    BtnOk->setEnabled(!FBezi && E.OkPovolen(page, NtbTxt->currentIndex(), !veCitac->isHidden(), true));
 }
 
 void TFMpExport::CbxCisloChange() {

@@ -184,6 +184,7 @@ private:
     void PlnMrizku();
     void VystupDbf();
     std::string FDbfVystup;
+    std::string FDbfSlozka; // the folder of the last output table
     bool FPlniMrizku = false;
     // "Buňka" clicked: ticked, the picker shows the library (asked for when missing; a cancel unticks),
     // and shows itself while the cell named is not in it; unticked, it hides. Also run when the window

@@ -8,6 +8,7 @@
 #include "transform/pointexport/MpExport.h"
 
 #include <fstream>
+#include <limits>
 #include <variant>
 
 namespace tarvo::test {
@@ -46,14 +47,14 @@ TEST_F(ExportDbf, ATemplateOfAListWithoutPositionsIsFilledByItsNames) {
     TMpExport e;
     e.WmSeznam(List.get());
     ASSERT_TRUE(e.CtiVzor(Vzor("CISLO N 5 0\nY N 12 2\nX N 12 2\nZ N 8 2\nchkresba C 4 0\nSTAV N 1 0\n"
-                                "TRIDA N 2 0\nYMER N 12 2\nPOCET N 3 0\nPOZN C 10 0\n")));
-    EXPECT_TRUE(e.JeMaska);
+                               "TRIDA N 2 0\nYMER N 12 2\nPOCET N 3 0\nPOZN C 10 0\n")));
+    EXPECT_TRUE(e.JeVzor);
     const int32_t navrh[] = {5, 6, 7, 8, 0, 0, 9, 0, 0, 0};
     for (int32_t i = 0; i < e.st1->Count(); ++i)
         EXPECT_EQ(e.st1->GetPomInd(i), navrh[i]) << e.st1->GetFieldName(i);
     const std::string out = Path("out.dbf");
     e.ExportDbf(out);
-    EXPECT_FALSE(e.JeMaska) << "OK waits for a template again";
+    EXPECT_FALSE(e.JeVzor) << "OK waits for a template again";
     const auto r = Radky(out);
     ASSERT_EQ(r.size(), 2u);
     const std::map<std::string, std::string> prvni = {
@@ -95,6 +96,58 @@ TEST_F(ExportDbf, AListWithPositionsLeavesNullsWhereAPointHasNone) {
     EXPECT_EQ(r[1].at("KKPOL"), "1");
 }
 
+// DATUM is the point's day; no date (0), a damaged day number and a year a "D" field cannot hold are null.
+TEST_F(ExportDbf, TheDateOfAPointAndItsNulls) {
+    MakeList({TBodSpec(84, 1)}, "body.XYZ");
+    TMpExport e;
+    e.WmSeznam(List.get());
+    ASSERT_TRUE(e.CtiVzor(Vzor("DATUM D 8 0\n")));
+    ASSERT_EQ(e.st1->GetPomInd(0), 10);
+    const struct {
+        double dt;
+        TFieldValue v;
+    } cases[] = {
+        {45000.75, platform::TDate{2023, 3, 15}},
+        {2958465, platform::TDate{9999, 12, 31}},
+        {0, {}},
+        {std::numeric_limits<double>::quiet_NaN(), {}},
+        {std::numeric_limits<double>::infinity(), {}},
+        {1e300, {}},
+        {2958466, {}},
+        {-693594, {}},
+    };
+    for (const auto& c : cases) {
+        e.Fbo.DT = c.dt;
+        EXPECT_EQ(e.HodnotaDbf(0), c.v) << c.dt;
+    }
+}
+
+// A template read for a list with positions is proposed again when another list is handed over: its items
+// are the new list's (a list without positions has no ZPOL and KKPOL, and its Y is the image's YOBR);
+// the same list handed over again keeps the user's choices.
+TEST_F(ExportDbf, ANewListProposesTheTemplateAgain) {
+    MakeList({TBodSpec(84, 1)});
+    TMpExport e;
+    e.WmSeznam(List.get());
+    ASSERT_TRUE(e.CtiVzor(Vzor("Y N 12 2\nYOBR N 12 2\nZPOL N 8 2\nKKPOL N 2 0\nKOD N 3 0\n")));
+    const auto polozky = [&] {
+        std::vector<int32_t> p;
+        for (int32_t i = 0; i < e.st1->Count(); ++i)
+            p.push_back(e.st1->GetPomInd(i));
+        return p;
+    };
+    EXPECT_EQ(polozky(), (std::vector<int32_t>{0, 6, 18, 19, 0}));
+    e.st1->SetPomInd(4, 15);
+    e.WmSeznam(List.get());
+    EXPECT_EQ(polozky(), (std::vector<int32_t>{0, 6, 18, 19, 15}));
+    const std::unique_ptr<TXyzObj0> prvni = std::move(List);
+    MakeList({TBodSpec(84, 2)}, "body.XYZ");
+    e.WmSeznam(List.get());
+    ASSERT_EQ(e.PolSez.size(), 18u);
+    EXPECT_EQ(polozky(), (std::vector<int32_t>{6, 0, 0, 0, 0}));
+    EXPECT_TRUE(e.JeVzor) << "the template stays read";
+}
+
 // A missing template or another kind reads nothing; a 15-digit list is refused; a value the field cannot
 // take ends the export with the layer's message, the records before it kept.
 TEST_F(ExportDbf, RefusalsAndAValueThatDoesNotFit) {
@@ -106,7 +159,7 @@ TEST_F(ExportDbf, RefusalsAndAValueThatDoesNotFit) {
     const std::string txt = Path("vzor.TXT");
     std::ofstream(txt) << "Y N 3 0\n";
     EXPECT_FALSE(e.CtiVzor(txt));
-    EXPECT_FALSE(e.JeMaska);
+    EXPECT_FALSE(e.JeVzor);
     ASSERT_TRUE(e.CtiVzor(Vzor("CISLO N 5 0\nY N 3 0\n")));
     const std::string out = Path("out.dbf");
     EXPECT_THROW(e.ExportDbf(out), platform::EDbfError);

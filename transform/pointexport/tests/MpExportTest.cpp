@@ -170,7 +170,7 @@ TEST_F(ExportCore, HandingOverAndOkState) {
     TMpExport e;
     e.WmSeznam(nullptr);
     EXPECT_EQ(e.Caption(), "");
-    EXPECT_FALSE(e.OkPovolen(esTxtOut, etStandard, false, false, false));
+    EXPECT_FALSE(e.OkPovolen(esTxtOut, etStandard, false, false));
     EXPECT_EQ(e.CitacMax(), 99999999);
 
     TXyzObj0& l = MakeList({{84, 1}});
@@ -181,33 +181,38 @@ TEST_F(ExportCore, HandingOverAndOkState) {
     EXPECT_EQ(e.PolSez.size(), 20u);
     EXPECT_EQ(e.PolSez[6], "YOBR");
     EXPECT_EQ(e.PolSez.back(), "KKPOL");
+    // The mask and the template are flags of their own: one read for one page enables OK on no other.
     struct Case {
         int32_t page, sub;
-        bool startVisible, startValid, mask, ok;
+        bool startVisible, startValid, mask, vzor, ok;
     };
     const Case cases[] = {
-        {esTxtOut, etStandard, false, false, false, true},
-        {esTxtOut, etStandard, true, false, false, false},
-        {esTxtOut, etStandard, true, true, false, true},
-        {esTxtOut, etSpecialni, false, false, false, false},
-        {esTxtOut, etSpecialni, false, false, true, true},
-        {esTxtOut, etCsv, false, false, false, true},
-        {esTxtOut, etEtrf, false, false, false, true},
-        {esTxtOut, etDxf, false, false, false, true},
-        {esTxtOut, etTotalni, false, false, false, true},
-        {esTxtOut, etKml, false, false, false, true},
-        {esDgnOut, 0, false, false, false, true},
-        {esDbfOut, 0, false, false, true, true},
-        {esDbfOut, 0, false, false, false, false},
-        {esNewSez, 0, false, false, false, true},
-        {esNewSez, etSpecialni, false, false, false, true},
+        {esTxtOut, etStandard, false, false, false, false, true},
+        {esTxtOut, etStandard, true, false, false, false, false},
+        {esTxtOut, etStandard, true, true, false, false, true},
+        {esTxtOut, etSpecialni, false, false, false, false, false},
+        {esTxtOut, etSpecialni, false, false, false, true, false},
+        {esTxtOut, etSpecialni, false, false, true, false, true},
+        {esTxtOut, etCsv, false, false, false, false, true},
+        {esTxtOut, etEtrf, false, false, false, false, true},
+        {esTxtOut, etDxf, false, false, false, false, true},
+        {esTxtOut, etTotalni, false, false, false, false, true},
+        {esTxtOut, etKml, false, false, false, false, true},
+        {esDgnOut, 0, false, false, false, false, true},
+        {esDbfOut, 0, false, false, false, true, true},
+        {esDbfOut, 0, false, false, true, false, false},
+        {esDbfOut, 0, false, false, false, false, false},
+        {esNewSez, 0, false, false, false, false, true},
+        {esNewSez, etSpecialni, false, false, false, false, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(e.OkPovolen(c.page, c.sub, c.startVisible, c.startValid, c.mask), c.ok)
-            << c.page << " " << c.sub;
+    for (const Case& c : cases) {
+        e.JeMaska = c.mask;
+        e.JeVzor = c.vzor;
+        EXPECT_EQ(e.OkPovolen(c.page, c.sub, c.startVisible, c.startValid), c.ok) << c.page << " " << c.sub;
+    }
     l.DeSelectAll();
     e.ObnovPocet();
-    EXPECT_FALSE(e.OkPovolen(esTxtOut, etStandard, false, false, false));
+    EXPECT_FALSE(e.OkPovolen(esTxtOut, etStandard, false, false));
     EXPECT_EQ(StranaZJmena("DbfOut"), esDbfOut);
     EXPECT_EQ(VystupSpec(etEtrf).Title, "Výstup do ETRF-2000");
     EXPECT_EQ(VystupSpec(etTotalni, true).Filter, "TXT (*.TXT)");

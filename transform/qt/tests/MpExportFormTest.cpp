@@ -17,6 +17,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
+#include "foundation/DbfUtil.h" // TXbaseStruct
 #include "platform/Path.h"
 #include "display/DGData_S.h"
 #include "display/DgData.h" // GDM_GDSCLOSED
@@ -862,6 +863,72 @@ TEST_F(ExportWindow, TheDbfPageWritesARecordPerSelectedPoint) {
     QCoreApplication::sendPostedEvents();
     Pump();
     EXPECT_EQ(MpExportOkno(), nullptr);
+}
+
+// The mask and the template are each their own page's: switching the open window between the two pages
+// enables OK only where its own is ready. The output table's dialog opens where the last table went, a
+// constant is typed up to its field's length, and a new list brings its own items into the grid.
+TEST_F(ExportWindow, TheDbfPageAndTheMaskPageKeepTheirOwnReadiness) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2)});
+    const std::string vzor = Path("vzor.CRT"), out = Root.Dir("tabulky") + "/body.DBF";
+    std::ofstream(vzor, std::ios::binary) << "CISLO N 5 0\nKKPOL N 2 0\nPOZN C 4 0\n";
+    Dialogs.SaveNames.push_back(out);
+    TFMpExport& w = Okno(l, "DbfOut");
+    EXPECT_EQ(Dialogs.SaveSpecs.back().InitialDir, platform::ExtractFileDir(l.FileName()))
+        << "the list's folder";
+    w.Jm_Vzor->setText(QString::fromStdString(vzor));
+    QTest::keyClick(w.Jm_Vzor, Qt::Key_Return);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    Okno(l, "TxtOut");
+    w.NtbTxt->setCurrentIndex(etSpecialni);
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "a template is no mask";
+    w.edMaska->setText("#P#C,U,8,0#");
+    w.PrelozMasku();
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    Dialogs.SaveNames.push_back(out);
+    Okno(l, "DbfOut");
+    EXPECT_EQ(Dialogs.SaveSpecs.back().InitialDir, platform::ExtractFileDir(out))
+        << "the last table's folder";
+    ASSERT_TRUE(w.BtnOk->isEnabled()) << "the template is still read";
+
+    // The constant of POZN (C 4) takes four characters.
+    QTableWidgetItem* pozn = w.Lst2->item(2, 6);
+    w.Lst2->setCurrentItem(pozn);
+    w.Lst2->editItem(pozn);
+    auto* editor = w.Lst2->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "abcdefgh");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(); // the view commits an edit posted
+    EXPECT_EQ(w.E.st1->GetPomStr(2), "abcd");
+
+    w.BtnOk->click();
+    Pump();
+    EXPECT_EQ(platform::TDbfTable(out).RecordCount(), 2u);
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "the DBF page waits for a template";
+    Okno(l, "TxtOut");
+    w.NtbTxt->setCurrentIndex(etSpecialni);
+    EXPECT_TRUE(w.BtnOk->isEnabled()) << "the mask is still translated";
+    w.edMaska->setText("");
+    QTest::keyClick(w.edMaska, Qt::Key_X);
+    EXPECT_FALSE(w.BtnOk->isEnabled());
+    Dialogs.SaveNames.push_back(out);
+    Okno(l, "DbfOut");
+    QTest::keyClick(w.Jm_Vzor, Qt::Key_Return);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+
+    // A list without positions: its 18 items in the grid, KKPOL none of them.
+    const auto* kk = qobject_cast<QComboBox*>(w.Lst2->cellWidget(1, 5));
+    ASSERT_TRUE(kk);
+    EXPECT_EQ(kk->currentText().toStdString(), "KKPOL");
+    const std::unique_ptr<TXyzObj0> prvni = std::move(List);
+    TXyzObj0& bez = MakeList({TBodSpec(84, 3)}, "body.XYZ");
+    platform::MessageBus().Send(w.Receiver(), MsgSezPreh, 0, &bez);
+    kk = qobject_cast<QComboBox*>(w.Lst2->cellWidget(1, 5));
+    ASSERT_TRUE(kk);
+    EXPECT_EQ(kk->count(), 18);
+    EXPECT_EQ(kk->currentIndex(), 0);
+    EXPECT_EQ(w.E.st1->GetPomInd(1), 0);
 }
 
 // "Buňka" clicked asks for a missing library (a cancel unticks it) and shows the picker on the library while
