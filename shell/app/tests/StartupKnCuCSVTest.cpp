@@ -1,13 +1,16 @@
 // The web viewing's parcel list in the running program: the connection test against a local mock of the
 // office's services makes the list; the batch reading of three parcels of the outside sample's drawing
 // fills it with a row each in the order read; a row pick with "Najeď v grafice" points the map at the
-// parcel's centroid, and "Vyber centroidy" selects the listed parcels' centroids.
+// parcel's centroid, "Export Nyspa+" proposes the drawing's table and "Vyber centroidy" selects the listed
+// parcels' centroids.
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "display/DGBroker_View.h"
 #include "display/DgData_WebBrow.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/tests/TestWebServer.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h" // ExtractFilePath
 #include "platform/IniFile.h"
 #include "shell/DMainPom.h"
 #include "shell/UActLst.h"
@@ -31,6 +34,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTableView>
+#include <QTest>
 #include <QPlainTextEdit>
 
 #include <cmath>
@@ -118,7 +123,9 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
     std::vector<TParCisVFKA> numbers;
     std::vector<std::pair<int32_t, int32_t>> rows; // each row's parcel number and order number
     bool listMade = false, pointed = false, reached = false, enabled = false, bound = false;
-    int32_t selected = 0;
+    int32_t selected = 0, enKu = -1;
+    TFileDialogSpec nyspa;
+    std::string nyspaFolder;
     const int rc = Run([&](TMainForm& main) {
         const auto end = [&] {
             Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
@@ -185,13 +192,25 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         v.SubView({at.X + 1950, at.Y - 50, at.X + 2050, at.Y + 50});
         TDPoint centre;
         const double before = shown(centre);
+        // The user clicks the row in the grid.
+        list->show();
         for (int32_t i = 0; i < list->D.Count(); ++i)
-            if (list->D.Row(i)->ParCis == numbers.front().PC && list->D.Row(i)->ParPod == numbers.front().POD)
-                list->VyberRadek(i);
+            if (list->D.Row(i)->ParCis == numbers.front().PC && list->D.Row(i)->ParPod == numbers.front().POD) {
+                const QModelIndex cell = list->Lst1->model()->index(i, 4);
+                QTest::mouseClick(list->Lst1->viewport(), Qt::LeftButton, {},
+                                  list->Lst1->visualRect(cell).center());
+            }
         const double after = shown(centre);
         std::printf("  the view %.0f m wide elsewhere, then %.0f m about %.0f %.0f; the number at %.0f %.0f\n",
                     before, after, centre.X, centre.Y, at.X, at.Y);
         pointed = std::hypot(centre.X - at.X, centre.Y - at.Y) < after / 4;
+        // "Export Nyspa+" proposes the drawing's table in its folder (cancelled here).
+        Dialogs.SaveNames.push_back(std::nullopt);
+        list->ExportNyspa->trigger();
+        if (!Dialogs.SaveSpecs.empty())
+            nyspa = Dialogs.SaveSpecs.back();
+        nyspaFolder = platform::ExtractFilePath(g->SourceName());
+        enKu = g->Repos()->Hdr0.hdrM.En_KU;
         // "Vyber centroidy" selects the listed parcels' centroids in the drawing.
         g->ClearSelection();
         list->VyberCentroidy->trigger();
@@ -215,6 +234,9 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
     }
     EXPECT_TRUE(pointed);
     EXPECT_GE(selected, 3);
+    EXPECT_EQ(nyspa.Title, "Seznam parcel jako NYSPA");
+    EXPECT_EQ(nyspa.FileName, platform::Format("nyspa%-3.3d.dbf", {enKu}));
+    EXPECT_EQ(nyspa.InitialDir, nyspaFolder);
 }
 
 } // namespace tarvo::test
