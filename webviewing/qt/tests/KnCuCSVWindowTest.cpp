@@ -3,7 +3,11 @@
 // through the report output, and a row pick without a drawing hides the map's arrow.
 #include "webviewing/qt/FKnCuCSV.h"
 
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/window/qt/FEnHledAdo.h"
 #include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/PrehledKU.h"
+#include "foundation/qt/DataSetModel.h" // FieldValueText
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
@@ -20,9 +24,13 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -160,6 +168,53 @@ TEST_F(KnCuCSVWindow, StateAndExportsGoThroughTheMenu) {
     EXPECT_EQ(Bunka(1, 9), "Jiný");
 }
 
+// The text cells of a SYLK file, row by row ("|" between the cells of a row).
+std::vector<std::string> SylkRadky(const std::string& file) {
+    std::vector<std::vector<std::string>> bunky;
+    std::istringstream in(platform::ReadWholeFile(file));
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        int y = 0, x = 0;
+        const size_t k = l.find(";K\"");
+        if (l.rfind("C;", 0) != 0 || k == std::string::npos || std::sscanf(l.c_str(), "C;Y%d;X%d", &y, &x) != 2)
+            continue;
+        std::string v = l.substr(k + 3, l.size() - k - 4);
+        for (size_t i = v.find(";;"); i != std::string::npos; i = v.find(";;", i + 1))
+            v.erase(i, 1);
+        bunky.resize(std::max<size_t>(bunky.size(), size_t(y)));
+        bunky[size_t(y - 1)].resize(std::max<size_t>(bunky[size_t(y - 1)].size(), size_t(x)));
+        bunky[size_t(y - 1)][size_t(x - 1)] = v;
+    }
+    std::vector<std::string> radky;
+    for (const std::vector<std::string>& r : bunky) {
+        std::string t;
+        for (size_t c = 0; c < r.size(); ++c)
+            t += (c ? "|" : "") + r[c];
+        radky.push_back(t);
+    }
+    return radky;
+}
+
+// "Export do CSV" to a ".XLS" name: a SYLK sheet whose cells are the list's, a value with ";" in one cell.
+TEST_F(KnCuCSVWindow, ExportToAnXlsNameGivesTheListAsSylkCells) {
+    Precteno(123, "Novák; Jan", "1/2");
+    Precteno(7, "Svoboda Petr");
+    const std::string xls = Dir.Path + "/a.XLS";
+    Dialogs.SaveNames = {xls};
+    W.ExportCsv->trigger();
+    const std::vector<std::string> radky = SylkRadky(xls);
+    ASSERT_EQ(radky.size(), 3u);
+    EXPECT_EQ(radky[0].substr(0, 49), "Poradi|KuCis|ParSku|ParCis|ParPod|TypParc|Vymera|");
+    EXPECT_EQ(radky[0].substr(radky[0].size() - 41), "|BpjKod|BpjVym|OmezVla|JineZap|InfoRizeni");
+    EXPECT_EQ(std::count(radky[0].begin(), radky[0].end(), '|'), 22);
+    const std::string prazdne = "|\"\"|\"\"|\"\"|\"\"|\"\"|\"\"|12|";
+    EXPECT_EQ(radky[1], "2|600001|2|7||\"\"|107" + prazdne +
+                            "\"Svoboda Petr\"|\"1|1\"|\"Svoboda Petr,Brno\"|\"\"|||\"\"|\"\"|\"\"");
+    EXPECT_EQ(radky[2], "1|600001|2|123||\"\"|223" + prazdne +
+                            "\"Nov\xe1k; Jan\"|\"1|2\"|\"Nov\xe1k; Jan,Brno\"|\"\"|||\"\"|\"\"|\"\"");
+}
+
 TEST_F(KnCuCSVWindow, ANewDatabaseFromTheInstalledEmptyOne) {
     const std::string dirs = FilesCtx().DefaultInstallDirs;
     FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR;
@@ -173,6 +228,46 @@ TEST_F(KnCuCSVWindow, ANewDatabaseFromTheInstalledEmptyOne) {
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.ColumnInt64(0), 123);
     EXPECT_FALSE(W.LvDoMdb->isVisible()); // no drawing with a registry database
+}
+
+// The new database opens in the cadastral window as a VFK import's does: its area from KATUZE, the area's
+// parcels in the parcel grid.
+TEST_F(KnCuCSVWindow, TheNewDatabaseOpensInTheCadastralWindow) {
+    struct TOverview : TPrehledKUPort {
+        TOverview() { SetPrehledKU(this); }
+        ~TOverview() override { SetPrehledKU(nullptr); }
+        bool SetKATUZE(int32_t) override { return false; }
+        int32_t BlKOD() const override { return 0; }
+        int32_t PorCis() const override { return 0; }
+        int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
+        bool Connected() const override { return true; }
+        bool NajdiKATUZE(int32_t Kod, TPrehledKURadek& r) const override {
+            r.NAZEV = "Bystřice";
+            r.OBEC_KOD = 500001;
+            return Kod == 600001;
+        }
+    } prehled;
+    const std::string dirs = FilesCtx().DefaultInstallDirs;
+    FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR;
+    for (int32_t cis : {30, 10, 20})
+        Precteno(cis, "Vlastník " + std::to_string(cis));
+    const std::string db = Dir.Path + "/Nahlizeni.sqlite";
+    Dialogs.SaveNames = {db};
+    W.NovaMdb->trigger();
+    FilesCtx().DefaultInstallDirs = dirs;
+
+    TFEnHledAdo w(TKnWindowHost{});
+    w.ZalozDm1();
+    w.OpenDatabase(db);
+    ASSERT_TRUE(w.Dm1()->IsOpened());
+    ASSERT_EQ(w.LbxKuKod->count(), 1);
+    EXPECT_EQ(w.LbxKuKod->currentText(), "600001");
+    EXPECT_EQ(w.LbxKU->currentText().toStdString(), "Bystřice");
+    ASSERT_EQ(w.ParModel->rowCount(), 3);
+    const platform::TDataSet& par = w.Dm1()->QParT;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(FieldValueText(par.Value(r, par.FieldByName("KMENOVE_CISLO_PAR"))).toStdString(),
+                  std::to_string(10 * (r + 1)));
 }
 
 } // namespace tarvo::test
