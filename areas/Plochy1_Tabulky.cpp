@@ -32,13 +32,6 @@
 
 namespace tarvo {
 
-namespace {
-
-// The language byte of the register-style parcel tables the program writes (Windows-1250).
-constexpr uint8_t JazykNyspa = 0xC8;
-
-} // namespace
-
 int32_t KodKultury(const TPlochy1& pl, TArealObj& P, int32_t i) {
     return TAbstractRepos::KultListIDFtoKult(pl.CentrKutl, TPlochy1::KultIdf(P, i, 0));
 }
@@ -56,7 +49,7 @@ std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r) {
 
 int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t meritko) {
     TArealObj* P = pl.WActPl();
-    platform::TDbfWriter w(VytvorDbfNyspa("", NyspaMslink)->DbfFields(), JazykNyspa);
+    platform::TDbfWriter w(VytvorDbfNyspa("", NyspaMslink)->DbfFields(), LangDriverWin1250);
     const auto put = [&w](const char* name, int64_t v) { w.SetInteger(w.FieldIndex(name), v); };
     int32_t rows = 0;
     for (int32_t i = 0; P && i < P->Count(); ++i) {

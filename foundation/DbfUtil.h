@@ -25,7 +25,9 @@ using TFieldStruct = platform::TDbfFieldDesc;
 
 // Language driver of the tables made from settings (Czech, code page 852).
 constexpr uint8_t LangDriverCz852 = 31;
-constexpr uint8_t LangDriverWin1250 = 0xC8; // the system ANSI code page the program's own tables use
+// Language driver of the tables the program fills with its own texts (the NYSPA parcel tables among them):
+// the system ANSI code page (Windows-1250) those texts are written in, by which readers decode them.
+constexpr uint8_t LangDriverWin1250 = 0xC8;
 
 // Index options, bits of TDb4MdxDefRec::opt.
 enum TIndexOption : uint8_t { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression };

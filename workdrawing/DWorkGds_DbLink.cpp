@@ -11,6 +11,7 @@
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DSysUtil_Parcels.h"
+#include "platform/Db.h"
 #include "platform/Dbf.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -619,6 +620,11 @@ bool TGdsPoly::GetDefBodFn(int32_t ElIndex, double& X, double& Y) {
     X = c.X;
     Y = c.Y;
     return true;
+}
+
+void TCadastralLink::Reconnect(const std::function<void(const std::string& File)>& Write) {
+    if (platform::TDbConnection* c = Connection())
+        Write(c->FileName());
 }
 
 bool LocateRow(TLinkedTable* table, const TElemObj& el) {

@@ -5,6 +5,8 @@
 #include "store/DWorkObj_Cisla.h" // TReposParcelDb
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace tarvo {
 
@@ -33,6 +35,10 @@ public:
     virtual int32_t TEL_IdToLV(int64_t /*telId*/) { return 0; }
     // The connection of the link's data module; none while no database is open.
     virtual platform::TDbConnection* Connection() { return nullptr; }
+    // Write runs on the link's database file while the link has let it go (its connection and the tables
+    // it keeps loaded), then the link opens it again on the same territory and sees what was written; also
+    // after a failure of Write, which goes on to the caller. A link that keeps nothing loaded just runs it.
+    virtual void Reconnect(const std::function<void(const std::string& File)>& Write);
 };
 
 } // namespace tarvo

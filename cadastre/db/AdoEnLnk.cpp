@@ -148,6 +148,25 @@ platform::TDbConnection* TAdoEnLink::Connection() {
     return DM1->IsOpened() ? DM1->DbKN.get() : nullptr;
 }
 
+void TAdoEnLink::Reconnect(const std::function<void(const std::string& File)>& Write) {
+    const std::string file = DM1->FileName();
+    const int32_t ku = DM1->KuCis();
+    DM1->CloseDb();
+    const auto reopen = [&] {
+        DM1->OpenDb(file);
+        if (FKnWindow)
+            FKnWindow->DoOpen();
+        SetPorCis(ku);
+    };
+    try {
+        Write(file);
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+}
+
 bool TAdoEnLink::SelWorkPar_OP() {
     return DM1->SelWorkPar_OP();
 }

@@ -89,6 +89,7 @@ public:
     bool GetSelWorkSoupisPar(TMemParQydRec& row) override;
     int32_t TEL_IdToLV(int64_t telId) override;
     platform::TDbConnection* Connection() override;
+    void Reconnect(const std::function<void(const std::string& File)>& Write) override;
     bool SelWorkPar_OP() override;
     bool GetSelWorkPar_OP(int64_t& parId, int64_t& labelId) override;
     bool NextWorkPar_OP() override;

@@ -133,6 +133,11 @@ void TDmKnAdo::Disconnect() {
     DbKN.reset();
 }
 
+void TDmKnAdo::CloseDb() {
+    Disconnect();
+    FIsOpened = false;
+}
+
 void TDmKnAdo::OpenDb(const std::string& jm) {
     Disconnect();
     TableList.clear();

@@ -194,6 +194,8 @@ public:
     // Opens the work database read-only and fills the inventory, the lists and the statistics. A file
     // that cannot be opened leaves IsOpened false without a message.
     void OpenDb(const std::string& jm);
+    // Lets the database go: the connection and every table loaded from it; IsOpened false.
+    void CloseDb();
     bool IsOpened() const { return FIsOpened; }
     const std::string& FileName() const { return FFileName; }
     int32_t TypParCis() const { return FTypParCis; }

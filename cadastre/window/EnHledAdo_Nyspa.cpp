@@ -20,7 +20,6 @@ namespace {
 using platform::Format;
 
 constexpr int32_t NyspaFlags = NyspaMslink | NyspaKodPar;
-constexpr uint8_t NyspaJazyk = 0xC8; // Windows-1250, as the register's tables are
 
 const char* const ParcelSql =
     "SELECT PAR.ID,\n"
@@ -102,7 +101,7 @@ bool ZapisNyspaKU(const std::string& dbFile, int32_t ku, const std::string& fold
     if (!q.Step())
         return false;
     const std::string file = NyspaSoubor(folder, ku);
-    platform::TDbfWriter w(NyspaFields(), NyspaJazyk);
+    platform::TDbfWriter w(NyspaFields(), LangDriverWin1250);
     std::map<std::string, int32_t> col;
     for (int i = 0; i < q.ColumnCount(); ++i)
         col[q.ColumnName(i)] = i;

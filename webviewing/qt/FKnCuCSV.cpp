@@ -487,21 +487,21 @@ void TKnCuCSVWindow::TbNoveMdbClick() {
     }
 }
 
-// The drawing's own database, written through a connection of this window; the drawing's link is
-// connected again afterwards, also after a failure.
+// The drawing's own database, written through a connection of this window while the drawing's link has
+// let it go; the link opens it again afterwards, also after a failure.
 void TKnCuCSVWindow::TBmdbRuianClick() {
     TCadastralLink* link = RuianIskn();
     if (!link)
         return;
-    const std::string soubor = link->Connection()->FileName();
     try {
-        platform::TDbConnection db(soubor, platform::TDbConnection::TOpen::ReadWrite);
-        LvDoKnDb(D, db, DbHost());
+        link->Reconnect([this](const std::string& soubor) {
+            platform::TDbConnection db(soubor, platform::TDbConnection::TOpen::ReadWrite);
+            LvDoKnDb(D, db, DbHost());
+        });
     } catch (const platform::Exception& e) {
         ShellDialogs().ShowError(e.what());
     }
-    if (auto* poly = dynamic_cast<TGdsPoly*>(FVkd))
-        poly->TestDbf();
+    LvDoMdb->setVisible(RuianIskn() != nullptr);
 }
 
 } // namespace tarvo

@@ -174,4 +174,38 @@ TEST_F(AdoEnLinkTest, ADrawingsLinkOpensOnItsTerritoryOrIsNone) {
     EXPECT_EQ(NewAdoEnLink(nullptr, s), nullptr);
 }
 
+// A write by another connection of its own: the link lets the database go meanwhile and sees the new sheet
+// afterwards on the same territory, also when the write fails.
+TEST(AdoEnLinkReconnect, TheLinkSeesWhatWasWrittenWhileItLetTheDatabaseGo) {
+    const test::TBuiltDb db(std::string(test::KnKatuze) + test::KnPar +
+                            "CREATE TABLE TEL (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_TEL INTEGER);"
+                            "INSERT INTO KATUZE (KOD, NAZEV) VALUES (712345, 'Bor');");
+    platform::MessageBus().Reset();
+    TAdoEnLink link(nullptr, 2, 3);
+    link.SetDbPath(db.File);
+    link.SetPorCis(712345);
+    ASSERT_EQ(link.PorCis(), 712345);
+    EXPECT_EQ(link.TEL_IdToLV(1), -1) << "no sheet yet, and the sheets are loaded now";
+    const auto sheet = [&](int64_t id, int64_t lv) {
+        EXPECT_EQ(link.Connection(), nullptr) << "the link's connection is closed while another writes";
+        platform::TDbConnection w(db.File, platform::TDbConnection::TOpen::ReadWrite);
+        w.Exec("INSERT INTO TEL (ID, STAV_DAT, KATUZE_KOD, CISLO_TEL) VALUES (" + std::to_string(id) +
+               ", 0, 712345, " + std::to_string(lv) + ")");
+    };
+    link.Reconnect([&](const std::string& file) {
+        EXPECT_EQ(file, db.File);
+        sheet(1, 77);
+    });
+    EXPECT_EQ(link.TEL_IdToLV(1), 77);
+    EXPECT_EQ(link.PorCis(), 712345);
+    EXPECT_THROW(link.Reconnect([&](const std::string&) {
+        sheet(2, 78);
+        throw platform::EDbError("disk full");
+    }),
+                 platform::EDbError);
+    ASSERT_NE(link.Connection(), nullptr) << "open again after the failure";
+    EXPECT_EQ(link.TEL_IdToLV(2), 78);
+    platform::MessageBus().Reset();
+}
+
 } // namespace
