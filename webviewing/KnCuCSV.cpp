@@ -87,6 +87,11 @@ int32_t Polozek(const std::string& s) {
     return s.empty() ? 0 : int32_t(std::count(s.begin(), s.end(), '|')) + 1;
 }
 
+// A count of owners or administrators no higher than the items of their text (an empty text has none).
+uint16_t Pocet(int64_t n, const std::string& s) {
+    return uint16_t(std::clamp<int64_t>(n, 0, std::min(Polozek(s), 65534)));
+}
+
 } // namespace
 
 TKnCuCSVData::TKnCuCSVData() : Mwr(sizeof(TFKnCuCSVRec), 0, 64) {
@@ -130,11 +135,11 @@ bool TKnCuCSVData::AddRec(const TNahlizeniDoKnCuzk& n, int64_t ParId, int32_t& I
         wr.iDruh = Add(n.DruhPoz);
         wr.nOchr = uint16_t(n.nOchr);
         wr.iOchr = Add(n.Ochrana);
-        wr.nVlast = uint16_t(std::min(n.nVlast, 65534));
+        wr.nVlast = Pocet(n.nVlast, n.Vlast);
         wr.iVlast = Add(n.Vlast);
         wr.iAdres = Add(n.Adres);
         wr.iPodil = Add(n.Podil);
-        wr.nSprav = uint16_t(n.nSprav);
+        wr.nSprav = Pocet(n.nSprav, n.Spravce);
         wr.iSprav = Add(n.Spravce);
         wr.iSAdres = Add(n.SAdres);
         wr.iSPodil = Add(n.SPodil);
@@ -241,9 +246,9 @@ bool TKnCuCSVData::LoadStateBytes(const std::string& Bytes, bool Append) {
         if (stara)
             DoplnStary(r, verze, i + 1, txt);
         // No more owners and administrators than their texts hold.
-        if ((r.nVlast != NVlastChyba && r.nVlast > Polozek(txt.GetString(r.iVlast))) ||
-            r.nSprav > Polozek(txt.GetString(r.iSprav)))
-            throw platform::EReadError("Soubor stavu informací z KN je poškozen");
+        if (r.nVlast != NVlastChyba)
+            r.nVlast = Pocet(r.nVlast, txt.GetString(r.iVlast));
+        r.nSprav = Pocet(r.nSprav, txt.GetString(r.iSprav));
         nove.push_back(r);
     }
     // The list's index of each of the file's texts, looked up once (-2 not yet).

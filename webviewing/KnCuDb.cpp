@@ -118,7 +118,11 @@ public:
 
     void ZapisKatuze(const std::set<std::string>& kody) {
         if (!PrehledKU().Connected()) {
-            if (!kody.empty())
+            // Said whenever parcels go in, with a sheet or without.
+            bool parcely = false;
+            for (int32_t i = 0; i < D.Count() && !parcely; ++i)
+                parcely = D.Row(i)->KU != 0 && D.Row(i)->nVlast != NVlastChyba;
+            if (parcely)
                 H.Poznamka("Přehled katastrálních území není otevřen: tabulka KATUZE zůstane prázdná a "
                            "číselné řady parcel se neurčí.");
             return;

@@ -27,6 +27,7 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -141,14 +142,12 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
     lay->addWidget(Lst1, 1);
 
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
-    // A pick: another row selected (mouse or keyboard), or a click on the row selected already.
+    // A pick: another row selected (mouse or keyboard), or a click on the row that was selected already.
+    Lst1->viewport()->installEventFilter(this);
     connect(Lst1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                FNovyRadek = i.row();
-                VyberRadek(i.row());
-            });
+            [this](const QModelIndex& i) { VyberRadek(i.row()); });
     connect(Lst1, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.row() != std::exchange(FNovyRadek, -1))
+        if (i.row() == std::exchange(FRadekPredStiskem, -1))
             VyberRadek(i.row());
     });
     connect(ExportExcel, &QAction::triggered, this, [this] { Export(TKnExport::Excel, false); });
@@ -190,13 +189,20 @@ TKnCuCSVWindow::TKnCuCSVWindow() : QWidget(nullptr, Qt::Tool) {
 TKnCuCSVWindow::~TKnCuCSVWindow() {
     platform::MessageBus().Unregister(FReceiver);
     WriteWindowPlacement(*this, KnCuCSVStorage);
-    // The grid's rows go before the list they show.
+    // The grid's rows go before the list they show; the grid's going is no press.
+    Lst1->viewport()->removeEventFilter(this);
     delete Lst1;
     delete FModel;
 }
 
 void TKnCuCSVWindow::Obnov() {
     FModel->Obnov();
+}
+
+bool TKnCuCSVWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == Lst1->viewport() && e->type() == QEvent::MouseButtonPress)
+        FRadekPredStiskem = Lst1->currentIndex().row();
+    return QWidget::eventFilter(o, e);
 }
 
 void TKnCuCSVWindow::InitDialogs(const std::string& folder, TGDSource* drawing) {
@@ -297,7 +303,7 @@ void TKnCuCSVWindow::AddRec() {
         TDbSelRec1 el;
         DragCC = pp;
         if (TGDSource* cil = Editovany(); cil && !NajdiCentroid(cil, pp, el))
-            platform::MessageBus().Post(FReceiver, GDM_KNCU_VLOZCENTR);
+            platform::MessageBus().Post(FReceiver, GDM_KNCU_VLOZCENTR, 0, pp);
     }
 }
 
@@ -315,7 +321,7 @@ void TKnCuCSVWindow::VyberRadek(int32_t Index) {
         if (!NajdiCentroid(FVkd, pp, el)) {
             // An insertion only where the drawing under edit lacks the centroid too.
             if (CbxCentroid->isChecked() && Editovany() && !NajdiCentroid(Editovany(), pp, el))
-                bus.Post(FReceiver, GDM_KNCU_VLOZCENTR);
+                bus.Post(FReceiver, GDM_KNCU_VLOZCENTR, 0, pp);
             else
                 TChybyKrok::NicNaMape();
             return;
@@ -336,7 +342,7 @@ void TKnCuCSVWindow::VyberRadek(int32_t Index) {
         if (CbxCentroid->isChecked()) {
             if (ShellDialogs().MessageDlg(this, "Dotaz", "Vložit duplicitní číslo objektu ?",
                                           TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes)
-                bus.Post(FReceiver, GDM_KNCU_VLOZCENTR);
+                bus.Post(FReceiver, GDM_KNCU_VLOZCENTR, 0, pp);
             else
                 bus.Post(bus.MainWindow(), GDM_ENDCMD, 1, int64_t{CmdNo(TCmd::fnLyxVlozCentr)});
         }
@@ -346,15 +352,18 @@ void TKnCuCSVWindow::VyberRadek(int32_t Index) {
 }
 
 void TKnCuCSVWindow::Zprava(platform::TMessage& m) {
-    if (m.Msg == GDM_KNCU_VLOZCENTR)
-        VlozCentroid();
+    if (m.Msg == GDM_KNCU_VLOZCENTR) {
+        if (const auto* pp = std::any_cast<TCentrIndex2>(&m.LParam))
+            VlozCentroid(*pp);
+    }
     else if (m.Msg == GDM_GDSCLOSED)
         if (const auto* g = std::any_cast<TGDSource*>(&m.LParam); g && *g == FVkd)
             SetVkd(nullptr);
 }
 
-// The running web-viewing command ends first, then the main window inserts the picked parcel's centroid.
-void TKnCuCSVWindow::VlozCentroid() {
+// The running web-viewing command ends first, then the main window inserts the centroid of the parcel
+// the message was posted for (a later pick may have changed DragCC meanwhile).
+void TKnCuCSVWindow::VlozCentroid(const TCentrIndex2& pp) {
     if (!CbxCentroid->isChecked())
         return;
     platform::TMessageBus& bus = platform::MessageBus();
@@ -364,7 +373,7 @@ void TKnCuCSVWindow::VlozCentroid() {
         bus.Send(bus.MainWindow(), GDM_CMD_SOUBORY, CmdNo(TCmd::fnInfoKnCUZK));
         bus.processPendingMessages();
     }
-    bus.Post(bus.MainWindow(), GDM_INSERTCENTR, bezel ? 1 : 0, DragCC);
+    bus.Post(bus.MainWindow(), GDM_INSERTCENTR, bezel ? 1 : 0, pp);
 }
 
 void TKnCuCSVWindow::VyberCentroidyClick() {

@@ -51,11 +51,13 @@ public:
             *ExportNyspa = nullptr, *LvDoMdb = nullptr, *NovaMdb = nullptr, *UlozSeznam = nullptr,
             *UlozStav = nullptr, *NactiStav = nullptr, *PripojStav = nullptr, *SmazatVse = nullptr,
             *SmazatVybrany = nullptr, *SmazatNeznamy = nullptr, *VyberCentroidy = nullptr;
-    platform::TReceiverId Receiver() const { return FReceiver; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Zprava(platform::TMessage& m);
-    void VlozCentroid();
+    void VlozCentroid(const TCentrIndex2& pp);
     void VyberCentroidyClick();
     void Stav(bool Ulozit, bool Pripojit);
     void UlozSeznamClick();
@@ -79,11 +81,11 @@ private:
     TObjSelect Osel;
     TCentrIndex2 DragCC;
     bool Najizdim = false;
-    int32_t FNovyRadek = -1; // the row the current pick moved to, for the click that made it
+    int32_t FRadekPredStiskem = -1; // the grid's current row when the mouse was pressed
     platform::TReceiverId FReceiver = 0;
 };
 
-// Window messages of the list: posted to itself, insert the centroid of the row picked last.
+// Window messages of the list: posted to itself with the TCentrIndex2 of the parcel, insert its centroid.
 constexpr uint32_t GDM_KNCU_VLOZCENTR = 3025;
 // The window's placement in the program's settings.
 constexpr const char* KnCuCSVStorage = "KnCuzakCsv\\";

@@ -175,13 +175,24 @@ std::string Verze1(bool smazany = false, uint16_t vlastniku = 1) {
     return s.Bytes();
 }
 
-TEST(KnCuCSV, APresentStateFileKeepsItsOwnerCounts) {
+// The owner counts as the texts hold them: a present file keeps them, a row read without an owner text
+// counts none and reads back so, and a file counting more owners than its text names is read with those.
+TEST(KnCuCSV, OwnerCountsAreThoseTheTextsHold) {
     TKnCuCSVData d;
     int32_t i;
     d.AddRec(Parcela(600001, 1, 0, "Neznámý obsah HTML"), -1, i);
+    TNahlizeniDoKnCuzk bez = Parcela(600001, 2, 0, "");
+    bez.nSprav = 2;
+    d.AddRec(bez, -1, i);
+    EXPECT_EQ(+d.Row(1)->nVlast, 0);
+    EXPECT_EQ(+d.Row(1)->nSprav, 0);
     TKnCuCSVData e;
     ASSERT_TRUE(e.LoadStateBytes(Stav(d), false));
+    ASSERT_EQ(e.Count(), 2);
     EXPECT_EQ(+e.Row(0)->nVlast, 1);
+    EXPECT_EQ(std::memcmp(e.Row(1), d.Row(1), sizeof(TFKnCuCSVRec)), 0);
+    ASSERT_TRUE(e.LoadStateBytes(Verze1(false, 3), false));
+    EXPECT_EQ(+e.Row(0)->nVlast, 1) << "one owner named";
 }
 
 TEST(KnCuCSV, OlderStateFilesAreCompleted) {
@@ -223,7 +234,7 @@ TEST(KnCuCSV, WrongOrDamagedStateFilesLeaveTheList) {
         EXPECT_EQ(d.Count(), 1);
     }
     for (const std::string& b : {dobry.substr(0, 6), dobry.substr(0, KniHlavicka), dobry.substr(0, KniHlavicka + 20),
-                                 dobry.substr(0, dobry.size() - 9), index, Verze1(true), Verze1(false, 3)}) {
+                                 dobry.substr(0, dobry.size() - 9), index, Verze1(true)}) {
         EXPECT_THROW(d.LoadStateBytes(b, false), platform::EReadError);
         EXPECT_EQ(d.Count(), 1);
         EXPECT_EQ(d.Text(d.Row(0)->iVlast), "Novák Jan");

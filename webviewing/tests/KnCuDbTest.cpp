@@ -133,9 +133,9 @@ TEST_F(KnCuDb, GeneratedIdsReachTenThousandAfter8002Rows) {
     platform::TDbConnection db(Nova(d), platform::TDbConnection::TOpen::ReadOnly);
     EXPECT_EQ(Cislo(db, "SELECT MAX(ID) FROM PAR"), 10001);
     EXPECT_EQ(Cislo(db, "SELECT ID FROM PAR WHERE KMENOVE_CISLO_PAR = 8003"), 10000);
-    ASSERT_EQ(Poznamky.size(), 10u);
-    EXPECT_EQ(Poznamky[8], "...");
-    EXPECT_EQ(Poznamky[9], "Celkový počet parcel bez oficiálního ID: 8002");
+    ASSERT_EQ(Poznamky.size(), 11u);
+    EXPECT_EQ(Poznamky[9], "...");
+    EXPECT_EQ(Poznamky[10], "Celkový počet parcel bez oficiálního ID: 8002");
 }
 
 TEST_F(KnCuDb, ARefusedParcelIsCountedAndSkipped) {
@@ -145,7 +145,10 @@ TEST_F(KnCuDb, ARefusedParcelIsCountedAndSkipped) {
     Pridej(d, {600001, 3, 0, "", "1/1", "", 55556});
     platform::TDbConnection db(Nova(d), platform::TDbConnection::TOpen::ReadOnly);
     EXPECT_EQ(Cislo(db, "SELECT COUNT(*) FROM PAR"), 2);
+    // Parcels without sheets go in, and without the overview their areas' series are not known.
     EXPECT_EQ(Poznamky, (std::vector<std::string>{
+                            "Přehled katastrálních území není otevřen: tabulka KATUZE zůstane prázdná a "
+                            "číselné řady parcel se neurčí.",
                             "CHYBA vložení - 55555 - 600001, 2/0, sk.2",
                             "Celkový počet chybných pokusů o vložení parcely do MDB: 1",
                             "Chyba může vzniknout např. při duplicitním ID parcely."}));

@@ -1,7 +1,8 @@
 // The web viewing's parcel list in the running program: the connection test against a local mock of the
-// office's services makes the list; the batch reading of three parcels of the outside sample's drawing
-// fills it with a row each in the order read; a row pick with "Najeď v grafice" points the map at the
-// parcel's centroid, "Export Nyspa+" proposes the drawing's table and "Vyber centroidy" selects the listed
+// office's services makes the list; the batch reading of three parcels of the outside sample's drawing,
+// through the program's own viewing window from the mock's pages, fills it with a row each in the order
+// read; a row pick with "Najeď v grafice" points the map at the parcel's centroid and the main window's
+// arrow there, "Export Nyspa+" proposes the drawing's table and "Vyber centroidy" selects the listed
 // parcels' centroids.
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "display/DGBroker_View.h"
@@ -24,6 +25,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "webviewing/NahlizeniDoKn.h"
+#include "webviewing/qt/tests/NahlizeniPages.h"
 #include "webviewing/qt/FKnCuCSV.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
@@ -39,6 +41,8 @@
 #include <QPlainTextEdit>
 
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -47,35 +51,6 @@
 
 namespace tarvo::test {
 namespace {
-
-// The viewing window as the batch reaches it: each parcel asked for is read with one owner.
-class TReadingViewing : public TFWebBrow08 {
-public:
-    explicit TReadingViewing(std::vector<int32_t>& asked) : Asked(asked) {}
-    void SetNahlizeniDoKnCuzkXY(std::string& text, double, double) override { text.clear(); }
-    std::string LabErr() const override { return {}; }
-    std::string SetNahlizeniDoKnCuzk(int32_t ku, int32_t sk, int32_t pc, int32_t pod, int32_t zdp, int32_t kup,
-                                     bool) override {
-        Asked.push_back(pc);
-        N.Clear();
-        N.Res = "Parcelní číslo=" + std::to_string(pc);
-        N.txt_ku = std::to_string(ku);
-        N.txt_Skup = std::to_string(sk);
-        N.txt_parcis = std::to_string(pc);
-        N.txt_parpod = pod ? std::to_string(pod) : std::string();
-        N.I_SK12 = sk;
-        N.I_ZDP = zdp;
-        N.I_KU_Puv = kup;
-        N.I_KU = ku;
-        N.CisLV = "1";
-        N.nVlast = 1;
-        N.Vlast = "Vlastník " + std::to_string(pc);
-        return N.Res;
-    }
-    const TNahlizeniDoKnCuzk* Zaznam() const override { return &N; }
-    std::vector<int32_t>& Asked;
-    TNahlizeniDoKnCuzk N;
-};
 
 // Three parcel numbers of the drawing, the one nearest its middle first.
 std::vector<TParCisVFKA> ThreeNumbers(TGdsPoly& g, TDPoint& firstAt) {
@@ -112,16 +87,27 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
     const std::string db = ExportVseDb();
     if (db.empty())
         GTEST_SKIP() << "no outside test data";
-    TTestWebServer office{TTestWebServer::THandler([](const httplib::Request& rq, httplib::Response& rs) {
-        if (rq.path == "/wms/wms.asp")
+    // The office: the connection test's map service and the web viewing's parcel pages, each parcel number
+    // searched for noted in the order asked.
+    TNahlizeniPages pages;
+    std::mutex askedLock;
+    std::vector<int32_t> asked;
+    TTestWebServer office{TTestWebServer::THandler([&](const httplib::Request& rq, httplib::Response& rs) {
+        if (rq.path == "/wms/wms.asp") {
             rs.set_content("WMS", "text/plain");
-        else
+            return;
+        }
+        if (rq.has_param("ctl00$bodyPlaceHolder$btnVyhledat")) {
+            const std::lock_guard<std::mutex> l(askedLock);
+            asked.push_back(std::atoi(rq.get_param_value("ctl00$bodyPlaceHolder$txtParcis").c_str()));
+        }
+        if (!pages.Answer(rq, rs))
             rs.status = 404;
     })};
     std::string protocol;
-    std::vector<int32_t> asked;
     std::vector<TParCisVFKA> numbers;
     std::vector<std::pair<int32_t, int32_t>> rows; // each row's parcel number and order number
+    TDPoint arrow = UndefDPoint, centroid;
     bool listMade = false, pointed = false, reached = false, enabled = false, bound = false;
     int32_t selected = 0, enKu = -1;
     TFileDialogSpec nyspa;
@@ -139,11 +125,14 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         const bool opened = main.Open().OpenFileByExt(file, false);
         auto* g = dynamic_cast<TGdsPoly*>(Layer(file));
         TMpChildF* map = main.MapWindows().empty() ? nullptr : main.MapWindows().front();
+        // Only an editable notes drawing (.POG) becomes the drawing under edit when opened; the sample work
+        // drawing stands in for one here.
         if (g && !MainPom().wQyd())
-            MainPom().SetwQyd(g); // as the edit of the drawing leaves it
+            MainPom().SetwQyd(g);
         {
             platform::TMemIniFile ini(IniFileName());
             ini.WriteString("KnWeb", "WmsUrl", office.Url());
+            ini.WriteString("KnWeb", "WebUrl", office.Url());
             ini.UpdateFile();
         }
         MainPom().TestInternetCUZK();
@@ -173,7 +162,6 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
             ADD_FAILURE() << "the parcel selection takes the three parcels";
             return end();
         }
-        SetWebBrow08Factory([&asked] { return std::make_unique<TReadingViewing>(asked); });
         g->VybParNahlizeniKN();
         for (int32_t i = 0; i < list->D.Count(); ++i)
             rows.emplace_back(+list->D.Row(i)->ParCis, +list->D.Row(i)->PorVyberu); // values of packed fields
@@ -204,6 +192,10 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         std::printf("  the view %.0f m wide elsewhere, then %.0f m about %.0f %.0f; the number at %.0f %.0f\n",
                     before, after, centre.X, centre.Y, at.X, at.Y);
         pointed = std::hypot(centre.X - at.X, centre.Y - at.Y) < after / 4;
+        // The main window shows its arrow at the point the list handed it: the parcel's centroid.
+        if (v.pomSipka && v.pomSipka->Visible())
+            arrow = v.pomSipka->FXY;
+        centroid = at;
         // "Export Nyspa+" proposes the drawing's table in its folder (cancelled here).
         Dialogs.SaveNames.push_back(std::nullopt);
         list->ExportNyspa->trigger();
@@ -215,7 +207,6 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         g->ClearSelection();
         list->VyberCentroidy->trigger();
         selected = g->CountSelection();
-        SetWebBrow08Factory({});
         end();
     });
     EXPECT_EQ(rc, 0);
@@ -233,6 +224,7 @@ TEST_F(StartupTest, TheWebViewingsParcelListFillsAndPointsTheMap) {
         EXPECT_EQ(asked[size_t(por - 1)], cis);
     }
     EXPECT_TRUE(pointed);
+    EXPECT_LT(std::hypot(arrow.X - centroid.X, arrow.Y - centroid.Y), 0.5) << "the arrow at the centroid";
     EXPECT_GE(selected, 3);
     EXPECT_EQ(nyspa.Title, "Seznam parcel jako NYSPA");
     EXPECT_EQ(nyspa.FileName, platform::Format("nyspa%-3.3d.dbf", {enKu}));

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,29 @@ TEST_F(KnCuCSVWindow, ParcelsReadComeInAsRowsInTheOrderRead) {
     W.SmazatVse->trigger();
     EXPECT_EQ(W.D.Count(), 0);
     EXPECT_EQ(W.Lst1->model()->rowCount(), 1);
+}
+
+// A pick is a move to another row, by the keyboard or the mouse, or a click on the row selected already,
+// also right after a keyboard move; a click that moves to a row picks it once.
+TEST_F(KnCuCSVWindow, ClicksAndKeyboardMovesPickARowOnceEach) {
+    for (int32_t cis : {10, 20, 30})
+        Precteno(cis, "Vlastník");
+    W.CbxNajed->setChecked(true);
+    W.show();
+    const auto klik = [this](int r) {
+        QTest::mouseClick(W.Lst1->viewport(), Qt::LeftButton, {},
+                          W.Lst1->visualRect(W.Lst1->model()->index(r, 4)).center());
+    };
+    W.Lst1->setFocus();
+    QTest::keyClick(W.Lst1, Qt::Key_Down); // from no row to the first
+    const int poKlavese = Sipky;
+    EXPECT_GE(poKlavese, 1);
+    klik(W.Lst1->currentIndex().row());
+    EXPECT_EQ(Sipky, poKlavese + 1) << "a click on the row the keyboard selected";
+    klik(2);
+    EXPECT_EQ(Sipky, poKlavese + 2) << "a click on another row picks it once";
+    klik(2);
+    EXPECT_EQ(Sipky, poKlavese + 3);
 }
 
 // "Vlož centroid" inserts into the drawing under edit: without one nothing is handed to the main window.
