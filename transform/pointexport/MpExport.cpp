@@ -108,12 +108,7 @@ std::string TMpExport::Caption() const {
 }
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {
-    if (Page != esTxtOut)
-        return true;
-    return Page == esTxtOut &&
-           (SubPage == etStandard || SubPage == etSpecialni || SubPage == etCsv || SubPage == etEtrf ||
-            SubPage == etTotalni || SubPage == etDxf || SubPage == etLandXml || SubPage == etKml ||
-            SubPage == etGpx);
+    return Page != esTxtOut || (SubPage >= etStandard && SubPage <= etEtrf);
 }
 
 bool TMpExport::OkPovolen(int32_t Page, int32_t SubPage, bool StartVisible, bool StartValid) const {

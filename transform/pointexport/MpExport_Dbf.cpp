@@ -158,8 +158,12 @@ void TMpExport::ExportDbf(const std::string& FileName) {
     try {
         ProjdiBody('.', platform::ExtractFileName(FileName));
     } catch (...) {
-        // The records before the failure stay in the table, the failed one with the values it took.
-        FDbf->SaveToFile(FileName);
+        // The records before the failure stay in the table, the failed one with the values it took; the
+        // failure's own message is the one reported.
+        try {
+            FDbf->SaveToFile(FileName);
+        } catch (...) {
+        }
         throw;
     }
     FDbf->SaveToFile(FileName);

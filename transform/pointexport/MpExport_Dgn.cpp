@@ -177,7 +177,10 @@ void TMpExport::ExportDgn(const std::string& DgnName) {
     try {
         ProjdiBody('.', platform::ExtractFileName(DgnName));
     } catch (...) {
-        okna();
+        try { // the failure's own message is the one reported
+            okna();
+        } catch (...) {
+        }
         throw;
     }
     okna();

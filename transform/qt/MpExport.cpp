@@ -225,6 +225,9 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
     {
         auto* p = new QWidget(NtbTyp);
         p->setObjectName("NewSez");
+        auto* l = new QVBoxLayout(p);
+        l->addWidget(new QLabel(QString::fromUtf8("Export vybraných bodu do nového seznamu"), p));
+        l->addStretch();
         NtbTyp->addWidget(p);
     }
 
@@ -860,6 +863,8 @@ void TFMpExport::ObnovPocet() {
 }
 
 void TFMpExport::SetStrana(const std::string& Page) {
+    if (FBezi)
+        return; // the running export keeps its page
     NtbTyp->setCurrentIndex(StranaZJmena(Page));
     NastavOk();
 }
@@ -924,6 +929,9 @@ void TFMpExport::WmPoznamky() {
 }
 
 void TFMpExport::BtnOkClick() {
+    // The cell is checked before the transformation is asked for; a refusal changes nothing.
+    if (NtbTyp->currentIndex() == esDgnOut && !OverVolbyDgn())
+        return;
     BtnOk->setEnabled(false);
     E.RGObsahTxtInd = Vybrano(RGObsahTxt);
     if (!CBxTransf->isChecked() || !E.Dsez) {
@@ -1004,7 +1012,8 @@ bool TFMpExport::Exportuj() {
     if (page == esDbfOut) {
         // The window stays for another template; OK waits for it.
         try {
-            E.ExportDbf(FDbfVystup);
+            const std::string vystup = FDbfVystup; // a name chosen meanwhile is for the next table
+            E.ExportDbf(vystup);
         } catch (const std::exception& e) {
             ShellDialogs().ShowError(e.what());
         }
@@ -1070,8 +1079,7 @@ TDgnVolby TFMpExport::VolbyDgn() const {
     return v;
 }
 
-bool TFMpExport::ExportujDgn() {
-    E.Transformace = CBxTransf->isChecked();
+bool TFMpExport::OverVolbyDgn() {
     E.DgnOut = VolbyDgn();
     try {
         E.OverDgn();
@@ -1079,6 +1087,13 @@ bool TFMpExport::ExportujDgn() {
         ShellDialogs().ShowMessage(e.what());
         return false;
     }
+    return true;
+}
+
+bool TFMpExport::ExportujDgn() {
+    E.Transformace = CBxTransf->isChecked();
+    if (!OverVolbyDgn())
+        return false;
     std::string seed = DgnVzorVykres->text().toStdString(), file;
     if (!ZvolDgn(FilesCtx().DataDir, seed, true, file, ""))
         return false; // a cancel writes nothing and leaves the window open
@@ -1089,7 +1104,6 @@ bool TFMpExport::ExportujDgn() {
         ShellDialogs().ShowError(e.what());
         return false;
     }
-    DgnMer->setValue(E.DgnOut.Mer);
     return true;
 }
 
@@ -1146,6 +1160,9 @@ void TFMpExport::showEvent(QShowEvent* Event) {
 }
 
 void TFMpExport::ZobrazStranu() {
+    // Its dialogs would change the choices of the running export (the table's name, the cell library).
+    if (FBezi)
+        return;
     if (NtbTyp->currentIndex() == esDgnOut)
         cbBunkaClick();
     else if (NtbTyp->currentIndex() == esDbfOut)
@@ -1243,7 +1260,7 @@ void TFMpExport::Nastav(const TMpExportNast& n) {
     font(cbxFontCis, DgnVysCis, n.DgnFontCislo);
     font(cbxFontVys, DgnVysVys, n.DgnFontVyska);
     font(cbxFontPozn, DgnVysPozn, n.DgnFontPozn);
-    DgnMer->setValue(n.DgnMerCis);
+    DgnMer->setValue(n.DgnMerCis > 0 ? n.DgnMerCis : 1000); // a scale of 0 stands for 1:1000
     cbDependent->setChecked(n.DgnZavisleTexty);
     oeBunka->setText(Qs(n.DgnJmBunka));
     DgnJmCelLib->setText(Qs(n.DgnJmCelLib));

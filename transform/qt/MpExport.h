@@ -179,6 +179,7 @@ private:
     bool Exportuj();
     // The DGN page: its choices, and its export into a design file made from the seed chosen.
     TDgnVolby VolbyDgn() const;
+    bool OverVolbyDgn(); // the cell options, refused with their message
     bool ExportujDgn();
     QWidget* StranaDbf();
     void PlnMrizku();

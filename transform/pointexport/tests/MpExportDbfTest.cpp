@@ -162,11 +162,25 @@ TEST_F(ExportDbf, RefusalsAndAValueThatDoesNotFit) {
     EXPECT_FALSE(e.JeVzor);
     ASSERT_TRUE(e.CtiVzor(Vzor("CISLO N 5 0\nY N 3 0\n")));
     const std::string out = Path("out.dbf");
-    EXPECT_THROW(e.ExportDbf(out), platform::EDbfError);
+    std::string zprava;
+    try {
+        e.ExportDbf(out);
+    } catch (const platform::EDbfError& x) {
+        zprava = x.what();
+    }
+    ASSERT_FALSE(zprava.empty());
     const auto r = Radky(out);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].at("Y"), "10");
     EXPECT_EQ(r[1].at("CISLO"), "2") << "the failed record keeps what it took";
+    // A table that cannot be saved either still reports the value.
+    ASSERT_TRUE(e.CtiVzor(Vzor("CISLO N 5 0\nY N 3 0\n")));
+    try {
+        e.ExportDbf(Path("chybi/out.dbf"));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& x) {
+        EXPECT_EQ(x.what(), zprava);
+    }
     e.FSezTyp = ss_qy15;
     ASSERT_TRUE(e.CtiVzor(Vzor("CISLO N 5 0\n")));
     try {

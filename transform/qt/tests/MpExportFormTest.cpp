@@ -281,6 +281,13 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
     EXPECT_EQ(w.DgnRadky[1].Level->value(), 12);
     EXPECT_EQ(w.lvlBody->text().toStdString(), "BODY");
     EXPECT_EQ(w.RGXmlXY->checkedId(), 2);
+    w.close();
+    Pump();
+    // A stored scale of 0 stands for 1:1000.
+    platform::TMemIniFile nula(IniFileName());
+    nula.WriteInteger("Export", "DgnMerCis", 0);
+    nula.UpdateFile();
+    EXPECT_EQ(Okno(l).DgnMer->value(), 1000);
 }
 
 // OK on the page "NewSez": a new list of the list's kind with the selected points.
@@ -290,6 +297,9 @@ TEST_F(ExportWindow, TheNewListPageWritesANewList) {
     l.SetSelectRow(l.CurRec(), false);
     TFMpExport& w = Okno(l);
     w.SetStrana("NewSez");
+    const auto* popis = w.NtbTyp->currentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(popis);
+    EXPECT_EQ(popis->text().toStdString(), "Export vybraných bodu do nového seznamu");
     ASSERT_TRUE(w.BtnOk->isEnabled());
     Dialogs.SaveNames.push_back(Path("novy.XYZ2"));
     w.BtnOk->click();
@@ -508,12 +518,15 @@ TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
     TFMpExport& w = Okno(l);
     w.RGObsahTxt->button(2)->setChecked(true);
     bool okBehem = true, zije = false, stranyBehem = true;
+    int stranaBehem = -1;
     platform::TMessageBus& bus = platform::MessageBus();
     progress.Label.OnRepaint = [&] {
         // Another list activated, the selection changed, the window closed and OK asked again.
         bus.PostToAllForms(MsgSezPreh, 0, druhy.get());
         bus.PostToAllForms(GDM_SEZSELCOUNT, 0, &l);
         bus.Post(w.Receiver(), MsgSezExport, 0, int64_t{2});
+        OtevriMpExport(l, "DbfOut"); // the list window's command: its table dialog waits too
+        stranaBehem = w.NtbTyp->currentIndex();
         w.close();
         w.reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -528,6 +541,7 @@ TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
     EXPECT_TRUE(zije) << "the window waits for the export";
     EXPECT_FALSE(okBehem) << "one export at a time";
     EXPECT_FALSE(stranyBehem) << "the pages' choices wait for the end";
+    EXPECT_EQ(stranaBehem, esTxtOut) << "the running export keeps its page";
     EXPECT_EQ(Dialogs.SaveSpecs.size(), 1u) << "no second export";
     const auto r = Radky(Path("out.txt"));
     ASSERT_EQ(r.size(), 3u) << "the first list's points";
@@ -777,11 +791,16 @@ TEST_F(ExportWindow, TheDgnPageWritesTheSelectedPointsIntoTheFileChosen) {
     ASSERT_TRUE(w.BtnOk->isEnabled());
     w.DgnRadky[drBunka].Flag->setChecked(true);
     w.oeBunka->clear();
+    w.CBxTransf->setChecked(true); // refused before the transformation is asked for
     w.BtnOk->click();
     Pump();
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(Dialogs.Shown.back(), "Chybí jméno buňky");
     EXPECT_EQ(MpExportOkno(), &w);
+    EXPECT_EQ(SezTransfOkno(), nullptr);
+    EXPECT_FALSE(w.isHidden());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    w.CBxTransf->setChecked(false);
     w.DgnRadky[drBunka].Flag->setChecked(false);
     w.DgnRadky[drCislo].Flag->setChecked(true);
     w.DgnVzorVykres->setText(QString::fromStdString(seed));
