@@ -4,6 +4,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "display/DgData_DbList.h" // TDbSelRec1
 #include "display/ChybyKrok.h"
 #include "display/GdsPm.h" // SpomGlob
 #include "platform/Format.h"
@@ -43,6 +44,22 @@ double SezElemRadius(const TDRect& Box, int32_t RadiusOkoli) {
     return std::max(0.7 * std::hypot(Box.X2 - Box.X1, Box.Y2 - Box.Y1), double(RadiusOkoli));
 }
 
+void NajedNaBox(TGDSource& Src, const TDRect& Box, double Radius) {
+    if (TGDBroker* bro = Src.BRO(); bro && !bro->GDV.empty())
+        bro->GDV[0]->FitPunkt({(Box.X1 + Box.X2) / 2, (Box.Y1 + Box.Y2) / 2}, Radius);
+}
+
+void UkazPrvekNaMape(TGDSource& Src, const TDbSelRec1& El, int32_t Ido, double Radius, TObjSelect& Osel) {
+    NajedNaBox(Src, El.Okno, Radius);
+    Osel = {};
+    Osel.Source = Src.GdsHandle();
+    Osel.Data.IDO4 = Ido;
+    Osel.Data.P[0] = El.Centr;
+    Osel.Data.P[1] = UndefDPoint;
+    Osel.Data.KK = {8, 8};
+    TChybyKrok::UkazNaMape(Osel);
+}
+
 namespace {
 
 // The object found before goes back to its normal look.
@@ -76,9 +93,7 @@ bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(con
     }
     const TDRect& b = pos.Box;
     const TDPoint centre{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
-    TGDBroker* bro = src.BRO();
-    if (bro && !bro->GDV.empty())
-        bro->GDV[0]->FitPunkt(centre, Radius(b));
+    NajedNaBox(src, b, Radius(b));
     switch (pos.Kind) {
     case 's':
         Selo.Data.P[0] = pos.First;

@@ -17,6 +17,7 @@
 namespace tarvo {
 
 class TGDSource;
+struct TDbSelRec1;
 
 // A marked element as its line tells it.
 struct TSezElemItem {
@@ -72,6 +73,12 @@ public:
 // The radius of the view fitted to an element of box Box: the program's radius when it is below 1,
 // else 0.7 × the box's diagonal raised to the program's radius.
 double SezElemRadius(const TDRect& Box, int32_t RadiusOkoli);
+
+// The first view of the source's broker fitted to the centre of the box with the radius.
+void NajedNaBox(TGDSource& Src, const TDRect& Box, double Radius);
+// The map pointed at an element found in the source: the first view fitted to its box (NajedNaBox), Osel
+// the element (the source, ID Ido, its centroid, kind 8) and the main window's arrow at it.
+void UkazPrvekNaMape(TGDSource& Src, const TDbSelRec1& El, int32_t Ido, double Radius, TObjSelect& Osel);
 
 // Takes the user to the element of the drawing: the object found before back to its normal look, the first
 // view fitted to the element's box with the radius the box gives, the element the nearby object with its

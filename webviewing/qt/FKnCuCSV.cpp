@@ -2,8 +2,8 @@
 
 #include "appearance/QydNast.h"           // NyspaJmeno
 #include "cadastre/register/LyxDm.h"      // DmLyx
-#include "display/ChybyKrok.h"            // UkazNaMape
-#include "display/DGBroker_View.h"        // TGDView::FitPunkt
+#include "display/ChybyKrok.h"            // NicNaMape
+#include "display/SezElem.h"             // UkazPrvekNaMape, SezElemRadius
 #include "display/DgData.h"               // GDM_GDSCLOSED
 #include "display/DgData_DbList.h"        // TDbSelRec1A
 #include "foundation/DSysUtil_Text.h"     // TrimA, WholeNumberA
@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <cmath>
 
 namespace tarvo {
 
@@ -326,19 +325,8 @@ void TKnCuCSVWindow::VyberRadek(int32_t Index) {
                 TChybyKrok::NicNaMape();
             return;
         }
-        if (CbxNajed->isChecked()) {
-            const TDRect& b = el.Okno;
-            const TDPoint centre{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
-            const double diag = std::hypot(b.X2 - b.X1, b.Y2 - b.Y1);
-            if (TGDBroker* bro = FVkd->BRO(); bro && !bro->GDV.empty())
-                bro->GDV.front()->FitPunkt(centre, std::max(0.7 * diag, 30.0));
-            Osel = {};
-            Osel.Source = FVkd->GdsHandle();
-            Osel.Data.P[0] = el.Centr;
-            Osel.Data.P[1] = UndefDPoint;
-            Osel.Data.KK = {8, 8};
-            TChybyKrok::UkazNaMape(Osel);
-        }
+        if (CbxNajed->isChecked())
+            UkazPrvekNaMape(*FVkd, el, 0, SezElemRadius(el.Okno, 30), Osel);
         if (CbxCentroid->isChecked()) {
             if (ShellDialogs().MessageDlg(this, "Dotaz", "Vložit duplicitní číslo objektu ?",
                                           TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes)

@@ -2,10 +2,8 @@
 
 #include "cadastre/register/qt/InfoList.h"
 #include "display/DGBroker.h"
-#include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgContext.h"
 #include "display/DgElem.h"            // GDM_FENCESET, GDM_FENCECHANGED, TGdsComplexElem
-#include "display/ChybyKrok.h"         // UkazNaMape
 #include "display/DisplayMsg.h"        // GDM_SHOWELEMLIST
 #include "display/SezElem.h"           // SezElemRadius, SezElemList
 #include "display/GdsPm.h"             // TGDSpom
@@ -731,18 +729,8 @@ void TFVybParCis::ShowEntry(int32_t row) {
     for (const TDbSelRec1& e : sela)
         if (e.ObjID == rec.ElInd1)
             s = &e;
-    const TDRect& b = s->Okno;
-    const TDPoint centre{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
     const TMainPom* pom = MainPomPtr();
-    if (TGDBroker* bro = FGDS->BRO(); bro && !bro->GDV.empty())
-        bro->GDV[0]->FitPunkt(centre, SezElemRadius(b, pom ? pom->IRadiusOkoli : 0));
-    Osel = {};
-    Osel.Source = FGDS->GdsHandle();
-    Osel.Data.IDO4 = s->ObjID;
-    Osel.Data.P[0] = s->Centr;
-    Osel.Data.P[1] = UndefDPoint;
-    Osel.Data.KK = {8, 8};
-    TChybyKrok::UkazNaMape(Osel);
+    UkazPrvekNaMape(*FGDS, *s, s->ObjID, SezElemRadius(s->Okno, pom ? pom->IRadiusOkoli : 0), Osel);
 }
 
 bool TFVybParCis::eventFilter(QObject* watched, QEvent* event) {
