@@ -101,7 +101,7 @@ class THlParCisSorted;
 struct TxlsVlaPomRec;
 
 // Whether the selection lists the parcel: a land parcel of land kind 13 outside the simplified register is
-// listed as the building parcel of its number (and flagged pfBuiltLandSeries).
+// listed as the building parcel of its number (and flagged cf_Sk1To2).
 bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz);
 // The fields of the parcel row every list writes: numbering kind and number as numbers, the source's text
 // ("KN" for none), "/" and the sub-number text ("5", "5/2", "0/2") when there is a sub-number or part, and

@@ -37,7 +37,7 @@ TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
 bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
     TParCisVFKA key = id;
     if (BuiltLandSeries(id, druPoz)) {
-        id.Cflag4 |= pfBuiltLandSeries;
+        id.Cflag4 |= cf_Sk1To2;
         key.SK12 = 1;
     }
     return selected.Find(key) != nullptr;

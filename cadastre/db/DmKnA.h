@@ -42,9 +42,7 @@ struct TShowPlace {
 };
 
 // Flags of a parcel identifier set or tested by the module.
-constexpr int32_t pfBuiltLandSeries = 0x1000; // ordinary land-series parcel of land kind 13
-static_assert(pfBuiltLandSeries == cf_Sk1To2, "the bit BuiltLandAsBuilding sets");
-// The parcel that pfBuiltLandSeries marks: of the ordinary land series with land kind 13.
+// The parcel that cf_Sk1To2 marks: of the ordinary land series with land kind 13.
 inline bool BuiltLandSeries(const TParCisVFKA& v, int64_t drupoz) {
     return v.ZDP == 0 && v.SK12 == 2 && drupoz == 13;
 }

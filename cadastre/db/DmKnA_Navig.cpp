@@ -365,7 +365,7 @@ bool TDmKnAdo::GotoCentrCislo(const TNParCisRec& Value, bool) {
     if (((ku > 0 && ku != FKUCIS) || FPoprve) && !SwitchTerritoryFor(ku))
         return false;
     // A built-up parcel of the land series shown as a building parcel.
-    const int32_t sk = zdp == 0 && v.SK12 == 1 && (flags & pfBuiltLandSeries) ? 2 : v.SK12;
+    const int32_t sk = zdp == 0 && v.SK12 == 1 && (flags & cf_Sk1To2) ? 2 : v.SK12;
     const bool old = (flags & pfCeases) && (flags & pfOldState);
     if (!QParT.Active())
         return false;
@@ -444,7 +444,7 @@ bool TDmKnAdo::GetSelQParT(TMemParQydRec& r) {
     if (r.TEL_ID == 0)
         r.ccV.Cflag4 |= pfNoTitleDeed;
     if (zdp == 0 && sk == 2 && r.DRUPOZ_KOD == 13)
-        r.ccV.Cflag4 |= pfBuiltLandSeries;
+        r.ccV.Cflag4 |= cf_Sk1To2;
     return true;
 }
 

@@ -108,7 +108,7 @@ bool TDmKnAdo::GetSelWorkPar(TMemParQydRec& r) {
     r.BUD_ID = r.BUD_TEL = r.OP_ID = -1;
     r.XYL = {0, 0};
     if (BuiltLandSeries(r.ccV, r.DRUPOZ_KOD))
-        r.ccV.Cflag4 |= pfBuiltLandSeries;
+        r.ccV.Cflag4 |= cf_Sk1To2;
     return true;
 }
 
@@ -174,7 +174,7 @@ bool TDmKnAdo::GetSelWorkSoupisPar(TMemParQydRec& r) {
     if (r.TEL_ID == 0)
         r.ccV.Cflag4 |= pfNoTitleDeed;
     if (BuiltLandSeries(r.ccV, r.DRUPOZ_KOD))
-        r.ccV.Cflag4 |= pfBuiltLandSeries;
+        r.ccV.Cflag4 |= cf_Sk1To2;
     return true;
 }
 
@@ -258,7 +258,7 @@ bool TDmKnAdo::GetSelTestParCis(TCentrIndexVfk& r) {
     if (NullAt(Qwork, 10))
         r.ccN.Cflag4 |= pfNoTitleDeed;
     if (BuiltLandSeries(r.ccN, r.DRUPOZ))
-        r.ccN.Cflag4 |= pfBuiltLandSeries;
+        r.ccN.Cflag4 |= cf_Sk1To2;
     if (At(Qwork, 12) == 3)
         r.ccN.Cflag4 |= pfNewParcel;
     return true;

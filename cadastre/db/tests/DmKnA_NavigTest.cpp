@@ -185,7 +185,7 @@ TEST_F(DmKnANavigBuilt, LookupsByNumber) {
     EXPECT_EQ(CurrentId(dm), 5) << "base 65535";
 
     // A built-up land-series parcel shown as a building parcel is found under series 2.
-    const TNParCisRec shownAsBuilding = MakeNParCis(pfBuiltLandSeries, 100, 0, 0, 0, 0, 40, 1);
+    const TNParCisRec shownAsBuilding = MakeNParCis(cf_Sk1To2, 100, 0, 0, 0, 0, 40, 1);
     ASSERT_TRUE(dm.GotoCentrCislo(shownAsBuilding));
     EXPECT_EQ(CurrentId(dm), 4);
     EXPECT_FALSE(dm.GotoCentrCislo(MakeNParCis(0, 100, 0, 0, 0, 0, 40, 1)));
@@ -198,17 +198,17 @@ TEST_F(DmKnANavigBuilt, LookupsByNumber) {
     ASSERT_TRUE(dm.GetSelQParT(r));
     EXPECT_EQ(int64_t{r.ID_PAR}, 4);
     EXPECT_EQ(int32_t{r.ccV.PC}, 40);
-    EXPECT_EQ(int32_t{r.ccV.Cflag4} & (pfBuiltLandSeries | pfNoTitleDeed), pfBuiltLandSeries | pfNoTitleDeed);
+    EXPECT_EQ(int32_t{r.ccV.Cflag4} & (cf_Sk1To2 | pfNoTitleDeed), cf_Sk1To2 | pfNoTitleDeed);
     EXPECT_EQ(int32_t{r.LV}, -1);
     EXPECT_EQ(int32_t{r.VYMERA_PARCELY}, 400);
     EXPECT_EQ(dm.GetVymera(), 400);
     const TCentrIndex2 built = dm.DsToCentrIndex2(dm.QParT);
     EXPECT_EQ(int32_t{built.ccN.KuZdpSk}, 100 * 100 + 1);
-    EXPECT_TRUE(built.ccN.Cflag4 & pfBuiltLandSeries);
+    EXPECT_TRUE(built.ccN.Cflag4 & cf_Sk1To2);
     ASSERT_TRUE(dm.GotoMslink(100037000, 100, 0));
     const TCentrIndex2 building = dm.DsToCentrIndex2(dm.QParT);
     EXPECT_EQ(int32_t{building.ccN.KuZdpSk}, 100 * 100 + 1);
-    EXPECT_FALSE(building.ccN.Cflag4 & pfBuiltLandSeries);
+    EXPECT_FALSE(building.ccN.Cflag4 & cf_Sk1To2);
     EXPECT_EQ(int64_t{building.ID_PAR}, 3);
 }
 

@@ -105,7 +105,7 @@ TEST(DmKnAWorkSel, RecordsAndFlags) {
     ASSERT_TRUE(dm.SelWorkPar(true));
     dm.PaQuery.Next();
     ASSERT_TRUE(dm.GetSelWorkPar(r));
-    EXPECT_TRUE(r.ccV.Cflag4 & pfBuiltLandSeries);
+    EXPECT_TRUE(r.ccV.Cflag4 & cf_Sk1To2);
 
     ASSERT_TRUE(dm.SelWorkSoupisPar(true));
     std::vector<std::pair<int64_t, bool>> states;
@@ -128,9 +128,9 @@ TEST(DmKnAWorkSel, RecordsAndFlags) {
     TCentrIndexVfk c;
     for (; dm.GetSelTestParCis(c); dm.Qwork.Next())
         flags.emplace_back(int64_t{c.ID_PAR},
-                           c.ccN.Cflag4 & (pfNewParcel | pfNoTitleDeed | pfBuiltLandSeries));
+                           c.ccN.Cflag4 & (pfNewParcel | pfNoTitleDeed | cf_Sk1To2));
     EXPECT_EQ(flags, (std::vector<std::pair<int64_t, int32_t>>{
-                         {1, 0}, {2, pfNoTitleDeed | pfBuiltLandSeries}, {3, pfNewParcel}, {4, 0}}));
+                         {1, 0}, {2, pfNoTitleDeed | cf_Sk1To2}, {3, pfNewParcel}, {4, 0}}));
 
     EXPECT_FALSE(dm.SelMajiDily(0)) << "no parts";
     EXPECT_FALSE(dm.SelWorkPar_OP()) << "no labels";
