@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Text.h"    // UpperAsciiA, WholeNumberA
 #include "foundation/PrehledKU.h"
 #include "platform/Db.h"
+#include "platform/DbQuery.h" // Bind
 #include "platform/Files.h"
 #include "platform/Path.h" // FileExists
 #include "platform/Utf8.h" // Utf8Left
@@ -16,14 +17,13 @@
 #include <cerrno>
 #include <charconv>
 #include <set>
-#include <variant>
 #include <vector>
 
 namespace tarvo {
 
 namespace {
 
-using TDbHodnota = std::variant<std::monostate, int64_t, std::string>;
+using TDbHodnota = platform::TFieldValue;
 
 TDbHodnota NebNull(int64_t v) { return v == 0 ? TDbHodnota{} : TDbHodnota{v}; }
 
@@ -41,15 +41,8 @@ public:
     void Radek(const std::vector<TDbHodnota>& hodnoty) {
         FSt.Reset();
         FSt.ClearBindings();
-        for (size_t i = 0; i < hodnoty.size(); ++i) {
-            const int k = int(i + 1);
-            if (const auto* n = std::get_if<int64_t>(&hodnoty[i]))
-                FSt.BindInt64(k, *n);
-            else if (const auto* s = std::get_if<std::string>(&hodnoty[i]))
-                FSt.BindText(k, *s);
-            else
-                FSt.BindNull(k);
-        }
+        for (size_t i = 0; i < hodnoty.size(); ++i)
+            platform::Bind(FSt, int(i + 1), hodnoty[i]);
         FSt.Step();
     }
 
