@@ -431,6 +431,15 @@ void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& co
     });
 }
 
+void WriteDbFromSql(const std::string& fileName, const std::string& sql) {
+    WriteDbFileAtomic(fileName, [&sql](const std::string& unique) {
+        TDbConnection db(unique, TDbConnection::TOpen::Create);
+        TDbTransaction t(db);
+        db.Exec(sql);
+        t.Commit();
+    });
+}
+
 void CreateJetDatabase(const std::string& fileName, int32_t /*engineType*/, bool deleteExisting) {
     const auto fail = [&](const std::string& why) {
         throw EDbError("Databázi nelze založit " + fileName + ": " + why);

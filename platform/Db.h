@@ -215,6 +215,9 @@ private:
 // file-in-use EDbError and stays as it was.
 void WriteDbFileAtomic(const std::string& fileName, const TWriteNamedContent& content,
                        TFileRights rights = TFileRights::Usual);
+// Writes a whole database made by the SQL text (a schema and any rows) in one transaction, atomically as
+// WriteDbFileAtomic; a failing statement raises EDbError and leaves an older file as it was.
+void WriteDbFromSql(const std::string& fileName, const std::string& sql);
 
 // The engine type of an Access 2000 database, the one the DGN database wizard asks for.
 constexpr int32_t JetEngineType4 = 5;

@@ -55,12 +55,7 @@ int main(int argc, char** argv) {
     try {
         const std::string sql = Sablona(platform::ReadWholeFile(argv[1]));
         for (int i = 2; i < argc; ++i)
-            platform::WriteFileAtomicByName(argv[i], [&](const std::string& unique) {
-                platform::TDbConnection db(unique, platform::TDbConnection::TOpen::Create);
-                platform::TDbTransaction t(db);
-                db.Exec(sql);
-                t.Commit();
-            });
+            platform::WriteDbFromSql(argv[i], sql);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ruiantpl: %s\n", e.what());
         return 1;

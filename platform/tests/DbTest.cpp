@@ -340,6 +340,18 @@ TEST(Db, AtomicWriteSettlesTheOlderJournal) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM N"), 5);
 }
 
+TEST(Db, WriteFromSqlReplacesOnlyWhenAllRuns) {
+    TDbDir dir;
+    const std::string name = dir.File("t.sqlite");
+    WriteDbFromSql(name, "CREATE TABLE K (A INTEGER); INSERT INTO K VALUES (1); INSERT INTO K VALUES (2);");
+    const std::string written = ReadWholeFile(name);
+    // A failing statement after good ones leaves the older file as it was.
+    EXPECT_THROW(WriteDbFromSql(name, "CREATE TABLE L (B); NESMYSL;"), EDbError);
+    EXPECT_EQ(ReadWholeFile(name), written);
+    TDbConnection db(name, TDbConnection::TOpen::ReadOnly);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM K"), 2);
+}
+
 TEST(Db, AtomicWriteWaitsForAReaderOfTheOlder) {
     TDbDir dir;
     const std::string name = dir.File("a.sqlite");

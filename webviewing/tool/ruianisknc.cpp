@@ -13,11 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string schema = tarvo::platform::ReadWholeFile(argv[1]);
-        tarvo::platform::WriteDbFileAtomic(argv[2], [&](const std::string& name) {
-            tarvo::platform::TDbConnection db(name, tarvo::platform::TDbConnection::TOpen::ReadWrite);
-            db.Exec(schema);
-        });
+        tarvo::platform::WriteDbFromSql(argv[2], tarvo::platform::ReadWholeFile(argv[1]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ruianisknc: %s\n", e.what());
         return 1;
