@@ -6,6 +6,7 @@
 #include "display/DGBroker.h" // TPassHold
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/SezElem.h"    // SezElemRadius
 #include "display/DisplayMsg.h" // GDM_SHOWELEMLIST
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtHelp.h"
@@ -303,9 +304,8 @@ void TFLstLyxEl::ShowIe(int32_t ie) {
         const uint8_t typ = TypeCode(el.eh().Typ);
         o.Data.P[0] = (typ == 's' || typ == 'y') && el.nVertex() > 0 ? el.GetPDVert(0).XYD : DRectCenter(lim);
         o.Data.P[1] = UndefDPoint;
-        const double diag = std::hypot(lim.X2 - lim.X1, lim.Y2 - lim.Y1);
         if (TGDBroker* b = FGDS->BRO(); b && !b->GDV.empty() && b->GDV.front())
-            b->GDV.front()->FitPunkt(o.Data.P[0], std::max(0.7 * diag, double(EdRadius->value())));
+            b->GDV.front()->FitPunkt(o.Data.P[0], SezElemRadius(lim, EdRadius->value()));
         TChybyKrok::UkazNaMape(o, 2);
     }
     if (!deleted && Bound(g)) {

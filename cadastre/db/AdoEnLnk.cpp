@@ -161,7 +161,11 @@ void TAdoEnLink::Reconnect(const std::function<void(const std::string& File)>& W
     try {
         Write(file);
     } catch (...) {
-        reopen();
+        // The write's own error is the one to tell; a failed reopening after it would only hide it.
+        try {
+            reopen();
+        } catch (...) {
+        }
         throw;
     }
     reopen();
