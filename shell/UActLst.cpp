@@ -229,7 +229,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxShape, "Vlož útvar", "Vložení útvaru"},
     {TCmd::fnLyxParLine, "Soubežné linie", "Vložit označení souběhu vlastností linie  "},
     {TCmd::fnLyxPloty, "Vlož plot", "Ploty"},
-    {TCmd::fnLyxPosunBod, "Posun bodu", "Posun bodu"},
+    {TCmd::fnLyxPosunBod, "Posun bodu", "Oprava digitalizovaných bodu"},
     {TCmd::fnLyxVlozDimS, "Vlož kótu -/", "Vložení šikmé kóty"},
     {TCmd::fnDgnList, "Dgn list", "Dgn list"},
     {TCmd::fnDgnDelMsl, "Rušení MSLINKu", "Rušení MSLINK"},

@@ -377,7 +377,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(148, fnLyxNahradBl, LyxEdit, Drawing, Win(TFNahrBlizke), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(149, fnSezPorovnej, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(150, fnLyxPosunBod, LyxEdit, ShapeFirst, Planned(TFPosBod), \
+    X(150, fnLyxPosunBod, LyxEdit, ShapeFirst, Win(TFPosBod), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(0, Close)) \
     X(151, fnExpLyxGP, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(152, fnLyxUnDel, Soubory, Nobody, NoWin, NoStart, NoEnd) \

@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "tools/MenuTxt.h"
+#include "tools/PosBod.h"
 #include "transform/qt/KrovKlad.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -70,6 +71,37 @@ TEST_F(StartupToolsTest, ATemporaryTransformationLocksTheCommandTableUntilItEnds
     EXPECT_TRUE(states[2].Open);
     EXPECT_TRUE(states[3].Open) << "freeing the drawing releases the lock";
     EXPECT_EQ(projectTaken, project);
+}
+
+// "Posun bodu" (command 150) is built: it opens its tool window over the drawing under edit, and closing
+// the window ends the command.
+TEST_F(StartupToolsTest, TheMovePointCommandOpensItsToolOnTheDrawingUnderEdit) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    bool built = false, shown = false, bound = false, ended = false;
+    std::string title;
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
+        built = CmdLst().Fn(TCmd::fnLyxPosunBod)->Built() && main.Actions().Fn(TCmd::fnLyxPosunBod)->isEnabled();
+        main.Actions().Fn(TCmd::fnLyxPosunBod)->trigger();
+        platform::MessageBus().processPendingMessages();
+        if (auto* w = ShellWindows().Find<TFPosBod>(TWinClass::TFPosBod)) {
+            shown = w->isVisible();
+            bound = w->GDS() == MainPom().wQyd() && w->GDS() != nullptr;
+            title = w->windowTitle().toStdString();
+            w->close();
+            platform::MessageBus().processPendingMessages();
+            ended = MainPom().Cmd == 0;
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(title, "Posun bodu");
+    EXPECT_TRUE(ended);
 }
 
 // "Rohy listu SJTSK" (command 14) shows and hides the resident sheet-corners window, its check following,
