@@ -24,6 +24,7 @@ void Check(std::string_view text, const TRegEx& form, const char* type) {
 // The date of a date or date-time, and its time zone: none, "Z" or an offset.
 constexpr const char* XSDate = "-?[0-9]{4,}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])";
 constexpr const char* XSZone = "(Z|[+-](0[0-9]|1[0-4]):[0-5][0-9])?";
+constexpr const char* XSClock = "([01][0-9]|2[0-4]):[0-5][0-9]:[0-5][0-9](\\.[0-9]+)?";
 
 } // namespace
 
@@ -43,9 +44,7 @@ void TXSDecimal::XSToNative(std::string_view text) {
 }
 
 void TXSDateTime::XSToNative(std::string_view text) {
-    static const TRegEx form(std::string("^") + XSDate +
-                                 "T([01][0-9]|2[0-4]):[0-5][0-9]:[0-5][0-9](\\.[0-9]+)?" + XSZone + "\\z",
-                             false);
+    static const TRegEx form(std::string("^") + XSDate + "T" + XSClock + XSZone + "\\z", false);
     Check(text, form, "dateTime");
     FText = text;
 }
@@ -53,6 +52,21 @@ void TXSDateTime::XSToNative(std::string_view text) {
 void TXSDate::XSToNative(std::string_view text) {
     static const TRegEx form(std::string("^") + XSDate + XSZone + "\\z", false);
     Check(text, form, "date");
+    FText = text;
+}
+
+void TXSTime::XSToNative(std::string_view text) {
+    static const TRegEx form(std::string("^") + XSClock + XSZone + "\\z", false);
+    Check(text, form, "time");
+    FText = text;
+}
+
+void TXSDuration::XSToNative(std::string_view text) {
+    // At least one part, and a time part after "T".
+    static const TRegEx form(
+        R"(^-?P(?=[0-9T])([0-9]+Y)?([0-9]+M)?([0-9]+D)?(T(?=[0-9])([0-9]+H)?([0-9]+M)?([0-9]+(\.[0-9]+)?S)?)?\z)",
+        false);
+    Check(text, form, "duration");
     FText = text;
 }
 
@@ -68,6 +82,16 @@ const TTypeInfo& TXSDateTime::TypeInfo() {
 
 const TTypeInfo& TXSDate::TypeInfo() {
     static const TTypeInfo t = ClassInfo("TXSDate", nullptr, ClassOps<TXSDate>, {});
+    return t;
+}
+
+const TTypeInfo& TXSTime::TypeInfo() {
+    static const TTypeInfo t = ClassInfo("TXSTime", nullptr, ClassOps<TXSTime>, {});
+    return t;
+}
+
+const TTypeInfo& TXSDuration::TypeInfo() {
+    static const TTypeInfo t = ClassInfo("TXSDuration", nullptr, ClassOps<TXSDuration>, {});
     return t;
 }
 
@@ -126,8 +150,14 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& op
     return t;
 }
 
-TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers) {
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,
+                   uint8_t bytes) {
+    if (bytes != 1 && bytes != 4)
+        throw std::logic_error("SOAP: the enumeration " + name + " is stored in neither one byte nor four");
+    if (bytes == 1 && identifiers.size() > 256)
+        throw std::logic_error("SOAP: the enumeration " + name + " has more values than one byte holds");
     TTypeInfo t = Builtin(std::move(name), TXSKind::Enum, &field);
+    t.EnumBytes = bytes;
     t.Literals.assign(identifiers.begin(), identifiers.end());
     return t;
 }

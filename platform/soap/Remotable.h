@@ -1,5 +1,5 @@
-// The remotable types of the SOAP layer: the base of every complex type of a service contract, the
-// scalar value classes (decimal, date-time, date), and the type information that stands in for run-time
+// The remotable types of the SOAP layer: the base of every complex type of a service contract and of a
+// message header, the scalar value classes (decimal, date-time, date, time, duration), and the type information that stands in for run-time
 // type information: a type's kind, its members with their XML options and fields, an enumeration's
 // identifiers, an array's item type. The contract modules describe their types with it; the serialiser
 // walks it.
@@ -73,6 +73,7 @@ struct TTypeInfo {
     bool Element = false, Head = false;
     std::vector<TMemberInfo> Members;
     std::vector<std::string> Literals;
+    uint8_t EnumBytes = 4; // an enumeration's field: int32_t, or uint8_t for one byte
     const TTypeInfo* Item = nullptr;
     size_t (*Count)(const void* array) = nullptr;
     void* (*At)(void* array, size_t i) = nullptr;
@@ -108,6 +109,10 @@ public:
     std::unique_ptr<TRemotable> Create() const override { return New(); }
     const TTypeInfo& Info() const override { return C::TypeInfo(); }
 };
+
+// The base of a SOAP header's class. The header's own attributes (must-understand, actor) are no members:
+// a header class writes its content only.
+class TSOAPHeader : public TRemotable {};
 
 // A scalar value class: written as the text of its element or attribute.
 class TRemotableXS : public TRemotable {
@@ -146,6 +151,22 @@ public:
 class TXSDate : public TRemotableOf<TXSDate, TXSLexical> {
 public:
     TXSDate() { FText = "0001-01-01"; }
+    static const TTypeInfo& TypeInfo();
+    void XSToNative(std::string_view text) override;
+};
+
+// xs:time.
+class TXSTime : public TRemotableOf<TXSTime, TXSLexical> {
+public:
+    TXSTime() { FText = "00:00:00"; }
+    static const TTypeInfo& TypeInfo();
+    void XSToNative(std::string_view text) override;
+};
+
+// xs:duration.
+class TXSDuration : public TRemotableOf<TXSDuration, TXSLexical> {
+public:
+    TXSDuration() { FText = "PT0S"; }
     static const TTypeInfo& TypeInfo();
     void XSToNative(std::string_view text) override;
 };
@@ -213,8 +234,9 @@ enum class TClassKind : uint8_t { Type, Element, Head };
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
                     std::span<const TMemberRow> members, TClassKind kind = TClassKind::Type);
 
-// An enumeration (of underlying int32_t) with the identifiers of its values 0, 1, ...
-TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers);
+// An enumeration (of underlying int32_t, or uint8_t with one byte) with the identifiers of its values 0, 1, ...
+TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,
+                   uint8_t bytes = 4);
 
 // A string alias (a simple type restricting string) or an unsigned alias.
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);

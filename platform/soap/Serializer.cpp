@@ -4,6 +4,7 @@
 #include "platform/soap/Registry.h"
 #include "platform/xml/Xml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -122,7 +123,7 @@ std::string ScalarText(const TTypeInfo& type, void* field) {
         return Base64Encode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
     }
     case TXSKind::Enum:
-        return Literal(type, As<int32_t>(field));
+        return Literal(type, type.EnumBytes == 1 ? int32_t(As<uint8_t>(field)) : As<int32_t>(field));
     default:
         throw ESoapError("SOAP: " + type.Name + " is no scalar type");
     }
@@ -165,7 +166,10 @@ void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const 
         return;
     }
     case TXSKind::Enum:
-        As<int32_t>(field) = EnumValue(type, text);
+        if (type.EnumBytes == 1)
+            As<uint8_t>(field) = uint8_t(EnumValue(type, text));
+        else
+            As<int32_t>(field) = EnumValue(type, text);
         return;
     default:
         throw ESoapError("SOAP: " + type.Name + " is no scalar type");
@@ -218,7 +222,13 @@ void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
         }
         if (m.Type->Kind == TXSKind::Array && !(m.Options & moUnbounded))
             f.Item = a.ArrayItemName.empty() ? XmlNameOf(value) : a.ArrayItemName;
-        into.push_back(std::move(f));
+        // A restriction redeclares an inherited member: the new one takes the old one's place.
+        const auto inherited =
+            std::find_if(into.begin(), into.end(), [&](const TFound& x) { return x.Member->Name == m.Name; });
+        if (inherited != into.end())
+            *inherited = std::move(f);
+        else
+            into.push_back(std::move(f));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/ShellLoop.h"
 #include "shell/app/MpMain.h"
 #include "shell/MpMain_Settings.h" // WsdpBaseUri
+#include "techmap/Wsse.h"
 #include "webviewing/contracts/Contracts.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     // the shell's objects and the library.
     const auto endShell = [&library] {
         contracts::ResetServiceContracts();
+        techmap::wsse::WsseShutdown();
         ResetShell();
         platform::MessageBus().Reset();
         library.Shutdown();
@@ -111,6 +113,8 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         TProgramBindings bindings;
         bindings.Bind();
         PrepareNetworkDirs();
+        // The technical-map services' types, between the office's leading and trailing contracts.
+        techmap::wsse::WsseStartup();
         contracts::RegisterTrailingContracts(wsdp);
         std::unique_ptr<TMainForm> main;
         try {

@@ -518,4 +518,87 @@ TEST_F(Soap, ATablesRowsNameTheirModulesNamespaces) {
     EXPECT_EQ(InvRegistry().Find(both)->DefaultSOAPAction, Base + "/b/%operationName%");
 }
 
+namespace {
+
+// A time table's entry: a time, a duration and a direction kept in one byte, and its restriction that
+// redeclares the time as text.
+enum class SmerType : uint8_t { plus, minus };
+const TTypeInfo& SmerTypeInfo() {
+    static constexpr const char* ids[] = {"plus", "minus"};
+    static const TTypeInfo t = soap::EnumInfo("SmerType", typeid(SmerType), ids, 1);
+    return t;
+}
+class ZaznamType : public TRemotableOf<ZaznamType> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        using C = ZaznamType;
+        static constexpr TMemberRow members[] = {
+            {"cas", 0, &TXSTime::TypeInfo, &typeid(std::unique_ptr<TXSTime>), offsetof(C, Fcas), -1},
+            {"trvani", 0, &TXSDuration::TypeInfo, &typeid(std::unique_ptr<TXSDuration>), offsetof(C, Ftrvani),
+             -1},
+            {"smer", 0, &SmerTypeInfo, &typeid(SmerType), offsetof(C, Fsmer), -1}};
+        static const TTypeInfo t = ClassInfo("ZaznamType", nullptr, ClassOps<C>, members, TClassKind::Element);
+        return t;
+    }
+    std::unique_ptr<TXSTime> Fcas;
+    std::unique_ptr<TXSDuration> Ftrvani;
+    SmerType Fsmer{};
+};
+class TextovyZaznamType : public TRemotableOf<TextovyZaznamType, ZaznamType> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        using C = TextovyZaznamType;
+        static constexpr TMemberRow members[] = {
+            {"cas", 0, &StringInfo, &typeid(std::string), offsetof(C, Fcas2), -1}};
+        static const TTypeInfo t =
+            ClassInfo("TextovyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members, TClassKind::Element);
+        return t;
+    }
+    std::string Fcas2;
+};
+
+} // namespace
+
+// Times and durations in their schema forms, an enumeration of one byte, and a restriction's member that
+// takes the place of the one it redeclares.
+TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
+    for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00"})
+        EXPECT_NO_THROW(TXSTime().XSToNative(ok)) << ok;
+    for (const char* bad : {"12:30", "25:00:00", "12:30:00+15:00", "T12:30:00"})
+        EXPECT_THROW(TXSTime().XSToNative(bad), ESoapError) << bad;
+    for (const char* ok : {"P1Y2M3DT4H5M6.5S", "-PT0S", "P3D", "PT1M"})
+        EXPECT_NO_THROW(TXSDuration().XSToNative(ok)) << ok;
+    for (const char* bad : {"P", "PT", "P1YT", "1D", "P1S", "PT1D", "P-1D"})
+        EXPECT_THROW(TXSDuration().XSToNative(bad), ESoapError) << bad;
+    RemClassRegistry().RegisterXSClass(ZaznamType::TypeInfo(), Types, "Zaznam");
+    RemClassRegistry().RegisterXSClass(TextovyZaznamType::TypeInfo(), Types, "TextovyZaznam");
+    RemClassRegistry().RegisterXSInfo(SmerTypeInfo(), Types, "SmerType");
+    RemClassRegistry().RegisterExternalPropName(SmerTypeInfo(), "plus", "+");
+    ZaznamType z;
+    z.Fcas = std::make_unique<TXSTime>();
+    z.Fcas->XSToNative("08:15:00Z");
+    z.Ftrvani = std::make_unique<TXSDuration>();
+    z.Ftrvani->XSToNative("PT2H");
+    z.Fsmer = SmerType::minus;
+    const std::string xml = MessageToXml(z);
+    const auto back = MessageFromXml(xml, ZaznamType::TypeInfo());
+    const auto& r = static_cast<const ZaznamType&>(*back);
+    EXPECT_EQ(r.Fcas->NativeToXS(), "08:15:00Z");
+    EXPECT_EQ(r.Ftrvani->NativeToXS(), "PT2H");
+    EXPECT_EQ(r.Fsmer, SmerType::minus);
+    EXPECT_EQ(static_cast<const ZaznamType&>(*MessageFromXml("<Zaznam xmlns=\"" + Types + "\"><smer>+</smer></Zaznam>",
+                                                            ZaznamType::TypeInfo()))
+                  .Fsmer,
+              SmerType::plus);
+    TextovyZaznamType t;
+    t.Fcas2 = "ráno";
+    t.Fsmer = SmerType::plus;
+    const TRead read(MessageToXml(t));
+    std::vector<std::string> names;
+    for (const TXmlNode c : read.Root().ChildNodes())
+        names.push_back(std::string(c.LocalName()) + "=" + std::string(c.Text()));
+    EXPECT_EQ(names, (std::vector<std::string>{"cas=ráno", "trvani=", "smer=+"}))
+        << "the redeclared member at its place, the inherited one gone";
+}
+
 } // namespace tarvo::platform::soap

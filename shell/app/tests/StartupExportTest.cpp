@@ -60,6 +60,7 @@
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 #include "webviewing/qt/PasswFrm.h"
 #include "platform/soap/Registry.h"
+#include "techmap/Wsse.h"
 #include "webviewing/contracts/ciselnik_v29.h"
 #include "webviewing/contracts/geows_v210.h"
 #include "webviewing/contracts/sestavy_v29.h"
@@ -1575,7 +1576,13 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     // Each module begins with the request of its service state; its types follow up to the next one.
     std::vector<const platform::soap::TTypeInfo*> modules;
     std::vector<std::pair<int, int>> counts;
+    // The technical-map types, each with the number of office modules registered before it.
+    std::vector<std::pair<std::string, size_t>> headers;
     for (const platform::soap::TRemRegEntry& e : types) {
+        if (e.Namespace == techmap::wsse::SecextNs) {
+            headers.emplace_back(e.Name, modules.size());
+            continue;
+        }
         if (e.Name == "StavWSRequestType") {
             modules.push_back(e.Type);
             counts.emplace_back(0, 0);
@@ -1591,6 +1598,11 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
                            &contracts::geows_v210::StavWSRequestType::TypeInfo()}));
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{53, 65}, {207, 107}, {12, 4}, {55, 33}, {140, 65}}));
     EXPECT_EQ(types.front().Type, modules.front()) << "nothing registers before the search module";
+    EXPECT_EQ(headers, (std::vector<std::pair<std::string, size_t>>{{"Security", 2}, {"UsernameToken", 2},
+                                                                     {"Password", 2}}))
+        << "the WS-Security header once, between the code lists and the account";
+    EXPECT_EQ(platform::soap::RemClassRegistry().ExternalPropName(techmap::wsse::Password::TypeInfo(), "Type_"),
+              "Type");
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {
                   Dialogs.Answers.push_back(mrYes);

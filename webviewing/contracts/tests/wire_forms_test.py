@@ -4,13 +4,11 @@ by xml.etree: namespaces, element order and attributes, a table of cases.
 
 Usage: wire_forms_test.py <contract test program>"""
 import os
-import subprocess
 import sys
-import tempfile
-import unittest
-import xml.etree.ElementTree as ET
 
-PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "webviewing_contracts_tests"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../platform/soap/tests"))
+from wire_forms import children, main, q  # noqa: E402
+
 BASE = "http://office.invalid"
 SEARCH, COMMON, BASETYPES = (BASE + p for p in ("/vyhledat/types/v2.9", "/commonTypes/v2.9", "/baseTypes/v2.9"))
 ACCOUNT, REPORTS = BASE + "/ucet/types/v2.9", BASE + "/sestavy/types/v2.9"
@@ -19,14 +17,6 @@ GEO, GEOBASE, GML = BASE + "/geows/types/v2.10", BASE + "/baseTypes/v2.10", "htt
 OS_BASE = ["idOS", "nazev", "ico", "doplnekIco", "prijmeni", "jmeno", "titulPred", "titulZa", "rcZkracene", "ulice",
            "cisloDomovni", "cisloOrientacni", "castObceNazev", "obecNazev", "mestskaCastNazev", "mestskyObvodNazev",
            "psc", "vlastnikTyp", "typCpCe", "statNazev", "okresNazev", "charOSType"]
-
-
-def q(ns, name):
-    return "{%s}%s" % (ns, name)
-
-
-def children(e):
-    return [c.tag for c in e]
 
 
 # Case: (file, root element, check of the root).
@@ -94,32 +84,5 @@ CASES = [
 ]
 
 
-class WireForms(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        run = subprocess.run([PROGRAM], env=dict(os.environ, TARVO_WIRE_FORMS=cls.folder.name),
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            raise AssertionError("the contract tests failed:\n" + run.stdout[-4000:])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
-
-    def test_every_form_is_well_formed_xml(self):
-        files = sorted(os.path.join(self.folder.name, f) for f in os.listdir(self.folder.name))
-        self.assertEqual(len(files), len(CASES), "every case written, and only those")
-        run = subprocess.run(["xmllint", "--noout"] + files, capture_output=True, text=True)
-        self.assertEqual(run.returncode, 0, run.stderr)
-
-    def test_the_forms_hold_their_elements_in_order_with_their_namespaces(self):
-        for name, root, check in CASES:
-            with self.subTest(case=name):
-                r = ET.parse(os.path.join(self.folder.name, name + ".xml")).getroot()
-                self.assertEqual(r.tag, root)
-                self.assertTrue(check(r), ET.tostring(r, encoding="unicode"))
-
-
 if __name__ == "__main__":
-    unittest.main()
+    main(CASES)

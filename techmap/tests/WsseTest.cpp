@@ -1,0 +1,90 @@
+// The WS-Security header: its wire form written and read by the serialiser, the token's password type set
+// only by the header's constructor, and the module's start-up registering its three classes once.
+#include "techmap/Wsse.h"
+
+#include "platform/soap/Registry.h"
+#include "platform/soap/Serializer.h"
+#include "platform/xml/Xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace tarvo::techmap::wsse {
+namespace {
+
+class Wsse : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WsseStartup(); }
+};
+
+// The form of the message, also written for the XML checker wire_forms_test.py.
+std::string Wire(const soap::TRemotable& message, const char* name) {
+    const std::string xml = soap::MessageToXml(message);
+    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
+        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
+    return xml;
+}
+
+const Security& AsSecurity(const std::unique_ptr<soap::TRemotable>& o) {
+    return dynamic_cast<const Security&>(*o);
+}
+
+} // namespace
+
+TEST_F(Wsse, TheHeaderCarriesTheTokenWithThePlainTextPasswordAndReadsBack) {
+    const std::string xml = Wire(Security("anna", "tajne"), "security");
+    const auto back = soap::MessageFromXml(xml, Security::TypeInfo());
+    const UsernameToken& token = *AsSecurity(back).FUserNameToken;
+    EXPECT_EQ(token.FUserName, "anna");
+    ASSERT_TRUE(token.FPassword);
+    EXPECT_EQ(token.FPassword->FText, "tajne");
+    EXPECT_TRUE(token.FPassword->IsType_Specified());
+    EXPECT_EQ(token.FPassword->FType_, PasswordTextType);
+}
+
+TEST_F(Wsse, EmptyCredentialsStillWriteTheThreeElements) {
+    const Security empty("", "");
+    const std::string xml = Wire(empty, "security_empty");
+    const auto back = soap::MessageFromXml(xml, Security::TypeInfo());
+    const UsernameToken& token = *AsSecurity(back).FUserNameToken;
+    EXPECT_EQ(token.FUserName, "");
+    ASSERT_TRUE(token.FPassword);
+    EXPECT_EQ(token.FPassword->FText, "");
+    EXPECT_EQ(token.FPassword->FType_, PasswordTextType);
+}
+
+TEST_F(Wsse, APasswordMadeWithoutTheHeaderHasNoType) {
+    Password p;
+    p.FText = "tajne";
+    EXPECT_FALSE(p.IsType_Specified());
+    platform::TXmlDocument doc;
+    doc.LoadFromMemory(Wire(p, "password"));
+    EXPECT_FALSE(doc.DocumentElement().HasAttribute("Type"));
+    // Set to "", the type is specified and written.
+    p.SetType_("");
+    doc.LoadFromMemory(soap::MessageToXml(p));
+    EXPECT_TRUE(doc.DocumentElement().HasAttribute("Type"));
+}
+
+TEST_F(Wsse, TheStartUpRegistersTheThreeClassesOnce) {
+    soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();
+    for (const auto& [name, type] : {std::pair{"Security", &Security::TypeInfo()},
+                                     std::pair{"UsernameToken", &UsernameToken::TypeInfo()},
+                                     std::pair{"Password", &Password::TypeInfo()}}) {
+        const auto e = r.Find(SecextNs, name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->Type, type);
+        EXPECT_TRUE(e->IsClass);
+    }
+    EXPECT_FALSE(r.Find(AttributedString::TypeInfo()));
+    EXPECT_EQ(r.ExternalPropName(Password::TypeInfo(), "Type_"), "Type");
+    const auto changes = r.Changes();
+    WsseStartup();
+    WsseShutdown();
+    EXPECT_EQ(r.Changes(), changes);
+}
+
+} // namespace tarvo::techmap::wsse
