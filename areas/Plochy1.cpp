@@ -442,15 +442,7 @@ void TPlochy1::NactiKultury(TArealObj& P, int32_t typPloch) {
         const int32_t a = kult < 0 ? -1 : P.DpInAreal(at, nullptr, true, false);
         if (a < 0)
             continue;
-        TPlochaRec2& r = *P.Rec(a);
-        TPloKultRec k;
-        k.PLID_ = r.PLID_;
-        k.ElInd = el->ElInd;
-        k.KIDF = el->IdfEl();
-        k.Index = r.nKult++;
-        k.DefK = el->XYL();
-        k.Offs = float(DistDP(at, P.DefPoint(r)));
-        P.Kultury->AppendRecord(&k);
+        P.PridejKulturu(a, *el);
         P.Kultury->Post();
         ++PocetKult[size_t(kult)];
         ++PocKultur;

@@ -346,6 +346,20 @@ void TArealObj::PriradKultury() {
     }
 }
 
+void TArealObj::PridejKulturu(int32_t a, const TElemObj& el) {
+    TPlochaRec2& r = *Rec(a);
+    const TDPoint at = el.XYD();
+    TPloKultRec k;
+    k.PLID_ = r.PLID_;
+    k.ElInd = el.ElInd;
+    k.KIDF = el.IdfEl();
+    k.Index = r.nKult;
+    k.DefK = el.XYL();
+    k.Offs = float(DistDP(at, DefPoint(r)));
+    r.nKult = uint16_t(r.nKult + 1);
+    Kultury->AppendRecord(&k);
+}
+
 void TArealObj::GetPlorKult(const TPlochaRec2& PPloR, int32_t Index) {
     KRec = TPloKultRec{};
     if (Index >= 0 && Index < PPloR.nKult)

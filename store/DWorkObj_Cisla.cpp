@@ -636,19 +636,10 @@ void TAbstractRepos::KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, 
                 continue;
             break;
         }
-        TPloKultRec k;
-        k.PLID_ = r->PLID_;
-        k.ElInd = sym.ElInd;
-        k.Index = r->nKult;
-        k.KIDF = sym.eh().IDF;
-        k.DefK = sym.XYL();
-        const TDPoint d = P.DefPoint(*r);
-        k.Offs = float(std::hypot(xy.X - d.X, xy.Y - d.Y));
-        r->nKult = uint16_t(r->nKult + 1);
-        P.Kultury->AppendRecord(&k);
+        P.PridejKulturu(a, sym);
         P.Kultury->Post();
         for (TCentrKutlRec0& e : kult)
-            if (e.IDF == k.KIDF) {
+            if (e.IDF == sym.eh().IDF) {
                 e.Count = uint16_t(e.Count + 1);
                 break;
             }

@@ -1,0 +1,344 @@
+#include "export/drawing/LyxAreal.h"
+
+#include "foundation/DPomUtil.h"         // TProgressRun
+#include "foundation/DSysUtil_Files.h"   // FamilyOfSezTyp, FindLyxFeatFile
+#include "foundation/DSysUtil_Parcels.h" // PloPomToParts
+#include "platform/Exception.h"
+#include "platform/Files.h" // WriteFileAtomicByName
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h" // UpperCaseUtf8
+#include "store/DWorkLyx_Repos.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_FeatCursor.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Near.h" // AllElemTypes
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace tarvo {
+
+using platform::Format;
+
+namespace {
+
+// An output feature: found by name in the drawing's catalogue, else an area feature of these defaults.
+struct TVystupFeature {
+    const char* Jmeno;
+    uint8_t Lvl, Col;
+};
+constexpr TVystupFeature ParcelaStavebni{"Parcela staveb. A", 101, 4}, ParcelaPozemkova{"Parcela pozemk. A", 102, 4},
+                         ZjParcelaStavebni{"Zj.parc.staveb. A", 103, 3}, ZjParcelaPozemkova{"Zj.parc.pozemk. A", 104, 3},
+                         Budova{"Budova A", 105, 2}, Bonity{"Bonity A", 107, 14};
+
+// The line masks of the catalogue's boundaries: the cadastral boundary, parcels, buildings, other parcels.
+constexpr uint16_t MaskaHraniceKU = 31, MaskaParcely = 63, MaskaBudovy = 191, MaskaParcelyPK = 64;
+// Element header flags of what is never exported.
+constexpr uint16_t NeexportFlags = 0x8028;
+// The areas numbered as other parcels (1), and as parcels of the cadastre and every other area (2).
+constexpr int32_t TypPK = 1, TypKN = 2;
+
+// One run of the export: the area lists, the boundary lines that written areas use, and the output.
+class TArealBeh {
+public:
+    TArealBeh(TAbstractRepos& r, const TExpArealVolby& v)
+        : R(r), V(v), FBits(r.LFeaM->CreateFBits()) {
+        PloElBits.SetSize(r.Count() + 1);
+    }
+
+    void Plochy(std::vector<std::string>& radky) {
+        Plo9 = Seznam(TypKN, MaskaHraniceKU);
+        if (V.ParcelyKN) {
+            Plo2 = Seznam(TypKN, MaskaParcely);
+            Cisla(*Plo2, TypKN, false);
+            radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
+        }
+        if (V.Budovy) {
+            Plo4 = Seznam(TypKN, MaskaBudovy);
+            Cisla(*Plo4, TypKN, false);
+            Kultury(*Plo4);
+            radky.push_back(Format("Budovy: %d", {Plo4->Count()}));
+        }
+        if (V.ParcelyPK) {
+            PloPK = Seznam(TypPK, MaskaParcelyPK);
+            Cisla(*PloPK, TypPK, true);
+            radky.push_back(Format("Parcely PK: %d", {PloPK->Count()}));
+        }
+        if (V.Bonity) {
+            PloBon = SeznamBonit();
+            radky.push_back(Format("Bonity: %d", {PloBon->Count()}));
+        }
+        int32_t vnitrni = 0;
+        Vnitrni([&](const TElemObj&) { ++vnitrni; });
+        radky.push_back(Format("Vnitřní kresba: %d ", {vnitrni}));
+    }
+
+    void Zapis(TAbstractRepos& out) {
+        if (Plo2) {
+            const TProgressRun run("Parcely", Plo2->Count());
+            ZapisParcely(out, *Plo2, [](int32_t d) { return d == 1 ? &ParcelaStavebni : &ParcelaPozemkova; }, run);
+        }
+        if (PloPK) {
+            const TProgressRun run("Parcely PK", PloPK->Count());
+            ZapisParcely(out, *PloPK, [](int32_t d) { return d % 2 ? &ZjParcelaPozemkova : &ZjParcelaStavebni; }, run);
+        }
+        if (Plo4) {
+            const TProgressRun run("Budovy", Plo4->Count());
+            const TFeatureRec f = Feature(Budova);
+            const uint16_t budovy[] = {Plo4->K402, Plo4->K403, Plo4->K404, Plo4->K405};
+            for (int32_t i = 0; i < Plo4->Count(); ++i) {
+                run.Step();
+                const uint16_t k = PrvniKultura(*Plo4, i);
+                if (k == 0 || std::find(std::begin(budovy), std::end(budovy), k) == std::end(budovy))
+                    continue;
+                if (std::unique_ptr<TElemObj> el = Areal(out, *Plo4, i, f)) {
+                    el->SetFColEl(V.VyplnBarva);
+                    el->SetFillEl(V.VyplnVzor);
+                    out.AddObj(*el);
+                }
+            }
+        }
+        if (PloBon && PloBon->Count() > 0) {
+            const TProgressRun run("Bonity", PloBon->Count());
+            const TFeatureRec f = Feature(Bonity);
+            for (int32_t i = 0; i < PloBon->Count(); ++i) {
+                run.Step();
+                if (std::unique_ptr<TElemObj> el = Areal(out, *PloBon, i, f)) {
+                    el->SetFColEl(f.dh.BruC);
+                    out.AddObj(*el);
+                }
+            }
+        }
+        {
+            const TProgressRun run("Vnitřní kresba", R.Count());
+            Vnitrni([&](const TElemObj& el) {
+                run.Step();
+                const std::unique_ptr<TElemObj> kopie = TElemObj::CreateFromPel(&out, el.AtrSpan(), el.PelSpan());
+                kopie->eh().OID = 0; // numbered afresh in the new file
+                out.AddObj(*kopie);
+            });
+        }
+        const int32_t parcel = Plo2 ? Plo2->Count() : 0;
+        if (V.HraniceKU && Plo9->Count() > 0 && parcel != Plo9->Count()) {
+            const TProgressRun run("Katastralni hranice", Plo9->Count());
+            const TFeatureRec f = Feature(ParcelaPozemkova);
+            for (int32_t i = 0; i < Plo9->Count(); ++i) {
+                run.Step();
+                if (std::unique_ptr<TElemObj> el = Areal(out, *Plo9, i, f)) {
+                    el->SetColEl(9);
+                    el->SetFColEl(0);
+                    out.AddObj(*el);
+                }
+            }
+        }
+    }
+
+private:
+    // The closed areas of the boundary lines whose kind mask matches, for the area type.
+    std::unique_ptr<TArealObj> Seznam(int32_t typPloch, uint16_t maska) {
+        TDefTopoRec topo{};
+        topo.EBits = FBits.get();
+        if (!R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0))
+            return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(typPloch));
+        return R.PlochyTopologie(topo, TTypPlochy(typPloch), true);
+    }
+
+    // The soil-quality units over the lines of the catalogue's third topology; every line that bounds a
+    // unit is marked as used.
+    std::unique_ptr<TArealObj> SeznamBonit() {
+        TDefTopoRec topo{};
+        topo.EBits = FBits.get();
+        auto plochy = std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
+        const uint16_t bonity[] = {3};
+        if (!R.LFeaM->SetFBitsTopo(bonity, topo.EBits, true))
+            return plochy;
+        R.ClearStatF(0xFF00, topo.EBits);
+        R.StartTopoF(topo, *topo.EBits);
+        uint32_t ms = 0;
+        R.TvorShape(&topo, 30, plochy, ms, true, false, &PloElBits);
+        if (!plochy)
+            plochy = std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
+        return plochy;
+    }
+
+    // The parcel numbers of the centroids inside the areas (progress "Čísla ploch"), the list then ordered
+    // by area.
+    void Cisla(TArealObj& P, int32_t typPloch, bool pk) {
+        if (P.Count() == 0)
+            return;
+        const TProgressRun run("Čísla ploch", 0);
+        R.CreateCentrIdx();
+        R.CislaPloch(P, typPloch, false, pk);
+        P.SortPlocha0();
+    }
+
+    // The culture symbols (point features of kinds 6 to 9) inside the areas, each area's cultures then in
+    // their order of rank.
+    void Kultury(TArealObj& P) {
+        std::vector<uint16_t> idfs;
+        for (const TFeatureRec& f : R.LFeaM->Features())
+            if (f.Typ == Fea_Point && f.mu1 >= 6 && f.mu1 <= 9)
+                idfs.push_back(f.IDF);
+        P.Kultury->Clear();
+        if (idfs.empty() || P.Count() == 0)
+            return;
+        const TProgressRun run("Kultury", 0);
+        TFeatureCursor cursor(R, idfs);
+        while (TElemObj* el = cursor.Next()) {
+            const int32_t a = P.DpInAreal(el->XYD(), nullptr, true, false);
+            if (a < 0)
+                continue;
+            P.PridejKulturu(a, *el);
+        }
+        P.Kultury->Post();
+        P.PriradKultury();
+    }
+
+    static uint16_t PrvniKultura(TArealObj& P, int32_t i) {
+        if (P.Rec(i)->nKult == 0)
+            return 0;
+        P.GetPlorKult(*P.Rec(i), 0);
+        return P.KRec.KIDF;
+    }
+
+    TFeatureRec Feature(const TVystupFeature& v) {
+        TFeatureRec f = R.FeatureByName(v.Jmeno);
+        if (f.IDF != 0)
+            return f;
+        f = TFeatureRec{};
+        f.Typ = Fea_Area;
+        f.Lvl = v.Lvl;
+        f.dh.PenC = v.Col;
+        return f;
+    }
+
+    // Area i of the list as an element of the output with the feature; none when it cannot be read.
+    std::unique_ptr<TElemObj> Areal(TAbstractRepos& out, TArealObj& P, int32_t i, const TFeatureRec& f) {
+        if (!P.NactiPlochu(i))
+            return nullptr;
+        std::unique_ptr<TElemObj> el = TElemObj::CreateFromPel(&out, P.wObj->AtrSpan(), P.wObj->PelSpan());
+        el->eh().OID = 0;
+        el->ComputeLimits();
+        el->SetArealDefB();
+        el->SetIdfEl(f.IDF);
+        el->SetLvlEl(f.Lvl);
+        el->SetColEl(f.dh.PenC);
+        return el;
+    }
+
+    // The parcels of the list whose number has a kind digit of 1 to 11, with the feature the digit names;
+    // their boundary lines are then used.
+    template <class TDleDruhu>
+    void ZapisParcely(TAbstractRepos& out, TArealObj& P, TDleDruhu feature, const TProgressRun& run) {
+        for (int32_t i = 0; i < P.Count(); ++i) {
+            run.Step();
+            const TPlochaRec2 rec = *P.Rec(i);
+            int32_t ku = 0, kuP = 0;
+            TCentrCisloX x;
+            PloPomToParts(rec.Pom1_, ku, kuP, x);
+            if (x.PSkN < 1 || x.PSkN > 11)
+                continue;
+            std::unique_ptr<TElemObj> el = Areal(out, P, i, Feature(*feature(x.PSkN)));
+            if (!el)
+                continue;
+            el->SetFColEl(0);
+            el->SetFillEl(1);
+            el->SetNParCis(rec.Pom1_.ccN);
+            out.AddObj(*el);
+            EachRingEdge(*P.wObj, [&](int32_t, int32_t n) {
+                if (n != 0)
+                    PloElBits.SetBit(std::abs(n), true);
+            });
+        }
+    }
+
+    // f for every element of the drawing that goes into the output as it is: nothing of what is never
+    // exported or bounds a written area; of the parcel numbers those of the cadastre with "Parcely KN",
+    // those of other parcels with "Parcely ostatní"; every other element with "Další kresba".
+    template <class F> void Vnitrni(F f) {
+        TRepStatRec& c = R.i_St;
+        TLvl_Set all;
+        all.set();
+        R.StartObjInKatTyp(NoLimits(), true, c, AllElemTypes(), all);
+        while (R.NextObjektRO(c)) {
+            const TElemObj& el = *c.ActObj;
+            if ((el.eh().EFlag & NeexportFlags) || (el.ElInd < PloElBits.Size() && PloElBits.GetBit(el.ElInd)))
+                continue;
+            const uint8_t t = TypeCode(el.TypEl());
+            if (t == 116 || t == 122) {
+                TNParCisRec cc;
+                el.ToNParCisRec(cc);
+                const int32_t druh = cc.KuZdpSk % 100;
+                if ((cc.Cflag4 & 1) || !(druh <= 2 ? V.ParcelyKN : druh >= 31 ? V.ParcelyPK : false))
+                    continue;
+            } else if (!V.DalsiKresba) {
+                continue;
+            }
+            f(el);
+        }
+    }
+
+    TAbstractRepos& R;
+    const TExpArealVolby& V;
+    std::unique_ptr<TEBits> FBits;
+    TEBits PloElBits;
+    std::unique_ptr<TArealObj> Plo9, Plo2, Plo4, PloPK, PloBon;
+};
+
+} // namespace
+
+TExpLyxAreal::TExpLyxAreal(TGdsPoly& gds) : FGds(gds) {}
+
+TExpArealCil TExpLyxAreal::Cil() const {
+    const TAbstractRepos* r = FGds.Repos();
+    switch (r ? FamilyOfSezTyp(r->RepXY_2()) : 1) {
+    case 2:
+        return {"Objekty  *.Qyo2", ".Qyo2", "Výkres Qyo2|*.Qyo2"};
+    case 3:
+        return {"Objekty  *.Qyo5", ".Qyo5", "Výkres Qyo5|*.Qyo5"};
+    default:
+        return {"Objekty  *.Qyo", ".Qyo", "Výkres Qyo|*.Qyo"};
+    }
+}
+
+std::string TExpLyxAreal::NavrhJmena() const {
+    return platform::ChangeFileExt(FGds.SourceName(), Cil().Pripona);
+}
+
+bool TExpLyxAreal::JmenoPovoleno(const std::string& jmeno) const {
+    return !jmeno.empty() && platform::UpperCaseUtf8(platform::ExpandFileName(jmeno)) !=
+                                 platform::UpperCaseUtf8(platform::ExpandFileName(FGds.SourceName()));
+}
+
+std::string TExpLyxAreal::Meritko() const {
+    const TAbstractRepos* r = FGds.Repos();
+    return Format("Měřítko výstupu 1 : %d", {r ? r->Hdr0.hdrM.MerVyk : 0});
+}
+
+std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const TExpArealVolby& volby) {
+    TAbstractRepos* r = FGds.Repos();
+    if (!r || !r->LFeaM)
+        throw platform::Exception("FEATURE=???");
+    if (!JmenoPovoleno(soubor))
+        throw platform::Exception("Soubor " + soubor + " nelze zapsat");
+    const std::string katalog = FindLyxFeatFile();
+    if (katalog.empty())
+        throw platform::Exception("Nenalezen soubor\rLyxFeat.bin");
+    std::vector<std::string> radky;
+    TArealBeh beh(*r, volby);
+    beh.Plochy(radky);
+    platform::WriteFileAtomicByName(soubor, [&](const std::string& jmeno) {
+        const std::unique_ptr<TLyxRepos> out = TLyxRepos::CreateNew(jmeno, r->Hdr0, katalog);
+        beh.Zapis(*out);
+        out->Post();
+    });
+    radky.push_back("Vytvořen " + soubor);
+    return radky;
+}
+
+} // namespace tarvo
