@@ -90,3 +90,29 @@ function(tarvo_library name)
         endif()
     endif()
 endfunction()
+
+# SOAP type modules written at build time by scripts/gen-contracts.py from their tables <module>.txt in the
+# current folder (including the fragments given by FRAGMENTS), added to the target as one source each under
+# ${PROJECT_BINARY_DIR}/generated/<FOLDER>.
+function(tarvo_soap_modules target)
+    cmake_parse_arguments(ARG "" "FOLDER" "MODULES;FRAGMENTS" ${ARGN})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(dir ${PROJECT_BINARY_DIR}/generated/${ARG_FOLDER})
+    set(sources)
+    foreach(module ${ARG_MODULES})
+        add_custom_command(
+            OUTPUT ${dir}/${module}.h ${dir}/${module}.cpp
+            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/gen-contracts.py
+                    ${CMAKE_CURRENT_SOURCE_DIR}/${module}.txt ${dir}
+            DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${module}.txt ${ARG_FRAGMENTS}
+                    ${PROJECT_SOURCE_DIR}/scripts/gen-contracts.py
+            COMMENT "Writing the SOAP types of ${module}"
+            VERBATIM)
+        list(APPEND sources ${dir}/${module}.cpp)
+    endforeach()
+    target_sources(${target} PRIVATE ${sources})
+    # Each module is one source already: an object of its own, built beside the others and again alone when
+    # its table changes.
+    set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/generated)
+endfunction()

@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
-"""Writes a service contract module (a header and a source) from its table of types.
+"""Writes a service module of SOAP types (a header and a source) from its table of types.
 
 Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
-  module <name>                         the module's name: namespace, file names (a field in double
-                                        quotes may hold spaces)
-  include <file>                        the rows of a shared fragment (a table of the same folder), in place
+  module <name> [folder=<folder>] [reserved=<name>,...] [enumbytes=1|4] [ownership=free|keep]
+                                        the module's name: namespace, file names (a field in double
+                                        quotes may hold spaces); the folder of its files (default
+                                        webviewing/contracts; C++ namespace tarvo::<its last part>::<name>),
+                                        the member names taken with a trailing underscore (default the
+                                        list below), the size of its enumerations, and whether an optional
+                                        member's setter frees the object or list it replaces or hands it
+                                        back to the caller
+  include <file>                        the rows of a shared fragment (a table of the table's folder or of a
+                                        folder in it), in place
   ns <key> <path>                       a namespace by key, its path under the office base URI, or a
                                         URI of its own ("http://...", "urn:..."), as XML Schema's
-  port <name> <ns key>                  the port type in its service namespace
+  port <name> <ns key>                  the port type in its service namespace (a module of types alone has
+                                        none)
   op <name> <request element> <response element>
   actions <action>...                   the SOAPActions of the operations in order (paths)
   pattern <path>                        one SOAPAction pattern ("%operationName%")
@@ -18,23 +26,32 @@ The table, a row per line ("#" starts a comment), in the order of registration:
   string <name> <ns key> [xml=<XML name>]
                                         a string alias
   unsigned <name> <ns key> [xml=<XML name>]
-                                        an unsigned alias; int <name> <ns key>: a signed one
+                                        an unsigned alias; int, long, double, bool and variant (a value of
+                                        any type as its text) rows the same
   decimal <name> <ns key> [xml=<XML name>]
-                                        a class of TXSDecimal; datetime <name> <ns key>: of TXSDateTime
+                                        a class of TXSDecimal; datetime, date, time and duration rows the
+                                        same of TXSDateTime, TXSDate, TXSTime and TXSDuration
   array <name> <ns key> <item> [xml=<XML name>]
-                                        an array type of the item type
+                                        an array type of the item type, which may be an array itself
+  placeholder <name> <ns key>           a class of a table not there yet, for the members that hold it: no
+                                        members, not registered
   class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
   element <name> <ns key> <type class> [xml=<XML name>] [head]
                                         a global element: a class of its type, no members; a head
                                         element's members hold an object of any class of its type, as
                                         the elements that stand in for it bring them
-  member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified]
+  member <name> <type> [optional] [unbounded] [attribute] [text] [reference] [qualified] [unqualified]
          [item=<name>] [ns=<ns key>] [xml=<XML name>]
                                         a member of the class above, in schema order; a list
                                         (wrapped, or inline with unbounded) has its array type; a
                                         name the program cannot take (begin, end, type, unit, name,
                                         rows, function, abstract, low, high) is taken with a trailing
-                                        underscore, its XML name kept as its external name
+                                        underscore, its XML name kept as its external name; a member
+                                        that a class derived by restriction declares again takes the
+                                        inherited one's place; an unqualified element is of no namespace
+A class that holds objects (in members, lists or lists of lists) has a destructor of its own, which frees
+its lists' items first and its single objects after them, each in declaration order; other classes have
+none. An optional member has its setter and its test Is<name>Specified.
 A member row after any row but a class row, an option a row does not take, a type, an operation's element
 or a namespace key that the table does not hold, a type named twice (in any case), a class's base or an
 element's type whose row comes later, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
@@ -56,10 +73,31 @@ BUILTIN = {  # XML name: C++ field type, type information
     "decimal": ("std::unique_ptr<soap::TXSDecimal>", "soap::TXSDecimal::TypeInfo()"),
     "dateTime": ("std::unique_ptr<soap::TXSDateTime>", "soap::TXSDateTime::TypeInfo()"),
     "date": ("std::unique_ptr<soap::TXSDate>", "soap::TXSDate::TypeInfo()"),
+    "time": ("std::unique_ptr<soap::TXSTime>", "soap::TXSTime::TypeInfo()"),
+    "duration": ("std::unique_ptr<soap::TXSDuration>", "soap::TXSDuration::TypeInfo()"),
+    # A value of any type, kept as its XML text.
+    "anyType": ("std::string", "soap::StringInfo()"),
 }
+# The rows of scalar classes: the run-time's class each derives from.
+SCALARS = {"decimal": "soap::TXSDecimal", "datetime": "soap::TXSDateTime", "date": "soap::TXSDate",
+           "time": "soap::TXSTime", "duration": "soap::TXSDuration"}
+# The rows of aliases: the C++ field and the type information of the aliased built-in type; a variant
+# keeps its XML text.
+ALIASES = {"string": ("std::string", "soap::StringInfo()"), "unsigned": ("uint32_t", "soap::UInt32Info()"),
+           "int": ("int32_t", "soap::Int32Info()"), "long": ("int64_t", "soap::Int64Info()"),
+           "double": ("double", "soap::DoubleInfo()"), "bool": ("bool", "soap::BooleanInfo()"),
+           "variant": ("std::string", "soap::StringInfo()")}
+# The rows of classes; a placeholder stands for a class of a table not there yet: no members, not
+# registered.
+CLASSES = ("class", "element", "placeholder") + tuple(SCALARS)
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
 # classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
 RESERVED = {"begin", "end", "type", "unit", "name", "rows", "function", "abstract", "low", "high"}
+# The keyed options of the module row: the folder of the generated files (the module's C++ namespace is
+# tarvo::<its last part>::<module>), the member names taken with a trailing underscore instead of RESERVED,
+# an enumeration's size in bytes, and whether an optional object member's setter frees the value it
+# replaces ("free") or hands it back to the caller ("keep").
+MODULE_KEYS = {"folder": "webviewing/contracts", "reserved": None, "enumbytes": "4", "ownership": "free"}
 # An enumeration literal is an identifier as it stands, so a C++ keyword cannot be one either.
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
@@ -77,10 +115,11 @@ RESERVED_LITERALS = {"set", "array", "record", "Contains"} | CPP_KEYWORDS
 MEMBER_KEYS = ("item", "ns", "xml")
 # The fields a row needs after its kind.
 ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
-             "string": 2, "unsigned": 2, "int": 2, "decimal": 2, "datetime": 2, "array": 3, "class": 2, "element": 3,
-             "member": 2}
+             "array": 3, "class": 2, "element": 3, "placeholder": 2, "member": 2,
+             **{k: 2 for k in list(SCALARS) + list(ALIASES)}}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
-           "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified"}
+           "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified",
+           "unqualified": "soap::moUnqualified"}
 
 
 def identifier(literal, taken):
@@ -119,12 +158,22 @@ class Module:
     def __init__(self, rows, table):
         self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
         self.kinds, self.name, self.port = {}, None, None
+        self.options, self.reserved = dict(MODULE_KEYS), RESERVED
         for where, fields in rows:
             kind, args = fields[0], fields[1:]
             if len(args) < ARGUMENTS.get(kind, 0):
                 fail(where, f"a {kind} row needs {ARGUMENTS[kind]} fields after its kind")
             if kind == "module":
                 self.name = args[0]
+                for a in args[1:]:
+                    key, _, value = a.partition("=")
+                    if key not in MODULE_KEYS or not value:
+                        fail(where, f"module {args[0]}: unknown option {a}")
+                    self.options[key] = value
+                if self.options["reserved"]:
+                    self.reserved = set(self.options["reserved"].split(","))
+                if self.options["enumbytes"] not in ("1", "4") or self.options["ownership"] not in ("free", "keep"):
+                    fail(where, f"module {args[0]}: enumbytes is 1 or 4, ownership free or keep")
             elif kind == "ns":
                 self.ns[args[0]] = args[1]
             elif kind == "port":
@@ -143,7 +192,7 @@ class Module:
                 if not self.types or self.types[-1]["kind"] != "class":
                     fail(where, "a member row after a row that is no class")
                 self.types[-1]["members"].append(self.member(args, where))
-            elif kind in ("enum", "string", "unsigned", "int", "decimal", "datetime", "array", "class", "element"):
+            elif kind in ("enum", "array") + CLASSES + tuple(ALIASES):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False, "where": where}
                 # Every type row takes xml=; a class row base= and literal too. An enumeration's other
@@ -176,8 +225,8 @@ class Module:
                 self.kinds[t["name"]] = t
             else:
                 fail(where, f"unknown row {kind}")
-        if not self.name or not self.port:
-            fail(table, "no module or port row")
+        if not self.name:
+            fail(table, "no module row")
         # An operation takes its action by position, so one missing would shift every later one.
         if self.actions and len(self.actions) != len(self.ops):
             fail(self.actions_where, f"{len(self.actions)} actions for {len(self.ops)} operations")
@@ -187,15 +236,14 @@ class Module:
         """Every type a row refers to is built in or a row of the table, a class's base and an element's
         type are classes of the table, and so are an operation's elements, and every namespace key is one of
         its ns rows."""
-        keys = [(self.port_ns, self.port_where)]
+        keys = [(self.port_ns, self.port_where)] if self.port else []
         for t in self.types:
             refs = [(t.get("item"), t["where"]), (t["base"], t["where"])]
             refs += [(m["type"], m["where"]) for m in t["members"]]
             for name, where in refs:
                 if name and name not in BUILTIN and name not in self.kinds:
                     fail(where, f"no type {name}")
-            if t["base"] and self.kinds.get(t["base"], {}).get("kind") not in ("class", "element", "decimal",
-                                                                                "datetime"):
+            if t["base"] and self.kinds.get(t["base"], {}).get("kind") not in CLASSES:
                 fail(t["where"], f"{t['name']}: {t['base']} is no class")
             # A class is complete only after its own row, so its derived classes and elements follow it.
             if t["base"] and self.types.index(self.kinds[t["base"]]) > self.types.index(t):
@@ -210,8 +258,7 @@ class Module:
                 fail(where, f"no namespace {key}")
         self.ops = [args for _, args in self.ops]
 
-    @staticmethod
-    def member(args, where):
+    def member(self, args, where):
         m = {"name": args[0], "type": args[1], "options": [], "item": None, "ns": None, "xml": None,
              "where": where}
         for a in args[2:]:
@@ -222,7 +269,7 @@ class Module:
                 m[key] = value
             else:
                 fail(where, f"member {args[0]}: unknown option {a}")
-        if m["name"] in RESERVED:
+        if m["name"] in self.reserved:
             m["xml"] = m["xml"] or m["name"]
             m["name"] += "_"
         return m
@@ -237,7 +284,7 @@ class Module:
         if type_name in BUILTIN:
             return BUILTIN[type_name][1]
         t = self.kinds[type_name]
-        if t["kind"] in ("class", "element", "decimal", "datetime"):
+        if t["kind"] in CLASSES:
             return f"{type_name}::TypeInfo()"
         return f"{type_name}Info()"
 
@@ -247,12 +294,8 @@ class Module:
             return BUILTIN[type_name][0]
         t = self.kinds[type_name]
         k = t["kind"]
-        if k == "string":
-            return "std::string"
-        if k == "unsigned":
-            return "uint32_t"
-        if k == "int":
-            return "int32_t"
+        if k in ALIASES:
+            return ALIASES[k][0]
         if k == "enum":
             return type_name
         if k == "array":
@@ -261,42 +304,72 @@ class Module:
 
     # The header
 
-    @staticmethod
-    def own(n):
-        """The declarations every class has of its own, defined out of line: its destructor (which frees
-        every object member and list item), its factory and virtual constructor, its type information."""
-        return [f"    ~{n}() override;", "    static std::unique_ptr<soap::TRemotable> New();",
-                "    std::unique_ptr<soap::TRemotable> Create() const override;",
-                "    const soap::TTypeInfo& Info() const override;", "    static const soap::TTypeInfo& TypeInfo();"]
+    def owned(self, type_name):
+        """How a member of the type owns objects: "object", "array" of objects, "arrays" of arrays of
+        objects, or None for plain values."""
+        if type_name in BUILTIN:
+            return "object" if BUILTIN[type_name][0].startswith("std::unique_ptr") else None
+        t = self.kinds[type_name]
+        if t["kind"] in CLASSES:
+            return "object"
+        if t["kind"] == "array":
+            inner = self.owned(t["item"])
+            return {"object": "array", "array": "arrays"}.get(inner)
+        return None
+
+    def owns(self, t):
+        return any(self.owned(m["type"]) for m in t["members"])
+
+    def own(self, t):
+        """The declarations a class has of its own, defined out of line: its destructor when it owns
+        objects, its factory and virtual constructor, its type information."""
+        n = t["name"]
+        return ([f"    ~{n}() override;"] if self.owns(t) else []) + [
+            "    static std::unique_ptr<soap::TRemotable> New();",
+            "    std::unique_ptr<soap::TRemotable> Create() const override;",
+            "    const soap::TTypeInfo& Info() const override;", "    static const soap::TTypeInfo& TypeInfo();"]
+
+    def setter(self, m):
+        """The setter of an optional member: the value stored and the member specified, also for an empty
+        value; under the keeping ownership an object or array of objects replaced goes back to the caller."""
+        n, f = m["name"], self.field(m["type"])
+        if self.options["ownership"] == "keep" and self.owned(m["type"]):
+            return [f"    [[nodiscard]] {f} Set{n}({f} v) {{",
+                    f"        std::swap(F{n}, v);", f"        F{n}_Specified = true;", "        return v;", "    }"]
+        return [f"    void Set{n}({f} v) {{ F{n} = std::move(v); F{n}_Specified = true; }}"]
+
+    @property
+    def cpp_ns(self):
+        return f"tarvo::{self.options['folder'].split('/')[-1]}::{self.name}"
 
     def header(self):
-        out = [f"// The contract of the office's service module {self.name}, written by scripts/gen-contracts.py from",
-               f"// webviewing/contracts/{self.name}.txt. Do not edit.", "#pragma once", "",
+        folder = self.options["folder"]
+        enum_type = "uint8_t" if self.options["enumbytes"] == "1" else "int32_t"
+        out = [f"// The types of the service module {self.name}, written by scripts/gen-contracts.py from",
+               f"// {folder}/{self.name}.txt. Do not edit.", "#pragma once", "",
                '#include "platform/soap/Registry.h"', '#include "platform/soap/Remotable.h"', "",
-               "#include <cstdint>", "#include <memory>", "#include <string>", "#include <vector>", "",
-               f"namespace tarvo::contracts::{self.name} {{", "", "namespace soap = platform::soap;", ""]
+               "#include <cstdint>", "#include <memory>", "#include <string>", "#include <utility>",
+               "#include <vector>", "", f"namespace {self.cpp_ns} {{", "", "namespace soap = platform::soap;", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
             if k == "enum":
-                out.append(f"enum class {n} : int32_t {{ {', '.join(i for _, i in t['literals'])} }};")
-            elif k in ("class", "element"):
+                out.append(f"enum class {n} : {enum_type} {{ {', '.join(i for _, i in t['literals'])} }};")
+            elif k in CLASSES:
                 out.append(f"class {n};")
         out.append("")
         for t in self.types:
             k, n = t["kind"], t["name"]
-            if k in ("decimal", "datetime"):
-                base = "soap::TXSDecimal" if k == "decimal" else "soap::TXSDateTime"
-                out += [f"class {n} : public {base} {{", "public:"] + self.own(n) + ["};", ""]
-            elif k in ("class", "element"):
+            if k in SCALARS:
+                out += [f"class {n} : public {SCALARS[k]} {{", "public:"] + self.own(t) + ["};", ""]
+            elif k in CLASSES:
                 out += [f"class {n} : public {t['base'] or 'soap::TRemotable'} {{", "public:"]
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
-                out += self.own(n)
+                out += self.own(t)
                 for m in t["members"]:
-                    f = self.field(m["type"])
                     if "optional" in m["options"]:
-                        out.append(f"    void Set{m['name']}({f} v) {{ F{m['name']} = std::move(v); "
-                                   f"F{m['name']}_Specified = true; }}")
+                        out += self.setter(m)
+                        out.append(f"    bool Is{m['name']}Specified() const {{ return F{m['name']}_Specified; }}")
                 for m in t["members"]:
                     f = self.field(m["type"])
                     init = "{}" if self.kinds.get(m["type"], {}).get("kind") == "enum" or f in (
@@ -305,10 +378,11 @@ class Module:
                     if "optional" in m["options"]:
                         out.append(f"    bool F{m['name']}_Specified = false;")
                 out += ["};", ""]
-        out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();",
-                "// The start-up step: the port type and the types registered once under the office's base URI.",
+        if self.port:
+            out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();"]
+        out += ["// The start-up step: the port type and the types registered once under the office's base URI.",
                 "void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
-                "void ResetRegistration();", "", f"}} // namespace tarvo::contracts::{self.name}", ""]
+                "void ResetRegistration();", "", f"}} // namespace {self.cpp_ns}", ""]
         return "\n".join(out)
 
     # The source: constant tables, walked by the SOAP layer's functions
@@ -338,7 +412,9 @@ class Module:
             k, n = t["kind"], t["name"]
             ns = self.ns_index[t["ns"]]
             ext = cstr(t["xml"]) if t["xml"] else "nullptr"
-            if k in ("class", "element"):
+            if k == "placeholder":
+                continue
+            if k in ("class", "element") and not self.scalar(t):
                 rows.append(f"{{soap::TRegistrationRow::XSClass, {self.ref(n)}, {ns}, {cstr(n)}, {ext}, nullptr}}")
                 for m in t["members"]:
                     a = self.annotation(m)
@@ -371,29 +447,53 @@ class Module:
         return [f"static_assert(std::is_same_v<decltype({t['name']}::F{m['name']}_Specified), bool>);"
                 for m in t["members"] if "optional" in m["options"]]
 
+    def scalar(self, t):
+        """Whether the class row is a scalar class, or derives from one."""
+        while t["kind"] in ("class", "element") and t["base"]:
+            t = self.kinds[t["base"]]
+        return t["kind"] in SCALARS
+
+    def destructor(self, t):
+        """The destructor of a class that owns objects: its arrays first, each item freed from the first to
+        the last and the array emptied, then its single objects, each in declaration order."""
+        n = t["name"]
+        arrays = [m for m in t["members"] if self.owned(m["type"]) in ("array", "arrays")]
+        objects = [m for m in t["members"] if self.owned(m["type"]) == "object"]
+        body = []
+        for m in arrays:
+            f = f"F{m['name']}"
+            if self.owned(m["type"]) == "arrays":
+                body += [f"    for (auto& inner : {f}) {{", "        for (auto& item : inner)",
+                         "            item.reset();", "        inner.clear();", "    }"]
+            else:
+                body += [f"    for (auto& item : {f})", "        item.reset();"]
+            body.append(f"    {f}.clear();")
+        body += [f"    F{m['name']}.reset();" for m in objects]
+        return [f"{n}::~{n}() {{"] + body + ["}", ""]
+
     def source(self):
         self.ns_index = {key: i for i, key in enumerate(self.ns)}
-        out = [f"// Written by scripts/gen-contracts.py from webviewing/contracts/{self.name}.txt. Do not edit.",
-               f'#include "webviewing/contracts/{self.name}.h"', "", "#include <cstddef>", "#include <type_traits>",
+        folder = self.options["folder"]
+        out = [f"// Written by scripts/gen-contracts.py from {folder}/{self.name}.txt. Do not edit.",
+               f'#include "{folder}/{self.name}.h"', "", "#include <cstddef>", "#include <type_traits>",
                "#include <typeinfo>", "",
                "// The member tables take the offsets of the classes' fields: the classes derive along one line of",
                "// single, non-virtual bases, where the compilers lay fields out at fixed offsets.",
                '#pragma GCC diagnostic ignored "-Winvalid-offsetof"', "",
-               f"namespace tarvo::contracts::{self.name} {{", "", "namespace {", "", "bool Registered = false;", ""]
-        infos = [t for t in self.types if t["kind"] in ("enum", "string", "unsigned", "int", "array")]
+               f"namespace {self.cpp_ns} {{", "", "namespace {", "", "bool Registered = false;", ""]
+        infos = [t for t in self.types if t["kind"] in ("enum", "array") + tuple(ALIASES)]
         out += [f"const soap::TTypeInfo& {t['name']}Info();" for t in infos] + [""]
         for t in infos:
             k, n = t["kind"], t["name"]
             if k == "enum":
                 ids = ", ".join(cstr(i) for _, i in t["literals"])
                 out += [f"constexpr const char* {n}Literals[] = {{{ids}}};", f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, typeid({n}), {n}Literals);",
-                        "    return t;", "}", ""]
-            elif k in ("string", "unsigned", "int"):
-                of = {"string": "soap::StringInfo()", "unsigned": "soap::UInt32Info()", "int": "soap::Int32Info()"}[k]
+                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, typeid({n}), {n}Literals, "
+                        f"{self.options['enumbytes']});", "    return t;", "}", ""]
+            elif k in ALIASES:
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {of});", "    return t;", "}",
-                        ""]
+                        f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {ALIASES[k][1]});",
+                        "    return t;", "}", ""]
             else:
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
                         f"    static const soap::TTypeInfo t = soap::ArrayInfo({cstr(n)}, {self.info(t['item'])}, "
@@ -406,9 +506,9 @@ class Module:
         out += ["} // namespace", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
-            if k in ("decimal", "datetime", "class", "element"):
-                if k in ("decimal", "datetime"):
-                    base = "&soap::TXSDecimal::TypeInfo()" if k == "decimal" else "&soap::TXSDateTime::TypeInfo()"
+            if k in CLASSES:
+                if k in SCALARS:
+                    base = f"&{SCALARS[k]}::TypeInfo()"
                 else:
                     base = f"&{t['base']}::TypeInfo()" if t["base"] else "nullptr"
                 members = f"{n}Members" if t["members"] else "{}"
@@ -418,9 +518,10 @@ class Module:
                     ops = f"soap::ClassOps<{n}>, {members}, soap::TClassKind::Element"
                 else:
                     ops = f"soap::ClassOps<{n}>, {members}"
-                out += [f"{n}::~{n}() = default;", "",
-                        f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
-                        "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "", f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",
+                out += self.destructor(t) if self.owns(t) else []
+                out += [f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
+                        "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "",
+                        f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",
                         f"const soap::TTypeInfo& {n}::TypeInfo() {{",
                         f"    static const soap::TTypeInfo t = soap::ClassInfo({cstr(n)}, {base}, {ops});", "    return t;",
                         "}", ""]
@@ -434,18 +535,23 @@ class Module:
         if regs:
             out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", ""]
         out += ["} // namespace", ""]
-        out += ["const soap::TPortTypeInfo& PortType() {",
-                f"    static const soap::TPortTypeInfo p = soap::PortTypeInfo({cstr(self.port)}, "
-                f"{'Operations' if self.ops else '{}'});",
-                "    return p;", "}", ""]
+        if self.port:
+            out += ["const soap::TPortTypeInfo& PortType() {",
+                    f"    static const soap::TPortTypeInfo p = soap::PortTypeInfo({cstr(self.port)}, "
+                    f"{'Operations' if self.ops else '{}'});",
+                    "    return p;", "}", ""]
         nss = ", ".join(self.uri(key) for key in self.ns)
         pattern = cstr(self.pattern) if self.pattern else "nullptr"
-        out += ["void Register(const std::string& base) {", "    if (Registered)", "        return;",
-                "    Registered = true;", f"    const std::string ns[] = {{{nss}}};",
-                f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
-                f"{'Actions' if self.actions else '{}'}, {pattern});", f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});",
+        # A module whose namespaces are all URIs of their own does not use the base.
+        uses_base = any(self.uri(key).startswith("base + ") for key in self.ns) or self.port
+        out += [f"void Register(const std::string&{' base' if uses_base else ''}) {{", "    if (Registered)",
+                "        return;", "    Registered = true;", f"    const std::string ns[] = {{{nss}}};"]
+        if self.port:
+            out += [f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
+                    f"{'Actions' if self.actions else '{}'}, {pattern});"]
+        out += [f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});",
                 "}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
-                f"}} // namespace tarvo::contracts::{self.name}", ""]
+                f"}} // namespace {self.cpp_ns}", ""]
         return "\n".join(out)
 
 
@@ -461,14 +567,14 @@ def read_rows(table, rows, included):
             fields.append(quoted or plain)
         where = f"{table.name}:{n}"
         if fields[:1] == ["include"]:
-            if len(fields) != 2 or Path(fields[1]).name != fields[1]:
-                fail(where, "an include row names one fragment of the table's folder")
-            fragment = table.parent / fields[1]
-            if fragment.name in included:
+            if len(fields) != 2 or Path(fields[1]).is_absolute() or ".." in Path(fields[1]).parts:
+                fail(where, "an include row names one fragment of the table's folder or of a folder in it")
+            fragment = (table.parent / fields[1]).resolve()
+            if fragment in included:
                 fail(where, f"{fields[1]} is included twice")
             if not fragment.is_file():
                 fail(where, f"no fragment {fields[1]}")
-            included.add(fragment.name)
+            included.add(fragment)
             read_rows(fragment, rows, included)
         elif fields:
             rows.append((where, fields))
@@ -477,7 +583,7 @@ def read_rows(table, rows, included):
 
 def main():
     table, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    m = Module(read_rows(table, [], {table.name}), table.name)
+    m = Module(read_rows(table, [], {table.resolve()}), table.name)
     folder.mkdir(parents=True, exist_ok=True)
     for suffix, text in ((".h", m.header()), (".cpp", m.source())):
         target = folder / (m.name + suffix)

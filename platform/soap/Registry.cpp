@@ -49,6 +49,7 @@ void TRemotableTypeRegistry::Add(TRemRegEntry e) {
 
 void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo& cls, std::string_view ns, std::string_view name,
                                              std::string_view extName, bool, TObjMultiOptions) {
+    CheckMembers(cls);
     Add({&cls, std::string(ns), std::string(name), std::string(extName), true});
 }
 

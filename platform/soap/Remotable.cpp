@@ -142,12 +142,16 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& op
     t.GetObject = ops.GetObject;
     t.SetObject = ops.SetObject;
     t.Members.reserve(members.size());
-    for (const TMemberRow& row : members) {
-        const TTypeInfo& type = row.Type();
-        CheckField(*row.Field, type, row.Name);
-        t.Members.push_back({row.Name, row.Options, &type, row.Offset, row.FlagOffset});
-    }
+    for (const TMemberRow& row : members)
+        t.Members.push_back(
+            {row.Name, row.Options, TTypeRef(row.Type), row.Field, row.Offset, row.FlagOffset});
     return t;
+}
+
+void CheckMembers(const TTypeInfo& cls) {
+    for (const TTypeInfo* t = &cls; t; t = t->Base)
+        for (const TMemberInfo& m : t->Members)
+            CheckField(*m.FieldType, *m.Type, m.Name);
 }
 
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,

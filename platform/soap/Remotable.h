@@ -1,8 +1,8 @@
 // The remotable types of the SOAP layer: the base of every complex type of a service contract and of a
-// message header, the scalar value classes (decimal, date-time, date, time, duration), and the type information that stands in for run-time
-// type information: a type's kind, its members with their XML options and fields, an enumeration's
-// identifiers, an array's item type. The contract modules describe their types with it; the serialiser
-// walks it.
+// message header, the scalar value classes (decimal, date-time, date, time, duration), and the type
+// information that stands in for run-time type information: a type's kind, its members with their XML options
+// and fields, an enumeration's identifiers, an array's item type. The contract modules describe their types
+// with it; the serialiser walks it.
 #pragma once
 
 #include <cstddef>
@@ -24,12 +24,13 @@ constexpr TSerializationOptions xoLiteralParam = 0x1;
 
 // The XML options of a member.
 enum TMemberOption : uint16_t {
-    moOptional = 1,    // may be absent: written only with its presence flag set
-    moUnbounded = 2,   // repeats directly in the parent, an element per item
-    moAttribute = 16,  // an attribute of the parent
-    moText = 32,       // the parent's simple content
-    moReference = 128, // a global element of another schema, by its name and namespace
-    moQualified = 256, // an attribute written namespace-qualified
+    moOptional = 1,      // may be absent: written only with its presence flag set
+    moUnbounded = 2,     // repeats directly in the parent, an element per item
+    moAttribute = 16,    // an attribute of the parent
+    moText = 32,         // the parent's simple content
+    moReference = 128,   // a global element of another schema, by its name and namespace
+    moQualified = 256,   // an attribute written namespace-qualified
+    moUnqualified = 512, // an element written in no namespace
 };
 
 enum class TXSKind : uint8_t { String, Boolean, Int32, Int64, UInt32, Double, Bytes, Enum, Object, Array };
@@ -43,12 +44,26 @@ struct TDataContext {
     size_t MaxBytes = size_t(64) << 20;
 };
 
-// A member of a class: its identifier, options, type, and where an object keeps its value and its
-// presence flag (optional members only), as offsets in the object.
+// A member's type, taken from its function when first used: classes may hold one another, so a class's
+// information cannot wait for its members' types.
+class TTypeRef {
+public:
+    TTypeRef() = default;
+    explicit TTypeRef(const TTypeInfo& (*get)()) : FGet(get) {}
+    const TTypeInfo& operator*() const { return FGet(); }
+    const TTypeInfo* operator->() const { return &FGet(); }
+
+private:
+    const TTypeInfo& (*FGet)() = nullptr;
+};
+
+// A member of a class: its identifier, options, type, and where an object keeps its value (a field of the
+// C++ type given) and its presence flag (optional members only), as offsets in the object.
 struct TMemberInfo {
     std::string Name;
     uint16_t Options = 0;
-    const TTypeInfo* Type = nullptr;
+    TTypeRef Type;
+    const std::type_info* FieldType = nullptr;
     size_t Offset = 0;
     ptrdiff_t FlagOffset = -1; // none
 
@@ -225,16 +240,21 @@ inline constexpr TClassOps ClassOps{&typeid(std::unique_ptr<Field>), &C::New,
 // Raises std::logic_error when a field's C++ type is not the one of the type's values: a wrong row of a
 // contract's table fails the start instead of reading memory as another type.
 void CheckField(const std::type_info& field, const TTypeInfo& type, const std::string& name);
+// The same for every member of the class, its bases' included: run when the class is registered and when
+// it is first written or read.
+void CheckMembers(const TTypeInfo& cls);
 
 // What a class stands for: a type, a global element of its base type, or an abstract head element.
 enum class TClassKind : uint8_t { Type, Element, Head };
 
-// The information of a class, its members given by their rows. Raises std::logic_error for a member whose
-// field holds another type's values and for a class whose remotable part does not start the object.
+// The information of a class, its members given by their rows. Raises std::logic_error for a class whose
+// remotable part does not start the object (a member whose field holds another type's values is refused by
+// CheckMembers).
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
                     std::span<const TMemberRow> members, TClassKind kind = TClassKind::Type);
 
-// An enumeration (of underlying int32_t, or uint8_t with one byte) with the identifiers of its values 0, 1, ...
+// An enumeration (of underlying int32_t, or uint8_t with one byte) with the identifiers of its values 0, 1,
+// ...
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,
                    uint8_t bytes = 4);
 

@@ -182,6 +182,14 @@ void Fill(TXmlElement el, const TRemotable& o);
 // An object of a head element's member is the element of its own class, which stands in for the head.
 void WriteValue(TXmlElement parent, const std::string& name, const std::string& ns, const TTypeInfo& type,
                 void* field) {
+    // An item that is an array itself is an element of its own items, each named by its class.
+    if (type.Kind == TXSKind::Array) {
+        TXmlElement list = parent.AddChild(name, ns);
+        const TTypeInfo& item = *type.Item;
+        for (size_t i = 0, n = type.Count(field); i < n; ++i)
+            WriteValue(list, XmlNameOf(item), NamespaceOf(item), item, type.At(field, i));
+        return;
+    }
     if (type.Kind != TXSKind::Object) {
         parent.AddChild(name, ns).AddText(ScalarText(type, field));
         return;
@@ -209,6 +217,7 @@ struct TFound {
 void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
     if (cls.Base)
         Collect(*cls.Base, into);
+    CheckMembers(cls);
     const std::string ns = NamespaceOf(cls);
     for (const TMemberInfo& m : cls.Members) {
         const TMemberAnnotation a = ParseAnnotation(Reg().ExternalPropName(cls, m.Name));
@@ -217,7 +226,7 @@ void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
         if (m.Options & moAttribute) {
             if (f.Namespace.empty() && (m.Options & moQualified))
                 f.Namespace = ns;
-        } else if (f.Namespace.empty()) {
+        } else if (f.Namespace.empty() && !(m.Options & moUnqualified)) {
             f.Namespace = (m.Options & moReference) ? NamespaceOf(value) : ns;
         }
         if (m.Type->Kind == TXSKind::Array && !(m.Options & moUnbounded))
@@ -254,19 +263,18 @@ void WriteMember(TXmlElement el, TRemotable& o, const TFound& f) {
     if (const bool* flag = m.Flag(o); (m.Options & moOptional) && flag && !*flag)
         return;
     void* field = m.Field(o);
-    if (m.Options & moText) {
-        el.AddText(ScalarText(*m.Type, field));
-        return;
-    }
-    if (m.Options & moAttribute) {
+    if (m.Options & (moText | moAttribute)) {
         std::string text;
         if (m.Type->Kind != TXSKind::Object)
             text = ScalarText(*m.Type, field);
         else if (const auto* v = dynamic_cast<const TRemotableXS*>(m.Type->GetObject(field)))
             text = v->NativeToXS();
         else
-            return; // an unset value has no attribute
-        el.SetAttribute(f.Name, f.Namespace, text);
+            return; // an unset value has no attribute and no text
+        if (m.Options & moText)
+            el.AddText(text);
+        else
+            el.SetAttribute(f.Name, f.Namespace, text);
         return;
     }
     if (m.Type->Kind != TXSKind::Array) {
@@ -348,12 +356,11 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
     const std::vector<TFound>& members = *found;
     for (const TFound& f : members) {
         const TMemberInfo& m = *f.Member;
-        if (m.Options & moText) {
-            SetScalar(*m.Type, m.Field(o), node.Text(), context);
-        } else if (m.Options & moAttribute) {
-            if (!node.HasAttribute(f.Name, f.Namespace))
+        if (m.Options & (moText | moAttribute)) {
+            const bool isText = m.Options & moText;
+            if (!isText && !node.HasAttribute(f.Name, f.Namespace))
                 continue;
-            const std::string text = node.Attribute(f.Name, f.Namespace);
+            const std::string text = isText ? node.Text() : node.Attribute(f.Name, f.Namespace);
             if (m.Type->Kind == TXSKind::Object) {
                 std::unique_ptr<TRemotable> v = m.Type->New();
                 auto* xs = dynamic_cast<TRemotableXS*>(v.get());
@@ -383,13 +390,13 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
             if (!ReadValue(*m.Type, field, c, context, depth + 1, shared, nullptr, made))
                 continue; // an unset value leaves the member absent
         } else if (m.Options & moUnbounded) {
-            ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, m.Type, made);
+            ReadValue(*m.Type->Item, field, c, context, depth + 1, shared, &*m.Type, made);
         } else {
             // A wrapped list of head items holds each under the name of the element standing in for it.
             const TTypeInfo& value = *m.Type->Item;
             for (TXmlNode item : c.ChildNodes())
                 if (item.IsElement())
-                    ReadValue(value, field, item, context, depth + 2, shared, m.Type,
+                    ReadValue(value, field, item, context, depth + 2, shared, &*m.Type,
                               value.Kind == TXSKind::Object && value.Head
                                   ? StandInClass(Reg().FindAll(item.NamespaceURI(), item.LocalName()), value)
                                   : nullptr);
@@ -407,13 +414,21 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
     const std::string nilText = node.Attribute("nil", XsiNs);
     if (const std::string_view nil = Collapsed(nilText); nil == "true" || nil == "1")
         return false;
+    if (type.Kind == TXSKind::Array) {
+        void* inner = slot();
+        for (TXmlNode item : node.ChildNodes())
+            if (item.IsElement())
+                ReadValue(*type.Item, inner, item, context, depth + 1, shared, &type);
+        return true;
+    }
     if (type.Kind != TXSKind::Object) {
         SetScalar(type, slot(), node.Text(), context);
         return true;
     }
     std::unique_ptr<TRemotable> o = (made ? *made : type).New();
     // An unset value (an empty element, or one marked nil) stays unset and adds no item to a list.
-    if (dynamic_cast<TRemotableXS*>(o.get()) && Collapsed(node.Text()).empty() && node.ChildNodes().Count() == 0)
+    if (dynamic_cast<TRemotableXS*>(o.get()) && Collapsed(node.Text()).empty() &&
+        node.ChildNodes().Count() == 0)
         return false;
     ReadObject(*o, node, context, depth, shared);
     type.SetObject(slot(), std::move(o));

@@ -22,11 +22,36 @@ def token(r, user, password):
             t[1].attrib == {"Type": PASSWORD_TEXT})
 
 
+GML = "http://www.opengis.net/gml/3.2"
+
 # Case: (file, root element, check of the root).
 CASES = [
     ("security", q(WSSE, "Security"), lambda r: token(r, "anna", "tajne")),
     ("security_empty", q(WSSE, "Security"), lambda r: token(r, "", "")),
     ("password", q(WSSE, "Password"), lambda r: r.attrib == {} and r.text == "tajne"),
+    ("gml_sign_minus", q(GML, "OrientableCurve"),
+     lambda r: r.attrib == {"orientation": "-"} and children(r) == [q(GML, "baseCurve")]),
+    ("gml_sign_plus", q(GML, "OrientableCurve"), lambda r: r.attrib == {"orientation": "+"}),
+    ("gml_degrees", q(GML, "degrees"), lambda r: r.attrib == {"direction": "+"} and r.text == "49"),
+    ("gml_dictionary", q(GML, "Dictionary"),
+     lambda r: r.get("aggregationType") == "record" and children(r) == [q(GML, "identifier")]),
+    ("gml_point_name", q(GML, "Point"), lambda r: children(r) == [q(GML, "name")] and r[0].text == "bod 1"),
+    ("gml_grid", q(GML, "Grid"),
+     lambda r: children(r[0][0]) == ["low", "high"] and [e.text for e in r[0][0]] == ["0 0", "9 9"]),
+    ("gml_cone", q(GML, "Cone"),
+     lambda r: r.attrib == {"rows": "2"} and children(r) == [q(GML, "rows")] and children(r[0]) == [q(GML, "Row")]),
+    ("gml_curve_empty", q(GML, "Curve"), lambda r: children(r) == [q(GML, "segments")] and children(r[0]) == []),
+    ("gml_pos", q(GML, "pos"), lambda r: r.attrib == {} and r.text.split() == ["1", "2", "3"]),
+    ("gml_vector", q(GML, "vector"), lambda r: r.attrib == {} and children(r) == [] and not r.text),
+    ("gml_identifier", q(GML, "identifier"),
+     lambda r: r.attrib == {"codeSpace": "urn:ogc:def:crs:EPSG::5514"} and not r.text and children(r) == []),
+    ("gml_territory", q(GML, "DmvsGmlUzemi"),
+     lambda r: children(r) == [q(GML, "Polygon")] and children(r[0]) == [q(GML, "exterior")] and
+     children(r[0][0]) == [q(GML, "LinearRing")] and r[0][0][0][0].text == "0 0 10 0 10 10 0 0"),
+    ("gml_point_empty", q(GML, "Point"), lambda r: r.attrib == {"srsName": ""} and children(r) == [q(GML, "pos")]),
+    ("gml_tin", q(GML, "Tin"),
+     lambda r: children(r) == [q(GML, n) for n in ["patches", "stopLines", "stopLines", "maxLength", "controlPoint"]]
+     and [children(e) for e in r[1:3]] == [[q(GML, "LineStringSegment")] * 3] * 2),
 ]
 
 if __name__ == "__main__":

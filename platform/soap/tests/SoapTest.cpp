@@ -479,11 +479,13 @@ TEST_F(Soap, AMemberRowsAnnotationHoldsItsKeysInOrder) {
     EXPECT_EQ(RemClassRegistry().ExternalPropName(other, "type_"), "[ExtName=\"type\"]");
 }
 
-// A description whose field does not hold the described type's values is refused when it is made.
-TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheDescriptionIsMade) {
+// A description whose field does not hold the described type's values is refused when its class is
+// registered.
+TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheClassIsRegistered) {
     const auto describe = [](const TTypeInfo& (*type)(), const std::type_info& field) {
         const TMemberRow row{"verze", 0, type, &field, offsetof(StavSluzbyType, Fverze), -1};
-        return ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, std::span(&row, 1));
+        const TTypeInfo t = ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, std::span(&row, 1));
+        CheckMembers(t); // as registering it does
     };
     EXPECT_THROW(describe(&DoubleInfo, typeid(std::string)), std::logic_error);
     EXPECT_THROW(describe(&TXSDateTime::TypeInfo, typeid(std::unique_ptr<TXSDecimal>)), std::logic_error);

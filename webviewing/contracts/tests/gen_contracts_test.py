@@ -33,6 +33,35 @@ def row(kind, type_info, ns, name, ext="nullptr", item="nullptr"):
 
 
 class Generator(unittest.TestCase):
+
+    def test_a_module_of_types_keeps_replaced_objects_sizes_enumerations_and_frees_only_what_it_holds(self):
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "schema").mkdir()
+            Path(folder, "schema", "s.txt").write_text(
+                "enum E g - +\nclass Leaf g\nmember Text string text\nelement item g Leaf\n"
+                "array Array_Of_item g item\narray Lists g Array_Of_item\n", encoding="utf-8")
+            Path(folder, "m.txt").write_text(
+                "module m folder=techmap reserved=name enumbytes=1 ownership=keep\nns g urn:g\n"
+                "include schema/s.txt\nplaceholder Later g\nclass Tree g\nmember name Leaf optional\n"
+                "member lists Lists optional unbounded\nmember later Later\nmember sign E optional attribute\n",
+                encoding="utf-8")
+            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            header, source = (Path(folder, "m" + s).read_text(encoding="utf-8") for s in (".h", ".cpp"))
+        self.assertIn("namespace tarvo::techmap::m {", header)
+        self.assertIn("enum class E : uint8_t { _, _2 };", header)
+        self.assertIn("[[nodiscard]] std::unique_ptr<Leaf> Setname_(std::unique_ptr<Leaf> v) {", header)
+        self.assertIn("std::vector<std::vector<std::unique_ptr<item>>> Flists;", header)
+        self.assertIn("void Setsign(E v) {", header)
+        self.assertIn("~Tree() override;", header)
+        self.assertNotIn("~Leaf()", header, "a class that holds no object has no destructor of its own")
+        body = source[source.index("Tree::~Tree() {"):source.index("std::unique_ptr<soap::TRemotable> Tree::New()")]
+        self.assertLess(body.index("Flists.clear();"), body.index("Fname_.reset();"), "lists before objects")
+        self.assertIn("Flater.reset();", body)
+        self.assertNotIn("&Later::TypeInfo, 0", source, "a placeholder is not registered")
+        self.assertIn('#include "techmap/m.h"', source)
+        self.assertIn("soap::EnumInfo(\"E\", typeid(E), ELiterals, 1)", source)
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
         rc, err, header, source = generate(
             "class A types\nmember type string\nmember begin string optional\nmember rows string xml=Rows\n"

@@ -1,0 +1,292 @@
+// The GML 3.2 classes of the subject-reading module, generated from the schema tables: their wire forms
+// (renamed classes, members and enumeration values, qualified and unqualified members, required and
+// optional members), a territory read back, and the ownership of what their members hold.
+#include "techmap/R18bUcet.h"
+
+#include "platform/soap/Serializer.h"
+#include "platform/xml/Xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarvo::techmap::R18bUcet {
+namespace {
+
+const std::string Gml = "http://www.opengis.net/gml/3.2";
+
+class Gml32 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Register({}); }
+};
+
+// The form of the message, also written for the XML checker wire_forms_test.py.
+std::string Wire(const soap::TRemotable& message, const char* name) {
+    const std::string xml = soap::MessageToXml(message);
+    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
+        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
+    return xml;
+}
+
+template <class T> std::unique_ptr<T> Back(const std::string& xml) {
+    auto o = soap::MessageFromXml(xml, T::TypeInfo());
+    return std::unique_ptr<T>(static_cast<T*>(o.release()));
+}
+
+// The member of the class (its own or inherited) as the serialiser sees it.
+const soap::TMemberInfo* MemberOf(const soap::TTypeInfo& cls, const std::string& name) {
+    for (const soap::TTypeInfo* t = &cls; t; t = t->Base)
+        for (const soap::TMemberInfo& m : t->Members)
+            if (m.Name == name)
+                return &m;
+    return nullptr;
+}
+
+bool Required(const soap::TTypeInfo& cls, const std::string& name) {
+    const soap::TMemberInfo* m = MemberOf(cls, name);
+    return m && !(m->Options & soap::moOptional) && m->FlagOffset < 0;
+}
+
+// A segment that counts its frees.
+int Freed = 0;
+class CountedSegment : public LineStringSegment {
+public:
+    ~CountedSegment() override { ++Freed; }
+};
+
+platform::TXmlNode Root(platform::TXmlDocument& doc, const std::string& xml) {
+    doc.LoadFromMemory(xml);
+    return doc.DocumentElement();
+}
+
+} // namespace
+
+TEST_F(Gml32, TheClassesAreRegisteredInTheGmlNamespaceWithTheirXmlNames) {
+    size_t classes = 0, scalars = 0;
+    for (const soap::TRemRegEntry& e : soap::RemClassRegistry().Entries())
+        if (e.Namespace == Gml && e.Type->Kind == soap::TXSKind::Object)
+            ++(e.IsClass ? classes : scalars);
+    // The base, measure, dictionary and value classes with the territory, and geometry and topology; the
+    // four decimal types and their three elements are named types.
+    EXPECT_EQ(classes + scalars, 100u + 209u);
+    EXPECT_EQ(scalars, 7u);
+    for (const auto& [name, type] :
+         {std::pair{"name", &name_::TypeInfo()}, std::pair{"Array", &Array_::TypeInfo()},
+          std::pair{"Boolean", &Boolean_2::TypeInfo()}}) {
+        const auto e = soap::RemClassRegistry().Find(Gml, name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->Type, type);
+    }
+    EXPECT_FALSE(soap::RemClassRegistry().Find(AbstractTimeObject::TypeInfo()))
+        << "a class of a table still to come is not registered";
+}
+
+// Enumeration values whose XML text is no identifier: the two signs run in opposite orders.
+TEST_F(Gml32, EnumerationValuesAreWrittenAndReadWithTheirXmlTexts) {
+    platform::TXmlDocument doc;
+    for (const auto& [value, text] : {std::pair{SignType::_, "-"}, std::pair{SignType::_2, "+"}}) {
+        OrientableCurve curve;
+        curve.Setorientation(value);
+        const std::string xml = Wire(curve, value == SignType::_ ? "gml_sign_minus" : "gml_sign_plus");
+        EXPECT_EQ(Root(doc, xml).Attribute("orientation"), text);
+        EXPECT_EQ(Back<OrientableCurve>(xml)->Forientation, value);
+    }
+    degrees d;
+    d.FText = std::make_unique<DegreeValueType>();
+    d.FText->XSToNative("49");
+    d.Setdirection(direction2::_);
+    const std::string xml = Wire(d, "gml_degrees");
+    EXPECT_EQ(Root(doc, xml).Attribute("direction"), "+");
+    EXPECT_EQ(Back<degrees>(xml)->Fdirection, direction2::_);
+    EXPECT_EQ(Back<degrees>(xml)->FText->NativeToXS(), "49");
+    Dictionary dictionary;
+    dictionary.SetaggregationType(AggregationType::record_);
+    EXPECT_EQ(Root(doc, Wire(dictionary, "gml_dictionary")).Attribute("aggregationType"), "record");
+    // The enumerations of the tables still to come have their texts registered already.
+    const auto texts = [](const char* type, const char* value) {
+        const auto e = soap::RemClassRegistry().Find(Gml, type);
+        return e ? soap::RemClassRegistry().ExternalPropName(*e->Type, value) : std::string("?");
+    };
+    EXPECT_EQ(texts("IncrementOrder", "_x_y2"), "+x-y");
+    EXPECT_EQ(texts("IncrementOrder", "_x_y3"), "-x-y");
+    EXPECT_EQ(texts("SequenceRuleEnumeration", "Cantor_diagonal"), "Cantor-diagonal");
+    EXPECT_EQ(texts("relativePosition", "Contains_"), "Contains");
+    EXPECT_EQ(sizeof(SignType), 1u) << "an enumeration is kept in one byte";
+}
+
+// Renamed members keep their XML names: a name in the GML namespace, a grid envelope's corners in none, a
+// gridded surface's number of rows apart from its rows.
+TEST_F(Gml32, RenamedMembersKeepTheirXmlNamesAndNamespaces) {
+    platform::TXmlDocument doc;
+    Point p;
+    std::vector<std::unique_ptr<name_>> names;
+    names.push_back(std::make_unique<name_>());
+    names.back()->FText = "bod 1";
+    EXPECT_TRUE(p.Setname_(std::move(names)).empty());
+    const platform::TXmlNode name = Root(doc, Wire(p, "gml_point_name")).ChildNodes().Get(0);
+    EXPECT_EQ(name.LocalName(), "name");
+    EXPECT_EQ(name.NamespaceURI(), Gml);
+
+    Grid g;
+    g.Flimits = std::make_unique<GridLimitsType>();
+    g.Flimits->FGridEnvelope = std::make_unique<GridEnvelopeType>();
+    g.Flimits->FGridEnvelope->Flow_ = "0 0";
+    g.Flimits->FGridEnvelope->Fhigh_ = "9 9";
+    const std::string grid = Wire(g, "gml_grid");
+    const auto back = Back<Grid>(grid);
+    EXPECT_EQ(back->Flimits->FGridEnvelope->Flow_, "0 0");
+    EXPECT_EQ(back->Flimits->FGridEnvelope->Fhigh_, "9 9");
+
+    Cone cone;
+    cone.Setrows(2);
+    cone.Frows_.push_back(std::make_unique<Row>());
+    const std::string xml = Wire(cone, "gml_cone");
+    const auto rows = Back<Cone>(xml);
+    EXPECT_EQ(rows->Frows, 2);
+    EXPECT_TRUE(rows->IsrowsSpecified());
+    EXPECT_EQ(rows->Frows_.size(), 1u);
+    Cone none;
+    none.Frows_.push_back(std::make_unique<Row>());
+    EXPECT_FALSE(Back<Cone>(soap::MessageToXml(none))->IsrowsSpecified())
+        << "the rows leave the attribute unset";
+}
+
+TEST_F(Gml32, RequiredAndOptionalMembersAreThoseOfTheTables) {
+    for (const auto& [cls, member] :
+         {std::pair{&CurveType::TypeInfo(), "segments"}, std::pair{&SurfaceType::TypeInfo(), "patches"},
+          std::pair{&BezierType::TypeInfo(), "knotType"}, std::pair{&DefinitionBaseType::TypeInfo(), "id"},
+          std::pair{&DefinitionBaseType::TypeInfo(), "identifier"},
+          std::pair{&ValuePropertyType::TypeInfo(), "AbstractValue"},
+          std::pair{&ValuePropertyType::TypeInfo(), "AbstractGeometry"},
+          std::pair{&ValuePropertyType::TypeInfo(), "AbstractTimeObject"},
+          std::pair{&ValuePropertyType::TypeInfo(), "Null"}})
+        EXPECT_TRUE(Required(*cls, member)) << cls->Name << "." << member;
+    for (const auto& [cls, member] :
+         {std::pair{&BSplineType::TypeInfo(), "knotType"}, std::pair{&AbstractGMLType::TypeInfo(), "id"},
+          std::pair{&AbstractGMLType::TypeInfo(), "identifier"}})
+        EXPECT_FALSE(Required(*cls, member)) << cls->Name << "." << member;
+    // A required list is written also when empty.
+    platform::TXmlDocument doc;
+    EXPECT_EQ(Root(doc, Wire(Curve(), "gml_curve_empty")).ChildNodes().Get(0).LocalName(), "segments");
+}
+
+// A position keeps its numbers as text and writes no dimension that was never set; a vector carries
+// nothing, an identifier only its code space.
+TEST_F(Gml32, PositionsVectorsAndIdentifiersCarryOnlyWhatTheyHold) {
+    platform::TXmlDocument doc;
+    pos p;
+    p.FText = "1 2 3";
+    const std::string xml = Wire(p, "gml_pos");
+    EXPECT_FALSE(Root(doc, xml).HasAttribute("srsDimension"));
+    EXPECT_FALSE(Back<pos>(xml)->IssrsDimensionSpecified());
+    EXPECT_EQ(Back<pos>(xml)->FText, "1 2 3");
+    EXPECT_TRUE(VectorType::TypeInfo().Members.empty());
+    Wire(vector(), "gml_vector");
+    identifier id;
+    id.FcodeSpace = "urn:ogc:def:crs:EPSG::5514";
+    Wire(id, "gml_identifier");
+    EXPECT_EQ(Back<identifier>(soap::MessageToXml(id))->FcodeSpace, id.FcodeSpace);
+}
+
+TEST_F(Gml32, ATerritoryWithAPolygonOfOneLinearRingReadsBackEqual) {
+    auto ring = std::make_unique<LinearRing>();
+    auto list = std::make_unique<posList>();
+    list->FText = "0 0 10 0 10 10 0 0";
+    EXPECT_FALSE(ring->SetposList(std::move(list)));
+    auto outer = std::make_unique<exterior>();
+    outer->FAbstractRing = std::move(ring);
+    auto polygon = std::make_unique<PolygonType>();
+    EXPECT_FALSE(polygon->Setexterior(std::move(outer)));
+    DmvsGmlUzemi territory;
+    EXPECT_FALSE(territory.SetPolygon(std::move(polygon)));
+    const std::string xml = Wire(territory, "gml_territory");
+    platform::TXmlDocument doc;
+    DmvsGmlUzemi back;
+    soap::SOAPToObject(back, Root(doc, xml), {});
+    ASSERT_TRUE(back.IsPolygonSpecified() && back.FPolygon && back.FPolygon->Fexterior);
+    const auto* read = dynamic_cast<const LinearRing*>(back.FPolygon->Fexterior->FAbstractRing.get());
+    ASSERT_TRUE(read) << "the linear ring stands in for the abstract ring";
+    EXPECT_EQ(read->FposList->FText, "0 0 10 0 10 10 0 0");
+    EXPECT_FALSE(back.IsMultiSurfaceSpecified());
+    EXPECT_EQ(soap::MessageToXml(back), xml);
+}
+
+// Optional members set to an empty value are written, those never set are not; an object frees what its
+// members hold once, and a setter hands the object it replaces back to the caller.
+TEST_F(Gml32, OptionalMembersAndOwnershipFollowTheConventions) {
+    platform::TXmlDocument doc;
+    Point set;
+    set.SetsrsName("");
+    EXPECT_FALSE(set.Setpos(nullptr));
+    const platform::TXmlNode written = Root(doc, Wire(set, "gml_point_empty"));
+    EXPECT_TRUE(written.HasAttribute("srsName"));
+    EXPECT_EQ(written.ChildNodes().Get(0).LocalName(), "pos");
+    const auto never = Back<Point>(soap::MessageToXml(Point()));
+    EXPECT_FALSE(never->IsposSpecified() || never->IssrsNameSpecified());
+    EXPECT_EQ(never->Fpos, nullptr);
+    {
+        // Nil members, empty arrays and nil positions free nothing.
+        LineString line;
+        std::vector<std::unique_ptr<pos>> positions(3);
+        EXPECT_TRUE(line.Setpos(std::move(positions)).empty());
+        MultiSurface empty;
+    }
+    Freed = 0;
+    {
+        Tin tin;
+        std::vector<std::vector<std::unique_ptr<LineStringSegment>>> lines(2);
+        for (auto& l : lines)
+            for (int i = 0; i < 3; ++i)
+                l.push_back(std::make_unique<CountedSegment>());
+        EXPECT_TRUE(tin.SetstopLines(std::move(lines)).empty());
+    }
+    EXPECT_EQ(Freed, 6);
+    Freed = 0;
+    auto first = std::make_unique<CountedSegment>();
+    const LineStringSegment* given = first.get();
+    {
+        // A three-level tree: the curve, its list of segments, the segments' positions.
+        Curve curve;
+        curve.Fsegments.push_back(std::move(first));
+        curve.Fsegments.push_back(std::make_unique<CountedSegment>());
+        auto* segment = static_cast<LineStringSegment*>(curve.Fsegments[0].get());
+        std::vector<std::unique_ptr<pos>> positions;
+        positions.push_back(std::make_unique<pos>());
+        EXPECT_TRUE(segment->Setpos(std::move(positions)).empty());
+        auto kept = std::move(curve.Fsegments[0]);
+        EXPECT_EQ(kept.get(), given);
+        curve.Fsegments[0] = std::make_unique<CountedSegment>();
+        EXPECT_EQ(Freed, 0);
+        kept.reset();
+        EXPECT_EQ(Freed, 1);
+    }
+    EXPECT_EQ(Freed, 3);
+    DmvsGmlUzemi territory;
+    auto polygon = std::make_unique<PolygonType>();
+    const PolygonType* mine = polygon.get();
+    EXPECT_FALSE(territory.SetPolygon(std::move(polygon)));
+    const auto replaced = territory.SetPolygon(std::make_unique<PolygonType>());
+    EXPECT_EQ(replaced.get(), mine) << "the replaced polygon stays its giver's";
+}
+
+TEST_F(Gml32, AStopLineListOfListsIsWrittenAsAnElementPerListAndReadBack) {
+    Tin tin;
+    std::vector<std::vector<std::unique_ptr<LineStringSegment>>> lines(2);
+    for (auto& l : lines)
+        for (int i = 0; i < 3; ++i)
+            l.push_back(std::make_unique<LineStringSegment>());
+    EXPECT_TRUE(tin.SetstopLines(std::move(lines)).empty());
+    tin.FmaxLength = std::make_unique<LengthType>();
+    tin.FmaxLength->FText = 25;
+    tin.FmaxLength->Fuom = "m";
+    const auto back = Back<Tin>(Wire(tin, "gml_tin"));
+    ASSERT_EQ(back->FstopLines.size(), 2u);
+    EXPECT_EQ(back->FstopLines[0].size(), 3u);
+    EXPECT_EQ(back->FstopLines[1].size(), 3u);
+    EXPECT_FALSE(back->IsbreakLinesSpecified());
+}
+
+} // namespace tarvo::techmap::R18bUcet
