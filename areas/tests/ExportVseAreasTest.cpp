@@ -498,22 +498,11 @@ TEST_F(ExportVseAreas, PointsOnStraightEdgesAreLeftOutByDefault) {
 
 // The parcel polygons of the territory as GDAL's VFK driver builds them: designation → area, holes.
 std::map<std::string, std::pair<double, int32_t>> GdalParcels(const std::string& folder) {
-    const std::string vfk = UnzipExportVse(folder), csv = folder + "/par.csv";
-    RunTool("ogr2ogr -f CSV '" + csv + "' '" + vfk +
-            "' -dialect SQLite -sql \"SELECT DRUH_CISLOVANI_PAR AS D, KMENOVE_CISLO_PAR AS K, "
-            "PODDELENI_CISLA_PAR AS P, ST_Area(GEOMETRY) AS A, NumInteriorRings(GEOMETRY) AS H FROM PAR "
-            "WHERE KATUZE_KOD = 693936 AND GEOMETRY IS NOT NULL\" 2>/dev/null");
     std::map<std::string, std::pair<double, int32_t>> parcels;
-    std::istringstream in(TTestDir::Read(csv));
-    std::string line;
-    std::getline(in, line); // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string x; std::getline(fields, x, ',');) {
-            std::erase(x, '"');
-            f.push_back(x);
-        }
+    for (const std::vector<std::string>& f :
+         GdalVfkRows(folder, "SELECT DRUH_CISLOVANI_PAR AS D, KMENOVE_CISLO_PAR AS K, PODDELENI_CISLA_PAR AS P, "
+                             "ST_Area(GEOMETRY) AS A, NumInteriorRings(GEOMETRY) AS H FROM PAR "
+                             "WHERE KATUZE_KOD = 693936 AND GEOMETRY IS NOT NULL")) {
         if (f.size() != 5)
             continue;
         const std::string cislo = (f[0] == "1" ? "st. " : "") + f[1] + (f[2].empty() ? "" : "/" + f[2]);

@@ -52,12 +52,14 @@ public:
     }
 
     void Plochy(std::vector<std::string>& radky) {
-        Plo9 = Seznam(TypKN, MaskaHraniceKU);
         if (V.ParcelyKN) {
             Plo2 = Seznam(TypKN, MaskaParcely);
             Cisla(*Plo2, TypKN, false);
             radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
         }
+        // Boundary areas of the parcels' own lines are the parcels: none would be written.
+        if (V.HraniceKU && !(Plo2 && CaryMasky(TypKN, MaskaHraniceKU) == CaryMasky(TypKN, MaskaParcely)))
+            Plo9 = Seznam(TypKN, MaskaHraniceKU);
         if (V.Budovy) {
             Plo4 = Seznam(TypKN, MaskaBudovy);
             Cisla(*Plo4, TypKN, false);
@@ -124,7 +126,7 @@ public:
             });
         }
         const int32_t parcel = Plo2 ? Plo2->Count() : 0;
-        if (V.HraniceKU && Plo9->Count() > 0 && parcel != Plo9->Count()) {
+        if (Plo9 && Plo9->Count() > 0 && parcel != Plo9->Count()) {
             const TProgressRun run("Katastralni hranice", Plo9->Count());
             const TFeatureRec f = Feature(ParcelaPozemkova);
             for (int32_t i = 0; i < Plo9->Count(); ++i) {
@@ -146,6 +148,14 @@ private:
         if (!R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0))
             return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(typPloch));
         return R.PlochyTopologie(topo, TTypPlochy(typPloch), true);
+    }
+
+    // The catalogue's lines of the mask for the area type, as the text of their feature bits; empty
+    // without one.
+    std::string CaryMasky(int32_t typPloch, uint16_t maska) {
+        TDefTopoRec topo{};
+        topo.EBits = FBits.get();
+        return R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0) ? FBits->ToString() : std::string();
     }
 
     // The soil-quality units over the lines of the catalogue's third topology; every line that bounds a

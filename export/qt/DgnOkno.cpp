@@ -75,6 +75,25 @@ void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*&
     form.addRow(scale, edLibScale);
 }
 
+TVystupRadky VystupRadky(QWidget& okno, QFormLayout& form, const std::function<void()>& vyber) {
+    TVystupRadky r;
+    r.stOld = new QLabel(&okno);
+    r.stOld->setObjectName("stOld");
+    form.addRow(QString::fromUtf8("Výkres"), r.stOld);
+    r.Jmeno = new QLineEdit(&okno);
+    r.Jmeno->setObjectName("FilenameEdit1");
+    auto* tlacitko = new QPushButton("...", &okno);
+    tlacitko->setObjectName("FilenameEdit1Vyber");
+    auto* jmeno = new QHBoxLayout;
+    jmeno->addWidget(r.Jmeno);
+    jmeno->addWidget(tlacitko);
+    auto* label = new QLabel(QString::fromUtf8("&Uložit jako: "), &okno);
+    label->setBuddy(r.Jmeno);
+    form.addRow(label, jmeno);
+    QObject::connect(tlacitko, &QPushButton::clicked, &okno, vyber);
+    return r;
+}
+
 QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
                     const char* hint) {
     auto* b = new QCheckBox(QString::fromUtf8(caption), &okno);

@@ -1,5 +1,6 @@
-// What the windows of the drawing's exports to DGN and DXF share: the commands the DGN ones leave enabled
-// while they hold the command table, their options, and the grid of the export's rows.
+// What the windows of the drawing's exports to DGN, DXF and areas share: the commands the DGN ones leave
+// enabled while they hold the command table, their options, the output rows and the grid of the export's
+// rows.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@ class QBoxLayout;
 class QDialog;
 class QCheckBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
@@ -32,6 +34,13 @@ QTableWidgetItem* DgnBunka(const QVariant& v, bool editable);
 // The form's rows "&Knihovna buněk" (with its open dialog "Knihovna buněk") and "&Měřítko knihovny buněk
 // 1:" (1 to the largest integer).
 void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*& edLibScale);
+// The rows "Výkres" (the drawing's file, stOld) and "&Uložit jako: " (the output name FilenameEdit1 with
+// its button "...", which runs vyber) of an export window's form.
+struct TVystupRadky {
+    QLabel* stOld = nullptr;
+    QLineEdit* Jmeno = nullptr;
+};
+TVystupRadky VystupRadky(QWidget& okno, QFormLayout& form, const std::function<void()>& vyber);
 // A check box of the caption and hint appended to the layout.
 QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
                     const char* hint);

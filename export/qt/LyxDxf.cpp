@@ -43,19 +43,9 @@ TFExpLyxDXF::TFExpLyxDXF(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    stOld = new QLabel(this);
-    stOld->setObjectName("stOld");
-    form->addRow(QString::fromUtf8("Výkres"), stOld);
-    FilenameEdit1 = new QLineEdit(this);
-    FilenameEdit1->setObjectName("FilenameEdit1");
-    auto* vyber = new QPushButton("...", this);
-    vyber->setObjectName("FilenameEdit1Vyber");
-    auto* jmeno = new QHBoxLayout;
-    jmeno->addWidget(FilenameEdit1);
-    jmeno->addWidget(vyber);
-    auto* label4 = new QLabel(QString::fromUtf8("&Uložit jako: "), this);
-    label4->setBuddy(FilenameEdit1);
-    form->addRow(label4, jmeno);
+    const TVystupRadky vystup = VystupRadky(*this, *form, [this] { FilenameEdit1Dialog(); });
+    stOld = vystup.stOld;
+    FilenameEdit1 = vystup.Jmeno;
     layout->addLayout(form);
     LabScale = new QLabel(this);
     LabScale->setObjectName("LabScale");
@@ -85,7 +75,6 @@ TFExpLyxDXF::TFExpLyxDXF(QWidget* parent) : QDialog(parent) {
     tlacitka->addWidget(Button1);
     tlacitka->addWidget(BtnKon);
     layout->addLayout(tlacitka);
-    connect(vyber, &QPushButton::clicked, this, [this] { FilenameEdit1Dialog(); });
     connect(Button1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BtnKon, &QPushButton::clicked, this, [this] { close(); });
     connect(DBGrid1, &QTableWidget::itemChanged, this,

@@ -1,6 +1,7 @@
 #include "shell/app/ExportWindows.h"
 
 #include "export/layer/ArcInfGds.h"
+#include "export/qt/LyxAreal.h"
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
@@ -70,6 +71,11 @@ using TQydAtlDMTShellWindow = TExportShellWindow<TFQydAtlDMT, TDrawingExportWind
 
 using TExpLyxDxfShellWindow = TExportShellWindow<TFExpLyxDXF, TDrawingExportWindow, TWinClass::TFExpLyxDXF>;
 
+class TExpLyxArealShellWindow : public TExportShellWindow<TFExpLyxAreal, TExpLyxWindow, TWinClass::TFExpLyxAreal> {
+public:
+    bool JeChyba() const override { return !FW || FW->JeChyba(); }
+};
+
 class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
 public:
     void SetJeVlastMap(bool on) override {
@@ -92,6 +98,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFQydDikat, [] { return std::make_unique<TQydDikatShellWindow>(); });
     windows.Register(TWinClass::TFQydAtlDMT, [] { return std::make_unique<TQydAtlDMTShellWindow>(); });
     windows.Register(TWinClass::TFExpLyxDXF, [] { return std::make_unique<TExpLyxDxfShellWindow>(); });
+    windows.Register(TWinClass::TFExpLyxAreal, [] { return std::make_unique<TExpLyxArealShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

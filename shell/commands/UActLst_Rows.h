@@ -461,7 +461,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
     X(216, fnPrehledKU, Soubory, Main, Win(TFPrehledKU), NoStart, NoEnd) \
     X(217, fnSezInpCSV, SezDavka, Main, NoWin, NoStart, NoEnd) \
-    X(218, fnExpLyxAreal, LyxDavka, Main, Planned(TFExpLyxAreal), NoStart, NoEnd) \
+    X(218, fnExpLyxAreal, LyxDavka, Main, Win(TFExpLyxAreal), NoStart, NoEnd) \
     X(219, fnSezPoznamkaDoQYD, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(220, fnExportVFK, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(221, fnDgnSezSour, DgnDavka, Main, NoWin, NoStart, NoEnd) \

@@ -7,9 +7,12 @@
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -75,5 +78,26 @@ inline const char* const KnOpsub =
     "CHAR(48), "
     "OKRES CHAR(32), STAT LONGTEXT, PSC INTEGER, MESTSKA_CAST CHAR(48), CP_CE SMALLINT);";
 inline const char* const KnHlavicka = "CREATE TABLE HLAVICKA (VERZE CHAR(7));";
+
+// GDAL's answer to the SQL (its SQLite dialect) over the sample's VFK file unzipped into the folder, read
+// through a CSV file there: the rows after the header, each row's fields without their quotes. An empty last
+// field makes no field of its own, so a query ends with a column that is never empty.
+inline std::vector<std::vector<std::string>> GdalVfkRows(const std::string& folder, const std::string& sql) {
+    const std::string vfk = UnzipExportVse(folder), csv = folder + "/gdal.csv";
+    RunTool("ogr2ogr -f CSV '" + csv + "' '" + vfk + "' -dialect SQLite -sql \"" + sql + "\" 2>/dev/null");
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(TTestDir::Read(csv));
+    std::string line;
+    std::getline(in, line); // the header
+    while (std::getline(in, line)) {
+        std::vector<std::string>& f = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) {
+            std::erase(x, '"');
+            f.push_back(x);
+        }
+    }
+    return rows;
+}
 
 } // namespace tarvo::test

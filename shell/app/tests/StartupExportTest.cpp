@@ -7,6 +7,8 @@
 #include "appearance/qt/LyxZaokr.h"
 #include "tools/VlozCent.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
+#include "export/qt/LyxAreal.h"
+#include "shell/MpMain_Open.h" // TMainOpen
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
@@ -683,6 +685,43 @@ TEST_F(StartupExportTest, TheDxfExportWritesTheDrawingByTheInstalledDescription)
     EXPECT_TRUE(r.Done) << "Dokončit shows once the file is written";
     EXPECT_TRUE(r.Freed);
     EXPECT_TRUE(platform::FileExists(r.File));
+}
+
+// "Export plochy" (command 218) writes the drawing under edit into a new object file of its family, which
+// the program then opens as a layer.
+TEST_F(StartupExportTest, TheAreaExportWritesAnObjectFileThatOpensAsALayer) {
+    bool built = false, shown = false, done = false, freed = false, opened = false;
+    std::string title;
+    std::vector<std::string> lines;
+    const std::string file = Home.Path + "/plan/GP.Qyo";
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit("Hranice");
+        main.UpdateMenuItems();
+        built = CmdLst().Fn(TCmd::fnExpLyxAreal)->Built() && main.Actions().Fn(TCmd::fnExpLyxAreal)->isEnabled();
+        main.Actions().Fn(TCmd::fnExpLyxAreal)->trigger();
+        shown = WaitFor([] { return ShownForm<TFExpLyxAreal>() != nullptr; }, 5000);
+        if (TFExpLyxAreal* f = ShownForm<TFExpLyxAreal>()) {
+            title = f->windowTitle().toStdString();
+            f->BtnStart->click();
+            done = f->BtnKon->isVisible();
+            for (int i = 0; i < f->LstVysledek->count(); ++i)
+                lines.push_back(f->LstVysledek->item(i)->text().toStdString());
+            f->BtnKon->click();
+        }
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxAreal) == nullptr; }, 5000);
+        opened = main.Open().OpenFileByExt(file, false);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built) << "the command is built";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "Export plochy");
+    EXPECT_TRUE(done) << "Dokončit shows once the file is written";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Vytvořen " + file);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(opened) << "the object file opens as a layer";
 }
 
 // A feature on a layer the description does not list is left out and told in the program's protocol.
