@@ -35,7 +35,7 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         an array type of the item type, which may be an array itself
   placeholder <name> <ns key>           a class of a table not there yet, for the members that hold it: no
                                         members, not registered
-  class <name> <ns key> [base=<class>] [xml=<XML name>] [literal]
+  class <name> <ns key> [base=<class>] [xml=<XML name>] [literal] [restriction]
   element <name> <ns key> <type class> [xml=<XML name>] [head]
                                         a global element: a class of its type, no members; a head
                                         element's members hold an object of any class of its type, as
@@ -48,7 +48,8 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         rows, function, abstract, low, high) is taken with a trailing
                                         underscore, its XML name kept as its external name; a member
                                         that a class derived by restriction declares again takes the
-                                        inherited one's place; an unqualified element is of no namespace
+                                        inherited one's place (another class declares none again); an
+                                        unqualified element is of no namespace
 A class that holds objects (in members, lists or lists of lists) has a destructor of its own, which frees
 its lists' items first and its single objects after them, each in declaration order; other classes have
 none. An optional member has its setter and its test Is<name>Specified.
@@ -194,7 +195,7 @@ class Module:
                 self.types[-1]["members"].append(self.member(args, where))
             elif kind in ("enum", "array") + CLASSES + tuple(ALIASES):
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
-                     "literal": False, "where": where}
+                     "literal": False, "restriction": False, "where": where}
                 # Every type row takes xml=; a class row base= and literal too. An enumeration's other
                 # fields are its literals, an array's and an element's first one their item and type.
                 fixed = {"enum": 2, "array": 3, "element": 3}.get(kind, 2)
@@ -211,6 +212,8 @@ class Module:
                 for a in options:
                     if a == "literal" and kind == "class":
                         t["literal"] = True
+                    elif a == "restriction" and kind == "class":
+                        t["restriction"] = True
                     elif a == "head" and kind == "element":
                         t["head"] = True
                     elif a.startswith("base=") and kind == "class":
@@ -249,6 +252,15 @@ class Module:
             if t["base"] and self.types.index(self.kinds[t["base"]]) > self.types.index(t):
                 fail(t["where"], f"{t['name']}: {t['base']} is defined later")
             keys += [(t["ns"], t["where"])] + [(m["ns"], m["where"]) for m in t["members"] if m["ns"]]
+            # Only a restriction declares an inherited member again.
+            inherited, base = set(), t["base"]
+            while base:
+                inherited |= {m["name"] for m in self.kinds[base]["members"]}
+                base = self.kinds[base]["base"]
+            for m in t["members"]:
+                if m["name"] in inherited and not t["restriction"]:
+                    fail(m["where"], f"{t['name']} declares the inherited member {m['name']} again but is no "
+                                     "restriction")
         for where, (_, *elements) in self.ops:
             for name in elements:
                 if self.kinds.get(name, {}).get("kind") not in ("class", "element"):
@@ -279,9 +291,13 @@ class Module:
         path = self.ns[key]
         return cstr(path) if re.match(r"[a-z][a-z0-9+.-]*:", path) else f"base + {cstr(path)}"
 
+    def builtin(self, type_name):
+        """Whether the name is of a built-in type: a type of the table takes its name first."""
+        return type_name in BUILTIN and type_name not in self.kinds
+
     def info(self, type_name):
         """The type information expression of a type by its name."""
-        if type_name in BUILTIN:
+        if self.builtin(type_name):
             return BUILTIN[type_name][1]
         t = self.kinds[type_name]
         if t["kind"] in CLASSES:
@@ -290,7 +306,7 @@ class Module:
 
     def field(self, type_name):
         """The C++ type of a field of the type."""
-        if type_name in BUILTIN:
+        if self.builtin(type_name):
             return BUILTIN[type_name][0]
         t = self.kinds[type_name]
         k = t["kind"]
@@ -307,7 +323,7 @@ class Module:
     def owned(self, type_name):
         """How a member of the type owns objects: "object", "array" of objects, "arrays" of arrays of
         objects, or None for plain values."""
-        if type_name in BUILTIN:
+        if self.builtin(type_name):
             return "object" if BUILTIN[type_name][0].startswith("std::unique_ptr") else None
         t = self.kinds[type_name]
         if t["kind"] in CLASSES:
@@ -488,8 +504,8 @@ class Module:
             if k == "enum":
                 ids = ", ".join(cstr(i) for _, i in t["literals"])
                 out += [f"constexpr const char* {n}Literals[] = {{{ids}}};", f"const soap::TTypeInfo& {n}Info() {{",
-                        f"    static const soap::TTypeInfo t = soap::EnumInfo({cstr(n)}, typeid({n}), {n}Literals, "
-                        f"{self.options['enumbytes']});", "    return t;", "}", ""]
+                        f"    static const soap::TTypeInfo t = soap::EnumInfo<{n}>({cstr(n)}, {n}Literals);",
+                        "    return t;", "}", ""]
             elif k in ALIASES:
                 out += [f"const soap::TTypeInfo& {n}Info() {{",
                         f"    static const soap::TTypeInfo t = soap::AliasInfo({cstr(n)}, {ALIASES[k][1]});",
@@ -518,6 +534,10 @@ class Module:
                     ops = f"soap::ClassOps<{n}>, {members}, soap::TClassKind::Element"
                 else:
                     ops = f"soap::ClassOps<{n}>, {members}"
+                if t["restriction"]:
+                    kind = "Element" if k == "element" else "Type"
+                    ops = (ops if ", soap::TClassKind" in ops else f"{ops}, soap::TClassKind::{kind}") + \
+                        ", soap::TDerivation::Restriction"
                 out += self.destructor(t) if self.owns(t) else []
                 out += [f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
                         "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "",

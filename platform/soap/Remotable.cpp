@@ -18,13 +18,14 @@ TTypeInfo Builtin(std::string name, TXSKind kind, const std::type_info* field) {
 
 void Check(std::string_view text, const TRegEx& form, const char* type) {
     if (!form.Match(text))
-        throw ESoapError("SOAP: \"" + std::string(text) + "\" is no " + type);
+        throw ESoapError("SOAP: " + Quoted(text) + " is no " + type);
 }
 
 // The date of a date or date-time, and its time zone: none, "Z" or an offset.
 constexpr const char* XSDate = "-?[0-9]{4,}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])";
-constexpr const char* XSZone = "(Z|[+-](0[0-9]|1[0-4]):[0-5][0-9])?";
-constexpr const char* XSClock = "([01][0-9]|2[0-4]):[0-5][0-9]:[0-5][0-9](\\.[0-9]+)?";
+constexpr const char* XSZone = "(Z|[+-]((0[0-9]|1[0-3]):[0-5][0-9]|14:00))?";
+// A time of day: 24:00:00 only as the end of a day.
+constexpr const char* XSClock = "(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](\\.[0-9]+)?|24:00:00(\\.0+)?)";
 
 } // namespace
 
@@ -64,7 +65,7 @@ void TXSTime::XSToNative(std::string_view text) {
 void TXSDuration::XSToNative(std::string_view text) {
     // At least one part, and a time part after "T".
     static const TRegEx form(
-        R"(^-?P(?=[0-9T])([0-9]+Y)?([0-9]+M)?([0-9]+D)?(T(?=[0-9])([0-9]+H)?([0-9]+M)?([0-9]+(\.[0-9]+)?S)?)?\z)",
+        R"(^-?P(?=[0-9T])([0-9]+Y)?([0-9]+M)?([0-9]+D)?(T(?=[0-9.])([0-9]+H)?([0-9]+M)?(([0-9]+(\.[0-9]*)?|\.[0-9]+)S)?)?\z)",
         false);
     Check(text, form, "duration");
     FText = text;
@@ -130,7 +131,7 @@ void CheckField(const std::type_info& field, const TTypeInfo& type, const std::s
 }
 
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
-                    std::span<const TMemberRow> members, TClassKind kind) {
+                    std::span<const TMemberRow> members, TClassKind kind, TDerivation derivation) {
     // The members' offsets are of the class's start, applied to its remotable part: the two must coincide.
     if (const std::unique_ptr<TRemotable> o = ops.New(); dynamic_cast<void*>(o.get()) != o.get())
         throw std::logic_error("SOAP: the remotable part of " + name + " does not start the object");
@@ -138,6 +139,7 @@ TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& op
     t.Base = base;
     t.Element = kind != TClassKind::Type;
     t.Head = kind == TClassKind::Head && base;
+    t.Restriction = derivation == TDerivation::Restriction;
     t.New = ops.New;
     t.GetObject = ops.GetObject;
     t.SetObject = ops.SetObject;
@@ -154,8 +156,8 @@ void CheckMembers(const TTypeInfo& cls) {
             CheckField(*m.FieldType, *m.Type, m.Name);
 }
 
-TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,
-                   uint8_t bytes) {
+TTypeInfo detail::EnumInfo(std::string name, const std::type_info& field,
+                           std::span<const char* const> identifiers, uint8_t bytes) {
     if (bytes != 1 && bytes != 4)
         throw std::logic_error("SOAP: the enumeration " + name + " is stored in neither one byte nor four");
     if (bytes == 1 && identifiers.size() > 256)

@@ -12,6 +12,7 @@
 #include <string>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct TTypeInfo {
     // The class of a global element; of an abstract head element, whose members hold an object of any
     // element class of its base's, as the elements that stand in for the head bring them.
     bool Element = false, Head = false;
+    // A class derived by restriction: the members it declares again take the inherited ones' places.
+    bool Restriction = false;
     std::vector<TMemberInfo> Members;
     std::vector<std::string> Literals;
     uint8_t EnumBytes = 4; // an enumeration's field: int32_t, or uint8_t for one byte
@@ -246,17 +249,26 @@ void CheckMembers(const TTypeInfo& cls);
 
 // What a class stands for: a type, a global element of its base type, or an abstract head element.
 enum class TClassKind : uint8_t { Type, Element, Head };
+// How a class derives from its base: adding members, or restricting the base's, which it declares again.
+enum class TDerivation : uint8_t { Extension, Restriction };
 
 // The information of a class, its members given by their rows. Raises std::logic_error for a class whose
 // remotable part does not start the object (a member whose field holds another type's values is refused by
 // CheckMembers).
 TTypeInfo ClassInfo(std::string name, const TTypeInfo* base, const TClassOps& ops,
-                    std::span<const TMemberRow> members, TClassKind kind = TClassKind::Type);
+                    std::span<const TMemberRow> members, TClassKind kind = TClassKind::Type,
+                    TDerivation derivation = TDerivation::Extension);
 
-// An enumeration (of underlying int32_t, or uint8_t with one byte) with the identifiers of its values 0, 1,
-// ...
+namespace detail {
 TTypeInfo EnumInfo(std::string name, const std::type_info& field, std::span<const char* const> identifiers,
-                   uint8_t bytes = 4);
+                   uint8_t bytes);
+} // namespace detail
+
+// An enumeration E, kept in one byte or four, with the identifiers of its values 0, 1, ...
+template <class E> TTypeInfo EnumInfo(std::string name, std::span<const char* const> identifiers) {
+    static_assert(std::is_enum_v<E> && (sizeof(E) == 1 || sizeof(E) == 4));
+    return detail::EnumInfo(std::move(name), typeid(E), identifiers, uint8_t(sizeof(E)));
+}
 
 // A string alias (a simple type restricting string) or an unsigned alias.
 TTypeInfo AliasInfo(std::string name, const TTypeInfo& of);

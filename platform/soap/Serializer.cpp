@@ -8,9 +8,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 namespace tarvo::platform::soap {
 
@@ -52,7 +54,7 @@ int32_t EnumValue(const TTypeInfo& type, std::string_view literal) {
     for (size_t i = 0; i < type.Literals.size(); ++i)
         if (type.Literals[i] == id)
             return int32_t(i);
-    throw ESoapError("SOAP: \"" + std::string(literal) + "\" is no value of " + type.Name);
+    throw ESoapError("SOAP: " + Quoted(literal) + " is no value of " + type.Name);
 }
 
 std::string DoubleText(double v) {
@@ -84,7 +86,7 @@ template <class T> T Number(std::string_view text, const char* what) {
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '.') ||
         r.ec != std::errc() || r.ptr != t.data() + t.size())
-        throw ESoapError("SOAP: \"" + std::string(text) + "\" is no " + what);
+        throw ESoapError("SOAP: " + Quoted(text) + " is no " + what);
     return v;
 }
 
@@ -138,7 +140,7 @@ void SetScalar(const TTypeInfo& type, void* field, std::string_view text, const 
         return;
     case TXSKind::Boolean:
         if (text != "true" && text != "false" && text != "1" && text != "0")
-            throw ESoapError("SOAP: \"" + std::string(text) + "\" is no boolean");
+            throw ESoapError("SOAP: " + Quoted(text) + " is no boolean");
         As<bool>(field) = text == "true" || text == "1";
         return;
     case TXSKind::Int32:
@@ -231,13 +233,16 @@ void Collect(const TTypeInfo& cls, std::vector<TFound>& into) {
         }
         if (m.Type->Kind == TXSKind::Array && !(m.Options & moUnbounded))
             f.Item = a.ArrayItemName.empty() ? XmlNameOf(value) : a.ArrayItemName;
-        // A restriction redeclares an inherited member: the new one takes the old one's place.
+        // A restriction declares an inherited member again: the new one takes the old one's place.
         const auto inherited =
             std::find_if(into.begin(), into.end(), [&](const TFound& x) { return x.Member->Name == m.Name; });
-        if (inherited != into.end())
+        if (inherited == into.end())
+            into.push_back(std::move(f));
+        else if (cls.Restriction)
             *inherited = std::move(f);
         else
-            into.push_back(std::move(f));
+            throw std::logic_error("SOAP: " + cls.Name + " declares the inherited member " + m.Name +
+                                   " again without restricting its base");
     }
 }
 
@@ -437,6 +442,22 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
 
 } // namespace
 
+std::string Quoted(std::string_view text) {
+    constexpr size_t most = 40;
+    std::string q = "\"";
+    for (size_t i = 0; i < text.size() && i < most; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02x", c);
+            q += b;
+        } else {
+            q += char(c);
+        }
+    }
+    return q + (text.size() > most ? "\"…" : "\"");
+}
+
 void ObjectToSOAP(const TRemotable& o, TXmlElement parent, std::string_view name, std::string_view ns) {
     Fill(parent.AddChild(name, ns), o);
 }
@@ -467,7 +488,7 @@ std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* c
     const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
     if (!named || !named->Type->New || !named->Type->Element || named->Type->Head ||
         (cls && !named->Type->IsA(*cls)))
-        throw ESoapError("SOAP: the message \"" + std::string(root.LocalName()) + "\" is no " +
+        throw ESoapError("SOAP: the message " + Quoted(root.LocalName()) + " is no " +
                          (cls ? cls->Name : std::string("registered class")));
     std::unique_ptr<TRemotable> o = named->Type->New();
     SOAPToObject(*o, root, context);

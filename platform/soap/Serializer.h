@@ -24,6 +24,10 @@ public:
     using Exception::Exception;
 };
 
+// A text of a message as an error quotes it: in double quotes, at most 40 bytes of it with its control
+// characters escaped, "…" after a longer one.
+std::string Quoted(std::string_view text);
+
 // The object as an element of that name and namespace under the parent. Raises ESoapError for an object of
 // a head element's member that is of no registered element class.
 void ObjectToSOAP(const TRemotable& o, TXmlElement parent, std::string_view name, std::string_view ns);

@@ -4,12 +4,11 @@
 #include "techmap/R18bUcet.h"
 
 #include "platform/soap/Serializer.h"
+#include "platform/soap/tests/WireForms.h"
 #include "platform/xml/Xml.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,7 @@ protected:
     static void SetUpTestSuite() { Register({}); }
 };
 
-// The form of the message, also written for the XML checker wire_forms_test.py.
-std::string Wire(const soap::TRemotable& message, const char* name) {
-    const std::string xml = soap::MessageToXml(message);
-    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
-        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
-    return xml;
-}
+using soap::test::Wire;
 
 template <class T> std::unique_ptr<T> Back(const std::string& xml) {
     auto o = soap::MessageFromXml(xml, T::TypeInfo());

@@ -4,12 +4,11 @@
 
 #include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
+#include "platform/soap/tests/WireForms.h"
 #include "platform/xml/Xml.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace tarvo::techmap::wsse {
@@ -20,13 +19,7 @@ protected:
     static void SetUpTestSuite() { WsseStartup(); }
 };
 
-// The form of the message, also written for the XML checker wire_forms_test.py.
-std::string Wire(const soap::TRemotable& message, const char* name) {
-    const std::string xml = soap::MessageToXml(message);
-    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
-        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
-    return xml;
-}
+using soap::test::Wire;
 
 const Security& AsSecurity(const std::unique_ptr<soap::TRemotable>& o) {
     return dynamic_cast<const Security&>(*o);

@@ -27,8 +27,7 @@ const std::string BaseTypes = Base + "/baseTypes/v2.9";
 
 // An enumeration's information from its C++ type and the identifiers of its values.
 template <class E> TTypeInfo EnumInfo(std::string name, std::initializer_list<const char*> identifiers) {
-    static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>);
-    return soap::EnumInfo(std::move(name), typeid(E), std::span(identifiers.begin(), identifiers.size()));
+    return soap::EnumInfo<E>(std::move(name), std::span(identifiers.begin(), identifiers.size()));
 }
 
 enum class ZpravaServeruTypeType : int32_t { INFORMACE, VAROVANI, CHYBA };
@@ -527,7 +526,7 @@ namespace {
 enum class SmerType : uint8_t { plus, minus };
 const TTypeInfo& SmerTypeInfo() {
     static constexpr const char* ids[] = {"plus", "minus"};
-    static const TTypeInfo t = soap::EnumInfo("SmerType", typeid(SmerType), ids, 1);
+    static const TTypeInfo t = soap::EnumInfo<SmerType>("SmerType", ids);
     return t;
 }
 class ZaznamType : public TRemotableOf<ZaznamType> {
@@ -552,8 +551,21 @@ public:
         using C = TextovyZaznamType;
         static constexpr TMemberRow members[] = {
             {"cas", 0, &StringInfo, &typeid(std::string), offsetof(C, Fcas2), -1}};
+        static const TTypeInfo t = ClassInfo("TextovyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members,
+                                             TClassKind::Element, TDerivation::Restriction);
+        return t;
+    }
+    std::string Fcas2;
+};
+// The same member declared again by an extension.
+class ZdvojenyZaznamType : public TRemotableOf<ZdvojenyZaznamType, ZaznamType> {
+public:
+    static const TTypeInfo& TypeInfo() {
+        using C = ZdvojenyZaznamType;
+        static constexpr TMemberRow members[] = {
+            {"cas", 0, &StringInfo, &typeid(std::string), offsetof(C, Fcas2), -1}};
         static const TTypeInfo t =
-            ClassInfo("TextovyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members, TClassKind::Element);
+            ClassInfo("ZdvojenyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members, TClassKind::Element);
         return t;
     }
     std::string Fcas2;
@@ -564,14 +576,23 @@ public:
 // Times and durations in their schema forms, an enumeration of one byte, and a restriction's member that
 // takes the place of the one it redeclares.
 TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
-    for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00"})
+    for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00", "24:00:00", "24:00:00.00", "08:00:00-14:00",
+                           "08:00:00+13:59"})
         EXPECT_NO_THROW(TXSTime().XSToNative(ok)) << ok;
-    for (const char* bad : {"12:30", "25:00:00", "12:30:00+15:00", "T12:30:00"})
+    for (const char* bad : {"12:30", "25:00:00", "24:30:00", "24:00:00.5", "12:30:00+15:00", "12:30:00+14:59",
+                            "T12:30:00"})
         EXPECT_THROW(TXSTime().XSToNative(bad), ESoapError) << bad;
-    for (const char* ok : {"P1Y2M3DT4H5M6.5S", "-PT0S", "P3D", "PT1M"})
+    for (const char* ok : {"P1Y2M3DT4H5M6.5S", "-PT0S", "P3D", "PT1M", "PT.5S", "PT1.S"})
         EXPECT_NO_THROW(TXSDuration().XSToNative(ok)) << ok;
-    for (const char* bad : {"P", "PT", "P1YT", "1D", "P1S", "PT1D", "P-1D"})
+    for (const char* bad : {"P", "PT", "P1YT", "1D", "P1S", "PT1D", "P-1D", "PT.S"})
         EXPECT_THROW(TXSDuration().XSToNative(bad), ESoapError) << bad;
+    // An error quotes a long text only in part, its control characters escaped.
+    try {
+        TXSDuration().XSToNative(std::string("P\n") + std::string(100, 'x'));
+        ADD_FAILURE();
+    } catch (const ESoapError& e) {
+        EXPECT_EQ(std::string(e.what()), "SOAP: \"P\\x0a" + std::string(38, 'x') + "\"… is no duration");
+    }
     RemClassRegistry().RegisterXSClass(ZaznamType::TypeInfo(), Types, "Zaznam");
     RemClassRegistry().RegisterXSClass(TextovyZaznamType::TypeInfo(), Types, "TextovyZaznam");
     RemClassRegistry().RegisterXSInfo(SmerTypeInfo(), Types, "SmerType");
@@ -601,6 +622,8 @@ TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
         names.push_back(std::string(c.LocalName()) + "=" + std::string(c.Text()));
     EXPECT_EQ(names, (std::vector<std::string>{"cas=ráno", "trvani=", "smer=+"}))
         << "the redeclared member at its place, the inherited one gone";
+    RemClassRegistry().RegisterXSClass(ZdvojenyZaznamType::TypeInfo(), Types, "ZdvojenyZaznam");
+    EXPECT_THROW(MessageToXml(ZdvojenyZaznamType()), std::logic_error) << "only a restriction declares one again";
 }
 
 } // namespace tarvo::platform::soap

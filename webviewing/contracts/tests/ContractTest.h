@@ -5,10 +5,9 @@
 
 #include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
+#include "platform/soap/tests/WireForms.h"
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,7 +25,8 @@ const platform::soap::TRemotableTypeRegistry::TCounts& Added() {
         Register(OfficeBase);
         const TCounts after = platform::soap::RemClassRegistry().Counts();
         return TCounts{after.Classes - before.Classes, after.Infos - before.Infos,
-                       after.ExternalNames - before.ExternalNames, after.SerializeOptions - before.SerializeOptions};
+                       after.ExternalNames - before.ExternalNames,
+                       after.SerializeOptions - before.SerializeOptions};
     }();
     return added;
 }
@@ -43,11 +43,6 @@ template <class T> std::unique_ptr<T> Value(const char* text) {
     return v;
 }
 
-inline std::string Wire(const platform::soap::TRemotable& message, const char* name) {
-    const std::string xml = platform::soap::MessageToXml(message);
-    if (const char* folder = std::getenv("TARVO_WIRE_FORMS"))
-        std::ofstream(std::string(folder) + "/" + name + ".xml", std::ios::binary) << xml;
-    return xml;
-}
+using platform::soap::test::Wire;
 
 } // namespace tarvo::contracts::test

@@ -34,6 +34,15 @@ def row(kind, type_info, ns, name, ext="nullptr", item="nullptr"):
 
 class Generator(unittest.TestCase):
 
+    def test_only_a_restriction_declares_an_inherited_member_again(self):
+        table = "class A types\nmember m string optional\nclass B types base=A{}\nmember m string\n"
+        rc, err, _, _ = generate(table.format(""))
+        self.assertNotEqual(rc, 0)
+        self.assertIn("B declares the inherited member m again but is no restriction", err)
+        rc, err, _, source = generate(table.format(" restriction"))
+        self.assertEqual(rc, 0, err)
+        self.assertIn("soap::TClassKind::Type, soap::TDerivation::Restriction", source)
+
     def test_a_module_of_types_keeps_replaced_objects_sizes_enumerations_and_frees_only_what_it_holds(self):
         with tempfile.TemporaryDirectory() as folder:
             Path(folder, "schema").mkdir()
@@ -61,7 +70,7 @@ class Generator(unittest.TestCase):
         self.assertIn("Flater.reset();", body)
         self.assertNotIn("&Later::TypeInfo, 0", source, "a placeholder is not registered")
         self.assertIn('#include "techmap/m.h"', source)
-        self.assertIn("soap::EnumInfo(\"E\", typeid(E), ELiterals, 1)", source)
+        self.assertIn("soap::EnumInfo<E>(\"E\", ELiterals)", source)
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
         rc, err, header, source = generate(
             "class A types\nmember type string\nmember begin string optional\nmember rows string xml=Rows\n"
