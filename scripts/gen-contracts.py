@@ -378,6 +378,8 @@ class Module:
             if k in SCALARS:
                 out += [f"class {n} : public {SCALARS[k]} {{", "public:"] + self.own(t) + ["};", ""]
             elif k in CLASSES:
+                if k == "placeholder":
+                    out.append("// A class of a table still to come.")
                 out += [f"class {n} : public {t['base'] or 'soap::TRemotable'} {{", "public:"]
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")

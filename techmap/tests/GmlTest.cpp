@@ -62,10 +62,11 @@ TEST_F(Gml32, TheClassesAreRegisteredInTheGmlNamespaceWithTheirXmlNames) {
     for (const soap::TRemRegEntry& e : soap::RemClassRegistry().Entries())
         if (e.Namespace == Gml && e.Type->Kind == soap::TXSKind::Object)
             ++(e.IsClass ? classes : scalars);
-    // The base, measure, dictionary and value classes with the territory, and geometry and topology; the
-    // four decimal types and their three elements are named types.
-    EXPECT_EQ(classes + scalars, 100u + 209u);
-    EXPECT_EQ(scalars, 7u);
+    // The base, measure, dictionary and value classes with the territory, geometry and topology, reference
+    // systems, and time, features, observations and coverages; the classes of scalar values are named
+    // types.
+    EXPECT_EQ(classes + scalars, 100u + 209u + 250u + 148u);
+    EXPECT_EQ(scalars, 7u + 8u + 1u);
     for (const auto& [name, type] :
          {std::pair{"name", &name_::TypeInfo()}, std::pair{"Array", &Array_::TypeInfo()},
           std::pair{"Boolean", &Boolean_2::TypeInfo()}}) {
@@ -73,7 +74,7 @@ TEST_F(Gml32, TheClassesAreRegisteredInTheGmlNamespaceWithTheirXmlNames) {
         ASSERT_TRUE(e) << name;
         EXPECT_EQ(e->Type, type);
     }
-    EXPECT_FALSE(soap::RemClassRegistry().Find(AbstractTimeObject::TypeInfo()))
+    EXPECT_FALSE(soap::RemClassRegistry().Find(EX_Extent::TypeInfo()))
         << "a class of a table still to come is not registered";
 }
 
@@ -98,12 +99,24 @@ TEST_F(Gml32, EnumerationValuesAreWrittenAndReadWithTheirXmlTexts) {
     Dictionary dictionary;
     dictionary.SetaggregationType(AggregationType::record_);
     EXPECT_EQ(Root(doc, Wire(dictionary, "gml_dictionary")).Attribute("aggregationType"), "record");
-    // The enumerations of the tables still to come have their texts registered already.
+    RelatedTimeType related;
+    related.SetrelativePosition(relativePosition::Contains_);
+    EXPECT_EQ(Root(doc, Wire(related, "gml_related_time")).Attribute("relativePosition"), "Contains");
+    auto rule = std::make_unique<SequenceRuleType>();
+    rule->FText = SequenceRuleEnumeration::Cantor_diagonal;
+    rule->Setorder(IncrementOrder::_x_y2);
+    GridFunction function;
+    EXPECT_FALSE(function.SetsequenceRule(std::move(rule)));
+    const std::string ruled = Wire(function, "gml_grid_function");
+    const platform::TXmlNode sequence = Root(doc, ruled).ChildNodes().Get(0);
+    EXPECT_EQ(sequence.Text(), "Cantor-diagonal");
+    EXPECT_EQ(sequence.Attribute("order"), "+x-y");
+    EXPECT_EQ(Back<GridFunction>(ruled)->FsequenceRule->Forder, IncrementOrder::_x_y2);
     const auto texts = [](const char* type, const char* value) {
         const auto e = soap::RemClassRegistry().Find(Gml, type);
         return e ? soap::RemClassRegistry().ExternalPropName(*e->Type, value) : std::string("?");
     };
-    EXPECT_EQ(texts("IncrementOrder", "_x_y2"), "+x-y");
+    EXPECT_EQ(texts("IncrementOrder", "_x_y"), "+x+y");
     EXPECT_EQ(texts("IncrementOrder", "_x_y3"), "-x-y");
     EXPECT_EQ(texts("SequenceRuleEnumeration", "Cantor_diagonal"), "Cantor-diagonal");
     EXPECT_EQ(texts("relativePosition", "Contains_"), "Contains");
@@ -141,6 +154,20 @@ TEST_F(Gml32, RenamedMembersKeepTheirXmlNamesAndNamespaces) {
     EXPECT_EQ(rows->Frows, 2);
     EXPECT_TRUE(rows->IsrowsSpecified());
     EXPECT_EQ(rows->Frows_.size(), 1u);
+    TimePeriod period;
+    EXPECT_FALSE(period.Setbegin_(std::make_unique<TimeInstantPropertyType>()));
+    period.FtimeInterval = std::make_unique<timeInterval>();
+    period.FtimeInterval->FText = std::make_unique<soap::TXSDecimal>();
+    period.FtimeInterval->FText->XSToNative("2");
+    period.FtimeInterval->Funit_ = "day";
+    const platform::TXmlNode times = Root(doc, Wire(period, "gml_period"));
+    EXPECT_EQ(times.ChildNodes().Get(0).LocalName(), "begin");
+    EXPECT_EQ(times.ChildNodes().Get(2).Attribute("unit"), "day");
+    rangeSet range;
+    EXPECT_FALSE(range.SetFile_(std::make_unique<File_>()));
+    const platform::TXmlNode file = Root(doc, Wire(range, "gml_range_set")).ChildNodes().Get(0);
+    EXPECT_EQ(file.LocalName(), "File");
+    EXPECT_EQ(file.NamespaceURI(), Gml);
     Cone none;
     none.Frows_.push_back(std::make_unique<Row>());
     EXPECT_FALSE(Back<Cone>(soap::MessageToXml(none))->IsrowsSpecified())
@@ -155,11 +182,22 @@ TEST_F(Gml32, RequiredAndOptionalMembersAreThoseOfTheTables) {
           std::pair{&ValuePropertyType::TypeInfo(), "AbstractValue"},
           std::pair{&ValuePropertyType::TypeInfo(), "AbstractGeometry"},
           std::pair{&ValuePropertyType::TypeInfo(), "AbstractTimeObject"},
-          std::pair{&ValuePropertyType::TypeInfo(), "Null"}})
+          std::pair{&ValuePropertyType::TypeInfo(), "Null"},
+          std::pair{&TimePeriodType::TypeInfo(), "duration"},
+          std::pair{&TimePeriodType::TypeInfo(), "timeInterval"},
+          std::pair{&TimeIntervalLengthType::TypeInfo(), "unit_"},
+          std::pair{&BoundedFeatureType::TypeInfo(), "boundedBy"},
+          std::pair{&ObservationType::TypeInfo(), "validTime"},
+          std::pair{&ObservationType::TypeInfo(), "resultOf"},
+          std::pair{&AbstractGeneralConversionType::TypeInfo(), "identifier"},
+          std::pair{&ParameterValueType::TypeInfo(), "operationParameter"}})
         EXPECT_TRUE(Required(*cls, member)) << cls->Name << "." << member;
     for (const auto& [cls, member] :
          {std::pair{&BSplineType::TypeInfo(), "knotType"}, std::pair{&AbstractGMLType::TypeInfo(), "id"},
-          std::pair{&AbstractGMLType::TypeInfo(), "identifier"}})
+          std::pair{&AbstractGMLType::TypeInfo(), "identifier"},
+          std::pair{&AbstractFeatureType::TypeInfo(), "boundedBy"},
+          std::pair{&TimePeriodType::TypeInfo(), "begin_"}, std::pair{&TimePeriodType::TypeInfo(), "end_"},
+          std::pair{&SecondDefiningParameter2::TypeInfo(), "isSphere"}})
         EXPECT_FALSE(Required(*cls, member)) << cls->Name << "." << member;
     // A required list is written also when empty.
     platform::TXmlDocument doc;

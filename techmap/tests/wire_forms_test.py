@@ -52,6 +52,14 @@ CASES = [
     ("gml_tin", q(GML, "Tin"),
      lambda r: children(r) == [q(GML, n) for n in ["patches", "stopLines", "stopLines", "maxLength", "controlPoint"]]
      and [children(e) for e in r[1:3]] == [[q(GML, "LineStringSegment")] * 3] * 2),
+    ("gml_related_time", q(GML, "RelatedTimeType"), lambda r: r.get("relativePosition") == "Contains"),
+    ("gml_grid_function", q(GML, "GridFunction"),
+     lambda r: children(r) == [q(GML, "sequenceRule")] and r[0].text == "Cantor-diagonal" and
+     r[0].attrib == {"order": "+x-y"}),
+    ("gml_period", q(GML, "TimePeriod"),
+     lambda r: children(r) == [q(GML, n) for n in ["begin", "duration", "timeInterval"]] and
+     r[2].attrib == {"unit": "day"} and r[2].text == "2"),
+    ("gml_range_set", q(GML, "rangeSet"), lambda r: children(r) == [q(GML, "File")]),
 ]
 
 if __name__ == "__main__":
