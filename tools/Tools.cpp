@@ -12,7 +12,6 @@
 #include "tools/NaznacMer.h"
 #include "tools/ParLine.h"
 #include "tools/Paralely.h"
-#include "tools/PosBod.h"
 #include "tools/RotacePopisu.h"
 #include "tools/VlOmRetez.h"
 #include "tools/VlozCent.h"
@@ -51,7 +50,6 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });
     windows.Register(TWinClass::TFParalely, [] { return std::make_unique<TFParalely>(); });
     windows.Register(TWinClass::TFParLine, [] { return std::make_unique<TFParLine>(); });
-    windows.Register(TWinClass::TFPosBod, [] { return std::make_unique<TFPosBod>(); });
     windows.Register(TWinClass::TFQydOrtogon, [] { return std::make_unique<TFQydOrtogon>(); });
     windows.Register(TWinClass::TFUpravPlo, [] { return std::make_unique<TFUpravPlo>(); });
     windows.Register(TWinClass::TFRotacePopisu, [] { return std::make_unique<TFRotacePopisu>(); });

@@ -7,6 +7,7 @@
 #include "export/qt/LyxDikat.h"
 #include "export/qt/LyxDxf.h"
 #include "export/qt/PogDgn.h"
+#include "export/qt/PosBod.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
@@ -98,6 +99,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFQydDikat, [] { return std::make_unique<TQydDikatShellWindow>(); });
     windows.Register(TWinClass::TFQydAtlDMT, [] { return std::make_unique<TQydAtlDMTShellWindow>(); });
     windows.Register(TWinClass::TFExpLyxDXF, [] { return std::make_unique<TExpLyxDxfShellWindow>(); });
+    windows.Register(TWinClass::TFPosBod, [] { return std::make_unique<TFPosBod>(); });
     windows.Register(TWinClass::TFExpLyxAreal, [] { return std::make_unique<TExpLyxArealShellWindow>(); });
 }
 

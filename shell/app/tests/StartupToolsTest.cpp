@@ -11,7 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "tools/MenuTxt.h"
-#include "tools/PosBod.h"
+#include "export/qt/PosBod.h"
 #include "transform/qt/KrovKlad.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"

@@ -1,10 +1,11 @@
-#include "ToolFixture.h"
+#include "tools/tests/ToolFixture.h"
 
 #include "pointlists/SezObj0.h"
 #include "pointlists/tests/SezTestKit.h"
 #include "shell/ShellDialogs.h"
+#include "shell/app/ExportWindows.h"
 #include "tools/BodySeznamu.h"
-#include "tools/PosBod.h"
+#include "export/qt/PosBod.h"
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ protected:
     }
     TFPosBod& Started() {
         Start(true);
+        RegisterExportWindows(ShellWindows()); // the tool is registered with the export windows
         TAbstractRepos& r = *Q->Repos();
         TXyzObj0* list = r.XSezObj.get();
         EXPECT_NE(list, nullptr);
@@ -156,7 +158,7 @@ TEST_F(PosBodTest, AVertexWithoutANumberMovesAlone) {
     EXPECT_EQ(list.Count(), points);
 }
 
-// "Najíždět" chooses the snap of the new position: a vertex of the drawing, or none (the free pointer).
+// "Najíždět" chooses the new position: the vertex the search snapped to, or the free pointer.
 TEST_F(PosBodTest, SnappingFollowsNajizdet) {
     TFPosBod& w = Started();
     EXPECT_EQ(w.cbxNajizdet->toolTip().toStdString(), "Nová poloha vznikne jako volný bod");
@@ -165,15 +167,79 @@ TEST_F(PosBodTest, SnappingFollowsNajizdet) {
     w.cbxNajizdet->setChecked(true);
     EXPECT_EQ(Disp().HledGlob.HledPar, HledVrchol) << "the running pick follows at once";
     EXPECT_EQ(w.cbxNajizdet->toolTip().toStdString(), "Nová poloha vznikne nájezdem na vrchol kresby");
+    Found(Q->GdsHandle(), LineB, {25, 10});
+    Send(GDM_MOUSEDOWN, {25.3, 10.2});
+    EXPECT_EQ(Listed(1), (TDPoint{25, 10})) << "onto the vertex";
+    EXPECT_EQ(LineVertices(LineA), (std::vector<TDPoint>{{25, 10}, V}));
+
+    w.cbxNajizdet->setChecked(false);
+    PickListed(1, {25, 10});
+    Found(Q->GdsHandle(), LineB, V);
+    Send(GDM_MOUSEDOWN, {24.5, 11.5});
+    EXPECT_EQ(Listed(1), (TDPoint{24.5, 11.5})) << "the free pointer";
     w.BtnStorno->click();
     Drain();
     EXPECT_EQ(MainPom().aC.Stat, 0) << "Storno goes back to the pick";
+    EXPECT_EQ(Listed(1), (TDPoint{24.5, 11.5}));
+}
+
+// "Ok" (the confirmation, which carries no point) applies the typed position, and the tool's exclusive search
+// of the drawing ends with the tool.
+TEST_F(PosBodTest, TheConfirmationAppliesTheTypedPosition) {
+    TFPosBod& w = Started();
     PickListed(1, P1);
-    EXPECT_EQ(Disp().HledGlob.HledPar, HledVrchol);
-    // The confirmation takes the point the event carries for an unlocked coordinate.
+    w.oeY->setValue(12.5);
+    w.oeX->setValue(13.5);
     w.BtnOk->click();
     Drain();
     EXPECT_EQ(MainPom().aC.Stat, 0);
+    EXPECT_EQ(Listed(1), (TDPoint{12.5, 13.5}));
+    EXPECT_EQ(LineVertices(LineA), (std::vector<TDPoint>{{12.5, 13.5}, V}));
+    ASSERT_EQ(Disp().HledGlob.OnlyGds, Q);
+    w.close();
+    Drain();
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
+}
+
+// A point the list no longer has when it is applied is stored again (appended), and the drawing follows it.
+TEST_F(PosBodTest, APointTheListAppendsMovesTheDrawingToo) {
+    Started();
+    TXyzObj0& list = *Q->Repos()->XSezObj;
+    PickListed(1, P1);
+    list.DelBod(Cb(1).c12());
+    Send(GDM_MOUSEDOWN, {11, 11});
+    EXPECT_EQ(Listed(1), (TDPoint{11, 11}));
+    EXPECT_EQ(LineVertices(LineA), (std::vector<TDPoint>{{11, 11}, V}));
+}
+
+// Without a coordinate list a vertex has no number and its new place is rounded to the store's decimals.
+TEST_F(PosBodTest, WithoutAListTheVertexIsRoundedToTheStore) {
+    TFPosBod& w = Started();
+    w.close();
+    Drain();
+    Q->CloseSezObj(); // the drawing lets its list go before the store does
+    if (MainPom().wSezObj == Q->Repos()->XSezObj.get())
+        MainPom().wSezObj = nullptr;
+    Q->Repos()->XSezObj.reset();
+    Run(TCmd::fnLyxPosunBod);
+    ASSERT_EQ(Win<TFPosBod>(TWinClass::TFPosBod), &w);
+    EXPECT_EQ(w.oeY->decimals(), 2);
+    PickVertex(LineA, 1, V);
+    ASSERT_EQ(MainPom().aC.Stat, 1);
+    EXPECT_EQ(w.stcb->text().toStdString(), "Bez čísla");
+    const TDPoint klik{21.23456, 22.34567};
+    Send(GDM_MOUSEDOWN, klik);
+    TDPoint want = klik;
+    double z = 0;
+    Q->Repos()->TrObj->OrizniDbod(want, z);
+    EXPECT_NE(want, klik) << "the store keeps fewer decimals";
+    const std::vector<TDPoint> a = LineVertices(LineA), b = LineVertices(LineB);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    for (const TDPoint& p : {a[1], b[0]}) {
+        EXPECT_NEAR(p.X, want.X, 1e-6);
+        EXPECT_NEAR(p.Y, want.Y, 1e-6);
+    }
 }
 
 TEST_F(PosBodTest, ClosingTheWindowEndsTheCommand) {

@@ -1,8 +1,7 @@
-#include "tools/PosBod.h"
+#include "export/qt/PosBod.h"
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
-#include "display/GdsHlXY.h"
 #include "display/GdsPm.h"               // TGDSpom
 #include "foundation/DLibType_Records.h" // NastavGlobFlags
 #include "foundation/DSysUtil_Files.h"   // IniFileName
@@ -11,16 +10,15 @@
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "platform/Format.h"
 #include "platform/IniFile.h"
-#include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
 #include "store/DWorkObj_Repos.h"
 #include "tools/BodySeznamu.h"   // CtiBod
+#include "tools/DimInput.h"      // FeedAccept, EndToolCommand
 #include "tools/VlozLine_Tool.h" // RunToolEvent, LeftPress
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h"  // GDM_ENDCMD
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
 
 #include <QCheckBox>
@@ -34,12 +32,11 @@
 namespace tarvo {
 
 using platform::Format;
-using platform::MessageBus;
 
 namespace {
 
 constexpr uint16_t PosunCmd = 150;
-constexpr const char* PosunStorage = "LyxPar1";
+constexpr const char* PosunStorage = "LyxPar1\\FPosBod";
 constexpr uint8_t VolnyVrchol = 4;
 constexpr double GonZRad = 63.661977236758134305;
 constexpr double NejmensiPosun = 0.0005;
@@ -133,15 +130,10 @@ void TFPosBod::BuildControls() {
     }
     root->addLayout(buttons);
 
-    const auto feed = [this](uint16_t code) {
+    connect(BtnOk, &QPushButton::clicked, this, [this] { FeedAccept(FGDS); });
+    connect(BtnStorno, &QPushButton::clicked, this, [this] {
         if (FGDS && FGDS->BRO())
-            FGDS->BRO()->RegisterMessage(code, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
-    };
-    connect(BtnOk, &QPushButton::clicked, this, [feed] { feed(GDM_ACCEPT); });
-    connect(BtnStorno, &QPushButton::clicked, this, [this, feed] {
-        if (FGDS && FGDS->BRO())
-            FGDS->BRO()->Status = 0;
-        feed(GDM_FINISH);
+            FGDS->BRO()->EndInput();
     });
     connect(cbxNajizdet, &QCheckBox::toggled, this, [this](bool on) { Najizdet(on); });
 }
@@ -200,15 +192,17 @@ void TFPosBod::Run(TEventRec& e) {
     if (e.ev == GDM_MOUSEDOWN && LeftPress(e)) {
         if (stat == 0 && !blocked)
             Vyber();
-        else if (stat == 1)
-            Proved(e.evP_id);
+        else if (stat == 1) {
+            const TDPoint p = NovaPoloha(e);
+            Proved(&p);
+        }
     } else if (e.ev == GDM_MOUSEMOVE) {
         if (stat == 0)
             pom.PisStatus("Vyberte bod pro posunutí");
         else
             Sleduj(e.evP);
     } else if (e.ev == GDM_ACCEPT && stat == 1) {
-        Proved(e.evP_id);
+        Proved(nullptr); // the confirmation carries no point: the typed position stands
     } else if (e.ev == GDM_FINISH && stat == 1) {
         Reset();
     }
@@ -282,36 +276,39 @@ void TFPosBod::Sleduj(const TDPoint& p) {
     MainPom().PisStatus("Zadejte novou polohu bodu");
 }
 
-void TFPosBod::Proved(const TDPoint& p) {
-    if (!CbxY->isChecked())
-        oeY->setValue(p.X);
-    if (!CbxX->isChecked())
-        oeX->setValue(p.Y);
+TDPoint TFPosBod::NovaPoloha(const TEventRec& e) const {
+    if (!cbxNajizdet->isChecked())
+        return e.evP_id;
+    const TBlizkeGds* g = Disp().BlizkeGlob.get();
+    return g && g->nBlizObj > 0 ? g->BlizkeObj[0].o.Data.P[0] : e.evP;
+}
+
+void TFPosBod::Proved(const TDPoint* p) {
+    if (p && !CbxY->isChecked())
+        oeY->setValue(p->X);
+    if (p && !CbxX->isChecked())
+        oeX->setValue(p->Y);
     TDSezRec_2 stary = AFBod, novy = AFBod;
     stary.XY = Stara;
     novy.XY = {oeY->value(), oeX->value()};
     TObjSelect& obj = MainPom().aC.Obj;
     TXyzObj0* sez = FObj->XSezObj.get();
     if (!sez) {
-        if (FObj->TrObj)
-            FObj->TrObj->OrizniDbod(novy.XY, novy.Z);
+        if (FObj->TrObj) {
+            TDPoint xy = novy.XY; // the record is packed
+            double z = novy.Z;
+            FObj->TrObj->OrizniDbod(xy, z);
+            novy.XY = xy;
+            novy.Z = z;
+        }
         if (DistDP(novy.XY, Stara) > NejmensiPosun)
             FGDS->ZmenaPolohyBodu(stary, novy, false, false);
     } else if (DistDP(novy.XY, Stara) > NejmensiPosun) {
         FGDS->DrawSelObj(obj, 1);
-        TGdsHledXY* ind = sez->HledInd();
-        const TOkoID okoS = ind ? ind->XYOkoID(Stara) : TOkoID{};
-        const TOkoID okoN = ind ? ind->XYOkoID(novy.XY) : TOkoID{};
+        // The list keeps its position index with the point it stores (rewritten or appended); a record
+        // it refuses moves only a free vertex without a number.
         const int32_t r = sez->PutBod(novy);
-        const bool bezCisla = Druh == VolnyVrchol && sez->JeBezCb(AFBod.CbN);
-        bool zmen = r < 0 ? bezCisla : r == 1;
-        if (r >= 0 && !zmen && ind) {
-            TObjIdent2 n = obj.Data;
-            n.IDO4 = std::abs(obj.Data.IDO4);
-            n.P[0] = novy.XY;
-            zmen = ind->ChangeObj(obj.Data, n, okoS, okoN);
-        }
-        if (zmen)
+        if (r >= 0 || (Druh == VolnyVrchol && sez->JeBezCb(AFBod.CbN)))
             FGDS->ZmenaPolohyBodu(stary, novy, false, false);
         obj.Data.P[0] = novy.XY;
         FGDS->DrawSelObj(obj, 0);
@@ -327,10 +324,16 @@ void TFPosBod::Najizdet(bool on) {
         pom->SetSnap(CmdNo(on ? TSnapMode::fnSnapVert : TSnapMode::fnSnapNone));
 }
 
+void TFPosBod::FormHide() {
+    SymbXY.Remove();
+    // Later commands search every source again.
+    if (FGDS && Disp().HledGlob.OnlyGds == FGDS)
+        Disp().HledGlob.OnlyGds = nullptr;
+}
+
 void TFPosBod::closeEvent(QCloseEvent* e) {
     TFVlozXXX_::closeEvent(e);
-    if (MainPomPtr())
-        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{PosunCmd});
+    EndToolCommand(PosunCmd);
 }
 
 } // namespace tarvo

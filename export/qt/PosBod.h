@@ -46,7 +46,7 @@ public:
 
 protected:
     void FormShow() override { Reset(); }
-    void FormHide() override { SymbXY.Remove(); }
+    void FormHide() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -57,7 +57,10 @@ private:
     // The list protects the point (its message told).
     static bool Chraneny(TXyzObj0& sez, const TDSezRec_2& b);
     void Sleduj(const TDPoint& p);
-    void Proved(const TDPoint& p);
+    // The new position: the typed one with p (a click) taken for the unlocked coordinates.
+    void Proved(const TDPoint* p);
+    // The click's point: the vertex snapped to with "Najíždět", else the free pointer.
+    TDPoint NovaPoloha(const TEventRec& e) const;
     void Najizdet(bool on);
     // The decimals of the old coordinates: the list's, else the store's.
     int32_t Desetiny() const;
