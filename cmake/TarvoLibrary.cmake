@@ -93,9 +93,10 @@ endfunction()
 
 # SOAP type modules written at build time by scripts/gen-contracts.py from their tables <module>.txt in the
 # current folder (including the fragments given by FRAGMENTS), added to the target as one source each under
-# ${PROJECT_BINARY_DIR}/generated/<FOLDER>.
+# ${PROJECT_BINARY_DIR}/generated/<FOLDER>. Their headers are the target's and its tests' own, and also its
+# users' with PUBLIC_HEADERS.
 function(tarvo_soap_modules target)
-    cmake_parse_arguments(ARG "" "FOLDER" "MODULES;FRAGMENTS" ${ARGN})
+    cmake_parse_arguments(ARG "PUBLIC_HEADERS" "FOLDER" "MODULES;FRAGMENTS" ${ARGN})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(dir ${PROJECT_BINARY_DIR}/generated/${ARG_FOLDER})
     set(sources)
@@ -114,5 +115,12 @@ function(tarvo_soap_modules target)
     # Each module is one source already: an object of its own, built beside the others and again alone when
     # its table changes.
     set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/generated)
+    if(ARG_PUBLIC_HEADERS)
+        target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/generated)
+    else()
+        target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+        if(TARGET ${target}_tests)
+            target_include_directories(${target}_tests PRIVATE ${PROJECT_BINARY_DIR}/generated)
+        endif()
+    endif()
 endfunction()

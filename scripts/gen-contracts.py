@@ -172,7 +172,7 @@ class Module:
                         fail(where, f"module {args[0]}: unknown option {a}")
                     self.options[key] = value
                 if self.options["reserved"]:
-                    self.reserved = set(self.options["reserved"].split(","))
+                    self.reserved = set(self.options["reserved"].lower().split(","))
                 if self.options["enumbytes"] not in ("1", "4") or self.options["ownership"] not in ("free", "keep"):
                     fail(where, f"module {args[0]}: enumbytes is 1 or 4, ownership free or keep")
             elif kind == "ns":
@@ -281,7 +281,8 @@ class Module:
                 m[key] = value
             else:
                 fail(where, f"member {args[0]}: unknown option {a}")
-        if m["name"] in self.reserved:
+        # Names ignore letter case: "File" is taken as "File_" as "file" would be.
+        if m["name"].lower() in self.reserved:
             m["xml"] = m["xml"] or m["name"]
             m["name"] += "_"
         return m
@@ -366,6 +367,9 @@ class Module:
                '#include "platform/soap/Registry.h"', '#include "platform/soap/Remotable.h"', "",
                "#include <cstdint>", "#include <memory>", "#include <string>", "#include <utility>",
                "#include <vector>", "", f"namespace {self.cpp_ns} {{", "", "namespace soap = platform::soap;", ""]
+        if self.options["ownership"] == "keep":
+            out += ["// An object or list is handed to an optional member by its setter, which hands back the one it",
+                    "// replaces to the caller, unfreed; a field assigned directly frees what it held.", ""]
         for t in self.types:
             k, n = t["kind"], t["name"]
             if k == "enum":
@@ -397,9 +401,11 @@ class Module:
                         out.append(f"    bool F{m['name']}_Specified = false;")
                 out += ["};", ""]
         if self.port:
-            out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();"]
-        out += ["// The start-up step: the port type and the types registered once under the office's base URI.",
-                "void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
+            out += ["// The port type with its operations in order.", "const soap::TPortTypeInfo& PortType();",
+                    "// The start-up step: the port type and the types registered once under the office's base URI."]
+        else:
+            out.append("// The start-up step: the types registered once.")
+        out += ["void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
                 "void ResetRegistration();", "", f"}} // namespace {self.cpp_ns}", ""]
         return "\n".join(out)
 

@@ -50,9 +50,10 @@ class Generator(unittest.TestCase):
                 "enum E g - +\nclass Leaf g\nmember Text string text\nelement item g Leaf\n"
                 "array Array_Of_item g item\narray Lists g Array_Of_item\n", encoding="utf-8")
             Path(folder, "m.txt").write_text(
-                "module m folder=techmap reserved=name enumbytes=1 ownership=keep\nns g urn:g\n"
+                "module m folder=techmap reserved=name,file enumbytes=1 ownership=keep\nns g urn:g\n"
                 "include schema/s.txt\nplaceholder Later g\nclass Tree g\nmember name Leaf optional\n"
-                "member lists Lists optional unbounded\nmember later Later\nmember sign E optional attribute\n",
+                "member lists Lists optional unbounded\nmember later Later\nmember sign E optional attribute\n"
+                "member File string\n",
                 encoding="utf-8")
             run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
                                  capture_output=True, text=True)
@@ -63,6 +64,7 @@ class Generator(unittest.TestCase):
         self.assertIn("[[nodiscard]] std::unique_ptr<Leaf> Setname_(std::unique_ptr<Leaf> v) {", header)
         self.assertIn("std::vector<std::vector<std::unique_ptr<item>>> Flists;", header)
         self.assertIn("void Setsign(E v) {", header)
+        self.assertIn("std::string FFile_;", header, "a reserved name in any case")
         self.assertIn("~Tree() override;", header)
         self.assertNotIn("~Leaf()", header, "a class that holds no object has no destructor of its own")
         body = source[source.index("Tree::~Tree() {"):source.index("std::unique_ptr<soap::TRemotable> Tree::New()")]
