@@ -430,24 +430,19 @@ void TPlochy1::NactiKultury(TArealObj& P, int32_t typPloch) {
     for (const TKultRec& k : CentrKutl)
         idfs.push_back(k.IDF);
     const TProgressRun run("Kultury", 0);
-    TFeatureCursor cursor(FRepos, idfs);
-    while (TElemObj* el = cursor.Next()) {
+    P.NactiKultury(FRepos, idfs, [&](const TElemObj& el, int32_t) {
         run.Step();
-        const uint16_t flags = el->eh().EFlag;
+        const uint16_t flags = el.eh().EFlag;
         if ((typPloch < 2 && (flags & 0x1000)) || (flags & (0x08 | 0x20)))
-            continue;
+            return false;
         int32_t kult = -1;
-        JmenoKultury(el->IdfEl(), &kult);
-        const TDPoint at = el->XYD();
-        const int32_t a = kult < 0 ? -1 : P.DpInAreal(at, nullptr, true, false);
-        if (a < 0)
-            continue;
-        P.PridejKulturu(a, *el);
-        P.Kultury->Post();
+        JmenoKultury(el.IdfEl(), &kult);
+        if (kult < 0)
+            return false;
         ++PocetKult[size_t(kult)];
         ++PocKultur;
-    }
-    P.PriradKultury();
+        return true;
+    });
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "store/DWorkObj_Areal.h"
 
+#include "store/DWorkObj_FeatCursor.h"
+
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Compare.h"
@@ -346,18 +348,27 @@ void TArealObj::PriradKultury() {
     }
 }
 
-void TArealObj::PridejKulturu(int32_t a, const TElemObj& el) {
-    TPlochaRec2& r = *Rec(a);
-    const TDPoint at = el.XYD();
-    TPloKultRec k;
-    k.PLID_ = r.PLID_;
-    k.ElInd = el.ElInd;
-    k.KIDF = el.IdfEl();
-    k.Index = r.nKult;
-    k.DefK = el.XYL();
-    k.Offs = float(DistDP(at, DefPoint(r)));
-    r.nKult = uint16_t(r.nKult + 1);
-    Kultury->AppendRecord(&k);
+void TArealObj::NactiKultury(TAbstractRepos& r, std::span<const uint16_t> idfs,
+                             const std::function<bool(const TElemObj& symbol, int32_t a)>& take) {
+    TFeatureCursor cursor(r, idfs);
+    while (TElemObj* el = cursor.Next()) {
+        const TDPoint at = el->XYD();
+        const int32_t a = DpInAreal(at, nullptr, true, false);
+        if (a < 0 || !take(*el, a))
+            continue;
+        TPlochaRec2& p = *Rec(a);
+        TPloKultRec k;
+        k.PLID_ = p.PLID_;
+        k.ElInd = el->ElInd;
+        k.KIDF = el->IdfEl();
+        k.Index = p.nKult;
+        k.DefK = el->XYL();
+        k.Offs = float(DistDP(at, DefPoint(p)));
+        p.nKult = uint16_t(p.nKult + 1);
+        Kultury->AppendRecord(&k);
+        Kultury->Post();
+    }
+    PriradKultury();
 }
 
 void TArealObj::GetPlorKult(const TPlochaRec2& PPloR, int32_t Index) {

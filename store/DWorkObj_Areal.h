@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,10 @@ public:
     // index (or with NaHr) the largest (metoda false) or the smallest positive (metoda true) wins.
     int32_t DpInAreal(const TDPoint& P, std::vector<int32_t>* NaHr, bool Vnitro, bool metoda);
     int32_t DpInBlokAreal(const TDPoint& P);
-    // The culture symbol el found in areal a: one more culture record of the areal (posted by the caller).
-    void PridejKulturu(int32_t a, const TElemObj& el);
+    // The culture symbols of the features inside the areals: every symbol that take accepts (with the areal
+    // holding it) becomes one more culture record of that areal; the areals' cultures then in their order.
+    void NactiKultury(TAbstractRepos& r, std::span<const uint16_t> idfs,
+                      const std::function<bool(const TElemObj& symbol, int32_t a)>& take);
     void PriradKultury();
     void GetPlorKult(const TPlochaRec2& PPloR, int32_t Index);
     // The centroid list of the loaded areal (PloR): -1 none, 0 a numbered centroid of the index, 1 or 2

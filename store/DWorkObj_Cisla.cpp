@@ -393,13 +393,14 @@ std::unique_ptr<TArealObj> TAbstractRepos::CislovanePlochy(TDefTopoRec& topo, TT
     return plochy;
 }
 
-std::unique_ptr<TArealObj> TAbstractRepos::PlochyTopologie(TDefTopoRec& topo, uint8_t kind, bool progress) {
+std::unique_ptr<TArealObj> TAbstractRepos::PlochyTopologie(TDefTopoRec& topo, uint8_t kind, bool progress,
+                                                           TEBits* marks) {
     ClearStatF(0xFF00, topo.EBits);
     StartTopoF(topo, *topo.EBits);
     // The level and colour are the area builder's own; the list keeps the kind.
     auto plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
     uint32_t ms = 0;
-    TvorShape(&topo, 30, plochy, ms, progress, false, nullptr);
+    TvorShape(&topo, 30, plochy, ms, progress, false, marks);
     if (!plochy)
         plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
     if (plochy->Count() > 0)
@@ -591,60 +592,42 @@ int32_t TAbstractRepos::CislaPloch(TArealObj& P, int32_t typ, bool sort, bool pk
 }
 
 void TAbstractRepos::KulturyGP(std::vector<TCentrKutlRec0>& kult, TArealObj& P, int32_t selTyp) {
-    TEBits bits;
+    std::vector<uint16_t> idfs;
     for (TCentrKutlRec0& k : kult) {
         k.Count = 0;
         if (k.IDF != 0)
-            bits.SetBit(k.IDF, true);
+            idfs.push_back(k.IDF);
     }
-    struct TFree {
-        TAbstractRepos& r;
-        TEBits& bits;
-        ~TFree() { r.TestFreeSEBits(&bits); }
-    } freeBits{*this, bits};
-    TRepStatRec& c = wSt;
-    c.TPR.ltyp.set();
-    c.TPR.lkat = Levels1To127();
-    StartObjektyF(NoLimits(), true, c, 0, &bits);
-    while (NextObjekt(c)) {
-        TElemObj& sym = *c.ActObj;
+    P.NactiKultury(*this, idfs, [&](const TElemObj& sym, int32_t a) {
         const uint16_t ef = sym.eh().EFlag;
-        if (ef & efNeexport)
-            continue;
-        const TDPoint xy = sym.XYD();
-        const int32_t a = P.DpInAreal(xy, nullptr, true, false);
-        if (a < 0)
-            continue;
-        TPlochaRec2* r = P.Rec(a);
-        if (r->nCent == 0)
-            continue;
+        const TPlochaRec2& r = *P.Rec(a);
+        if ((ef & efNeexport) || r.nCent == 0)
+            return false;
         const bool fromVfk = ef & EFlagVfk;
-        const bool area0400 = r->Pom1_.ccN.Cflag4 & int32_t(cf0400);
+        const bool area0400 = r.Pom1_.ccN.Cflag4 & int32_t(cf0400);
         switch (selTyp) {
         case -1:
             break;
         case 1:
             if (fromVfk || area0400)
-                continue;
+                return false;
             break;
         case 99:
             if (sym.ElZrusVFK())
-                continue;
+                return false;
             break;
         default:
             if (!fromVfk || !area0400)
-                continue;
+                return false;
             break;
         }
-        P.PridejKulturu(a, sym);
-        P.Kultury->Post();
         for (TCentrKutlRec0& e : kult)
             if (e.IDF == sym.eh().IDF) {
                 e.Count = uint16_t(e.Count + 1);
                 break;
             }
-    }
-    P.PriradKultury();
+        return true;
+    });
 }
 
 void TAbstractRepos::DoplnNecentr(TArealObj& P) {

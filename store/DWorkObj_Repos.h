@@ -935,9 +935,10 @@ public:
     int32_t CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel,
                         bool ownRegister = false);
     // The closed areas of the topology as a new list of the kind: its lines' status bits 0xFF00 cleared, the
-    // topology started, the areas built (with progress when asked) and given their limit index. Without
-    // areas the list is empty.
-    std::unique_ptr<TArealObj> PlochyTopologie(TDefTopoRec& topo, uint8_t kind, bool progress);
+    // topology started, the areas built (with progress when asked) and given their limit index; marks, when
+    // it holds a bit for every element, gets the bits of the lines used. Without areas the list is empty.
+    std::unique_ptr<TArealObj> PlochyTopologie(TDefTopoRec& topo, uint8_t kind, bool progress,
+                                               TEBits* marks = nullptr);
     // PlochyTopologie, the areas then numbered by CislaPlochN, whose count goes to pocet.
     std::unique_ptr<TArealObj> CislovanePlochy(TDefTopoRec& topo, uint8_t kind, int32_t typCis, bool pk,
                                                bool progress, int32_t& pocet, TMemRec* konfl = nullptr,

@@ -64,6 +64,7 @@ public:
             Plo4 = Seznam(TypKN, MaskaBudovy);
             Cisla(*Plo4, TypKN, false);
             Kultury(*Plo4);
+            BudovyParcel(*Plo4);
             radky.push_back(Format("Budovy: %d", {Plo4->Count()}));
         }
         if (V.ParcelyPK) {
@@ -75,9 +76,7 @@ public:
             PloBon = SeznamBonit();
             radky.push_back(Format("Bonity: %d", {PloBon->Count()}));
         }
-        int32_t vnitrni = 0;
-        Vnitrni([&](const TElemObj&) { ++vnitrni; });
-        radky.push_back(Format("Vnitřní kresba: %d ", {vnitrni}));
+        radky.push_back(Format("Vnitřní kresba: %d ", {PocetVnitrnich()}));
     }
 
     void Zapis(TAbstractRepos& out) {
@@ -163,17 +162,10 @@ private:
     std::unique_ptr<TArealObj> SeznamBonit() {
         TDefTopoRec topo{};
         topo.EBits = FBits.get();
-        auto plochy = std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
         const uint16_t bonity[] = {3};
         if (!R.LFeaM->SetFBitsTopo(bonity, topo.EBits, true))
-            return plochy;
-        R.ClearStatF(0xFF00, topo.EBits);
-        R.StartTopoF(topo, *topo.EBits);
-        uint32_t ms = 0;
-        R.TvorShape(&topo, 30, plochy, ms, true, false, &PloElBits);
-        if (!plochy)
-            plochy = std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
-        return plochy;
+            return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
+        return R.PlochyTopologie(topo, TTypPlochy(TypKN), true, &PloElBits);
     }
 
     // The parcel numbers of the centroids inside the areas (progress "Čísla ploch"), the list then ordered
@@ -187,26 +179,44 @@ private:
         P.SortPlocha0();
     }
 
-    // The culture symbols (point features of kinds 6 to 9) inside the areas, each area's cultures then in
-    // their order of rank.
+    // The culture symbols of the catalogue inside the areas (never those left out of exports), each area's
+    // cultures then in their order of rank.
     void Kultury(TArealObj& P) {
+        std::vector<TKultRec> kultury;
+        R.InitKultList(kultury);
         std::vector<uint16_t> idfs;
-        for (const TFeatureRec& f : R.LFeaM->Features())
-            if (f.Typ == Fea_Point && f.mu1 >= 6 && f.mu1 <= 9)
-                idfs.push_back(f.IDF);
+        for (const TKultRec& k : kultury)
+            idfs.push_back(k.IDF);
         P.Kultury->Clear();
         if (idfs.empty() || P.Count() == 0)
             return;
         const TProgressRun run("Kultury", 0);
-        TFeatureCursor cursor(R, idfs);
-        while (TElemObj* el = cursor.Next()) {
-            const int32_t a = P.DpInAreal(el->XYD(), nullptr, true, false);
-            if (a < 0)
-                continue;
-            P.PridejKulturu(a, *el);
+        P.NactiKultury(R, idfs, [](const TElemObj& el, int32_t) { return !(el.eh().EFlag & (0x08 | 0x20)); });
+    }
+
+    // "Vnější objekty 4": a building with a building culture that lies in a parcel of the cadastre belongs to
+    // that parcel; its outline is then the building's and is not copied as drawing.
+    void BudovyParcel(TArealObj& B) {
+        if (!Plo2 || Plo2->Count() == 0)
+            return;
+        const TProgressRun run("Vnější objekty 4", B.Count());
+        const uint16_t stavby[] = {B.K402, B.K403, B.K404, B.K405, B.K402P, B.K403P};
+        for (int32_t i = B.Count() - 1; i >= 0; --i) {
+            run.Step();
+            const TPlochaRec2 rec = *B.Rec(i);
+            bool parcela = false;
+            for (int32_t n = 0; n < rec.nKult && !parcela; ++n) {
+                B.GetPlorKult(rec, n);
+                const uint16_t k = B.KRec.KIDF;
+                parcela = k != 0 && std::find(std::begin(stavby), std::end(stavby), k) != std::end(stavby) &&
+                          Plo2->DpInAreal(R.TrObj->LP_DP(B.KRec.DefK), nullptr, true, false) >= 0;
+            }
+            if (parcela && B.NactiPlochu(i))
+                EachRingEdge(*B.wObj, [&](int32_t ring, int32_t n) {
+                    if (ring == 0 && n != 0)
+                        PloElBits.SetBit(std::abs(n), true);
+                });
         }
-        P.Kultury->Post();
-        P.PriradKultury();
     }
 
     static uint16_t PrvniKultura(TArealObj& P, int32_t i) {
@@ -267,30 +277,43 @@ private:
         }
     }
 
-    // f for every element of the drawing that goes into the output as it is: nothing of what is never
-    // exported or bounds a written area; of the parcel numbers those of the cadastre with "Parcely KN",
-    // those of other parcels with "Parcely ostatní"; every other element with "Další kresba".
-    template <class F> void Vnitrni(F f) {
+    // The elements that are neither left out of exports nor bound a written area.
+    bool Volny(const TElemObj& el) const {
+        return !(el.eh().EFlag & NeexportFlags) && !(el.ElInd < PloElBits.Size() && PloElBits.GetBit(el.ElInd));
+    }
+    int32_t PocetVnitrnich() {
+        int32_t n = 0;
+        Kazdy([&](const TElemObj& el) { n += Volny(el); });
+        return n;
+    }
+    template <class F> void Kazdy(F f) {
         TRepStatRec& c = R.i_St;
         TLvl_Set all;
         all.set();
         R.StartObjInKatTyp(NoLimits(), true, c, AllElemTypes(), all);
-        while (R.NextObjektRO(c)) {
-            const TElemObj& el = *c.ActObj;
-            if ((el.eh().EFlag & NeexportFlags) || (el.ElInd < PloElBits.Size() && PloElBits.GetBit(el.ElInd)))
-                continue;
+        while (R.NextObjektRO(c))
+            f(*c.ActObj);
+    }
+
+    // f for every element of the drawing that goes into the output as it is: nothing of what is never
+    // exported or bounds a written area; of the parcel numbers those of the cadastre with "Parcely KN",
+    // those of other parcels with "Parcely ostatní"; every other element with "Další kresba".
+    template <class F> void Vnitrni(F f) {
+        Kazdy([&](const TElemObj& el) {
+            if (!Volny(el))
+                return;
             const uint8_t t = TypeCode(el.TypEl());
             if (t == 116 || t == 122) {
                 TNParCisRec cc;
                 el.ToNParCisRec(cc);
                 const int32_t druh = cc.KuZdpSk % 100;
                 if ((cc.Cflag4 & 1) || !(druh <= 2 ? V.ParcelyKN : druh >= 31 ? V.ParcelyPK : false))
-                    continue;
+                    return;
             } else if (!V.DalsiKresba) {
-                continue;
+                return;
             }
             f(el);
-        }
+        });
     }
 
     TAbstractRepos& R;

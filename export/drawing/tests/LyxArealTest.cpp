@@ -99,9 +99,9 @@ TEST_F(ExpLyxArealTest, TheParcelsOfTheCadastreWithTheirNumbersAndTheBuilding) {
     v.VyplnBarva = 5;
     v.VyplnVzor = 3;
     const std::vector<std::string> radky = e.Export(Out, v);
-    ASSERT_GE(radky.size(), 4u);
-    EXPECT_EQ(radky[0], "Parcely: 3");
-    EXPECT_EQ(radky.back(), "Vytvořen " + Out);
+    // Four areas of the building boundaries (the squares, one with its hole, and the building); twenty
+    // elements, the building's four outline lines its own: it belongs to the first parcel.
+    EXPECT_EQ(radky, (std::vector<std::string>{"Parcely: 3", "Budovy: 4", "Vnitřní kresba: 16 ", "Vytvořen " + Out}));
     std::map<std::string, TPrvek> plochy;
     std::vector<TPrvek> budovy;
     for (const TPrvek& p : Typu(114)) {
@@ -131,6 +131,8 @@ TEST_F(ExpLyxArealTest, TheParcelsOfTheCadastreWithTheirNumbersAndTheBuilding) {
         hranice += p.Idf == 1;
     }
     EXPECT_EQ(pomocne, 1) << "the other drawing goes along";
+    EXPECT_TRUE(std::none_of(Typu(115).begin(), Typu(115).end(), [](const TPrvek& p) { return p.Idf == 2; }))
+        << "the building's outline is the building's area";
     EXPECT_LT(hranice, 10) << "boundary lines of the written parcels are left out";
 }
 
