@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace tarvo;
@@ -127,6 +128,7 @@ void BM_ArealExport(benchmark::State& state) {
     std::unique_ptr<TEBits> bits = r.LFeaM->CreateFBits();
     double peak = -1;
     int32_t areas = 0;
+    std::vector<std::string> radky;
     bench::TPairedRuns::Run(state, {"tvorshape", "export"},
                             {[&] {
                                  TDefTopoRec topo{};
@@ -136,13 +138,25 @@ void BM_ArealExport(benchmark::State& state) {
                              },
                              [&] {
                                  const bench::TPeakMemory m;
-                                 TExpLyxAreal(*map.G).Export(out, v);
+                                 radky = TExpLyxAreal(*map.G).Export(out, v);
                                  peak = std::max(peak, m.AddedMegabytes());
                              }});
+    std::remove(out.c_str());
+    // The export's own counts: its parcels are the floor's areas, and it found the buildings.
+    const auto pocet = [&](const std::string& prefix) {
+        for (const std::string& s : radky)
+            if (s.starts_with(prefix))
+                return std::atoi(s.c_str() + prefix.size());
+        return -1;
+    };
+    const int32_t parcely = pocet("Parcely: "), budovy = pocet("Budovy: ");
     state.counters["elements"] = double(r.Count());
     state.counters["parcels"] = double(areas);
+    state.counters["parcels_export"] = double(parcely);
+    state.counters["buildings"] = double(budovy);
     state.counters["peak_MB_added"] = peak;
-    std::remove(out.c_str());
+    if (parcely != areas || budovy <= 0)
+        state.SkipWithError("the export's counts differ from the floor's");
 }
 BENCHMARK(BM_ArealExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

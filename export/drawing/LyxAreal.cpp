@@ -358,7 +358,7 @@ std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const T
     if (!r || !r->LFeaM)
         throw platform::Exception("FEATURE=???");
     if (!JmenoPovoleno(soubor))
-        throw platform::Exception("Soubor " + soubor + " nelze zapsat");
+        throw platform::Exception(NelzeUlozit(soubor));
     const std::string katalog = FindLyxFeatFile();
     if (katalog.empty())
         throw platform::Exception("Nenalezen soubor\rLyxFeat.bin");

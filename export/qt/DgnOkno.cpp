@@ -94,6 +94,20 @@ TVystupRadky VystupRadky(QWidget& okno, QFormLayout& form, const std::function<v
     return r;
 }
 
+void VyberVystup(QLineEdit& jmeno, TFileDialogSpec spec, const std::function<bool(const std::string&)>& povoleno,
+                 const char* odmitnuti) {
+    spec.FileName = jmeno.text().toStdString();
+    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+    if (!name)
+        return;
+    if (!povoleno(*name)) {
+        if (odmitnuti)
+            ShellDialogs().ShowMessage(odmitnuti);
+        return;
+    }
+    jmeno.setText(QString::fromStdString(*name));
+}
+
 QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
                     const char* hint) {
     auto* b = new QCheckBox(QString::fromUtf8(caption), &okno);

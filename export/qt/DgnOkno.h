@@ -23,6 +23,7 @@ class QWidget;
 
 namespace tarvo {
 
+struct TFileDialogSpec;
 class TQydDgn;
 class TRadkyExportu;
 
@@ -41,6 +42,10 @@ struct TVystupRadky {
     QLineEdit* Jmeno = nullptr;
 };
 TVystupRadky VystupRadky(QWidget& okno, QFormLayout& form, const std::function<void()>& vyber);
+// The output name picked in the save dialog of spec, which starts at the field's name: taken into the field
+// when povoleno accepts it, else refused (with the message when given).
+void VyberVystup(QLineEdit& jmeno, TFileDialogSpec spec, const std::function<bool(const std::string&)>& povoleno,
+                 const char* odmitnuti);
 // A check box of the caption and hint appended to the layout.
 QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
                     const char* hint);

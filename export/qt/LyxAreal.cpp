@@ -1,9 +1,10 @@
 #include "export/qt/LyxAreal.h"
 
 #include "appearance/pickers/Jxbutt.h" // TFillButton
-#include "export/drawing/LyxDxf.h"     // TExpLyxDxf::JmenoVykresu
-#include "export/qt/DgnOkno.h"         // ZapisOknem
+#include "export/qt/DgnOkno.h" // ZapisOknem, VyberVystup
+#include "foundation/DSysUtil_Files.h" // NelzeUlozit
 #include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/qt/QtFilter.h"
 #include "platform/Path.h" // FileExists
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj_Repos.h"
@@ -109,26 +110,16 @@ void TFExpLyxAreal::VyberVystup() {
     TFileDialogSpec spec;
     spec.Title = cil.Titulek;
     spec.DefaultExt = cil.Pripona.substr(1);
-    spec.Filter = cil.Filtr;
-    spec.FileName = FilenameEdit1->text().toStdString();
-    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
-    if (!name)
-        return;
-    if (!F->JmenoPovoleno(*name)) {
-        ShellDialogs().ShowMessage(TExpLyxDxf::JmenoVykresu);
-        return;
-    }
-    FilenameEdit1->setText(QString::fromStdString(*name));
+    spec.Filter = QtFilter(cil.Filtr);
+    // The drawing's own file is refused: the name stays as it was.
+    ::tarvo::VyberVystup(*FilenameEdit1, spec, [this](const std::string& n) { return F->JmenoPovoleno(n); },
+                         nullptr);
 }
 
 void TFExpLyxAreal::BtnStartClick() {
     if (!F || !BtnStart->isEnabled())
         return;
     const std::string vystup = FilenameEdit1->text().toStdString();
-    if (!F->JmenoPovoleno(vystup)) {
-        ShellDialogs().ShowMessage(TExpLyxDxf::JmenoVykresu);
-        return;
-    }
     TExpArealVolby v;
     v.ParcelyKN = CbxParcelyKN->isChecked();
     v.ParcelyPK = CbxParcelyPK->isChecked();
@@ -148,7 +139,7 @@ void TFExpLyxAreal::BtnStartClick() {
             radky = F->Export(vystup, v);
             return true;
         },
-        "Export plochy se nezdařil");
+        NelzeUlozit(vystup).c_str());
     for (const std::string& s : radky)
         LstVysledek->addItem(QString::fromStdString(s));
     if (r.Hotovo) {

@@ -137,15 +137,8 @@ void TFExpLyxDXF::FilenameEdit1Dialog() {
     spec.Title = "Výstupní soubor *.DXF";
     spec.DefaultExt = "dxf";
     spec.Filter = "AutoCAD DXF (*.dxf *.DXF)";
-    spec.FileName = FilenameEdit1->text().toStdString();
-    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
-    if (!name)
-        return;
-    if (!F.JmenoPovoleno(*name)) {
-        ShellDialogs().ShowMessage(TExpLyxDxf::JmenoVykresu);
-        return;
-    }
-    FilenameEdit1->setText(QString::fromStdString(*name));
+    VyberVystup(*FilenameEdit1, spec, [this](const std::string& n) { return F.JmenoPovoleno(n); },
+                TExpLyxDxf::JmenoVykresu);
 }
 
 void TFExpLyxDXF::BitBtn1Click() {

@@ -20,22 +20,6 @@ struct TSobrXY15 {
     std::vector<std::array<int32_t, 3>> Body; // territory, survey record and point of every row written
 };
 
-// The fields of a CSV line of plain numbers, quotes removed.
-inline std::vector<std::string> CsvFields(const std::string& line) {
-    std::vector<std::string> f;
-    std::string cur;
-    for (char c : line) {
-        if (c == ',') {
-            f.push_back(cur);
-            cur.clear();
-        } else if (c != '"' && c != '\r') {
-            cur += c;
-        }
-    }
-    f.push_back(cur);
-    return f;
-}
-
 inline TSobrXY15 ZapisSobrXY15(const std::string& folder) {
     TSobrXY15 r;
     if (std::getenv("TARVO_ORACLE") == nullptr)

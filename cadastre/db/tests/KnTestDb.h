@@ -7,8 +7,11 @@
 #include "cadastre/vfk/tests/VfkTestData.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
-#include "platform/testsupport/TestFiles.h" // RunTool
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -80,23 +83,19 @@ inline const char* const KnOpsub =
 inline const char* const KnHlavicka = "CREATE TABLE HLAVICKA (VERZE CHAR(7));";
 
 // GDAL's answer to the SQL (its SQLite dialect) over the sample's VFK file unzipped into the folder, read
-// through a CSV file there: the rows after the header, each row's fields without their quotes. An empty last
-// field makes no field of its own, so a query ends with a column that is never empty.
+// through a CSV file made anew there: the rows after the header as their fields. A failed run fails the test.
 inline std::vector<std::vector<std::string>> GdalVfkRows(const std::string& folder, const std::string& sql) {
     const std::string vfk = UnzipExportVse(folder), csv = folder + "/gdal.csv";
-    RunTool("ogr2ogr -f CSV '" + csv + "' '" + vfk + "' -dialect SQLite -sql \"" + sql + "\" 2>/dev/null");
+    std::filesystem::remove(csv);
+    const int rc = std::system(
+        ("ogr2ogr -f CSV '" + csv + "' '" + vfk + "' -dialect SQLite -sql \"" + sql + "\" 2>/dev/null").c_str());
+    EXPECT_EQ(rc, 0) << "ogr2ogr: " << sql;
     std::vector<std::vector<std::string>> rows;
-    std::istringstream in(TTestDir::Read(csv));
+    std::istringstream in(rc == 0 ? TTestDir::Read(csv) : std::string());
     std::string line;
     std::getline(in, line); // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string>& f = rows.emplace_back();
-        std::istringstream fields(line);
-        for (std::string x; std::getline(fields, x, ',');) {
-            std::erase(x, '"');
-            f.push_back(x);
-        }
-    }
+    while (std::getline(in, line))
+        rows.push_back(CsvFields(line));
     return rows;
 }
 

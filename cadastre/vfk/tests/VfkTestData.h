@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -58,6 +59,22 @@ inline std::string UnzipExportVse(const std::string& folder) {
 inline std::string VfkHeader(const std::string& verze = "5.5") {
     return "&HVERZE;\"" + verze +
            "\"\r\n&HVYTVORENO;\"04.01.2021 15:12:25\"\r\n&HPUVOD;\"ISKN\"\r\n&HCODEPAGE;\"WE8ISO8859P2\"\r\n";
+}
+
+// The fields of a CSV line of plain numbers, quotes removed; an empty last field is a field too.
+inline std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> f;
+    std::string cur;
+    for (char c : line) {
+        if (c == ',') {
+            f.push_back(cur);
+            cur.clear();
+        } else if (c != '"' && c != '\r') {
+            cur += c;
+        }
+    }
+    f.push_back(cur);
+    return f;
 }
 
 } // namespace tarvo::test

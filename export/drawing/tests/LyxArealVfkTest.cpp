@@ -21,11 +21,10 @@ std::string Oznaceni(bool stavebni, int64_t kmen, int64_t pod) {
 // The parcels of the cadastral area in the file as GDAL reads them.
 std::set<std::string> GdalParcely(const std::string& folder) {
     std::set<std::string> parcely;
-    // The area's code last: an empty subdivision still makes a field.
     for (const std::vector<std::string>& f :
-         GdalVfkRows(folder, "SELECT DRUH_CISLOVANI_PAR AS D, KMENOVE_CISLO_PAR AS K, PODDELENI_CISLA_PAR AS P, "
-                             "KATUZE_KOD AS U FROM PAR WHERE KATUZE_KOD = 693936"))
-        if (f.size() == 4)
+         GdalVfkRows(folder, "SELECT DRUH_CISLOVANI_PAR AS D, KMENOVE_CISLO_PAR AS K, PODDELENI_CISLA_PAR AS P "
+                             "FROM PAR WHERE KATUZE_KOD = 693936"))
+        if (f.size() == 3)
             parcely.insert(Oznaceni(f[0] == "1", std::stoll(f[1]), f[2].empty() ? 0 : std::stoll(f[2])));
     return parcely;
 }
