@@ -115,6 +115,11 @@ function(tarvo_soap_modules target)
     # Each module is one source already: an object of its own, built beside the others and again alone when
     # its table changes.
     set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if(TARVO_SANITIZE)
+        # Tables and one-line members: the undefined-behaviour checks would cost most of their compile time and
+        # find nothing there; the address checks stay (the frees of the destructors are the allocator's).
+        set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
+    endif()
     if(ARG_PUBLIC_HEADERS)
         target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/generated)
     else()

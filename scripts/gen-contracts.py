@@ -339,11 +339,10 @@ class Module:
 
     def own(self, t):
         """The declarations a class has of its own, defined out of line: its destructor when it owns
-        objects, its factory and virtual constructor, its type information."""
+        objects, its factory, its type information."""
         n = t["name"]
         return ([f"    ~{n}() override;"] if self.owns(t) else []) + [
             "    static std::unique_ptr<soap::TRemotable> New();",
-            "    std::unique_ptr<soap::TRemotable> Create() const override;",
             "    const soap::TTypeInfo& Info() const override;", "    static const soap::TTypeInfo& TypeInfo();"]
 
     def setter(self, m):
@@ -548,7 +547,7 @@ class Module:
                         ", soap::TDerivation::Restriction"
                 out += self.destructor(t) if self.owns(t) else []
                 out += [f"std::unique_ptr<soap::TRemotable> {n}::New() {{", f"    return std::make_unique<{n}>();", "}",
-                        "", f"std::unique_ptr<soap::TRemotable> {n}::Create() const {{", "    return New();", "}", "",
+                        "",
                         f"const soap::TTypeInfo& {n}::Info() const {{", "    return TypeInfo();", "}", "",
                         f"const soap::TTypeInfo& {n}::TypeInfo() {{",
                         f"    static const soap::TTypeInfo t = soap::ClassInfo({cstr(n)}, {base}, {ops});", "    return t;",

@@ -31,6 +31,10 @@ constexpr const char* XSClock = "(([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](\\.[0
 
 TRemotable::~TRemotable() = default;
 
+std::unique_ptr<TRemotable> TRemotable::Create() const {
+    return Info().New();
+}
+
 bool TTypeInfo::IsA(const TTypeInfo& other) const {
     for (const TTypeInfo* t = this; t; t = t->Base)
         if (t == &other)

@@ -111,20 +111,19 @@ public:
     // Destroy: the members own their objects and list items, which go with them. Out of line, so that the
     // data context's release is not repeated in every class's destructor.
     virtual ~TRemotable();
-    // The virtual constructor: a new object of the same class.
-    virtual std::unique_ptr<TRemotable> Create() const = 0;
+    // The virtual constructor: a new object of the same class, by the factory of its type information (so
+    // that a class of a generated module of a thousand costs no function of its own for it).
+    std::unique_ptr<TRemotable> Create() const;
     virtual const TTypeInfo& Info() const = 0;
 
     std::shared_ptr<const TDataContext> FDataContext; // the context the object was read in; none when built
     TSerializationOptions FSerializationOptions = 0;
 };
 
-// The class's own Create and Info, for a class C with a static TypeInfo(); New is the factory of its type
-// information.
+// The class's own Info, for a class C with a static TypeInfo(); New is the factory of its type information.
 template <class C, class Base = TRemotable> class TRemotableOf : public Base {
 public:
     static std::unique_ptr<TRemotable> New() { return std::make_unique<C>(); }
-    std::unique_ptr<TRemotable> Create() const override { return New(); }
     const TTypeInfo& Info() const override { return C::TypeInfo(); }
 };
 
