@@ -335,6 +335,8 @@ public:
     bool ZadejBodOkna(platform::TCursor cursor, const std::string& hint, TDPoint& p);
     // One snapped point, marked on screen.
     bool XY_DoSchranky(TDPoint& p);
+    // The point the last search snapped to (its first candidate), else jinak.
+    static TDPoint NalezenyBod(const TDPoint& jinak);
     // A rectangle by two clicks or a drag, into RZoom.
     bool ZadejRectV();
     // Pans the active view by an arrow drawn from its centre.

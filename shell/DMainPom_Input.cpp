@@ -238,6 +238,11 @@ bool TMainPom::ZadejBodOkna(platform::TCursor cursor, const std::string& hint, T
     return done;
 }
 
+TDPoint TMainPom::NalezenyBod(const TDPoint& jinak) {
+    const TBlizkeGds* found = Disp().BlizkeGlob.get();
+    return found && found->nBlizObj > 0 ? found->BlizkeObj[0].o.Data.P[0] : jinak;
+}
+
 bool TMainPom::XY_DoSchranky(TDPoint& p) {
     TModalInput in(*this, KrCancelBlock, nullptr, true);
     if (in.Refused())
@@ -249,9 +254,7 @@ bool TMainPom::XY_DoSchranky(TDPoint& p) {
         [&](TEventRec& e) {
             PointPickStep(b, e, taken, [&](TGDView& v, const TEventRec& ev) {
                 Identifikace0(v, ev);
-                const TBlizkeGds& found = *Disp().BlizkeGlob;
-                if (found.nBlizObj > 0)
-                    taken = found.BlizkeObj[0].o.Data.P[0];
+                taken = NalezenyBod(taken);
             });
         },
         15, "Vyberte bod (bude použit aktuálí typ úchytu)");

@@ -277,10 +277,7 @@ void TFPosBod::Sleduj(const TDPoint& p) {
 }
 
 TDPoint TFPosBod::NovaPoloha(const TEventRec& e) const {
-    if (!cbxNajizdet->isChecked())
-        return e.evP_id;
-    const TBlizkeGds* g = Disp().BlizkeGlob.get();
-    return g && g->nBlizObj > 0 ? g->BlizkeObj[0].o.Data.P[0] : e.evP;
+    return cbxNajizdet->isChecked() ? TMainPom::NalezenyBod(e.evP_id) : e.evP_id;
 }
 
 void TFPosBod::Proved(const TDPoint* p) {

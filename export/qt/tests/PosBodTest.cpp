@@ -172,8 +172,22 @@ TEST_F(PosBodTest, SnappingFollowsNajizdet) {
     EXPECT_EQ(Listed(1), (TDPoint{25, 10})) << "onto the vertex";
     EXPECT_EQ(LineVertices(LineA), (std::vector<TDPoint>{{25, 10}, V}));
 
-    w.cbxNajizdet->setChecked(false);
+    // Nothing found to snap to: the raw pointer.
     PickListed(1, {25, 10});
+    Disp().BlizkeGlob->Clear();
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evBroker = &Broker();
+    e.evSender = &View();
+    e.evShift = {platform::ssLeft};
+    e.evP = {99, 99};
+    e.evP_id = {26, 11};
+    w.CmdEvent(e);
+    Drain();
+    EXPECT_EQ(Listed(1), (TDPoint{26, 11}));
+
+    w.cbxNajizdet->setChecked(false);
+    PickListed(1, {26, 11});
     Found(Q->GdsHandle(), LineB, V);
     Send(GDM_MOUSEDOWN, {24.5, 11.5});
     EXPECT_EQ(Listed(1), (TDPoint{24.5, 11.5})) << "the free pointer";
