@@ -3,6 +3,7 @@
 #include "foundation/DPomUtil.h"         // TProgressRun
 #include "foundation/DSysUtil_Files.h"   // FamilyOfSezTyp, FindLyxFeatFile
 #include "foundation/DSysUtil_Parcels.h" // PloPomToParts
+#include "foundation/DSysUtil_Text.h"    // TrimBlanks
 #include "platform/Exception.h"
 #include "platform/Files.h" // WriteFileAtomicByName
 #include "platform/Format.h"
@@ -46,8 +47,8 @@ constexpr int32_t TypPK = 1, TypKN = 2;
 // One run of the export: the area lists, the boundary lines that written areas use, and the output.
 class TArealBeh {
 public:
-    TArealBeh(TAbstractRepos& r, const TExpArealVolby& v)
-        : R(r), V(v), FBits(r.LFeaM->CreateFBits()) {
+    TArealBeh(TAbstractRepos& r, const TExpArealVolby& v, TExpArealNalez& nalez)
+        : R(r), V(v), N(nalez), FBits(r.LFeaM->CreateFBits()) {
         PloElBits.SetSize(r.Count() + 1);
     }
 
@@ -55,6 +56,7 @@ public:
         if (V.ParcelyKN) {
             Plo2 = Seznam(TypKN, MaskaParcely);
             Cisla(*Plo2, TypKN, false);
+            N.VnejsiKN = Vnejsi(*Plo2);
             radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
         }
         // Boundary areas of the parcels' own lines are the parcels: none would be written.
@@ -70,11 +72,13 @@ public:
         if (V.ParcelyPK) {
             PloPK = Seznam(TypPK, MaskaParcelyPK);
             Cisla(*PloPK, TypPK, true);
+            N.VnejsiPK = Vnejsi(*PloPK);
             radky.push_back(Format("Parcely PK: %d", {PloPK->Count()}));
         }
         if (V.Bonity) {
             PloBon = SeznamBonit();
             radky.push_back(Format("Bonity: %d", {PloBon->Count()}));
+            KodyBonit(*PloBon);
         }
         radky.push_back(Format("Vnitřní kresba: %d ", {PocetVnitrnich()}));
     }
@@ -147,6 +151,85 @@ private:
         if (!R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0))
             return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(typPloch));
         return R.PlochyTopologie(topo, TTypPlochy(typPloch), true);
+    }
+
+    // "Vnější objekty ": from the largest area down, the areas whose defining point lies in a hole of an area
+    // (its edge counts) are enclosed by it, unless that point lies in a hole of another of them too.
+    std::vector<int32_t> Vnejsi(TArealObj& P) {
+        std::vector<int32_t> vnejsi(size_t(P.Count()), -1);
+        const TProgressRun run("Vnější objekty ", P.Count());
+        for (int32_t i = P.Count() - 1; i >= 0; --i) {
+            run.Step();
+            for (const std::unique_ptr<TElemObj>& dira : Diry(P, i)) {
+                std::vector<int32_t> kandidati;
+                for (int32_t j = 0; j < P.Count(); ++j)
+                    if (j != i && VDire(*dira, P.DefPoint(*P.Rec(j))))
+                        kandidati.push_back(j);
+                for (const int32_t c : kandidati) {
+                    const TDPoint p = P.DefPoint(*P.Rec(c));
+                    const bool hloubeji = std::any_of(kandidati.begin(), kandidati.end(), [&](int32_t o) {
+                        if (o == c)
+                            return false;
+                        const auto diry = Diry(P, o);
+                        return std::any_of(diry.begin(), diry.end(), [&](const auto& d) { return VDire(*d, p); });
+                    });
+                    if (!hloubeji)
+                        vnejsi[size_t(c)] = i;
+                }
+            }
+        }
+        return vnejsi;
+    }
+    // The holes of area i as closed lines.
+    std::vector<std::unique_ptr<TElemObj>> Diry(TArealObj& P, int32_t i) {
+        std::vector<std::unique_ptr<TElemObj>> diry;
+        if (!P.NactiPlochu(i))
+            return diry;
+        const auto rings = P.wObj->Rings();
+        for (size_t k = 1; k < rings.size(); ++k) {
+            diry.push_back(TElemObj::CreateFromPel(&R, rings[k]));
+            diry.back()->ComputeLimits();
+        }
+        return diry;
+    }
+    static bool VDire(TElemObj& dira, const TDPoint& p) {
+        bool hrana = false;
+        return DPointInDRectTol(p, dira.GetLimits(), 1e-8) && dira.DpInAreal(p, hrana, false);
+    }
+
+    // "Čísla Bonit", with the feature "Kód BPEJ" only: its distinct trimmed texts sorted; a text not marked
+    // 0x10 in a soil unit counts there, the first gives the unit its code.
+    void KodyBonit(TArealObj& B) {
+        const TFeatureRec f = R.FeatureByName("Kód BPEJ");
+        if (f.IDF == 0)
+            return;
+        struct TKod {
+            std::string Text;
+            TDPoint At;
+            bool Oznacen;
+        };
+        std::vector<TKod> texty;
+        {
+            TFeatureCursor cursor(R, {f.IDF});
+            while (TElemObj* el = cursor.Next())
+                texty.push_back({TrimBlanks(el->ElTxt()), el->XYD(), (el->eh().EFlag & 0x10) != 0});
+        }
+        std::vector<std::string>& kody = N.KodyBpej;
+        for (const TKod& t : texty)
+            kody.push_back(t.Text);
+        std::sort(kody.begin(), kody.end());
+        kody.erase(std::unique(kody.begin(), kody.end()), kody.end());
+        N.KodBonity.assign(size_t(B.Count()), -1);
+        const TProgressRun run("Čísla Bonit", int64_t(texty.size()));
+        for (const TKod& t : texty) {
+            run.Step();
+            const int32_t a = t.Oznacen ? -1 : B.DpInAreal(t.At, nullptr, true, false);
+            if (a < 0)
+                continue;
+            B.Rec(a)->nTxtID = uint16_t(B.Rec(a)->nTxtID + 1);
+            if (N.KodBonity[size_t(a)] < 0)
+                N.KodBonity[size_t(a)] = int32_t(std::lower_bound(kody.begin(), kody.end(), t.Text) - kody.begin());
+        }
     }
 
     // The catalogue's lines of the mask for the area type, as the text of their feature bits; empty
@@ -318,6 +401,7 @@ private:
 
     TAbstractRepos& R;
     const TExpArealVolby& V;
+    TExpArealNalez& N;
     std::unique_ptr<TEBits> FBits;
     TEBits PloElBits;
     std::unique_ptr<TArealObj> Plo9, Plo2, Plo4, PloPK, PloBon;
@@ -363,7 +447,8 @@ std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const T
     if (katalog.empty())
         throw platform::Exception("Nenalezen soubor\rLyxFeat.bin");
     std::vector<std::string> radky;
-    TArealBeh beh(*r, volby);
+    FNalez = {};
+    TArealBeh beh(*r, volby, FNalez);
     beh.Plochy(radky);
     platform::WriteFileAtomicByName(soubor, [&](const std::string& jmeno) {
         const std::unique_ptr<TLyxRepos> out = TLyxRepos::CreateNew(jmeno, r->Hdr0, katalog);

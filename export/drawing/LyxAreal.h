@@ -25,6 +25,15 @@ struct TExpArealVolby {
     uint8_t VyplnVzor = 0;
 };
 
+// What the last export found besides its result lines: the area enclosing each parcel of the cadastre and
+// of the other parcels (by their lists' order, smallest area first; -1 none), the distinct soil-quality
+// codes ("Kód BPEJ", sorted) and each soil unit's code (its index there, -1 none).
+struct TExpArealNalez {
+    std::vector<int32_t> VnejsiKN, VnejsiPK;
+    std::vector<std::string> KodyBpej;
+    std::vector<int32_t> KodBonity;
+};
+
 // The output file of the drawing's family: the dialog's title, the default extension and the filter.
 struct TExpArealCil {
     std::string Titulek, Pripona, Filtr;
@@ -45,9 +54,11 @@ public:
     // "Start": the areas built and the object file written; the result lines in the order they come.
     // Raises what fails; the target is then left as it was.
     std::vector<std::string> Export(const std::string& soubor, const TExpArealVolby& volby);
+    const TExpArealNalez& Nalez() const { return FNalez; }
 
 private:
     TGdsPoly& FGds;
+    TExpArealNalez FNalez;
 };
 
 } // namespace tarvo

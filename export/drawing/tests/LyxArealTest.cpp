@@ -24,7 +24,8 @@ protected:
         WorkGdsExportTest::SetUp();
         OpenPlan({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Budova", 1, 0x0080),
                   Feature(3, Fea_Point, "4.02", 0, 0, 6), Feature(4, Fea_Area, "Parcela staveb. A"),
-                  Feature(6, Fea_Line, "Pomocná")});
+                  Feature(5, Fea_Line, "Hranice BPEJ", 3), Feature(6, Fea_Line, "Pomocná"),
+                  Feature(7, Fea_Text, "Kód BPEJ")});
         for (double x : {0.0, 10.0, 20.0, 30.0})
             AddLine({{x, 0}, {x, 10}}, 1, 10);
         for (double x : {0.0, 10.0, 20.0}) {
@@ -166,6 +167,26 @@ TEST_F(ExpLyxArealTest, ThePkNumbersGoWithTheOtherParcels) {
         cisla.push_back(p.Cislo);
     EXPECT_EQ(cisla, std::vector<std::string>{Cislo(3, 14, 2)});
     EXPECT_TRUE(Typu(115).empty());
+}
+
+// An island parcel inside the third square is enclosed by it; the soil unit of the first square takes the
+// code of its first unmarked text.
+TEST_F(ExpLyxArealTest, TheEnclosingParcelsAndTheSoilCodes) {
+    AddSquare(R(), {22, 2}, 4, 1);
+    AddSquare(R(), {0, 0}, 10, 5);
+    AddText({3, 3}, " 54901 ", 7, 5, 1);
+    AddText({7, 7}, "32001", 7, 5, 1);
+    R().Post();
+    TExpArealVolby v;
+    v.Bonity = true;
+    TExpLyxAreal e(*G);
+    const std::vector<std::string> radky = e.Export(Out, v);
+    EXPECT_EQ(radky[0], "Parcely: 4");
+    // By area: the island (16 m²), then the three squares, the third (which holds it) last by its place.
+    EXPECT_EQ(e.Nalez().VnejsiKN, (std::vector<int32_t>{3, -1, -1, -1}));
+    EXPECT_EQ(radky[1], "Bonity: 1");
+    EXPECT_EQ(e.Nalez().KodyBpej, (std::vector<std::string>{"32001", "54901"}));
+    EXPECT_EQ(e.Nalez().KodBonity, std::vector<int32_t>{1}) << "the first text in the unit";
 }
 
 // A failure while the file is written leaves the file of that name as it was and nothing beside it.
