@@ -334,6 +334,14 @@ class Module:
             return {"object": "array", "array": "arrays"}.get(inner)
         return None
 
+    def inherited_optional(self, t):
+        """The names of the optional members that the class's bases declare."""
+        names, base = set(), t["base"]
+        while base:
+            names |= {m["name"] for m in self.kinds[base]["members"] if "optional" in m["options"]}
+            base = self.kinds[base]["base"]
+        return names
+
     def owns(self, t):
         return any(self.owned(m["type"]) for m in t["members"])
 
@@ -387,10 +395,16 @@ class Module:
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
                 out += self.own(t)
+                inherited = self.inherited_optional(t)
                 for m in t["members"]:
                     if "optional" in m["options"]:
                         out += self.setter(m)
                         out.append(f"    bool Is{m['name']}Specified() const {{ return F{m['name']}_Specified; }}")
+                    elif m["name"] in inherited:
+                        # A restriction that makes an optional member required hides the base's setter and
+                        # test, which would reach the base's field the restriction hides.
+                        out += [f"    template <class V> void Set{m['name']}(V&&) = delete;",
+                                f"    bool Is{m['name']}Specified() const = delete;"]
                 for m in t["members"]:
                     f = self.field(m["type"])
                     init = "{}" if self.kinds.get(m["type"], {}).get("kind") == "enum" or f in (

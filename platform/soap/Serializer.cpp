@@ -443,9 +443,12 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
 } // namespace
 
 std::string Quoted(std::string_view text) {
-    constexpr size_t most = 40;
+    // The cut backs off to the start of a character.
+    size_t most = std::min<size_t>(text.size(), 40);
+    while (most < text.size() && most > 0 && (static_cast<unsigned char>(text[most]) & 0xc0) == 0x80)
+        --most;
     std::string q = "\"";
-    for (size_t i = 0; i < text.size() && i < most; ++i) {
+    for (size_t i = 0; i < most; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) {
             char b[8];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,127 @@ TEST_F(Gml32, AStopLineListOfListsIsWrittenAsAnElementPerListAndReadBack) {
     EXPECT_EQ(back->FstopLines[0].size(), 3u);
     EXPECT_EQ(back->FstopLines[1].size(), 3u);
     EXPECT_FALSE(back->IsbreakLinesSpecified());
+}
+
+// Values and members under other XML names read back through the serialiser into what was written.
+TEST_F(Gml32, RenamedValuesAndMembersReadBackAsWritten) {
+    struct TCase {
+        const char* What;
+        std::function<std::string()> Write;
+        std::function<bool(const std::string&)> ReadsBack;
+    };
+    const TCase cases[] = {
+        {"-x-y, Cantor-diagonal",
+         [] {
+             GridFunction f;
+             auto rule = std::make_unique<SequenceRuleType>();
+             rule->FText = SequenceRuleEnumeration::Cantor_diagonal;
+             rule->Setorder(IncrementOrder::_x_y3);
+             EXPECT_FALSE(f.SetsequenceRule(std::move(rule)));
+             return soap::MessageToXml(f);
+         },
+         [](const std::string& xml) {
+             const auto rule = std::move(Back<GridFunction>(xml)->FsequenceRule);
+             return xml.find("order=\"-x-y\"") != std::string::npos &&
+                    rule->Forder == IncrementOrder::_x_y3 &&
+                    rule->FText == SequenceRuleEnumeration::Cantor_diagonal;
+         }},
+        {"record",
+         [] {
+             Dictionary d;
+             d.SetaggregationType(AggregationType::record_);
+             return soap::MessageToXml(d);
+         },
+         [](const std::string& xml) {
+             return Back<Dictionary>(xml)->FaggregationType == AggregationType::record_;
+         }},
+        {"Contains",
+         [] {
+             TimeInstant t;
+             std::vector<std::unique_ptr<RelatedTimeType>> related;
+             related.push_back(std::make_unique<RelatedTimeType>());
+             related.back()->SetrelativePosition(relativePosition::Contains_);
+             EXPECT_TRUE(t.SetrelatedTime(std::move(related)).empty());
+             return soap::MessageToXml(t);
+         },
+         [](const std::string& xml) {
+             const auto t = Back<TimeInstant>(xml);
+             return t->FrelatedTime.size() == 1 &&
+                    t->FrelatedTime[0]->FrelativePosition == relativePosition::Contains_;
+         }},
+        {"name",
+         [] {
+             Point p;
+             std::vector<std::unique_ptr<name_>> names;
+             names.push_back(std::make_unique<name_>());
+             names.back()->FText = "bod";
+             EXPECT_TRUE(p.Setname_(std::move(names)).empty());
+             return soap::MessageToXml(p);
+         },
+         [](const std::string& xml) {
+             const auto p = Back<Point>(xml);
+             return p->Isname_Specified() && p->Fname_.size() == 1 && p->Fname_[0]->FText == "bod";
+         }},
+        {"File",
+         [] {
+             rangeSet r;
+             auto file = std::make_unique<File_>();
+             file->SetfileName("pole.dat");
+             EXPECT_FALSE(r.SetFile_(std::move(file)));
+             return soap::MessageToXml(r);
+         },
+         [](const std::string& xml) {
+             const auto r = Back<rangeSet>(xml);
+             return r->IsFile_Specified() && r->FFile_ && r->FFile_->FfileName == "pole.dat";
+         }},
+        {"begin, unit",
+         [] {
+             TimePeriod p;
+             EXPECT_FALSE(p.Setbegin_(std::make_unique<TimeInstantPropertyType>()));
+             p.FtimeInterval = std::make_unique<timeInterval>();
+             p.FtimeInterval->FText = std::make_unique<soap::TXSDecimal>();
+             p.FtimeInterval->FText->XSToNative("3");
+             p.FtimeInterval->Funit_ = "hour";
+             return soap::MessageToXml(p);
+         },
+         [](const std::string& xml) {
+             const auto p = Back<TimePeriod>(xml);
+             return p->Isbegin_Specified() && p->Fbegin_ && !p->Isend_Specified() &&
+                    p->FtimeInterval->Funit_ == "hour";
+         }},
+    };
+    for (const TCase& c : cases) {
+        const std::string xml = c.Write();
+        EXPECT_TRUE(c.ReadsBack(xml)) << c.What << ": " << xml;
+    }
+}
+
+// A restriction that makes an optional member required has no setter for it: the base's would write the
+// field the restriction hides.
+template <class T>
+concept SetsId = requires(T t) {
+    t.Setid(std::string());
+};
+template <class T>
+concept SetsIdentifier = requires(T t) {
+    t.Setidentifier(nullptr);
+};
+static_assert(SetsId<Point> && SetsIdentifier<Point>);
+static_assert(!SetsId<Ellipsoid2> && !SetsIdentifier<Ellipsoid2> && !SetsId<DefinitionBaseType>);
+
+TEST_F(Gml32, ARestrictionWritesTheMembersItDeclaresAgain) {
+    Ellipsoid2 e;
+    e.Fid = "E1";
+    e.Fidentifier = std::make_unique<identifier>();
+    e.Fidentifier->FcodeSpace = "EPSG";
+    e.FsemiMajorAxis = std::make_unique<semiMajorAxis>();
+    e.FsemiMajorAxis->FText = 6378137;
+    e.FsemiMajorAxis->Fuom = "m";
+    platform::TXmlDocument doc;
+    const platform::TXmlNode root = Root(doc, soap::MessageToXml(e));
+    EXPECT_EQ(root.Attribute("id"), "E1");
+    EXPECT_EQ(root.ChildNodes().Get(0).LocalName(), "identifier");
+    EXPECT_EQ(Back<Ellipsoid2>(soap::MessageToXml(e))->Fidentifier->FcodeSpace, "EPSG");
 }
 
 } // namespace tarvo::techmap::R18bUcet

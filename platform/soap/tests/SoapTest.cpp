@@ -151,9 +151,8 @@ public:
 class StavWSResponse : public TRemotableOf<StavWSResponse, StavWSResponseType2> {
 public:
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t =
-            ClassInfo("StavWSResponse", &StavWSResponseType2::TypeInfo(), ClassOps<StavWSResponse>, {},
-                      TClassKind::Element);
+        static const TTypeInfo t = ClassInfo("StavWSResponse", &StavWSResponseType2::TypeInfo(),
+                                             ClassOps<StavWSResponse>, {}, TClassKind::Element);
         return t;
     }
 };
@@ -192,7 +191,8 @@ public:
         return t;
     }
 };
-template <const char* Name, TClassKind Kind> class ShapeElement : public TRemotableOf<ShapeElement<Name, Kind>, ShapeType> {
+template <const char* Name, TClassKind Kind>
+class ShapeElement : public TRemotableOf<ShapeElement<Name, Kind>, ShapeType> {
 public:
     static const TTypeInfo& TypeInfo() {
         static const TTypeInfo t =
@@ -207,23 +207,26 @@ using Square = ShapeElement<SquareName, TClassKind::Element>;
 class OtherSquare : public TRemotableOf<OtherSquare> {
 public:
     static const TTypeInfo& TypeInfo() {
-        static const TTypeInfo t = ClassInfo("Square", nullptr, ClassOps<OtherSquare>, {}, TClassKind::Element);
+        static const TTypeInfo t =
+            ClassInfo("Square", nullptr, ClassOps<OtherSquare>, {}, TClassKind::Element);
         return t;
     }
 };
 const TTypeInfo& ArrayOfShapeInfo() {
-    static const TTypeInfo t = ArrayInfo("Array_Of_Shape", Shape::TypeInfo(), ArrayOps<std::unique_ptr<ShapeType>>);
+    static const TTypeInfo t =
+        ArrayInfo("Array_Of_Shape", Shape::TypeInfo(), ArrayOps<std::unique_ptr<ShapeType>>);
     return t;
 }
 class Drawing : public TRemotableOf<Drawing> {
 public:
     static const TTypeInfo& TypeInfo() {
         static constexpr TMemberRow members[] = {
-            {"Shape", moReference, &Shape::TypeInfo, &typeid(std::unique_ptr<ShapeType>), offsetof(Drawing, FShape),
-             -1},
+            {"Shape", moReference, &Shape::TypeInfo, &typeid(std::unique_ptr<ShapeType>),
+             offsetof(Drawing, FShape), -1},
             {"shapes", 0, &ArrayOfShapeInfo, &typeid(std::vector<std::unique_ptr<ShapeType>>),
              offsetof(Drawing, Fshapes), -1}};
-        static const TTypeInfo t = ClassInfo("Drawing", nullptr, ClassOps<Drawing>, members, TClassKind::Element);
+        static const TTypeInfo t =
+            ClassInfo("Drawing", nullptr, ClassOps<Drawing>, members, TClassKind::Element);
         return t;
     }
     std::unique_ptr<ShapeType> FShape;
@@ -402,21 +405,23 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
     const auto read = [&](const std::string& inner, const TDataContext& c = {}) {
         return MessageFromXml(open + inner + "</stavSluzby></StavWSResponse>", StavWSResponse::TypeInfo(), c);
     };
-    const auto o = read("<neznamy><x/></neznamy><verze>2.9</verze><ceny>1</ceny><ceny/><ceny xsi:nil=\"true\" "
-                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><ceny>2.5</ceny>");
+    const auto o =
+        read("<neznamy><x/></neznamy><verze>2.9</verze><ceny>1</ceny><ceny/><ceny xsi:nil=\"true\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><ceny>2.5</ceny>");
     const StavSluzbyType& stav = *static_cast<const StavWSResponse&>(*o).FstavSluzby;
     EXPECT_EQ(stav.Fverze, "2.9");
     // Unset items of values add nothing to a list, so it holds no empty slots.
     ASSERT_EQ(stav.Fceny.size(), 2u);
     EXPECT_EQ(stav.Fceny[1]->NativeToXS(), "2.5");
-    for (const std::string bad : {"<cena>1,5</cena>", "<stav>jiný</stav>",
-                                  "<zpracovano>2024-13-01T00:00:00</zpracovano>", "<body>x</body>",
-                                  "<body>inf</body>", "<body>nan</body>", "<body>+-1</body>", "<body>+</body>"})
+    for (const std::string bad :
+         {"<cena>1,5</cena>", "<stav>jiný</stav>", "<zpracovano>2024-13-01T00:00:00</zpracovano>",
+          "<body>x</body>", "<body>inf</body>", "<body>nan</body>", "<body>+-1</body>", "<body>+</body>"})
         EXPECT_THROW(read(bad), ESoapError) << bad;
     // Values other than strings without their blanks, with a "+" sign; a nil value of any type is unset.
-    const auto ok = read("<verze> a </verze><cena> +1.5 </cena><body> +2 </body><body>-0.5</body><body "
-                         "xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><pocet>\n7\n</pocet>"
-                         "<stav xsi:nil=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>");
+    const auto ok =
+        read("<verze> a </verze><cena> +1.5 </cena><body> +2 </body><body>-0.5</body><body "
+             "xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/><pocet>\n7\n</pocet>"
+             "<stav xsi:nil=\"1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>");
     const StavSluzbyType& s = *static_cast<const StavWSResponse&>(*ok).FstavSluzby;
     EXPECT_FALSE(s.Fstav_Specified) << "a nil member stays absent";
     EXPECT_EQ(s.Fverze, " a ");
@@ -460,7 +465,8 @@ TEST_F(Soap, AnElementStandsInForAHeadByTheClassOfItsNameThatDerivesFromItsType)
     for (const auto& s : back.Fshapes)
         EXPECT_TRUE(dynamic_cast<const Square*>(s.get())) << xml;
     EXPECT_EQ(MessageToXml(back), xml);
-    const auto head = MessageFromXml("<Drawing xmlns=\"" + ns + "\"><Curved/></Drawing>", Drawing::TypeInfo());
+    const auto head =
+        MessageFromXml("<Drawing xmlns=\"" + ns + "\"><Curved/></Drawing>", Drawing::TypeInfo());
     EXPECT_FALSE(dynamic_cast<const Drawing&>(*head).FShape) << "a head element stands in for none";
 }
 
@@ -483,7 +489,8 @@ TEST_F(Soap, AMemberRowsAnnotationHoldsItsKeysInOrder) {
 TEST_F(Soap, AFieldOfAnotherTypeIsRefusedWhenTheClassIsRegistered) {
     const auto describe = [](const TTypeInfo& (*type)(), const std::type_info& field) {
         const TMemberRow row{"verze", 0, type, &field, offsetof(StavSluzbyType, Fverze), -1};
-        const TTypeInfo t = ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, std::span(&row, 1));
+        const TTypeInfo t =
+            ClassInfo("StavSluzbyType", nullptr, ClassOps<StavSluzbyType>, std::span(&row, 1));
         CheckMembers(t); // as registering it does
     };
     EXPECT_THROW(describe(&DoubleInfo, typeid(std::string)), std::logic_error);
@@ -538,7 +545,8 @@ public:
             {"trvani", 0, &TXSDuration::TypeInfo, &typeid(std::unique_ptr<TXSDuration>), offsetof(C, Ftrvani),
              -1},
             {"smer", 0, &SmerTypeInfo, &typeid(SmerType), offsetof(C, Fsmer), -1}};
-        static const TTypeInfo t = ClassInfo("ZaznamType", nullptr, ClassOps<C>, members, TClassKind::Element);
+        static const TTypeInfo t =
+            ClassInfo("ZaznamType", nullptr, ClassOps<C>, members, TClassKind::Element);
         return t;
     }
     std::unique_ptr<TXSTime> Fcas;
@@ -551,8 +559,8 @@ public:
         using C = TextovyZaznamType;
         static constexpr TMemberRow members[] = {
             {"cas", 0, &StringInfo, &typeid(std::string), offsetof(C, Fcas2), -1}};
-        static const TTypeInfo t = ClassInfo("TextovyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members,
-                                             TClassKind::Element, TDerivation::Restriction);
+        static const TTypeInfo t = ClassInfo("TextovyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>,
+                                             members, TClassKind::Element, TDerivation::Restriction);
         return t;
     }
     std::string Fcas2;
@@ -564,8 +572,8 @@ public:
         using C = ZdvojenyZaznamType;
         static constexpr TMemberRow members[] = {
             {"cas", 0, &StringInfo, &typeid(std::string), offsetof(C, Fcas2), -1}};
-        static const TTypeInfo t =
-            ClassInfo("ZdvojenyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>, members, TClassKind::Element);
+        static const TTypeInfo t = ClassInfo("ZdvojenyZaznamType", &ZaznamType::TypeInfo(), ClassOps<C>,
+                                             members, TClassKind::Element);
         return t;
     }
     std::string Fcas2;
@@ -576,11 +584,11 @@ public:
 // Times and durations in their schema forms, an enumeration of one byte, and a restriction's member that
 // takes the place of the one it redeclares.
 TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
-    for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00", "24:00:00", "24:00:00.00", "08:00:00-14:00",
-                           "08:00:00+13:59"})
+    for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00", "24:00:00", "24:00:00.00",
+                           "08:00:00-14:00", "08:00:00+13:59"})
         EXPECT_NO_THROW(TXSTime().XSToNative(ok)) << ok;
-    for (const char* bad : {"12:30", "25:00:00", "24:30:00", "24:00:00.5", "12:30:00+15:00", "12:30:00+14:59",
-                            "T12:30:00"})
+    for (const char* bad :
+         {"12:30", "25:00:00", "24:30:00", "24:00:00.5", "12:30:00+15:00", "12:30:00+14:59", "T12:30:00"})
         EXPECT_THROW(TXSTime().XSToNative(bad), ESoapError) << bad;
     for (const char* ok : {"P1Y2M3DT4H5M6.5S", "-PT0S", "P3D", "PT1M", "PT.5S", "PT1.S"})
         EXPECT_NO_THROW(TXSDuration().XSToNative(ok)) << ok;
@@ -593,6 +601,8 @@ TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
     } catch (const ESoapError& e) {
         EXPECT_EQ(std::string(e.what()), "SOAP: \"P\\x0a" + std::string(38, 'x') + "\"… is no duration");
     }
+    EXPECT_EQ(Quoted(std::string(39, 'a') + "čtvrt"), "\"" + std::string(39, 'a') + "\"…")
+        << "a character is not cut";
     RemClassRegistry().RegisterXSClass(ZaznamType::TypeInfo(), Types, "Zaznam");
     RemClassRegistry().RegisterXSClass(TextovyZaznamType::TypeInfo(), Types, "TextovyZaznam");
     RemClassRegistry().RegisterXSInfo(SmerTypeInfo(), Types, "SmerType");
@@ -609,8 +619,9 @@ TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
     EXPECT_EQ(r.Fcas->NativeToXS(), "08:15:00Z");
     EXPECT_EQ(r.Ftrvani->NativeToXS(), "PT2H");
     EXPECT_EQ(r.Fsmer, SmerType::minus);
-    EXPECT_EQ(static_cast<const ZaznamType&>(*MessageFromXml("<Zaznam xmlns=\"" + Types + "\"><smer>+</smer></Zaznam>",
-                                                            ZaznamType::TypeInfo()))
+    EXPECT_EQ(static_cast<const ZaznamType&>(
+                  *MessageFromXml("<Zaznam xmlns=\"" + Types + "\"><smer>+</smer></Zaznam>",
+                                  ZaznamType::TypeInfo()))
                   .Fsmer,
               SmerType::plus);
     TextovyZaznamType t;
@@ -623,7 +634,8 @@ TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
     EXPECT_EQ(names, (std::vector<std::string>{"cas=ráno", "trvani=", "smer=+"}))
         << "the redeclared member at its place, the inherited one gone";
     RemClassRegistry().RegisterXSClass(ZdvojenyZaznamType::TypeInfo(), Types, "ZdvojenyZaznam");
-    EXPECT_THROW(MessageToXml(ZdvojenyZaznamType()), std::logic_error) << "only a restriction declares one again";
+    EXPECT_THROW(MessageToXml(ZdvojenyZaznamType()), std::logic_error)
+        << "only a restriction declares one again";
 }
 
 } // namespace tarvo::platform::soap

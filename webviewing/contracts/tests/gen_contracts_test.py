@@ -39,9 +39,10 @@ class Generator(unittest.TestCase):
         rc, err, _, _ = generate(table.format(""))
         self.assertNotEqual(rc, 0)
         self.assertIn("B declares the inherited member m again but is no restriction", err)
-        rc, err, _, source = generate(table.format(" restriction"))
+        rc, err, header, source = generate(table.format(" restriction"))
         self.assertEqual(rc, 0, err)
         self.assertIn("soap::TClassKind::Type, soap::TDerivation::Restriction", source)
+        self.assertIn("template <class V> void Setm(V&&) = delete;", header, "the member made required")
 
     def test_a_module_of_types_keeps_replaced_objects_sizes_enumerations_and_frees_only_what_it_holds(self):
         with tempfile.TemporaryDirectory() as folder:
