@@ -95,11 +95,9 @@ public:
         if (Plo4) {
             const TProgressRun run("Budovy", Plo4->Count());
             const TFeatureRec f = Feature(Budova);
-            const uint16_t budovy[] = {Plo4->K402, Plo4->K403, Plo4->K404, Plo4->K405};
             for (int32_t i = 0; i < Plo4->Count(); ++i) {
                 run.Step();
-                const uint16_t k = PrvniKultura(*Plo4, i);
-                if (k == 0 || std::find(std::begin(budovy), std::end(budovy), k) == std::end(budovy))
+                if (!JeBudova(*Plo4, i))
                     continue;
                 if (std::unique_ptr<TElemObj> el = Areal(out, *Plo4, i, f)) {
                     el->SetFColEl(V.VyplnBarva);
@@ -262,30 +260,38 @@ private:
         P.SortPlocha0();
     }
 
-    // The culture symbols of the catalogue inside the areas (never those left out of exports), each area's
-    // cultures then in their order of rank.
+    // The culture symbols (point features of kinds 6 to 9) inside the areas, each area's cultures then in
+    // their order of rank.
     void Kultury(TArealObj& P) {
-        std::vector<TKultRec> kultury;
-        R.InitKultList(kultury);
         std::vector<uint16_t> idfs;
-        for (const TKultRec& k : kultury)
-            idfs.push_back(k.IDF);
+        for (const TFeatureRec& f : R.LFeaM->Features())
+            if (f.Typ == Fea_Point && f.mu1 >= 6 && f.mu1 <= 9)
+                idfs.push_back(f.IDF);
         P.Kultury->Clear();
         if (idfs.empty() || P.Count() == 0)
             return;
         const TProgressRun run("Kultury", 0);
-        P.NactiKultury(R, idfs, [](const TElemObj& el, int32_t) { return !(el.eh().EFlag & (0x08 | 0x20)); });
+        P.NactiKultury(R, idfs, [](const TElemObj&, int32_t) { return true; });
+    }
+
+    // A building is written when its first culture is a building of K402 to K405.
+    static bool JeBudova(TArealObj& B, int32_t i) {
+        const uint16_t k = PrvniKultura(B, i);
+        const uint16_t budovy[] = {B.K402, B.K403, B.K404, B.K405};
+        return k != 0 && std::find(std::begin(budovy), std::end(budovy), k) != std::end(budovy);
     }
 
     // "Vnější objekty 4": a building with a building culture that lies in a parcel of the cadastre belongs to
     // that parcel; its outline is then the building's and is not copied as drawing.
     void BudovyParcel(TArealObj& B) {
-        if (!Plo2 || Plo2->Count() == 0)
+        if (!Plo2 || Plo2->Count() == 0 || !R.TrObj)
             return;
         const TProgressRun run("Vnější objekty 4", B.Count());
         const uint16_t stavby[] = {B.K402, B.K403, B.K404, B.K405, B.K402P, B.K403P};
         for (int32_t i = B.Count() - 1; i >= 0; --i) {
             run.Step();
+            if (!JeBudova(B, i))
+                continue; // an outline that is not written stays drawing
             const TPlochaRec2 rec = *B.Rec(i);
             bool parcela = false;
             for (int32_t n = 0; n < rec.nKult && !parcela; ++n) {

@@ -1,7 +1,8 @@
 #include "export/qt/LyxAreal.h"
 
 #include "appearance/pickers/Jxbutt.h" // TFillButton
-#include "export/qt/DgnOkno.h" // ZapisOknem, VyberVystup
+#include "export/drawing/LyxDxf.h" // TExpLyxDxf::JmenoVykresu
+#include "export/qt/DgnOkno.h"      // ZapisOknem, VyberVystup
 #include "foundation/DSysUtil_Files.h" // NelzeUlozit
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/QtFilter.h"
@@ -111,9 +112,8 @@ void TFExpLyxAreal::VyberVystup() {
     spec.Title = cil.Titulek;
     spec.DefaultExt = cil.Pripona.substr(1);
     spec.Filter = QtFilter(cil.Filtr);
-    // The drawing's own file is refused: the name stays as it was.
     ::tarvo::VyberVystup(*FilenameEdit1, spec, [this](const std::string& n) { return F->JmenoPovoleno(n); },
-                         nullptr);
+                         TExpLyxDxf::JmenoVykresu);
 }
 
 void TFExpLyxAreal::BtnStartClick() {
