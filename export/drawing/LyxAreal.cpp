@@ -59,8 +59,9 @@ public:
             N.VnejsiKN = Vnejsi(*Plo2);
             radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
         }
-        // Boundary areas of the parcels' own lines are the parcels: none would be written.
-        if (V.HraniceKU && !(Plo2 && CaryMasky(TypKN, MaskaHraniceKU) == CaryMasky(TypKN, MaskaParcely)))
+        // The boundary areas go out whatever is ticked, unless the parcels gave as many; areas of the parcels'
+        // own lines are the parcels, so they are not built then.
+        if (!(Plo2 && CaryMasky(TypKN, MaskaHraniceKU) == CaryMasky(TypKN, MaskaParcely)))
             Plo9 = Seznam(TypKN, MaskaHraniceKU);
         if (V.Budovy) {
             Plo4 = Seznam(TypKN, MaskaBudovy);

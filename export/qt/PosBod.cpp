@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tarvo {
 
 using platform::Format;
@@ -171,6 +173,7 @@ void TFPosBod::Reset() {
         l->clear();
     oeY->setValue(0);
     oeX->setValue(0);
+    Nova = {};
     CbxY->setChecked(false);
     CbxX->setChecked(false);
     LabPos->setText("S=0.00m");
@@ -253,8 +256,9 @@ void TFPosBod::Vyber() {
     pom.Set_Cursor(2);
     pom.aC.Stat = 1;
     stcb->setText(QString::fromStdString(sez ? sez->TiskCisBod(AFBod.CbN) : std::string("Bez čísla")));
-    oeY->setValue(Stara.X);
-    oeX->setValue(Stara.Y);
+    Nova = Stara;
+    oeY->setValue(Nova.X);
+    oeX->setValue(Nova.Y);
     const int32_t d = Desetiny();
     sty->setText(QString::fromStdString(Format("%0.*f", {d, Stara.X})));
     stX->setText(QString::fromStdString(Format("%0.*f", {d, Stara.Y})));
@@ -263,15 +267,34 @@ void TFPosBod::Vyber() {
     SymbXY.Start(Stara);
 }
 
-void TFPosBod::Sleduj(const TDPoint& p) {
+namespace {
+
+// A box's value when the user typed another than the one it shows of v, else v itself.
+double Typed(const QDoubleSpinBox& box, double v) {
+    return std::abs(box.value() - v) > 0.5 * std::pow(10.0, -box.decimals()) + 1e-9 ? box.value() : v;
+}
+
+} // namespace
+
+TDPoint TFPosBod::Zadana() const {
+    return {Typed(*oeY, Nova.X), Typed(*oeX, Nova.Y)};
+}
+
+void TFPosBod::Nastav(const TDPoint& p) {
+    Nova = Zadana();
     if (!CbxY->isChecked())
-        oeY->setValue(p.X);
+        Nova.X = p.X;
     if (!CbxX->isChecked())
-        oeX->setValue(p.Y);
-    const TDPoint n{oeY->value(), oeX->value()};
-    SymbXY.MoveEnd(n);
+        Nova.Y = p.Y;
+    oeY->setValue(Nova.X);
+    oeX->setValue(Nova.Y);
+}
+
+void TFPosBod::Sleduj(const TDPoint& p) {
+    Nastav(p);
+    SymbXY.MoveEnd(Nova);
     double smer = 0, delka = 0;
-    AzimDistDP(Stara, n, smer, delka);
+    AzimDistDP(Stara, Nova, smer, delka);
     LabPos->setText(QString::fromStdString(Format("S=%0.*fm  %0.4fg", {oeY->decimals(), delka, smer * GonZRad})));
     MainPom().PisStatus("Zadejte novou polohu bodu");
 }
@@ -281,13 +304,13 @@ TDPoint TFPosBod::NovaPoloha(const TEventRec& e) const {
 }
 
 void TFPosBod::Proved(const TDPoint* p) {
-    if (p && !CbxY->isChecked())
-        oeY->setValue(p->X);
-    if (p && !CbxX->isChecked())
-        oeX->setValue(p->Y);
+    if (p)
+        Nastav(*p);
+    else
+        Nova = Zadana();
     TDSezRec_2 stary = AFBod, novy = AFBod;
     stary.XY = Stara;
-    novy.XY = {oeY->value(), oeX->value()};
+    novy.XY = Nova;
     TObjSelect& obj = MainPom().aC.Obj;
     TXyzObj0* sez = FObj->XSezObj.get();
     if (!sez) {

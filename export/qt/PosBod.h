@@ -42,6 +42,8 @@ public:
     // position and the kind marker (4 a free vertex).
     TDSezRec_2 AFBod;
     TDPoint Stara;
+    // The new position as picked, followed or clicked; the boxes show it only to their decimals.
+    TDPoint Nova;
     uint8_t Druh = 0;
 
 protected:
@@ -56,6 +58,10 @@ private:
     void Vyber();
     // The list protects the point (its message told).
     static bool Chraneny(TXyzObj0& sez, const TDSezRec_2& b);
+    // The new position with what the user typed into a box over it.
+    TDPoint Zadana() const;
+    // An unlocked coordinate takes p's.
+    void Nastav(const TDPoint& p);
     void Sleduj(const TDPoint& p);
     // The new position: the typed one with p (a click) taken for the unlocked coordinates.
     void Proved(const TDPoint* p);

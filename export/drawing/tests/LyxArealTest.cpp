@@ -140,7 +140,7 @@ TEST_F(ExpLyxArealTest, TheParcelsOfTheCadastreWithTheirNumbersAndTheBuilding) {
 TEST_F(ExpLyxArealTest, WithOnlyTheOtherDrawingTheBoundaryAreasAndTheRestGo) {
     TExpArealVolby v;
     v.ParcelyKN = false;
-    v.HraniceKU = true;
+    v.HraniceKU = false;
     TExpLyxAreal(*G).Export(Out, v);
     const std::vector<TPrvek> areas = Typu(114);
     ASSERT_EQ(areas.size(), 3u) << "the three squares of the boundary";

@@ -41,7 +41,6 @@ TEST_F(ExportVseAreal, EveryWrittenParcelIsAParcelOfTheArea) {
     const std::string out = Path("vse.Qyo2");
     TExpArealVolby v;
     v.DalsiKresba = false;
-    v.HraniceKU = false;
     const std::vector<std::string> radky = TExpLyxAreal(*G).Export(out, v);
     ASSERT_FALSE(radky.empty());
     auto r = TLyxRepos::Create(out, omRead);
@@ -49,7 +48,9 @@ TEST_F(ExportVseAreal, EveryWrittenParcelIsAParcelOfTheArea) {
     int32_t psane = 0;
     std::vector<std::string> cizi;
     for (int32_t n = 1; n <= r->Count(); ++n) {
-        if (!r->ReadElInd(n, el) || (TypeCode(el.eh().Typ) != 114 && TypeCode(el.eh().Typ) != 123))
+        // The boundary areas (colour 9) go out too when they differ from the parcels.
+        if (!r->ReadElInd(n, el) || (TypeCode(el.eh().Typ) != 114 && TypeCode(el.eh().Typ) != 123) ||
+            el.ColEl() == 9)
             continue;
         TNParCisRec cc;
         el.ToNParCisRec(cc);

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace tarvo::test {
 namespace {
 
@@ -254,6 +256,21 @@ TEST_F(PosBodTest, WithoutAListTheVertexIsRoundedToTheStore) {
         EXPECT_NEAR(p.X, want.X, 1e-6);
         EXPECT_NEAR(p.Y, want.Y, 1e-6);
     }
+
+    // Boxes of fewer decimals than the store keeps (as two beside a store of millimetres): picked again with
+    // both locked and confirmed, the vertex stays where it is.
+    w.oeY->setDecimals(1);
+    w.oeX->setDecimals(1);
+    ASSERT_GT(std::abs(a[1].X * 10 - std::round(a[1].X * 10)), 1e-6) << "a place the boxes round";
+    PickVertex(LineA, 1, a[1]);
+    ASSERT_EQ(MainPom().aC.Stat, 1);
+    w.CbxY->setChecked(true);
+    w.CbxX->setChecked(true);
+    w.BtnOk->click();
+    Drain();
+    EXPECT_EQ(MainPom().aC.Stat, 0);
+    EXPECT_EQ(LineVertices(LineA), a);
+    EXPECT_EQ(LineVertices(LineB), b);
 }
 
 TEST_F(PosBodTest, ClosingTheWindowEndsTheCommand) {
