@@ -1,5 +1,6 @@
 #include "export/drawing/LyxAreal.h"
 
+#include "foundation/DLibType.h"         // LibTypeCtx
 #include "foundation/DPomUtil.h"         // TProgressRun
 #include "foundation/DSysUtil_Files.h"   // FamilyOfSezTyp, FindLyxFeatFile
 #include "foundation/DSysUtil_Parcels.h" // PloPomToParts
@@ -13,6 +14,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
+#include "store/DWorkObj_Progress.h" // TControlsOff
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
@@ -43,6 +45,23 @@ constexpr uint16_t MaskaHraniceKU = 31, MaskaParcely = 63, MaskaBudovy = 191, Ma
 constexpr uint16_t NeexportFlags = 0x8028;
 // The areas numbered as other parcels (1), and as parcels of the cadastre and every other area (2).
 constexpr int32_t TypPK = 1, TypKN = 2;
+
+// The whole export, however it ends: the progress list's control stays disabled and the global search-mode
+// words come back as they were.
+class TExportLock {
+public:
+    TExportLock() : FAkt(LibTypeCtx().HledTypAkt), FZakl(LibTypeCtx().HledTypZakl) {}
+    ~TExportLock() {
+        LibTypeCtx().HledTypAkt = FAkt;
+        LibTypeCtx().HledTypZakl = FZakl;
+    }
+    TExportLock(const TExportLock&) = delete;
+    TExportLock& operator=(const TExportLock&) = delete;
+
+private:
+    const TControlsOff FControls{true};
+    uint16_t FAkt, FZakl;
+};
 
 // One run of the export: the area lists, the boundary lines that written areas use, and the output.
 class TArealBeh {
@@ -453,6 +472,7 @@ std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const T
     const std::string katalog = FindLyxFeatFile();
     if (katalog.empty())
         throw platform::Exception("Nenalezen soubor\rLyxFeat.bin");
+    const TExportLock lock;
     std::vector<std::string> radky;
     FNalez = {};
     TArealBeh beh(*r, volby, FNalez);

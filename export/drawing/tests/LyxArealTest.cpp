@@ -1,6 +1,8 @@
 #include "export/drawing/LyxAreal.h"
 
 #include "areas/tests/AreaDrawing.h" // NumberAt
+#include "foundation/DLibType.h"
+#include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -25,7 +27,7 @@ protected:
         OpenPlan({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Budova", 1, 0x0080),
                   Feature(3, Fea_Point, "4.02", 0, 0, 6), Feature(4, Fea_Area, "Parcela staveb. A"),
                   Feature(5, Fea_Line, "Hranice BPEJ", 3), Feature(6, Fea_Line, "Pomocná"),
-                  Feature(7, Fea_Text, "Kód BPEJ")});
+                  Feature(7, Fea_Text, "Kód BPEJ"), Feature(8, Fea_Point, "3.01", 0, 0, 6)});
         for (double x : {0.0, 10.0, 20.0, 30.0})
             AddLine({{x, 0}, {x, 10}}, 1, 10);
         for (double x : {0.0, 10.0, 20.0}) {
@@ -33,11 +35,7 @@ protected:
             AddLine({{x, 10}, {x + 10, 10}}, 1, 10);
         }
         AddSquare(R(), {2, 2}, 4, 2);
-        auto symbol = TElemObj::CreateFromPel(&R(), SymbolRecord113());
-        symbol->SetIdfEl(3);
-        symbol->SetXYD({4, 4});
-        symbol->ComputeLimits();
-        R().AddObj(*symbol);
+        AddSymbol(3, {4, 4});
         Pomocna = AddLine({{40, 0}, {50, 5}}, 6, 20);
         NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 1), {8, 8});
         NumberAt(R(), MakeNParCis(1, 693936, 0, 0, 0, 0, 12, 2), {15, 5});
@@ -45,6 +43,14 @@ protected:
         NumberAt(R(), MakeNParCis(0, 693936, 3, 0, 0, 0, 14, 2), {25, 8});
         R().Post();
         Out = Path("plan/GP.QYO");
+    }
+
+    void AddSymbol(uint16_t idf, const TDPoint& p) {
+        auto symbol = TElemObj::CreateFromPel(&R(), SymbolRecord113());
+        symbol->SetIdfEl(idf);
+        symbol->SetXYD(p);
+        symbol->ComputeLimits();
+        R().AddObj(*symbol);
     }
 
     struct TPrvek {
@@ -187,6 +193,28 @@ TEST_F(ExpLyxArealTest, TheEnclosingParcelsAndTheSoilCodes) {
     EXPECT_EQ(radky[1], "Bonity: 1");
     EXPECT_EQ(e.Nalez().KodyBpej, (std::vector<std::string>{"32001", "54901"}));
     EXPECT_EQ(e.Nalez().KodBonity, std::vector<int32_t>{1}) << "the first text in the unit";
+}
+
+// A building whose first culture is not a building's (3.01 here) is not written: its outline stays in the
+// inner drawing, and the progress list's control and the search-mode words are as before.
+TEST_F(ExpLyxArealTest, ABuildingOfAnotherCultureKeepsItsOutline) {
+    AddSquare(R(), {16, 6}, 3, 2);
+    AddSymbol(8, {17, 7});
+    R().Post();
+    const uint16_t akt = LibTypeCtx().HledTypAkt;
+    const int32_t disabled = ProgressList().DisableCount();
+    TExpArealVolby v;
+    v.Budovy = true;
+    TExpLyxAreal(*G).Export(Out, v);
+    EXPECT_EQ(LibTypeCtx().HledTypAkt, akt);
+    EXPECT_EQ(ProgressList().DisableCount(), disabled);
+    int32_t budovy = 0, obrysy = 0;
+    for (const TPrvek& p : Prvky()) {
+        budovy += p.Typ == 114 && p.Lvl == 105;
+        obrysy += p.Typ == 115 && p.Idf == 2;
+    }
+    EXPECT_EQ(budovy, 1) << "only the building of 4.02";
+    EXPECT_EQ(obrysy, 4) << "the other building's outline goes as lines";
 }
 
 // A failure while the file is written leaves the file of that name as it was and nothing beside it.
