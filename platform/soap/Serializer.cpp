@@ -339,7 +339,9 @@ std::pair<const TFound*, const TTypeInfo*> StandIn(const std::vector<TFound>& me
     for (const TFound& f : members) {
         const TTypeInfo& t = *f.Member->Type;
         const TTypeInfo& value = t.Kind == TXSKind::Array ? *t.Item : t;
-        if (f.Member->Options & (moAttribute | moText) || !value.Head)
+        // A wrapped list holds its items inside its own element, never in place of it.
+        if (f.Member->Options & (moAttribute | moText) || !value.Head ||
+            (t.Kind == TXSKind::Array && !(f.Member->Options & moUnbounded)))
             continue;
         if (const TTypeInfo* made = StandInClass(named, value))
             return {&f, made};
@@ -367,10 +369,14 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
                 continue;
             const std::string text = isText ? node.Text() : node.Attribute(f.Name, f.Namespace);
             if (m.Type->Kind == TXSKind::Object) {
+                // Empty content is an unset value, as it is for an element.
+                if (isText && Collapsed(text).empty())
+                    continue;
                 std::unique_ptr<TRemotable> v = m.Type->New();
                 auto* xs = dynamic_cast<TRemotableXS*>(v.get());
                 if (!xs)
-                    throw ESoapError("SOAP: the attribute " + f.Name + " holds no simple value");
+                    throw ESoapError(isText ? std::string("SOAP: the content holds no simple value")
+                                            : "SOAP: the attribute " + f.Name + " holds no simple value");
                 xs->XSToNative(Collapsed(text));
                 m.Type->SetObject(m.Field(o), std::move(v));
             } else {
@@ -399,12 +405,16 @@ void ReadObject(TRemotable& o, const TXmlNode& node, const TDataContext& context
         } else {
             // A wrapped list of head items holds each under the name of the element standing in for it.
             const TTypeInfo& value = *m.Type->Item;
-            for (TXmlNode item : c.ChildNodes())
-                if (item.IsElement())
-                    ReadValue(value, field, item, context, depth + 2, shared, &*m.Type,
-                              value.Kind == TXSKind::Object && value.Head
-                                  ? StandInClass(Reg().FindAll(item.NamespaceURI(), item.LocalName()), value)
-                                  : nullptr);
+            for (TXmlNode item : c.ChildNodes()) {
+                if (!item.IsElement())
+                    continue;
+                const TTypeInfo* made = value.Kind == TXSKind::Object && value.Head
+                                            ? StandInClass(Reg().FindAll(item.NamespaceURI(), item.LocalName()), value)
+                                            : nullptr;
+                if (value.Kind == TXSKind::Object && value.Head && !made)
+                    continue; // an element that stands in for no item
+                ReadValue(value, field, item, context, depth + 2, shared, &*m.Type, made);
+            }
         }
         Specified(o, m);
     }
@@ -421,9 +431,17 @@ bool ReadValue(const TTypeInfo& type, void* field, const TXmlNode& node, const T
         return false;
     if (type.Kind == TXSKind::Array) {
         void* inner = slot();
-        for (TXmlNode item : node.ChildNodes())
-            if (item.IsElement())
-                ReadValue(*type.Item, inner, item, context, depth + 1, shared, &type);
+        const TTypeInfo& value = *type.Item;
+        const bool head = value.Kind == TXSKind::Object && value.Head;
+        for (TXmlNode item : node.ChildNodes()) {
+            if (!item.IsElement())
+                continue;
+            const TTypeInfo* made =
+                head ? StandInClass(Reg().FindAll(item.NamespaceURI(), item.LocalName()), value) : nullptr;
+            if (head ? !made : item.LocalName() != XmlNameOf(value) || item.NamespaceURI() != NamespaceOf(value))
+                continue; // an element that is no item of the list
+            ReadValue(value, inner, item, context, depth + 1, shared, &type, made);
+        }
         return true;
     }
     if (type.Kind != TXSKind::Object) {

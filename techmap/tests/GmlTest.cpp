@@ -321,6 +321,40 @@ TEST_F(Gml32, AStopLineListOfListsIsWrittenAsAnElementPerListAndReadBack) {
     EXPECT_FALSE(back->IsbreakLinesSpecified());
 }
 
+// Elements that stand in for no item are not read as items: a segment outside its list, an unknown
+// element inside a segment list or inside one stop line.
+TEST_F(Gml32, OnlyElementsStandingInForAnItemAreReadAsItems) {
+    const std::string ns = " xmlns:gml=\"" + Gml + "\"";
+    EXPECT_TRUE(Back<Curve>("<gml:Curve" + ns + "><gml:LineStringSegment/></gml:Curve>")->Fsegments.empty());
+    const auto curve = Back<Curve>("<gml:Curve" + ns +
+                                   "><gml:segments><gml:Bogus/><gml:LineStringSegment/></gml:segments></gml:Curve>");
+    ASSERT_EQ(curve->Fsegments.size(), 1u);
+    EXPECT_NE(dynamic_cast<LineStringSegmentType*>(curve->Fsegments[0].get()), nullptr);
+    Tin tin;
+    std::vector<std::vector<std::unique_ptr<LineStringSegment>>> lines(1);
+    lines[0].push_back(std::make_unique<LineStringSegment>());
+    EXPECT_TRUE(tin.SetstopLines(std::move(lines)).empty());
+    tin.FmaxLength = std::make_unique<LengthType>();
+    tin.FmaxLength->FText = 25;
+    std::string xml = soap::MessageToXml(tin);
+    const size_t at = xml.find("LineStringSegment");
+    ASSERT_NE(at, std::string::npos);
+    const size_t open = xml.rfind('<', at);
+    xml.insert(open, xml.substr(open, at - open) + "Bogus/>");
+    const auto back = Back<Tin>(xml);
+    ASSERT_EQ(back->FstopLines.size(), 1u);
+    EXPECT_EQ(back->FstopLines[0].size(), 1u);
+}
+
+// A simple content left unset is written as no text and read back unset.
+TEST_F(Gml32, AnUnsetSimpleContentReadsBackUnset) {
+    degrees d;
+    d.Setdirection(direction2::N);
+    const auto back = Back<degrees>(soap::MessageToXml(d));
+    EXPECT_EQ(back->Fdirection, direction2::N);
+    EXPECT_EQ(back->FText, nullptr);
+}
+
 // Values and members under other XML names read back through the serialiser into what was written.
 TEST_F(Gml32, RenamedValuesAndMembersReadBackAsWritten) {
     struct TCase {
