@@ -253,10 +253,7 @@ class Module:
                 fail(t["where"], f"{t['name']}: {t['base']} is defined later")
             keys += [(t["ns"], t["where"])] + [(m["ns"], m["where"]) for m in t["members"] if m["ns"]]
             # Only a restriction declares an inherited member again.
-            inherited, base = set(), t["base"]
-            while base:
-                inherited |= {m["name"] for m in self.kinds[base]["members"]}
-                base = self.kinds[base]["base"]
+            inherited = self.inherited(t)
             for m in t["members"]:
                 if m["name"] in inherited and not t["restriction"]:
                     fail(m["where"], f"{t['name']} declares the inherited member {m['name']} again but is no "
@@ -281,6 +278,9 @@ class Module:
                 m[key] = value
             else:
                 fail(where, f"member {args[0]}: unknown option {a}")
+        # A member of no namespace cannot name one, nor be an attribute or a reference to a global element.
+        if "unqualified" in m["options"] and (m["ns"] or {"qualified", "attribute", "reference"} & set(m["options"])):
+            fail(where, f"member {args[0]}: unqualified goes with no namespace, attribute or reference")
         # Names ignore letter case: "File" is taken as "File_" as "file" would be.
         if m["name"].lower() in self.reserved:
             m["xml"] = m["xml"] or m["name"]
@@ -334,11 +334,12 @@ class Module:
             return {"object": "array", "array": "arrays"}.get(inner)
         return None
 
-    def inherited_optional(self, t):
-        """The names of the optional members that the class's bases declare."""
+    def inherited(self, t, optional_only=False):
+        """The names of the members that the class's bases declare (only the optional ones if asked)."""
         names, base = set(), t["base"]
         while base:
-            names |= {m["name"] for m in self.kinds[base]["members"] if "optional" in m["options"]}
+            names |= {m["name"] for m in self.kinds[base]["members"]
+                      if not optional_only or "optional" in m["options"]}
             base = self.kinds[base]["base"]
         return names
 
@@ -395,7 +396,7 @@ class Module:
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
                 out += self.own(t)
-                inherited = self.inherited_optional(t)
+                inherited = self.inherited(t, optional_only=True)
                 for m in t["members"]:
                     if "optional" in m["options"]:
                         out += self.setter(m)
