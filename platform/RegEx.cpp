@@ -5,6 +5,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <mutex>
+
 namespace tarvo::platform {
 
 struct TRegEx::TImpl {
@@ -14,15 +16,22 @@ struct TRegEx::TImpl {
     pcre2_code* Code = nullptr;
     pcre2_match_data* Data = nullptr;
     pcre2_match_context* Context = nullptr;
+    // The match data is written by every match: patterns kept in statics are shared between threads.
+    mutable std::mutex Lock;
 
     ~TImpl() {
         pcre2_match_context_free(Context);
         pcre2_match_data_free(Data);
         pcre2_code_free(Code);
     }
-    int Run(std::string_view text, size_t from) const {
-        return pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0, Data,
-                           Context);
+    /// Whether the pattern matches from `from` on, and where.
+    std::optional<std::pair<size_t, size_t>> Run(std::string_view text, size_t from) const {
+        std::lock_guard hold(Lock);
+        if (pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0, Data,
+                        Context) < 0)
+            return std::nullopt;
+        const PCRE2_SIZE* v = pcre2_get_ovector_pointer(Data);
+        return std::pair{size_t(v[0]), size_t(v[1])};
     }
 };
 
@@ -45,14 +54,13 @@ TRegEx::TRegEx(const std::string& Pattern, bool Caseless) : F(std::make_unique<T
 TRegEx::~TRegEx() = default;
 
 bool TRegEx::Match(std::string_view Text) const {
-    return F->Run(Text, 0) >= 0;
+    return F->Run(Text, 0).has_value();
 }
 
 std::optional<std::pair<size_t, size_t>> TRegEx::Find(std::string_view Text, size_t From) const {
-    if (From > Text.size() || F->Run(Text, From) < 0)
+    if (From > Text.size())
         return std::nullopt;
-    const PCRE2_SIZE* v = pcre2_get_ovector_pointer(F->Data);
-    return std::pair{size_t(v[0]), size_t(v[1])};
+    return F->Run(Text, From);
 }
 
 } // namespace tarvo::platform

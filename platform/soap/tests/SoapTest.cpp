@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -583,6 +584,27 @@ public:
 
 // Times and durations in their schema forms, an enumeration of one byte, and a restriction's member that
 // takes the place of the one it redeclares.
+// Replies may be read on several threads at once; the value checks' patterns are shared by all.
+TEST_F(Soap, ValueChecksGiveTheirAnswerOnEveryThread) {
+    std::vector<std::thread> readers;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&wrong, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const bool good = (i + t) % 2 == 0;
+                try {
+                    TXSTime().XSToNative(good ? "12:30:00" : "24:30:00");
+                    wrong[t] += !good;
+                } catch (const ESoapError&) {
+                    wrong[t] += good;
+                }
+            }
+        });
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
 TEST_F(Soap, TimesDurationsByteEnumerationsAndRedeclaredMembersKeepTheirForms) {
     for (const char* ok : {"12:30:00", "23:59:59.5Z", "00:00:00+01:00", "24:00:00", "24:00:00.00",
                            "08:00:00-14:00", "08:00:00+13:59"})
