@@ -4,7 +4,7 @@
 
 #include "foundation/DClasses.h" // TEBits, TMProjSelObj
 #include "foundation/DMemRec.h"
-#include "foundation/DPomUtil.h"         // ProgressList
+#include "foundation/DPomUtil.h"         // ProgressList, TControlsOff
 #include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
@@ -92,16 +92,6 @@ uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba) {
     return uint8_t(std::clamp(index, 0, 16) + 1);
 }
 
-namespace {
-
-// The progress list's cancel control is withdrawn for a run, and back also when it fails.
-struct TBezPreruseni {
-    TBezPreruseni() { ProgressList().DisableControl(); }
-    ~TBezPreruseni() { ProgressList().EnableControl(); }
-};
-
-} // namespace
-
 TPlochy1::TPlochy1(TAbstractRepos& repos)
     : BezPlochy(std::make_unique<TMemRec>(uint16_t(sizeof(TCentrPolohaRec)), 0, 256)),
       NekorCentr(std::make_unique<TMemRec>(uint16_t(2 * sizeof(TCentrPolohaRec)), 0, 256)), FRepos(repos),
@@ -163,7 +153,7 @@ void TPlochy1::Plochuj(bool bezCisel) {
         if (Okno)
             FRepos.SetTopoLim(Topo1, Lima);
     }
-    const TBezPreruseni bezPreruseni;
+    const TControlsOff bezPreruseni;
     FRepos.PloA = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TypPlochyOfTypHr(TypHr, JeZabStavba));
     uint32_t ms = 0;
     if (JeZabStavba)
@@ -578,7 +568,7 @@ void TPlochy1::DilkyPK() {
     PlDil.reset();
     BezPlochy->Clear();
     NekorCentr->Clear();
-    const TBezPreruseni bezPreruseni;
+    const TControlsOff bezPreruseni;
     PlKN = SadaDilku(1, 0x3F, false);
     PlPK = SadaDilku(2, 0x40, true);
     PlDil = SadaDilku(13, 0x7F, true);

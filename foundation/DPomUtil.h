@@ -102,4 +102,22 @@ public:
     void Step() const { ProgressList().IncHotovo(); }
 };
 
+// The progress list's control (its commands) locked while the guard lives, also when the work fails.
+class TControlsOff {
+public:
+    explicit TControlsOff(bool on = true) : FOn(on) {
+        if (FOn)
+            ProgressList().DisableControl();
+    }
+    ~TControlsOff() {
+        if (FOn)
+            ProgressList().EnableControl();
+    }
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+
+private:
+    bool FOn;
+};
+
 } // namespace tarvo

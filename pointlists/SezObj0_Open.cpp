@@ -2,7 +2,7 @@
 #include "pointlists/SezObj0.h"
 
 #include "foundation/DMemRec.h"
-#include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/DPomUtil.h" // ProgressList, TControlsOff
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +21,6 @@ struct TPolohaRec {
     TDPoint XYpol;
     TCisloBoduKM cb;
     TKK2Rec KK;
-};
-
-// The locked commands are given back also when reading fails.
-class TAnalyzaGuard {
-public:
-    TAnalyzaGuard() { ProgressList().DisableControl(); }
-    ~TAnalyzaGuard() { ProgressList().EnableControl(); }
-    TAnalyzaGuard(const TAnalyzaGuard&) = delete;
-    TAnalyzaGuard& operator=(const TAnalyzaGuard&) = delete;
 };
 
 // The order of the position index, by cell and then by number, as positions in poloha in the low half:
@@ -62,7 +53,7 @@ void TXyzObj0::LoadSezObjKM(std::unique_ptr<TMemRec>& err) {
     }
 
     std::vector<TPolohaRec> poloha;
-    TAnalyzaGuard guard;
+    const TControlsOff guard;
     // Each progress run is stopped when its step ends, also by failure: a run left going keeps the
     // commands locked.
     std::optional<TProgressRun> run(std::in_place, "Analýza seznamu", Count());

@@ -16,15 +16,6 @@ namespace tarvo {
 
 namespace {
 
-// The controls of the main window stay locked while rasters convert, however that ends.
-class TControlsOff {
-public:
-    TControlsOff() { ProgressList().DisableControl(); }
-    ~TControlsOff() { ProgressList().EnableControl(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-};
-
 // The name of the file made (an existing one of the name in another case is replaced).
 std::string ConvertToTbm(const std::string& image, const std::string& tbm) {
     TiledBitmap raster(nullptr, 4);

@@ -49,21 +49,4 @@ private:
     bool FOn;
 };
 
-class TControlsOff {
-public:
-    explicit TControlsOff(bool on) : FOn(on) {
-        if (FOn)
-            ProgressList().DisableControl();
-    }
-    ~TControlsOff() {
-        if (FOn)
-            ProgressList().EnableControl();
-    }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-
-private:
-    bool FOn;
-};
-
 } // namespace tarvo

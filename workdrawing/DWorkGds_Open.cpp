@@ -12,7 +12,7 @@
 #include "display/PixHled_Raster.h" // THledRas_Tree_
 #include "display/r_tree.h"         // TBlBodLTree_0
 #include "foundation/DMemRec.h"
-#include "foundation/DPomUtil.h" // ProgressList
+#include "foundation/DPomUtil.h" // ProgressList, TControlsOff
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Records.h" // TDataLoadPar
@@ -47,15 +47,6 @@ using platform::UpperCaseUtf8;
 namespace {
 
 const char* const PrerusenoUzivatelem = "Přerušeno uživatelem";
-
-// The progress list's controls are off while a drawing is made, and on again on every way out.
-class TControlsOff {
-public:
-    TControlsOff() { ProgressList().DisableControl(); }
-    ~TControlsOff() { ProgressList().EnableControl(); }
-    TControlsOff(const TControlsOff&) = delete;
-    TControlsOff& operator=(const TControlsOff&) = delete;
-};
 
 bool IsQyoExt(const std::string& ext) {
     return ext == ".QYO" || ext == ".QYO2" || ext == ".QYO5";

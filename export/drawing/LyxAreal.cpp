@@ -1,7 +1,7 @@
 #include "export/drawing/LyxAreal.h"
 
 #include "foundation/DLibType.h"         // LibTypeCtx
-#include "foundation/DPomUtil.h"         // TProgressRun
+#include "foundation/DPomUtil.h"         // TProgressRun, TControlsOff
 #include "foundation/DSysUtil_Files.h"   // FamilyOfSezTyp, FindLyxFeatFile
 #include "foundation/DSysUtil_Parcels.h" // PloPomToParts
 #include "foundation/DSysUtil_Text.h"    // TrimBlanks
@@ -14,7 +14,6 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
-#include "store/DWorkObj_Progress.h" // TControlsOff
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
@@ -59,7 +58,7 @@ public:
     TExportLock& operator=(const TExportLock&) = delete;
 
 private:
-    const TControlsOff FControls{true};
+    const TControlsOff FControls;
     uint16_t FAkt, FZakl;
 };
 
