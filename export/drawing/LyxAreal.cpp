@@ -73,7 +73,7 @@ public:
     void Plochy(std::vector<std::string>& radky) {
         if (V.ParcelyKN) {
             Plo2 = Seznam(TypKN, MaskaParcely);
-            Cisla(*Plo2, TypKN, false);
+            Cisla(*Plo2, TypKN);
             N.VnejsiKN = Vnejsi(*Plo2);
             radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
         }
@@ -83,14 +83,14 @@ public:
             Plo9 = Seznam(TypKN, MaskaHraniceKU);
         if (V.Budovy) {
             Plo4 = Seznam(TypKN, MaskaBudovy);
-            Cisla(*Plo4, TypKN, false);
+            Cisla(*Plo4, TypKN);
             Kultury(*Plo4);
             BudovyParcel(*Plo4);
             radky.push_back(Format("Budovy: %d", {Plo4->Count()}));
         }
         if (V.ParcelyPK) {
             PloPK = Seznam(TypPK, MaskaParcelyPK);
-            Cisla(*PloPK, TypPK, true);
+            Cisla(*PloPK, TypPK);
             N.VnejsiPK = Vnejsi(*PloPK);
             radky.push_back(Format("Parcely PK: %d", {PloPK->Count()}));
         }
@@ -164,8 +164,7 @@ private:
     // The closed areas of the boundary lines whose kind mask matches, for the area type.
     std::unique_ptr<TArealObj> Seznam(int32_t typPloch, uint16_t maska) {
         TDefTopoRec topo{};
-        topo.EBits = FBits.get();
-        if (!R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0))
+        if (!CaryDoBitu(typPloch, maska, topo))
             return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(typPloch));
         return R.PlochyTopologie(topo, TTypPlochy(typPloch), true);
     }
@@ -253,8 +252,14 @@ private:
     // without one.
     std::string CaryMasky(int32_t typPloch, uint16_t maska) {
         TDefTopoRec topo{};
+        return CaryDoBitu(typPloch, maska, topo) ? FBits->ToString() : std::string();
+    }
+
+    // The catalogue's lines of the mask for the area type set in the feature bits of the topology; false
+    // when there are none.
+    bool CaryDoBitu(int32_t typPloch, uint16_t maska, TDefTopoRec& topo) {
         topo.EBits = FBits.get();
-        return R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0) ? FBits->ToString() : std::string();
+        return R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0);
     }
 
     // The soil-quality units over the lines of the catalogue's third topology; every line that bounds a
@@ -270,12 +275,12 @@ private:
 
     // The parcel numbers of the centroids inside the areas (progress "Čísla ploch"), the list then ordered
     // by area.
-    void Cisla(TArealObj& P, int32_t typPloch, bool pk) {
+    void Cisla(TArealObj& P, int32_t typPloch) {
         if (P.Count() == 0)
             return;
         const TProgressRun run("Čísla ploch", 0);
         R.CreateCentrIdx();
-        R.CislaPloch(P, typPloch, false, pk);
+        R.CislaPloch(P, typPloch, false, typPloch == TypPK);
         P.SortPlocha0();
     }
 
