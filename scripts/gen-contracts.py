@@ -5,15 +5,22 @@ Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
   module <name> [folder=<folder>] [reserved=<name>,...] [enumbytes=1|4] [ownership=free|keep]
+         [guard=once|count]
                                         the module's name: namespace, file names (a field in double
                                         quotes may hold spaces); the folder of its files (default
                                         webviewing/contracts; C++ namespace tarvo::<its last part>::<name>),
                                         the member names taken with a trailing underscore (default the
                                         list below), the size of its enumerations, and whether an optional
                                         member's setter frees the object or list it replaces or hands it
-                                        back to the caller
+                                        back to the caller; and its start-up guard: a flag that the
+                                        shut-down step resets ("once"), or a count that the start-up step
+                                        lowers, registering only when it was zero, and the shut-down step
+                                        raises again ("count")
   include <file>                        the rows of a shared fragment (a table of the table's folder or of a
                                         folder in it), in place
+  take <type>...                        a type of the fragments that the module takes: a module with take
+                                        rows takes of its fragments only the types they name, each with its
+                                        members, in the fragments' order (its own table's rows all)
   ns <key> <path>                       a namespace by key, its path under the office base URI, or a
                                         URI of its own ("http://...", "urn:..."), as XML Schema's
   port <name> <ns key>                  the port type in its service namespace (a module of types alone has
@@ -55,7 +62,7 @@ its lists' items first and its single objects after them, each in declaration or
 none. An optional member has its setter and its test Is<name>Specified.
 A member row after any row but a class row, an option a row does not take, a type, an operation's element
 or a namespace key that the table does not hold, a type named twice (in any case), a class's base or an
-element's type whose row comes later, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
+element's type whose row comes later, a take row naming no type of a fragment, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
 double quote, a bracket or a comma in it), and a fragment included twice, are errors of the table, each
 told as "<table>:<line>: <what>".
 """
@@ -91,14 +98,18 @@ ALIASES = {"string": ("std::string", "soap::StringInfo()"), "unsigned": ("uint32
 # The rows of classes; a placeholder stands for a class of a table not there yet: no members, not
 # registered.
 CLASSES = ("class", "element", "placeholder") + tuple(SCALARS)
+# The rows of types.
+TYPES = ("enum", "array") + CLASSES + tuple(ALIASES)
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
 # classes' own names; a C++ keyword is no such name, as every field and setter carries a prefix.
 RESERVED = {"begin", "end", "type", "unit", "name", "rows", "function", "abstract", "low", "high"}
 # The keyed options of the module row: the folder of the generated files (the module's C++ namespace is
 # tarvo::<its last part>::<module>), the member names taken with a trailing underscore instead of RESERVED,
-# an enumeration's size in bytes, and whether an optional object member's setter frees the value it
-# replaces ("free") or hands it back to the caller ("keep").
-MODULE_KEYS = {"folder": "webviewing/contracts", "reserved": None, "enumbytes": "4", "ownership": "free"}
+# an enumeration's size in bytes, whether an optional object member's setter frees the value it
+# replaces ("free") or hands it back to the caller ("keep"), and the start-up guard: a flag ("once") or a
+# count ("count").
+MODULE_KEYS = {"folder": "webviewing/contracts", "reserved": None, "enumbytes": "4", "ownership": "free",
+               "guard": "once"}
 # An enumeration literal is an identifier as it stands, so a C++ keyword cannot be one either.
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
@@ -115,7 +126,7 @@ RESERVED_LITERALS = {"set", "array", "record", "Contains"} | CPP_KEYWORDS
 # The keyed options of a member row.
 MEMBER_KEYS = ("item", "ns", "xml")
 # The fields a row needs after its kind.
-ARGUMENTS = {"module": 1, "include": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
+ARGUMENTS = {"module": 1, "include": 1, "take": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
              "array": 3, "class": 2, "element": 3, "placeholder": 2, "member": 2,
              **{k: 2 for k in list(SCALARS) + list(ALIASES)}}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
@@ -173,8 +184,9 @@ class Module:
                     self.options[key] = value
                 if self.options["reserved"]:
                     self.reserved = set(self.options["reserved"].lower().split(","))
-                if self.options["enumbytes"] not in ("1", "4") or self.options["ownership"] not in ("free", "keep"):
-                    fail(where, f"module {args[0]}: enumbytes is 1 or 4, ownership free or keep")
+                if (self.options["enumbytes"] not in ("1", "4") or self.options["ownership"] not in ("free", "keep")
+                        or self.options["guard"] not in ("once", "count")):
+                    fail(where, f"module {args[0]}: enumbytes is 1 or 4, ownership free or keep, guard once or count")
             elif kind == "ns":
                 self.ns[args[0]] = args[1]
             elif kind == "port":
@@ -193,7 +205,7 @@ class Module:
                 if not self.types or self.types[-1]["kind"] != "class":
                     fail(where, "a member row after a row that is no class")
                 self.types[-1]["members"].append(self.member(args, where))
-            elif kind in ("enum", "array") + CLASSES + tuple(ALIASES):
+            elif kind in TYPES:
                 t = {"kind": kind, "name": args[0], "ns": args[1], "members": [], "base": None, "xml": None,
                      "literal": False, "restriction": False, "where": where}
                 # Every type row takes xml=; a class row base= and literal too. An enumeration's other
@@ -364,6 +376,10 @@ class Module:
         return [f"    void Set{n}({f} v) {{ F{n} = std::move(v); F{n}_Specified = true; }}"]
 
     @property
+    def counted(self):
+        return self.options["guard"] == "count"
+
+    @property
     def cpp_ns(self):
         return f"tarvo::{self.options['folder'].split('/')[-1]}::{self.name}"
 
@@ -419,8 +435,9 @@ class Module:
                     "// The start-up step: the port type and the types registered once under the office's base URI."]
         else:
             out.append("// The start-up step: the types registered once.")
-        out += ["void Register(const std::string& baseUri);", "// The shut-down step: the once-only guard reset.",
-                "void ResetRegistration();", "", f"}} // namespace {self.cpp_ns}", ""]
+        out += ["void Register(const std::string& baseUri);",
+                "// The shut-down step: the start-up count raised again; nothing is unregistered." if self.counted
+                else "// The shut-down step: the once-only guard reset.", "void ResetRegistration();", "", f"}} // namespace {self.cpp_ns}", ""]
         return "\n".join(out)
 
     # The source: constant tables, walked by the SOAP layer's functions
@@ -518,7 +535,8 @@ class Module:
                "// The member tables take the offsets of the classes' fields: the classes derive along one line of",
                "// single, non-virtual bases, where the compilers lay fields out at fixed offsets.",
                '#pragma GCC diagnostic ignored "-Winvalid-offsetof"', "",
-               f"namespace {self.cpp_ns} {{", "", "namespace {", "", "bool Registered = false;", ""]
+               f"namespace {self.cpp_ns} {{", "", "namespace {", "",
+               "int StartupCount = 0;" if self.counted else "bool Registered = false;", ""]
         infos = [t for t in self.types if t["kind"] in ("enum", "array") + tuple(ALIASES)]
         out += [f"const soap::TTypeInfo& {t['name']}Info();" for t in infos] + [""]
         for t in infos:
@@ -586,19 +604,23 @@ class Module:
         pattern = cstr(self.pattern) if self.pattern else "nullptr"
         # A module whose namespaces are all URIs of their own does not use the base.
         uses_base = any(self.uri(key).startswith("base + ") for key in self.ns) or self.port
-        out += [f"void Register(const std::string&{' base' if uses_base else ''}) {{", "    if (Registered)",
-                "        return;", "    Registered = true;", f"    const std::string ns[] = {{{nss}}};"]
+        guard = ["    if (StartupCount-- != 0)", "        return;"] if self.counted else [
+            "    if (Registered)", "        return;", "    Registered = true;"]
+        out += [f"void Register(const std::string&{' base' if uses_base else ''}) {{"] + guard + [
+            f"    const std::string ns[] = {{{nss}}};"]
         if self.port:
             out += [f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
                     f"{'Actions' if self.actions else '{}'}, {pattern});"]
         out += [f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});",
-                "}", "", "void ResetRegistration() {", "    Registered = false;", "}", "",
+                "}", "", "void ResetRegistration() {", "    ++StartupCount;" if self.counted else "    Registered = false;",
+                "}", "",
                 f"}} // namespace {self.cpp_ns}", ""]
         return "\n".join(out)
 
 
-def read_rows(table, rows, included):
-    """The rows of the table, each with its place, the fragments it includes read in their place."""
+def read_rows(table, rows, included, own=True):
+    """The rows of the table, each with its place and whether it is the module's own table's, the fragments
+    it includes read in their place."""
     for n, line in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
         # A field in double quotes may hold spaces and "#" (an enumeration's literal); a "#" outside
         # them starts a comment.
@@ -617,15 +639,34 @@ def read_rows(table, rows, included):
             if not fragment.is_file():
                 fail(where, f"no fragment {fields[1]}")
             included.add(fragment)
-            read_rows(fragment, rows, included)
+            read_rows(fragment, rows, included, False)
         elif fields:
-            rows.append((where, fields))
+            rows.append((where, fields, own))
     return rows
+
+
+def taken(rows):
+    """The rows the module takes: all of its own table's; of its fragments' types only those that its take
+    rows name when it has any, each with its member rows."""
+    names = {n: where for where, fields, _ in rows if fields[0] == "take" for n in fields[1:]}
+    out, keep, found = [], True, set()
+    for where, fields, own in rows:
+        kind = fields[0]
+        if kind == "take":
+            continue
+        if kind in TYPES and len(fields) > 1:
+            keep = own or not names or fields[1] in names
+            found |= {fields[1]} if keep and not own else set()
+        if keep or kind not in TYPES + ("member",):
+            out.append((where, fields))
+    for name in names.keys() - found:
+        fail(names[name], f"take {name}: no type of a fragment")
+    return out
 
 
 def main():
     table, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    m = Module(read_rows(table, [], {table.resolve()}), table.name)
+    m = Module(taken(read_rows(table, [], {table.resolve()})), table.name)
     folder.mkdir(parents=True, exist_ok=True)
     for suffix, text in ((".h", m.header()), (".cpp", m.source())):
         target = folder / (m.name + suffix)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo::techmap::R18bUcet {
@@ -50,6 +52,29 @@ class CountedSegment : public LineStringSegment {
 public:
     ~CountedSegment() override { ++Freed; }
 };
+// An object of any class of the module that counts its frees.
+template <class T> class Counted : public T {
+public:
+    ~Counted() override { ++Freed; }
+};
+
+// The presence flags of an object's members, its bases' included, by member name.
+std::vector<std::pair<std::string, bool>> Flags(soap::TRemotable& o) {
+    std::vector<std::pair<std::string, bool>> flags;
+    for (const soap::TTypeInfo* t = &o.Info(); t; t = t->Base)
+        for (const soap::TMemberInfo& m : t->Members)
+            if (const bool* f = m.Flag(o))
+                flags.emplace_back(t->Name + "." + m.Name, *f);
+    return flags;
+}
+
+// The flags of the members named set, the others clear.
+std::vector<std::pair<std::string, bool>> Only(std::vector<std::pair<std::string, bool>> flags,
+                                               const std::vector<std::string>& set) {
+    for (auto& [name, value] : flags)
+        value = std::find(set.begin(), set.end(), name) != set.end();
+    return flags;
+}
 
 platform::TXmlNode Root(platform::TXmlDocument& doc, const std::string& xml) {
     doc.LoadFromMemory(xml);
@@ -474,6 +499,160 @@ TEST_F(Gml32, ARestrictionWritesTheMembersItDeclaresAgain) {
     EXPECT_EQ(root.Attribute("id"), "E1");
     EXPECT_EQ(root.ChildNodes().Get(0).LocalName(), "identifier");
     EXPECT_EQ(Back<Ellipsoid2>(soap::MessageToXml(e))->Fidentifier->FcodeSpace, "EPSG");
+}
+
+// The rules every generated class follows, over a class with arrays of objects, a restriction with its own
+// copies of the base's members, and a class with required objects beside optional ones.
+TEST_F(Gml32, InstancesFollowTheRulesOfTheirMembers) {
+    struct TCase {
+        const char* Class;
+        std::function<std::unique_ptr<soap::TRemotable>()> New;
+        // Sets one optional member with an empty value and writes a required one; the member set.
+        std::function<std::string(soap::TRemotable&)> SetEmpty;
+        // Fills the instance with counted objects, empty slots among them; the number it gave.
+        std::function<int(soap::TRemotable&)> Fill;
+    };
+    const TCase cases[] = {
+        {"LineStringType", [] { return std::make_unique<LineStringType>(); },
+         [](soap::TRemotable& o) {
+             EXPECT_TRUE(static_cast<LineStringType&>(o).Setpos({}).empty());
+             return std::string("LineStringType.pos");
+         },
+         [](soap::TRemotable& o) {
+             auto& l = static_cast<LineStringType&>(o);
+             l.Fpos.resize(4);
+             l.Fpos[1] = std::make_unique<Counted<pos>>();
+             l.Fpos[3] = std::make_unique<Counted<pos>>();
+             l.FpointProperty.push_back(nullptr);
+             l.Fcoordinates = std::make_unique<Counted<coordinates>>();
+             return 3;
+         }},
+        {"DefinitionBaseType", [] { return std::make_unique<DefinitionBaseType>(); },
+         [](soap::TRemotable& o) {
+             auto& d = static_cast<DefinitionBaseType&>(o);
+             d.Fid = "";
+             d.Fidentifier = nullptr;
+             EXPECT_FALSE(d.Setdescription(nullptr));
+             return std::string("DefinitionBaseType.description");
+         },
+         [](soap::TRemotable& o) {
+             auto& d = static_cast<DefinitionBaseType&>(o);
+             d.Fidentifier = std::make_unique<Counted<identifier>>();
+             d.Fdescription = std::make_unique<Counted<description>>();
+             d.Fname_.push_back(std::make_unique<Counted<name_>>());
+             // The base's copies, hidden by the restriction's own.
+             auto& base = static_cast<AbstractGMLType&>(d);
+             base.Fidentifier = std::make_unique<Counted<identifier>>();
+             base.Fname_.push_back(nullptr);
+             base.Fname_.push_back(std::make_unique<Counted<name_>>());
+             return 5;
+         }},
+        {"EnvelopeType", [] { return std::make_unique<EnvelopeType>(); },
+         [](soap::TRemotable& o) {
+             auto& e = static_cast<EnvelopeType&>(o);
+             e.FlowerCorner = std::make_unique<DirectPositionType>();
+             e.SetsrsName("");
+             return std::string("EnvelopeType.srsName");
+         },
+         [](soap::TRemotable& o) {
+             auto& e = static_cast<EnvelopeType&>(o);
+             e.FupperCorner = std::make_unique<Counted<DirectPositionType>>();
+             e.Fpos.push_back(std::make_unique<Counted<pos>>());
+             return 2;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Class);
+        auto o = c.New();
+        const auto fresh = Flags(*o);
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_EQ(fresh, Only(fresh, {})) << "a new instance writes no optional member";
+        const std::string set = c.SetEmpty(*o);
+        EXPECT_EQ(Flags(*o), Only(fresh, {set})) << "an empty value set is written; a required one touches none";
+        (void)soap::MessageToXml(*o);
+        EXPECT_EQ(Flags(*o), Only(fresh, {set})) << "writing the instance reads every member, changing none";
+        Freed = 0;
+        o.reset();
+        EXPECT_EQ(Freed, 0) << "empty members free nothing";
+        o = c.New();
+        const int given = c.Fill(*o);
+        o.reset();
+        EXPECT_EQ(Freed, given) << "every object held is freed once, empty slots skipped";
+    }
+    // An array is emptied by the destructor: its items are freed before the single objects, from the first.
+    std::vector<int> order;
+    struct TNoted : public pos {
+        std::vector<int>* Order;
+        int Id;
+        TNoted(std::vector<int>* o, int id) : Order(o), Id(id) {}
+        ~TNoted() override { Order->push_back(Id); }
+    };
+    struct TNotedCoordinates : public coordinates {
+        std::vector<int>* Order;
+        explicit TNotedCoordinates(std::vector<int>* o) : Order(o) {}
+        ~TNotedCoordinates() override { Order->push_back(0); }
+    };
+    {
+        LineStringType l;
+        l.Fcoordinates = std::make_unique<TNotedCoordinates>(&order);
+        l.Fpos.push_back(std::make_unique<TNoted>(&order, 1));
+        l.Fpos.push_back(nullptr);
+        l.Fpos.push_back(std::make_unique<TNoted>(&order, 2));
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
+    // A replaced object stays its giver's, alive and freed by it.
+    Freed = 0;
+    LineStringType l;
+    EXPECT_FALSE(l.Setcoordinates(std::make_unique<Counted<coordinates>>()));
+    auto replaced = l.Setcoordinates(std::make_unique<coordinates>());
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(Freed, 0);
+    replaced.reset();
+    EXPECT_EQ(Freed, 1);
+}
+
+// The external names the module registers for renamed values, members and classes; a second start-up
+// registers nothing.
+TEST_F(Gml32, RenamedValuesMembersAndClassesHaveTheirExternalNames) {
+    const soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();
+    const auto registered = [&](const std::string& name) -> const soap::TTypeInfo& {
+        for (const soap::TRemRegEntry& e : r.Entries())
+            if (e.Namespace == Gml && e.Name == name)
+                return *e.Type;
+        ADD_FAILURE() << name << " is not registered";
+        return AbstractGMLType::TypeInfo();
+    };
+    const std::string gmlName = "[Namespace=\"" + Gml + "\", ExtName=\"name\"]";
+    const struct {
+        const char* Type;
+        const char* Internal;
+        std::string External;
+    } entries[] = {
+        {"direction2", "_", "+"},
+        {"direction2", "_2", "-"},
+        {"SignType", "_", "-"},
+        {"SignType", "_2", "+"},
+        {"AggregationType", "set_", "set"},
+        {"AggregationType", "array_", "array"},
+        {"AggregationType", "record_", "record"},
+        {"relativePosition", "Contains_", "Contains"},
+        {"SequenceRuleEnumeration", "Cantor_diagonal", "Cantor-diagonal"},
+        {"IncrementOrder", "_x_y", "+x+y"},
+        {"IncrementOrder", "_y_x", "+y+x"},
+        {"IncrementOrder", "_x_y2", "+x-y"},
+        {"IncrementOrder", "_x_y3", "-x-y"},
+        {"AbstractGriddedSurfaceType", "rows_", "[ArrayItemName=\"Row\", ExtName=\"rows\"]"},
+        {"AbstractGMLType", "name_", gmlName},
+    };
+    for (const auto& e : entries)
+        EXPECT_EQ(r.ExternalPropName(registered(e.Type), e.Internal), e.External) << e.Type << "." << e.Internal;
+    const auto boolean = r.Find(Boolean_2::TypeInfo());
+    ASSERT_TRUE(boolean);
+    EXPECT_EQ(boolean->XmlName(), "Boolean");
+    const auto changes = r.Changes();
+    Register({});
+    ResetRegistration();
+    EXPECT_EQ(r.Changes(), changes);
 }
 
 } // namespace tarvo::techmap::R18bUcet

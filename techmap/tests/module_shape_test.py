@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""The shape of the generated subject-reading module: its GML 3.2 classes by schema table, and the classes
-that hold no object and so have no destructor of their own.
+"""The shape of the generated technical-map modules: the GML 3.2 classes by schema table, the classes that
+hold no object and so have no destructor of their own, and the modules that take all of the tables or a
+subset of them.
 
-Usage: module_shape_test.py <generated R18bUcet.h> <schema folder>"""
+Usage: module_shape_test.py <folder of the generated modules> <schema folder>"""
 import re
 import sys
 import unittest
 from pathlib import Path
 
-HEADER, SCHEMA = (Path(a) for a in sys.argv[1:3])
+GENERATED, SCHEMA = (Path(a) for a in sys.argv[1:3])
 del sys.argv[1:3]
 CLASS_ROWS = ("class", "element", "decimal", "datetime", "date", "time", "duration")
+
+
+def classes(module):
+    """The classes of a generated module in declaration order, the placeholders left out."""
+    header = (GENERATED / f"{module}.h").read_text(encoding="utf-8")
+    declared = re.findall(r"^(// A class of a table still to come\.\n)?class (\w+) : public ", header, re.M)
+    return [name for placeholder, name in declared if not placeholder], header
 
 
 class ModuleShape(unittest.TestCase):
@@ -23,13 +31,25 @@ class ModuleShape(unittest.TestCase):
         self.assertEqual(counts, {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148})
 
     def test_the_module_has_its_classes_and_destructors_only_where_they_hold_objects(self):
-        header = HEADER.read_text(encoding="utf-8")
-        classes = len(re.findall(r"^class \w+ : public ", header, re.M))
-        placeholders = header.count("// A class of a table still to come.")
+        names, header = classes("R18bUcet")
         destructors = len(re.findall(r"^    ~\w+\(\) override;", header, re.M))
-        self.assertEqual(classes - placeholders, 707)
-        self.assertEqual(classes - placeholders - destructors, 479)
+        self.assertEqual(len(names), 707)
+        self.assertEqual(len(names) - destructors, 479)
 
+    def test_the_service_modules_take_all_of_the_tables_or_the_subset_they_name(self):
+        subject, _ = classes("R18bUcet")
+        production, _ = classes("R19Vads")
+        self.assertEqual(production, [n for n in subject if n != "DmvsGmlUzemi"], "every class, in order")
+        editing, header = classes("R9Dti")
+        self.assertEqual(editing, [
+            "CodeType", "name_", "StringOrRefType", "description", "CoordinatesType", "coordinates",
+            "quantityType", "catalogSymbol", "Category", "LocationKeyWord", "LocationString", "dataSource",
+            "locationName", "status", "tupleList", "MappingRule", "axisAbbrev", "anchorDefinition",
+            "anchorPoint", "formula", "methodFormula"], "in the tables' order")
+        self.assertIn("namespace tarvo::techmap::R9Dti {", header)
+        source = (GENERATED / "R9Dti.cpp").read_text(encoding="utf-8")
+        self.assertIn('{soap::TRegistrationRow::XSClass, &name_::TypeInfo, 0, "name_", "name", nullptr}', source)
+        self.assertIn("if (StartupCount-- != 0)", source, "registered once per process")
 
 if __name__ == "__main__":
     unittest.main()

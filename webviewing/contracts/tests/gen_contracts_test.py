@@ -147,6 +147,38 @@ class Generator(unittest.TestCase):
         registered = [line.split(", ")[1] for line in source.splitlines() if "TRegistrationRow::XS" in line]
         self.assertEqual(registered, ["&AInfo", "&B::TypeInfo", "&CInfo"])
 
+    def test_take_rows_choose_the_types_of_the_fragments_with_their_members(self):
+        fragment = {"f.txt": "string S types\nclass A types\nmember a S\nclass B types\nmember b string\n"
+                             "element e types A\n"}
+        rc, err, header, source = generate("take e A S\ninclude f.txt\nclass Own types\nmember o string\n",
+                                           fragment)
+        self.assertEqual(rc, 0, err)
+        registered = [line.split(", ")[1] for line in source.splitlines() if "TRegistrationRow::XS" in line]
+        self.assertEqual(registered, ["&SInfo", "&A::TypeInfo", "&e::TypeInfo", "&Own::TypeInfo"],
+                         "in the fragments' order, the module's own rows all")
+        self.assertNotIn("class B", header)
+        self.assertNotIn("Fb;", header, "a type left out leaves its members out")
+        for table, message in (("take A Nope\ninclude f.txt\n", "t.txt:6: take Nope: no type of a fragment"),
+                               ("take Own\ninclude f.txt\nclass Own types\n", "take Own: no type of a fragment"),
+                               ("take A\ninclude f.txt\n", "no type S")):
+            with self.subTest(table=table):
+                rc, err, _, _ = generate(table, fragment)
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
+
+    def test_a_counted_guard_registers_only_from_a_count_of_zero(self):
+        _, _, _, source = generate("")
+        self.assertIn("bool Registered = false;", source)
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "m.txt").write_text("module m guard=count\nns g urn:g\nstring S g\n", encoding="utf-8")
+            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            source = Path(folder, "m.cpp").read_text(encoding="utf-8")
+        self.assertIn("int StartupCount = 0;", source)
+        self.assertIn("    if (StartupCount-- != 0)\n        return;", source)
+        self.assertIn("void ResetRegistration() {\n    ++StartupCount;\n}", source)
+
     def test_rows_the_table_may_not_hold_are_refused(self):
         for table, message in (
                 ("enum E types A\nmember a string\n", "a member row after a row that is no class"),
