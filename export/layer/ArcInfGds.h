@@ -3,6 +3,7 @@
 // about extent, count and selection.
 #pragma once
 
+#include "display/DGBroker_Blizke.h" // THledRec
 #include "display/DgData_V.h"
 #include "display/DgLayerViews.h" // TViewParBlocks
 
@@ -90,6 +91,28 @@ public:
     // The per-view level block of the source: made (typ 0), the theme asked for (1), freed (2), copied (4).
     void NastavLvl(TGdsVParam* Par, int32_t typ);
 
+    // Vertex editing (an edited line or area layer). The commands 62, 64, 65, 66 and 70 set the snap
+    // action, the search flags, the tool buttons' state, the cursor and, but for 62, keep the search to
+    // this layer; others are left alone. Ending one abandons a running edit.
+    void StartCmd(uint16_t aCmd);
+    void EndCmd(uint16_t aCmd);
+    // An input event of the running command to its handler (64, 65, 66; the others take none).
+    void CmdEvent(uint16_t aCmd, TEventRec& ter);
+    void MoveVertex(TEventRec& ter);
+    void InsertVert(TEventRec& ter);
+    void DeleteVert(TEventRec& ter);
+    // One part of the picked shape into the edit buffers by PosAtr1 (7 move, 255 delete, else insert at
+    // the hit edge); false when the layer refuses the shape.
+    bool StartEditElem(const TObjSelect& oi) override;
+    // The point the nearby-object finder gives for a click, in VertN; empty when none. A snap kind the
+    // program does not know (above 9) raises "TestNewVert,HledPar=?".
+    std::string TestNewVert(TEventRec& ter, TSelObjVert_2& aVertN, TGDSource* Dest);
+    // Changes the edit buffer by code wp (1..11) with the point P (S-JTSK) or, for 5, the vertex Index.
+    int32_t LineParamChange(int32_t wp, const TDPoint& P, int32_t Index = 0);
+    // The unchanged buffers highlighted in every view, then the edit buffer in XOR.
+    void ReDrawXor_(bool CanInterrupt) override;
+    void ReDrawXorCurrView(bool CanInterrupt) override;
+
     uint8_t symbol = 2;        // the point symbol of the current point shape; 1 and 255 a character
     bool MalujTexty = false;   // the theme's render type has labels
     bool PotlacObvody = false; // only the labels are drawn
@@ -105,6 +128,38 @@ private:
     // The link of the attribute table's working copy, writable for an edited layer.
     void CreateDbLink();
     void DrawLabels(const TDRect& rect, TGDView& v);
+
+    // Vertex editing.
+    bool TakePickedObject();
+    // The new vertex of a click; an unknown snap kind abandons the edit with its message.
+    bool NewVertex(TEventRec& ter);
+    void MovePrompt();
+    void InsertPrompt();
+    void DeletePrompt();
+    // Deletes vertex i of the edit buffer unless the shape would get too few; false when refused.
+    bool DeleteVertex(int32_t i);
+    // The vertex of the edit buffer nearest to P (S-JTSK) within Dist; -1 none.
+    int32_t FindInEdObj(const TDPoint& P, double Dist) const;
+    // The edit buffer's XOR overlay drawn or taken away in every view.
+    void ShowXor();
+    void HideXor();
+    void DrawEdElem(uint16_t Mode);
+    void DrawBuffer(const TEsriShape& b, uint16_t Mode);
+    int32_t FollowerIndex() const;
+    void SaveEdit();
+    void CancelEdit();
+    void ClearEditBuffers();
+    void RedrawEdited(int32_t index, uint16_t mode);
+    TDPoint FromRef(const TDPoint& p) const;
+
+    // The parts before the edited one, the unchanged vertices before and after the edit buffer, the
+    // edit buffer, the parts after: all in layer coordinates.
+    std::unique_ptr<TEsriShape> PrecObj, EdObjP, EdObj, EdObjS, SuccObj;
+    THledRec HledR;          // the picked candidate's search record (its edge)
+    int32_t FEdInd = 0;      // the vertex of EdObj that follows the pointer
+    int32_t ip = 0, iz = 0, ik = 0; // the edited part and its first and last vertex
+    bool ModPlosny0 = false; // the moved vertex closes an area ring
+    bool FXorShown = false;
 
     std::unique_ptr<IShpDbLink> FLinkState; // outlives FObj, which asks it when closing
     std::unique_ptr<TEsriObj> FObj;

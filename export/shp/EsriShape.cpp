@@ -391,7 +391,8 @@ int32_t TEsriShape::AddVert(const TDPoint& P, double Z, double M, bool Uzavirej)
     }
     const double tol = FOwn.TstBlizke();
     int32_t idx;
-    if (ed.NumPoints > 0 && DistDP(FPPoints[size_t(ed.NumPoints - 1)], P) <= tol) {
+    // Only a vertex of the same part is merged: a part may start where the one before it ends.
+    if (ed.NumPoints > FPParts[size_t(ed.NumParts - 1)] && DistDP(FPPoints[size_t(ed.NumPoints - 1)], P) <= tol) {
         idx = ed.NumPoints - 1;
     } else {
         idx = ed.NumPoints;

@@ -138,6 +138,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
     pom.SetJeQYDMain(false);
     FActions = std::make_unique<TCmdQActions>(CmdLst(), this);
     FWorkDrawing = std::make_unique<TWorkDrawingCmds>();
+    FShapeCmds = std::make_unique<TShapeCmds>(wShp);
     BuildLayout();
     connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { MapWindowActivated(w); });
 

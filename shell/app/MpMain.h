@@ -45,6 +45,7 @@ namespace tarvo {
 class TCmdAction;
 class TCmdQActions;
 class TCmdReceiver;
+class TShapeCmds;
 class TWorkDrawingCmds;
 struct TCmdRow;
 class TFProtokol;
@@ -341,6 +342,7 @@ private:
     std::unique_ptr<TProgressGauge> FProgressGauge;
     std::unique_ptr<TCmdQActions> FActions;
     std::unique_ptr<TWorkDrawingCmds> FWorkDrawing;
+    std::unique_ptr<TShapeCmds> FShapeCmds; // the receiver of the shapefile under edit (wShp)
     std::unique_ptr<TPartnerParcels> FPartner;
     QTimer* FIdleTimer = nullptr;
     std::vector<std::string> FParams;

@@ -16,6 +16,7 @@
 #include "pointlists/qt/SezLst.h" // TFsezLst::Provadi
 #include "store/DWorkObj_Repos.h"
 #include "display/DGData_S.h"
+#include "export/layer/ArcInfGds.h"
 #include "workdrawing/DWorkGds.h"
 #include "tools/VlozXXX_.h"           // GDM_TOOLCLOSED
 #include "workdrawing/DWorkGds_Msg.h" // GDM_EDITOPENED
@@ -122,12 +123,33 @@ void TWorkDrawingCmds::DokonciDleElem(const std::any& cmd) {
         q->DokonciDleElem(uint16_t(*c));
 }
 
+TArcInfGds* TShapeCmds::Shape() const {
+    return dynamic_cast<TArcInfGds*>(FShape);
+}
+
+void TShapeCmds::StartCmd(uint16_t cmd, const std::any&) {
+    if (TArcInfGds* s = Shape())
+        s->StartCmd(cmd);
+}
+
+void TShapeCmds::EndCmd(uint16_t cmd) {
+    if (TArcInfGds* s = Shape())
+        s->EndCmd(cmd);
+}
+
+void TShapeCmds::CmdEvent(uint16_t cmd, TEventRec& e) {
+    if (cmd == CmdNo(TCmd::fnLyxPosunBod))
+        TWorkDrawingCmds().CmdEvent(cmd, e);
+    else if (TArcInfGds* s = Shape())
+        s->CmdEvent(cmd, e);
+}
+
 TCmdReceiver* TMainForm::CmdDrawing() const {
     return EditDrawing ? EditDrawing() : nullptr;
 }
 
 TCmdReceiver* TMainForm::CmdShape() const {
-    return dynamic_cast<TCmdReceiver*>(wShp);
+    return FShapeCmds->Shape() ? FShapeCmds.get() : nullptr;
 }
 
 TCmdReceiver* TMainForm::CmdObr() const {

@@ -10,6 +10,8 @@
 
 namespace tarvo {
 
+class TArcInfGds;
+class TGDSource;
 class TGdsPoly;
 struct TEventRec;
 
@@ -43,6 +45,21 @@ public:
 private:
     TGdsPoly* Drawing() const;
     TGdsPoly* FDrawing; // none: the drawing under edit
+};
+
+// The shapefile layer under edit as the receiver: its vertex commands and their events. The events of the
+// move-point command go to the work drawing, whose tool takes them while it runs.
+class TShapeCmds : public TCmdReceiver {
+public:
+    explicit TShapeCmds(TGDSource* const& shape) : FShape(shape) {}
+    // The layer under edit when it is a shapefile layer.
+    TArcInfGds* Shape() const;
+    void StartCmd(uint16_t cmd, const std::any& param) override;
+    void EndCmd(uint16_t cmd) override;
+    void CmdEvent(uint16_t cmd, TEventRec& e) override;
+
+private:
+    TGDSource* const& FShape;
 };
 
 // The hourglass for the scope; nested ones restore in turn.

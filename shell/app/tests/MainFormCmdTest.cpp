@@ -4,6 +4,9 @@
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "display/tests/DisplayFakes.h"
+#include "export/layer/ArcInfGds.h"
+#include "export/shp/EsriObj.h"
+#include "export/shp/EsriShape.h"
 #include "foundation/DLibType_Records.h" // NastavFlag1001
 #include "foundation/DSysUtil_Compare.h" // CreateCompareObj
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
@@ -58,11 +61,6 @@ public:
     }
     std::vector<std::string>& Log;
     bool Fails = false;
-};
-
-class TShapeUnderEdit : public TGDSource, public TRecordingDrawing {
-public:
-    explicit TShapeUnderEdit(std::vector<std::string>& log) : TGDSource("Shp Edit"), TRecordingDrawing(log) {}
 };
 
 // Points offered as vertices, both through the view trees and through the search; highlights recorded.
@@ -164,13 +162,7 @@ protected:
     uint16_t Snap() const { return Disp().HledGlob.HledPar; }
     // A drawing of one line opened for editing in the broker (the main window shows already).
     TGdsPoly& OpenDrawing(const std::string& name) {
-        if (!FoldersReady) {
-            auto folders = std::make_unique<TTestFolderProvider>();
-            folders->Temp = Root.Dir("tmp"); // the drawing under edit keeps its work files there
-            InitFolders(std::move(folders));
-            CreateCompareObj(); // the drawing's point list sorts its numbers
-            FoldersReady = true;
-        }
+        Folders();
         const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
         const std::string file = Root.Write(name, std::string(b.begin(), b.end()));
         return *static_cast<TGdsPoly*>(Broker().InsertComponent(
@@ -183,6 +175,16 @@ protected:
         TGDView& v = MapView();
         MainPom().SetwQyd(&OpenDrawing("a.QYD"));
         return v;
+    }
+    // The temporary folder where edited files keep their work copies.
+    void Folders() {
+        if (FoldersReady)
+            return;
+        auto folders = std::make_unique<TTestFolderProvider>();
+        folders->Temp = Root.Dir("tmp");
+        InitFolders(std::move(folders));
+        CreateCompareObj(); // the drawing's point list sorts its numbers
+        FoldersReady = true;
     }
     // The registry makes the windows of the class as windows that log into Log.
     void LogWindows(TWinClass c);
@@ -348,14 +350,27 @@ TEST_F(MainFormCmdTest, EditCommandsToggleAndHandOverOnTheDrawing) {
 TEST_F(MainFormCmdTest, AShapefileUnderEditTakesItsCommandsAndTheirEvents) {
     Shown();
     TGDView& v = MapView();
-    std::vector<std::string> shapeLog;
-    TShapeUnderEdit shape(shapeLog);
-    Main->wShp = &shape;
+    Folders();
+    const std::string file = Root.Path + "/cary.shp";
+    {
+        TEsriObj l(file, 3, 2);
+        TEsriShape s(l);
+        s.SetElTyp(3);
+        s.Clear();
+        s.AddPart();
+        s.AddVert({-700000, -1000000}, 0, 0, false);
+        s.AddVert({-700010, -1000000}, 0, 0, false);
+        const std::string kod = "A";
+        l.AppendX(s, &kod, {0, 0});
+    }
+    std::unique_ptr<TArcInfGds> shape = TArcInfGds::CreateObj(&Broker(), 18, file);
+    Main->wShp = shape.get();
     Run(TCmd::fnLyxModVert);
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, shape.get()) << "the pick searches the shapefile alone";
     Event(v, GDM_MOUSEMOVE, 30, 30, {});
-    EXPECT_EQ(shapeLog, (std::vector<std::string>{"start 64", "event 64 1124"}));
     EXPECT_TRUE(Log.empty()) << "the graphic notes get nothing";
     Run(TCmd::fnLyxModVert);
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
     Main->wShp = nullptr;
 }
 

@@ -3,7 +3,13 @@
 // the drawing's project, and the menu-text window places its texts.
 #include "StartupFixture.h"
 
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
 #include "display/qt/SelFont.h"
+#include "export/layer/ArcInfGds.h"
+#include "export/shp/EsriObj.h"
+#include "export/shp/EsriShape.h"
+#include "foundation/SIGLIB_Transf.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -102,6 +108,104 @@ TEST_F(StartupToolsTest, TheMovePointCommandOpensItsToolOnTheDrawingUnderEdit) {
     EXPECT_TRUE(bound);
     EXPECT_EQ(title, "Posun bodu");
     EXPECT_TRUE(ended);
+}
+
+namespace {
+
+// A line of three vertices and a ring of four (five with the closing one), metres apart.
+void WriteShapes(const std::string& file) {
+    TEsriObj l(file, 5, 2);
+    TEsriShape s(l);
+    const double x = -700000, y = -1000000;
+    for (double dx : {0.0, 100.0}) {
+        s.SetElTyp(5);
+        s.Clear();
+        s.AddPart();
+        for (const TDPoint& p : {TDPoint{x + dx, y}, {x + dx, y + 40}, {x + dx + 40, y + 40}, {x + dx + 40, y}, {x + dx, y}})
+            s.AddVert(p, 0, 0, false);
+        const std::string kod = "A";
+        l.AppendX(s, &kod, l.ToKrovak(DRectCenter(s.FPel.ed.Box)));
+    }
+}
+
+} // namespace
+
+// The vertex commands of the drawing toolbar act on a shapefile opened with "Otevřít": a moved vertex, an
+// inserted and a deleted one reach the layer's records; the change is not kept when the layer is closed
+// with No.
+TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
+    const std::string file = Home.Dir("data") + "/plochy.shp";
+    WriteShapes(file);
+    bool underEdit = false, enabled = false;
+    std::vector<int32_t> counts;
+    TDPoint moved{};
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenNames.push_back(file);
+        main.Actions().Fn(TCmd::fnOtevrit)->trigger();
+        platform::MessageBus().processPendingMessages();
+        auto* shp = dynamic_cast<TArcInfGds*>(main.wShp);
+        TGDView* v = MainPom().GDB->GDVA();
+        underEdit = shp && v;
+        if (!underEdit)
+            return CloseLater(main);
+        v->FITALL();
+        TEsriObj& o = shp->Obj();
+        auto world = [&](double dx, double dy) {
+            return TransformDP(shp->TrKlic(), o.ToKrovak({-700000 + dx, -1000000 + dy}));
+        };
+        auto send = [&](uint16_t code, const TDPoint& p, platform::TShiftState shift = {}) {
+            const TDPoint c = TransformDP(v->WorldToCan, p);
+            if (code == GDM_MOUSEDOWN)
+                shift.Include(platform::ssLeft);
+            MainPom().GDB->RegisterMessage(code, int32_t(std::lround(c.X)), int32_t(std::lround(c.Y)), shift,
+                                           platform::mbLeft, p, code == GDM_ACCEPT ? nullptr : v, 0);
+            platform::MessageBus().processPendingMessages();
+        };
+        auto ring = [&](int32_t rec) {
+            TEsriShape& s = o.wobj();
+            o.GotoObj(s, rec);
+            return s;
+        };
+        main.UpdateMenuItems();
+        enabled = main.Actions().Fn(TCmd::fnLyxModVert)->isEnabled() &&
+                  main.Actions().Fn(TCmd::fnLyxInsVert)->isEnabled() &&
+                  main.Actions().Fn(TCmd::fnLyxDelVert)->isEnabled();
+        const platform::TShiftState ctrl{platform::ssCtrl};
+        // Move the second vertex of the first ring to a free place.
+        main.Actions().Fn(TCmd::fnLyxModVert)->trigger();
+        send(GDM_MOUSEMOVE, world(0, 40));
+        send(GDM_MOUSEDOWN, world(0, 40));
+        send(GDM_MOUSEMOVE, world(-10, 50));
+        send(GDM_MOUSEDOWN, world(-10, 50), ctrl);
+        moved = ring(1).FPPoints[1];
+        main.Actions().Fn(TCmd::fnLyxModVert)->trigger();
+        // A vertex into the second ring's top edge, then one of its vertices deleted.
+        main.Actions().Fn(TCmd::fnLyxInsVert)->trigger();
+        send(GDM_MOUSEDOWN, world(120, 40));
+        send(GDM_MOUSEDOWN, world(120, 60), ctrl);
+        send(GDM_ACCEPT, {});
+        counts.push_back(ring(2).nVertex());
+        main.Actions().Fn(TCmd::fnLyxInsVert)->trigger();
+        main.Actions().Fn(TCmd::fnLyxDelVert)->trigger();
+        send(GDM_MOUSEDOWN, world(140, 0));
+        send(GDM_ACCEPT, {});
+        counts.push_back(ring(2).nVertex());
+        main.Actions().Fn(TCmd::fnLyxDelVert)->trigger();
+        Dialogs.Answers.push_back(mrNo); // "Uložit změny ?"
+        MainPom().GDB->DelGDS(shp, true);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(underEdit) << "the shapefile is the layer under edit, shown in a map window";
+    EXPECT_TRUE(enabled);
+    EXPECT_NEAR(moved.X, -700010, 1e-6);
+    EXPECT_NEAR(moved.Y, -999950, 1e-6);
+    EXPECT_EQ(counts, (std::vector<int32_t>{6, 5}));
+    TEsriObj back(file, 64);
+    TEsriShape s(back);
+    ASSERT_TRUE(back.GotoObj(s, 1));
+    EXPECT_EQ(s.FPPoints[1].Y, -999960) << "closed with No: the file is as it was";
 }
 
 // "Rohy listu SJTSK" (command 14) shows and hides the resident sheet-corners window, its check following,
