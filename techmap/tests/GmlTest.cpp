@@ -1,6 +1,6 @@
-// The GML 3.2 classes of the subject-reading module, generated from the schema tables: their wire forms
-// (renamed classes, members and enumeration values, qualified and unqualified members, required and
-// optional members), a territory read back, and the ownership of what their members hold.
+// The GML 3.2 and ISO 19139 classes of the subject-reading module, generated from the schema tables: their
+// wire forms (renamed classes, members and enumeration values, qualified and unqualified members, required
+// and optional members), a territory read back, and the ownership of what their members hold.
 #include "techmap/R18bUcet.h"
 
 #include "platform/soap/Serializer.h"
@@ -100,7 +100,7 @@ TEST_F(Gml32, TheClassesAreRegisteredInTheGmlNamespaceWithTheirXmlNames) {
         ASSERT_TRUE(e) << name;
         EXPECT_EQ(e->Type, type);
     }
-    EXPECT_FALSE(soap::RemClassRegistry().Find(EX_Extent::TypeInfo()))
+    EXPECT_FALSE(soap::RemClassRegistry().Find(AbstractDQ_PositionalAccuracy::TypeInfo()))
         << "a class of a table still to come is not registered";
 }
 
@@ -547,6 +547,14 @@ TEST_F(Gml32, InstancesFollowTheRulesOfTheirMembers) {
              base.Fname_.push_back(std::make_unique<Counted<name_>>());
              return 5;
          }},
+        {"RecordType_Type", [] { return std::make_unique<RecordType_Type>(); },
+         [](soap::TRemotable& o) {
+             auto& r = static_cast<RecordType_Type&>(o);
+             r.FText = "";
+             r.Setshow(show::new_);
+             return std::string("RecordType_Type.show");
+         },
+         [](soap::TRemotable&) { return 0; }},
         {"EnvelopeType", [] { return std::make_unique<EnvelopeType>(); },
          [](soap::TRemotable& o) {
              auto& e = static_cast<EnvelopeType&>(o);
@@ -653,6 +661,53 @@ TEST_F(Gml32, RenamedValuesMembersAndClassesHaveTheirExternalNames) {
     Register({});
     ResetRegistration();
     EXPECT_EQ(r.Changes(), changes);
+}
+
+// The ISO 19139 property types: nilReason in the gco namespace, the held element in its own, uuidref in
+// none; repeated members without a wrapper; both alternatives of a date; the XLink attributes of a record.
+TEST_F(Gml32, IsoPropertyTypesWriteTheirNamespacesAndRepeatedMembers) {
+    const auto text = [](const char* s) {
+        auto p = std::make_unique<CharacterString_PropertyType>();
+        p->FCharacterString = s;
+        return p;
+    };
+    CI_Citation_PropertyType property;
+    property.SetnilReason("");
+    property.Setuuidref("c1");
+    property.FCI_Citation = std::make_unique<CI_Citation>();
+    CI_Citation& citation = *property.FCI_Citation;
+    citation.Ftitle = text("Mapa");
+    std::vector<std::unique_ptr<CharacterString_PropertyType>> alternate;
+    alternate.push_back(text("A"));
+    alternate.push_back(text("B"));
+    EXPECT_TRUE(citation.SetalternateTitle(std::move(alternate)).empty());
+    citation.Fdate.push_back(std::make_unique<CI_Date_PropertyType>());
+    (void)Wire(property, "iso_citation");
+    // A type is no message: the citation's element reads back.
+    const auto back = Back<CI_Citation>(soap::MessageToXml(citation));
+    EXPECT_EQ(back->FalternateTitle.size(), 2u);
+    EXPECT_EQ(back->FalternateTitle[1]->FCharacterString, "B");
+    EXPECT_EQ(back->Fdate.size(), 1u);
+
+    Date_PropertyType date;
+    date.SetDate("2027-01-04");
+    auto moment = std::make_unique<DateTime>();
+    moment->XSToNative("2027-01-04T10:00:00");
+    EXPECT_FALSE(date.SetDateTime(std::move(moment)));
+    (void)Wire(date, "iso_date_both");
+
+    RecordType record;
+    record.FText = "x";
+    record.Settype_(type_::simple);
+    record.Setshow(show::new_);
+    const auto read = Back<RecordType>(Wire(record, "iso_record_type"));
+    EXPECT_EQ(read->Fshow, show::new_);
+    EXPECT_EQ(read->Ftype_, type_::simple);
+    CI_OnlineResource online;
+    EXPECT_FALSE(online.Setname_(text("portal")));
+    EXPECT_FALSE(online.Setfunction_(std::make_unique<CI_OnLineFunctionCode_PropertyType>()));
+    const auto resource = Back<CI_OnlineResource>(Wire(online, "iso_online_resource"));
+    EXPECT_TRUE(resource->Isname_Specified() && resource->Isfunction_Specified());
 }
 
 } // namespace tarvo::techmap::R18bUcet

@@ -21,33 +21,73 @@ def classes(module):
     return [name for placeholder, name in declared if not placeholder], header
 
 
+def rows(table):
+    """The kinds and names of a schema table's rows."""
+    return [line.split()[:2] for line in (SCHEMA / f"{table}.txt").read_text(encoding="utf-8").splitlines()
+            if line.strip() and not line.startswith("#")]
+
+
 class ModuleShape(unittest.TestCase):
     def test_the_tables_hold_the_classes_of_their_families(self):
         counts = {}
-        for table in SCHEMA.glob("gml32_*.txt"):
-            rows = [line.split()[0] for line in table.read_text(encoding="utf-8").splitlines() if line.strip()]
-            counts[table.stem] = sum(1 for kind in rows if kind in CLASS_ROWS)
-        # The base table leaves the territory, a class of the service, to the module.
-        self.assertEqual(counts, {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148})
+        for table in sorted(SCHEMA.glob("*.txt")):
+            kinds = [kind for kind, _ in rows(table.stem)]
+            counts[table.stem] = (sum(1 for k in kinds if k in CLASS_ROWS), kinds.count("array"), kinds.count("enum"),
+                                  sum(1 for k in kinds if k in ("string", "bool", "double", "long", "variant")))
+        # The base table leaves the territory, a class of the service, to the module. The basic ISO table: 9
+        # type classes, 19 element classes, 25 property types; the citation table: 21 type classes, 27
+        # element classes, 23 property types; the metadata table so far the identifier, the 21 code lists and
+        # the property types of 20 of them and of the 3 enumerations.
+        self.assertEqual({k: v[0] for k, v in counts.items()},
+                         {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148,
+                          "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 47})
+        self.assertEqual(counts["iso19139_basic"][1:], (9, 6, 17))
+        self.assertEqual(counts["iso19139_citation"][1:], (11, 0, 0))
+        self.assertEqual(counts["iso19139_metadata"][1:], (8, 6, 0))
 
     def test_the_module_has_its_classes_and_destructors_only_where_they_hold_objects(self):
         names, header = classes("R18bUcet")
         destructors = len(re.findall(r"^    ~\w+\(\) override;", header, re.M))
-        self.assertEqual(len(names), 707)
-        self.assertEqual(len(names) - destructors, 479)
+        self.assertEqual(len(names), 707 + 53 + 71 + 47)
+        # The ISO classes without a destructor: 15 with members that hold no object, 68 element and code-list
+        # classes.
+        self.assertEqual(len(names) - destructors, 479 + 15 + 68)
+        # Of the ISO classes with members only these hold no object.
+        iso = {name for table in ("iso19139_basic", "iso19139_citation", "iso19139_metadata")
+               for kind, name in rows(table) if kind == "class"}
+        bodies = dict(re.findall(r"^class (\w+) : public [^{]+\{(.*?)^\};", header, re.M | re.S))
+        self.assertEqual({n for n in iso if f"~{n}()" not in bodies[n]}, {
+            "AbstractObject_Type", "ObjectReference_PropertyType", "CharacterString_PropertyType",
+            "Boolean_PropertyType", "Real_PropertyType", "Integer_PropertyType", "Record_PropertyType",
+            "URL_PropertyType", "Binary_Type", "CodeListValue_Type", "LocalisedCharacterString_Type",
+            "RecordType_Type", "MD_TopicCategoryCode_PropertyType", "MD_ObligationCode_PropertyType",
+            "MD_PixelOrientationCode_PropertyType"})
 
     def test_the_service_modules_take_all_of_the_tables_or_the_subset_they_name(self):
         subject, _ = classes("R18bUcet")
         production, _ = classes("R19Vads")
         self.assertEqual(production, [n for n in subject if n != "DmvsGmlUzemi"], "every class, in order")
         editing, header = classes("R9Dti")
-        self.assertEqual(editing, [
-            "CodeType", "name_", "StringOrRefType", "description", "CoordinatesType", "coordinates",
-            "quantityType", "catalogSymbol", "Category", "LocationKeyWord", "LocationString", "dataSource",
-            "locationName", "status", "tupleList", "MappingRule", "axisAbbrev", "anchorDefinition",
-            "anchorPoint", "formula", "methodFormula"], "in the tables' order")
-        self.assertIn("namespace tarvo::techmap::R9Dti {", header)
+        self.assertEqual(editing, [n for n in production if n in set(editing)], "in the tables' order")
+        self.assertEqual(set(editing), {
+            "CodeType", "formula", "locationName", "anchorDefinition", "catalogSymbol", "methodFormula",
+            "anchorPoint", "axisAbbrev", "LocationKeyWord", "Category", "name_", "CoordinatesType", "coordinates",
+            "tupleList", "StringOrRefType", "description", "LocationString", "MappingRule", "status",
+            "quantityType", "dataSource", "LocalisedCharacterString_Type", "LocalisedCharacterString",
+            "CodeListValue_Type", "Country", "LanguageCode", "CI_RoleCode", "CI_DateTypeCode",
+            "CI_OnLineFunctionCode", "CI_PresentationFormCode", "LocalName", "ScopedName", "AbstractGenericName",
+            "Binary_Type", "Binary", "RecordType_Type", "RecordType", "DQ_EvaluationMethodTypeCode",
+            "DS_InitiativeTypeCode", "DS_AssociationTypeCode", "MD_MaintenanceFrequencyCode",
+            "MD_ClassificationCode", "MD_DimensionNameTypeCode", "MD_ScopeCode", "MD_ImagingConditionCode",
+            "MD_RestrictionCode", "MD_CoverageContentTypeCode", "MD_DatatypeCode", "MD_DistributionUnits",
+            "MD_MediumFormatCode", "MD_MediumNameCode", "MD_CellGeometryCode", "MD_TopologyLevelCode",
+            "MD_GeometricObjectTypeCode", "MD_SpatialRepresentationTypeCode", "MD_CharacterSetCode",
+            "MD_ProgressCode", "MD_KeywordTypeCode"})
         source = (GENERATED / "R9Dti.cpp").read_text(encoding="utf-8")
+        for alias in ("hrefType", "href", "typeType", "type_", "roleType", "role", "arcroleType", "arcrole",
+                      "titleAttrType", "title", "showType", "show", "actuateType", "actuate"):
+            self.assertTrue(f"&{alias}Info, 3, \"{alias}\"" in source, f"the XLink type {alias} of a record")
+        self.assertIn("namespace tarvo::techmap::R9Dti {", header)
         self.assertIn('{soap::TRegistrationRow::XSClass, &name_::TypeInfo, 0, "name_", "name", nullptr}', source)
         self.assertIn("if (StartupCount-- != 0)", source, "registered once per process")
 

@@ -23,6 +23,9 @@ def token(r, user, password):
 
 
 GML = "http://www.opengis.net/gml/3.2"
+GMD = "http://www.isotc211.org/2005/gmd"
+GCO = "http://www.isotc211.org/2005/gco"
+XLINK = "http://www.w3.org/1999/xlink"
 
 # Case: (file, root element, check of the root).
 CASES = [
@@ -60,6 +63,16 @@ CASES = [
      lambda r: children(r) == [q(GML, n) for n in ["begin", "duration", "timeInterval"]] and
      r[2].attrib == {"unit": "day"} and r[2].text == "2"),
     ("gml_range_set", q(GML, "rangeSet"), lambda r: children(r) == [q(GML, "File")]),
+    ("iso_citation", q(GMD, "CI_Citation_PropertyType"),
+     lambda r: r.attrib == {q(GCO, "nilReason"): "", "uuidref": "c1"} and children(r) == [q(GMD, "CI_Citation")] and
+     children(r[0]) == [q(GMD, n) for n in ["title", "alternateTitle", "alternateTitle", "date"]] and
+     children(r[0][0]) == [q(GCO, "CharacterString")] and r[0][2][0].text == "B"),
+    ("iso_date_both", q(GCO, "Date_PropertyType"),
+     lambda r: children(r) == [q(GCO, "Date"), q(GCO, "DateTime")] and r[0].text == "2027-01-04"),
+    ("iso_record_type", q(GCO, "RecordType"),
+     lambda r: r.attrib == {q(XLINK, "type"): "simple", q(XLINK, "show"): "new"} and r.text == "x"),
+    ("iso_online_resource", q(GMD, "CI_OnlineResource"),
+     lambda r: children(r) == [q(GMD, "linkage"), q(GMD, "name"), q(GMD, "function")]),
 ]
 
 if __name__ == "__main__":
