@@ -53,9 +53,18 @@ std::string LengthAreaText(const TEsriShape& s) {
 
 } // namespace
 
+TShpLayerPorts& ShpLayerPorts() {
+    static TShpLayerPorts p;
+    return p;
+}
+
 std::unique_ptr<TArcInfGds> TArcInfGds::CreateObj(TGDBroker* aOwner, uint32_t mode,
                                                   const std::string& aFileName) {
     auto gds = CreateDS<TArcInfGds>(aOwner, mode, aFileName);
+    gds->SetGdsPar = [](TGDSource* g, int32_t, int32_t) {
+        auto* layer = dynamic_cast<TArcInfGds*>(g);
+        return layer && ShpLayerPorts().EditTheme && ShpLayerPorts().EditTheme(*layer, nullptr);
+    };
     try {
         gds->CreateDbLink();
     } catch (const std::exception&) {

@@ -17,14 +17,22 @@
 namespace tarvo {
 
 class IShpDbLink;
+class TArcInfGds;
 class TEsriObj;
 class TEsriShape;
+
+// What the layer asks of the program's windows: the theme dialogs for the layer's properties in a map
+// window (true when the theme changed). None without the program.
+struct TShpLayerPorts {
+    std::function<bool(TArcInfGds& gds, TGdsVParam* param)> EditTheme;
+};
+TShpLayerPorts& ShpLayerPorts();
 
 class TArcInfGds : public TGDSourceV {
 public:
     // Opens the shapefile with the file mode (64 reference, 18 editing); the layer's own theme file is
     // loaded when readable, else the layer gets the defaults and the next theme colour. The layer's
-    // open error reaches the caller.
+    // parameter callback opens its theme dialogs. The layer's open error reaches the caller.
     static std::unique_ptr<TArcInfGds> CreateObj(TGDBroker* aOwner, uint32_t mode,
                                                  const std::string& aFileName);
     TArcInfGds(uint32_t mode, const std::string& aFileName);

@@ -158,6 +158,8 @@
 #include "shell/DMainPom.h"
 #include "transform/EtrfKro.h"               // SetEtrfKroFactory
 #include "transform/S42ToJtsk.h"             // S42ToJtskHook
+#include "export/layer/ArcInfGds.h"           // ShpLayerPorts
+#include "export/qt/ArcNastav.h"             // EditThemeSettings
 #include "import/ShpEsriLayer.h"             // OpenShpEsriLayer
 #include "export/shp/EsriObj.h"              // EsriObjCtx
 #include "formats/aep/ArcIAep.h"             // NewEsriAEPobj
@@ -745,6 +747,7 @@ void TProgramBindings::Bind() {
     aep::SetAepReaderFactory(aep::NewEsriAEPobj);
     EsriObjCtx().AskSave = AskSaveShp;
     EsriObjCtx().ShowMessage = ShowShpMessage;
+    ShpLayerPorts().EditTheme = EditThemeSettings;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GetVgsKrov0() : nullptr;

@@ -122,6 +122,8 @@
 #include "shell/tests/ScriptedDialogs.h"
 #include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
 #include "transform/Klad2880.h"     // List2880Bodu, Klad2880Zprava
+#include "export/layer/ArcInfGds.h"
+#include "export/qt/ArcNastav.h"
 #include "export/qt/LyxDxf.h"
 #include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
@@ -354,6 +356,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* ask = EsriObjCtx().AskSave.target<TAsk>();
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
         check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
+        using TEditTheme = bool (*)(TArcInfGds&, TGdsVParam*);
+        const auto* theme = ShpLayerPorts().EditTheme.target<TEditTheme>();
+        check(theme && *theme == &EditThemeSettings, "ShpLayerPorts.EditTheme");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         using TVFlag = bool (*)(uint16_t&);
         const auto* vflag = MapWinDialogs().NastavVFlag.target<TVFlag>();

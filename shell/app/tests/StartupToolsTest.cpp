@@ -7,6 +7,7 @@
 #include "display/DGBroker_View.h"
 #include "display/qt/SelFont.h"
 #include "export/layer/ArcInfGds.h"
+#include "export/qt/ArcNastav.h"
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -23,6 +24,8 @@
 #include "workdrawing/DWorkGds_Msg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +209,31 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
     TEsriShape s(back);
     ASSERT_TRUE(back.GotoObj(s, 1));
     EXPECT_EQ(s.FPPoints[1].Y, -999960) << "closed with No: the file is as it was";
+}
+
+// The layer's properties in a map window open its theme dialog; closing it without OK changes nothing.
+TEST_F(StartupToolsTest, AShapefileLayersPropertiesOpenItsThemeDialog) {
+    const std::string file = Home.Dir("data") + "/plochy.shp";
+    WriteShapes(file);
+    std::string title;
+    bool changed = true;
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenFileByExt(file, true));
+        if (TGDSource* layer = Layer(file)) {
+            QTimer::singleShot(0, [&] {
+                if (auto* d = dynamic_cast<TFArcNastav*>(QApplication::activeModalWidget())) {
+                    title = d->windowTitle().toStdString();
+                    d->reject();
+                }
+            });
+            changed = layer->SetGdsParam(0, 0);
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(title, "Charakteristiky tématu - plochy.shp");
+    EXPECT_FALSE(changed);
 }
 
 // "Rohy listu SJTSK" (command 14) shows and hides the resident sheet-corners window, its check following,
