@@ -40,8 +40,6 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         same of TXSDateTime, TXSDate, TXSTime and TXSDuration
   array <name> <ns key> <item> [xml=<XML name>]
                                         an array type of the item type, which may be an array itself
-  placeholder <name> <ns key>           a class of a table not there yet, for the members that hold it: no
-                                        members, not registered
   class <name> <ns key> [base=<class>] [xml=<XML name>] [literal] [restriction]
   element <name> <ns key> <type class> [xml=<XML name>] [head]
                                         a global element: a class of its type, no members; a head
@@ -57,6 +55,8 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         that a class derived by restriction declares again takes the
                                         inherited one's place (another class declares none again); an
                                         unqualified element is of no namespace
+A member's type may be a type of any row, also a later one, as classes of two families hold each other; a
+class's base and an element's type come before it.
 A class that holds objects (in members, lists or lists of lists) has a destructor of its own, which frees
 its lists' items first and its single objects after them, each in declaration order; other classes have
 none. An optional member has its setter and its test Is<name>Specified.
@@ -95,9 +95,8 @@ ALIASES = {"string": ("std::string", "soap::StringInfo()"), "unsigned": ("uint32
            "int": ("int32_t", "soap::Int32Info()"), "long": ("int64_t", "soap::Int64Info()"),
            "double": ("double", "soap::DoubleInfo()"), "bool": ("bool", "soap::BooleanInfo()"),
            "variant": ("std::string", "soap::StringInfo()")}
-# The rows of classes; a placeholder stands for a class of a table not there yet: no members, not
-# registered.
-CLASSES = ("class", "element", "placeholder") + tuple(SCALARS)
+# The rows of classes.
+CLASSES = ("class", "element") + tuple(SCALARS)
 # The rows of types.
 TYPES = ("enum", "array") + CLASSES + tuple(ALIASES)
 # The names a member cannot take as they stand, as the type generator reserves them or they clash with the
@@ -127,7 +126,7 @@ RESERVED_LITERALS = {"set", "array", "record", "Contains"} | CPP_KEYWORDS
 MEMBER_KEYS = ("item", "ns", "xml")
 # The fields a row needs after its kind.
 ARGUMENTS = {"module": 1, "include": 1, "take": 1, "ns": 2, "port": 2, "op": 3, "actions": 1, "pattern": 1, "enum": 3,
-             "array": 3, "class": 2, "element": 3, "placeholder": 2, "member": 2,
+             "array": 3, "class": 2, "element": 3, "member": 2,
              **{k: 2 for k in list(SCALARS) + list(ALIASES)}}
 OPTIONS = {"optional": "soap::moOptional", "unbounded": "soap::moUnbounded", "attribute": "soap::moAttribute",
            "text": "soap::moText", "reference": "soap::moReference", "qualified": "soap::moQualified",
@@ -406,8 +405,6 @@ class Module:
             if k in SCALARS:
                 out += [f"class {n} : public {SCALARS[k]} {{", "public:"] + self.own(t) + ["};", ""]
             elif k in CLASSES:
-                if k == "placeholder":
-                    out.append("// A class of a table still to come.")
                 out += [f"class {n} : public {t['base'] or 'soap::TRemotable'} {{", "public:"]
                 if t["literal"]:
                     out.append(f"    {n}() {{ FSerializationOptions = soap::xoLiteralParam; }}")
@@ -467,8 +464,6 @@ class Module:
             k, n = t["kind"], t["name"]
             ns = self.ns_index[t["ns"]]
             ext = cstr(t["xml"]) if t["xml"] else "nullptr"
-            if k == "placeholder":
-                continue
             if k in ("class", "element") and not self.scalar(t):
                 rows.append(f"{{soap::TRegistrationRow::XSClass, {self.ref(n)}, {ns}, {cstr(n)}, {ext}, nullptr}}")
                 for m in t["members"]:

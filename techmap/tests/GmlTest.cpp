@@ -100,8 +100,6 @@ TEST_F(Gml32, TheClassesAreRegisteredInTheGmlNamespaceWithTheirXmlNames) {
         ASSERT_TRUE(e) << name;
         EXPECT_EQ(e->Type, type);
     }
-    EXPECT_FALSE(soap::RemClassRegistry().Find(AbstractDQ_PositionalAccuracy::TypeInfo()))
-        << "a class of a table still to come is not registered";
 }
 
 // Enumeration values whose XML text is no identifier: the two signs run in opposite orders.
@@ -703,6 +701,22 @@ TEST_F(Gml32, IsoPropertyTypesWriteTheirNamespacesAndRepeatedMembers) {
     const auto read = Back<RecordType>(Wire(record, "iso_record_type"));
     EXPECT_EQ(read->Fshow, show::new_);
     EXPECT_EQ(read->Ftype_, type_::simple);
+    // A metadata record: its own optional members unset (and the two of its base), its tree freed with it.
+    Freed = 0;
+    {
+        MD_Metadata_Type metadata;
+        const auto flags = Flags(metadata);
+        EXPECT_EQ(flags.size(), 25u + 2u);
+        EXPECT_EQ(flags, Only(flags, {}));
+        for (int i = 0; i < 2; ++i) {
+            metadata.FidentificationInfo.push_back(std::make_unique<Counted<MD_Identification_PropertyType>>());
+            metadata.FidentificationInfo.back()->FAbstractMD_Identification =
+                std::make_unique<Counted<AbstractMD_Identification>>();
+        }
+        EXPECT_TRUE(metadata.Setlocale({}).empty());
+        EXPECT_TRUE(metadata.IslocaleSpecified());
+    }
+    EXPECT_EQ(Freed, 4);
     CI_OnlineResource online;
     EXPECT_FALSE(online.Setname_(text("portal")));
     EXPECT_FALSE(online.Setfunction_(std::make_unique<CI_OnLineFunctionCode_PropertyType>()));

@@ -15,10 +15,9 @@ CLASS_ROWS = ("class", "element", "decimal", "datetime", "date", "time", "durati
 
 
 def classes(module):
-    """The classes of a generated module in declaration order, the placeholders left out."""
+    """The classes of a generated module in declaration order."""
     header = (GENERATED / f"{module}.h").read_text(encoding="utf-8")
-    declared = re.findall(r"^(// A class of a table still to come\.\n)?class (\w+) : public ", header, re.M)
-    return [name for placeholder, name in declared if not placeholder], header
+    return re.findall(r"^class (\w+) : public ", header, re.M), header
 
 
 def rows(table):
@@ -36,27 +35,50 @@ class ModuleShape(unittest.TestCase):
                                   sum(1 for k in kinds if k in ("string", "bool", "double", "long", "variant")))
         # The base table leaves the territory, a class of the service, to the module. The basic ISO table: 9
         # type classes, 19 element classes, 25 property types; the citation table: 21 type classes, 27
-        # element classes, 23 property types; the metadata table so far the identifier, the 21 code lists and
-        # the property types of 20 of them and of the 3 enumerations.
+        # element classes, 23 property types.
         self.assertEqual({k: v[0] for k, v in counts.items()},
                          {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148,
-                          "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 47})
+                          "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 239})
         self.assertEqual(counts["iso19139_basic"][1:], (9, 6, 17))
         self.assertEqual(counts["iso19139_citation"][1:], (11, 0, 0))
-        self.assertEqual(counts["iso19139_metadata"][1:], (8, 6, 0))
+
+    def test_the_metadata_families_have_the_totals_of_their_classes_and_members(self):
+        table = SCHEMA / "iso19139_metadata.txt"
+        kinds = rows("iso19139_metadata")
+        names = {name for kind, name in kinds if kind in CLASS_ROWS}
+        codes = {name for kind, name in kinds if kind == "element" and name.endswith(("Code", "DistributionUnits"))
+                 and f"{name}_Type" not in names}
+        self.assertEqual(len(codes), 21)
+        self.assertEqual(sum(1 for n in names if n.endswith("_Type")), 79)
+        self.assertEqual(sum(1 for n in names if n.endswith("_PropertyType")), 60)
+        self.assertEqual(sum(1 for kind, n in kinds if kind == "element") - len(codes), 79)
+        self.assertEqual([kind for kind, _ in kinds].count("enum"), 3 + 3)
+        self.assertEqual([kind for kind, _ in kinds].count("array"), 39)
+        members = [line.split()[2:] for line in table.read_text(encoding="utf-8").splitlines()
+                   if line.startswith("member ")]
+        optional = [m for m in members if "optional" in m]
+        attributes = sum(1 for m in optional if "attribute" in m)
+        arrays = sum(1 for m in optional if "unbounded" in m)
+        # 102 single objects, 76 arrays, and the nilReason and uuidref of the property types (one optional
+        # member of a format and one required member of a conformance result are not in the table yet: the
+        # landing check refuses their name).
+        self.assertEqual((len(optional), len(optional) - attributes - arrays, arrays, attributes), (273, 102, 76, 95))
+        _, header = classes("R18bUcet")
+        self.assertEqual(sum(1 for n in names if f"    ~{n}() override;" in header), 104)
 
     def test_the_module_has_its_classes_and_destructors_only_where_they_hold_objects(self):
         names, header = classes("R18bUcet")
         destructors = len(re.findall(r"^    ~\w+\(\) override;", header, re.M))
-        self.assertEqual(len(names), 707 + 53 + 71 + 47)
-        # The ISO classes without a destructor: 15 with members that hold no object, 68 element and code-list
-        # classes.
-        self.assertEqual(len(names) - destructors, 479 + 15 + 68)
+        self.assertEqual(len(names), 707 + 53 + 71 + 239)
+        # The ISO classes without a destructor: 15 with members that hold no object, 178 element, code-list and
+        # other classes without members of their own.
+        self.assertEqual(len(names) - destructors, 479 + 15 + 178)
         # Of the ISO classes with members only these hold no object.
         iso = {name for table in ("iso19139_basic", "iso19139_citation", "iso19139_metadata")
                for kind, name in rows(table) if kind == "class"}
         bodies = dict(re.findall(r"^class (\w+) : public [^{]+\{(.*?)^\};", header, re.M | re.S))
-        self.assertEqual({n for n in iso if f"~{n}()" not in bodies[n]}, {
+        fields = {n for n in iso if re.search(r"^    [^(]+ F\w+(\{\})?;$", bodies[n], re.M)}
+        self.assertEqual({n for n in fields if f"~{n}()" not in bodies[n]}, {
             "AbstractObject_Type", "ObjectReference_PropertyType", "CharacterString_PropertyType",
             "Boolean_PropertyType", "Real_PropertyType", "Integer_PropertyType", "Record_PropertyType",
             "URL_PropertyType", "Binary_Type", "CodeListValue_Type", "LocalisedCharacterString_Type",

@@ -52,9 +52,11 @@ class Generator(unittest.TestCase):
                 "array Array_Of_item g item\narray Lists g Array_Of_item\n", encoding="utf-8")
             Path(folder, "m.txt").write_text(
                 "module m folder=techmap reserved=name,file enumbytes=1 ownership=keep\nns g urn:g\n"
-                "include schema/s.txt\nplaceholder Later g\nclass Tree g\nmember name Leaf optional\n"
+                "include schema/s.txt\nclass Tree g\nmember name Leaf optional\n"
                 "member lists Lists optional unbounded\nmember later Later\nmember sign E optional attribute\n"
-                "member File string\n",
+                "member File string\n"
+                # A member may hold a class of a later row: the classes refer to each other both ways.
+                "class Later g\nmember tree Tree optional\n",
                 encoding="utf-8")
             run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
                                  capture_output=True, text=True)
@@ -71,7 +73,6 @@ class Generator(unittest.TestCase):
         body = source[source.index("Tree::~Tree() {"):source.index("std::unique_ptr<soap::TRemotable> Tree::New()")]
         self.assertLess(body.index("Flists.clear();"), body.index("Fname_.reset();"), "lists before objects")
         self.assertIn("Flater.reset();", body)
-        self.assertNotIn("&Later::TypeInfo, 0", source, "a placeholder is not registered")
         self.assertIn('#include "techmap/m.h"', source)
         self.assertIn("soap::EnumInfo<E>(\"E\", ELiterals)", source)
     def test_reserved_member_names_take_an_underscore_and_keep_their_xml_name(self):
