@@ -151,6 +151,9 @@ bool TArcInfGds::QueryClose() {
 TArcInfGds::~TArcInfGds() {
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;
+    // A search kept to this layer by its command ends with it.
+    if (Disp().HledGlob.OnlyGds == this)
+        Disp().HledGlob.OnlyGds = nullptr;
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {
         try {
             f->SaveToFile(FObj->GetOrigFileName());

@@ -11,6 +11,7 @@
 #include "export/shp/EsriShape.h"
 #include "foundation/DLibType.h"         // LibTypeCtx
 #include "foundation/DLibType_Records.h" // NastavGlobFlags
+#include "foundation/DSysUtil_Files.h"   // NelzeUlozit
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Exception.h"
 #include "workdrawing/MainPomPort.h"
@@ -147,7 +148,8 @@ bool TArcInfGds::StartEditElem(const TObjSelect& oi) {
         return false;
     const TEsriShape& s = FObj->EdObj();
     const int32_t v = oi.Data.iVert();
-    const int32_t kind = s.VertTyp(v, ip, iz, ik);
+    // A record of another kind than lines or areas (a null shape, points) is not edited here.
+    const int32_t kind = IsPolyType(s.ElTyp()) ? s.VertTyp(v, ip, iz, ik) : -1;
     if (kind < 0 || ik <= iz) {
         FObj->EndEditElem();
         return false;
@@ -653,7 +655,14 @@ void TArcInfGds::SaveEdit() {
         w.Joint(*SuccObj, -1);
     }
     const int32_t index = FObj->EdInd();
-    FObj->SaveEdElem();
+    try {
+        FObj->SaveEdElem();
+    } catch (const platform::Exception& x) {
+        // The work copy could not take the shape: the edit is abandoned and the shape stays as it was.
+        CancelEdit();
+        ShowRefusal(NelzeUlozit(FObj->GetOrigFileName()) + x.what());
+        return;
+    }
     DSFlag &= ~DsfShapeEdit;
     RedrawEdited(index, 0);
     ClearEditBuffers();

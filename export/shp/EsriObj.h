@@ -218,7 +218,8 @@ public:
     // The shape being edited (an edited layer only).
     TEsriShape& EdObj() { return *FEdObj; }
     // Saves EdObj as the edited record into the work copy: over the previous version when it is not
-    // longer, else at the work copy's end; the previous version goes to PrecObj.
+    // longer, else at the work copy's end; the previous version goes to PrecObj. A failure is raised and
+    // leaves the index entry and the edit as they were.
     void SaveEdElem();
     // Marks the entry deleted (left out when the files are rewritten) and hides it.
     bool DeleteElem(int32_t Index);

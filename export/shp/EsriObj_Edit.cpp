@@ -81,16 +81,13 @@ void TEsriObj::SaveEdElem() {
     if (!FEditMod || !FElEdit)
         return;
     const int32_t index = FEdInd, recNum = FEdRecNum;
-    ResetEdit();
-    FAdr[size_t(index - 1)].eStat &= ~esEdited;
     TEsriShape& w = *FEdObj;
     ReadShape(*FPrecObj, index);
     // The room the previous version takes: what its counts need, within its stored length.
     const int32_t room = std::min(FPrecObj->FPel.eh.RecLenW + 8, FPrecObj->ComputeDataLen());
     TDPoint rz, rm;
-    DRectUnion(w.ComputeBox(rz, rm, true), FLimD);
-    ComputeLimK();
-    TEsriAdrRec& e = FAdr[size_t(index - 1)];
+    const TDRect box = w.ComputeBox(rz, rm, true);
+    TEsriAdrRec e = FAdr[size_t(index - 1)];
     const int32_t length = w.ComputeDataLen();
     if (length > room) {
         const int64_t end = ShpF->GetSize();
@@ -108,6 +105,11 @@ void TEsriObj::SaveEdElem() {
     w.WriteElem(rec);
     ShpF->SetPosition(e.Adr);
     ShpF->WriteBuffer(rec.data(), int32_t(rec.size()));
+    // The index and the extent take the record only once it is written.
+    FAdr[size_t(index - 1)] = e;
+    DRectUnion(box, FLimD);
+    ComputeLimK();
+    ResetEdit();
     FModify = true;
 }
 

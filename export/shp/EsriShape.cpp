@@ -269,9 +269,11 @@ void TEsriShape::ReadElem(TBufStream& F) {
     if (parts < 0 || points < 0 || !r.Has(perPart * size_t(parts) + 16 * size_t(points)))
         throw TShpReader::ShpRecordError();
     FPParts.resize(size_t(parts));
+    // The first part starts at the first point, each later one where or after the one before it.
     for (int32_t i = 0; i < parts; ++i) {
         FPParts[size_t(i)] = r.I32();
-        if (FPParts[size_t(i)] < 0 || FPParts[size_t(i)] > points)
+        const int32_t from = i == 0 ? 0 : FPParts[size_t(i - 1)];
+        if ((i == 0 && FPParts[0] != 0) || FPParts[size_t(i)] < from || FPParts[size_t(i)] > points)
             throw TShpReader::ShpRecordError();
     }
     if (t == 31) {

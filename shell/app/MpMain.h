@@ -185,7 +185,8 @@ public:
 
     // Commands (MpMain_Cmd.cpp): one runs at a time.
     void StartCmd(uint16_t cmd, const std::any& param = {});
-    void EndCmd();
+    // toReceiver false: the command's receiver is being freed and is not told.
+    void EndCmd(bool toReceiver = true);
     // The drawing under edit as the receiver of edit commands; none without one.
     std::function<TCmdReceiver*()> EditDrawing;
     // Commands of 1156 and 1162 that the window carries out itself or that other parts of it bind

@@ -297,7 +297,7 @@ void TMainForm::EndOwnCmd(const TCmdRow& row) {
         UpdateMenuItems();
 }
 
-void TMainForm::EndCmd() {
+void TMainForm::EndCmd(bool toReceiver) {
     TMainPom& pom = MainPom();
     TFCmdLst* table = CmdLstPtr();
     const uint16_t cmd = pom.Cmd;
@@ -316,7 +316,7 @@ void TMainForm::EndCmd() {
         if (LyxSelC)
             LyxSelC->EndCmd(cmd);
         LyxSelC.reset();
-    } else if (TCmdReceiver* target = CmdTarget(cmd)) {
+    } else if (TCmdReceiver* target = toReceiver ? CmdTarget(cmd) : nullptr) {
         target->EndCmd(cmd);
     }
     if (FDestroyed)

@@ -518,6 +518,9 @@ void TMainForm::SourceClosing(TGDSource* g) {
     } else if (g && g == static_cast<TGDSource*>(pom.wQyd())) {
         pom.SetwQyd(nullptr);
     } else if (g && g == wShp) {
+        // Its vertex command ends with it; the layer, being freed, is not told.
+        if (const TCmdRow* row = CmdRow(pom.Cmd); row && row->Recv == TCmdRecv::ShapeFirst)
+            EndCmd(false);
         wShp = nullptr;
     } else if (g && g == wObr) {
         wObr = nullptr;

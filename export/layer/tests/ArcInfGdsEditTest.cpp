@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -61,19 +62,24 @@ protected:
         MainPomPort().aC = {};
         MessageBus().Reset();
     }
-    // A new shapefile of the type with the shapes, opened for editing.
-    void Open(int32_t type, const std::vector<TShape>& shapes) {
+    // A new shapefile of the type with the shapes (of the record types, by default the file's), opened
+    // for editing.
+    void Open(int32_t type, const std::vector<TShape>& shapes, std::vector<int32_t> types = {}) {
         File = dir.Path + "/edit.shp";
         {
             TEsriObj l(File, type, 2);
             TEsriShape s(l);
-            for (const TShape& shape : shapes) {
-                s.SetElTyp(type);
+            for (size_t k = 0; k < shapes.size(); ++k) {
+                const TShape& shape = shapes[k];
+                s.SetElTyp(k < types.size() ? types[k] : type);
                 s.Clear();
                 for (const TPart& part : shape) {
                     s.AddPart();
                     for (const TDPoint& p : part)
-                        s.AddVert(p, 0, 0, false);
+                        if (s.ElTyp() == 8)
+                            s.InsVert(p, 0, 0, s.nVertex() - 1);
+                        else
+                            s.AddVert(p, 0, 0, false);
                 }
                 const std::string kod = "A";
                 l.AppendX(s, &kod, l.ToKrovak(DRectCenter(s.FPel.ed.Box)));
@@ -325,4 +331,60 @@ TEST_F(ArcInfGdsEditTest, TheKeptChangesAreReadByOgr) {
     EXPECT_NE(out.find("OGRFeature(edit):1"), std::string::npos) << out;
     const std::regex moved(R"(POLYGON \(\(-700000 -1000000,-700000 -999990,-699987\.5 -999988\.75,)");
     EXPECT_TRUE(std::regex_search(out, moved)) << out;
+}
+
+// Only lines and areas are edited: a record of points in a line layer is refused and stays as it was.
+TEST_F(ArcInfGdsEditTest, ARecordOfAnotherKindIsNotEdited) {
+    Open(3, {{{At(0, 0), At(5, 0), At(10, 0)}}}, {8});
+    for (const uint16_t cmd : {64, 65, 66}) {
+        gds->StartCmd(cmd);
+        Candidate(1, 0, 1, 1, At(5, 0));
+        Click(cmd, At(5, 0));
+        EXPECT_EQ(Stat(), 0) << cmd;
+        EXPECT_FALSE(UnderEdit(1)) << cmd;
+        gds->EndCmd(cmd);
+    }
+    EXPECT_FALSE(gds->Obj().Modify());
+}
+
+// A shape the work copy cannot take back abandons the edit with the message: the index entry, the layer's
+// state and the command are as before the edit.
+TEST_F(ArcInfGdsEditTest, AShapeThatCannotBeSavedAbandonsTheEdit) {
+    TPart long_;
+    for (int i = 0; i < 600; ++i)
+        long_.push_back(At(i, 100));
+    Open(3, {ThreeParts, {long_}, {{At(0, 0), At(1, 1)}}});
+    const TEsriAdrRec before = gds->Obj().AdrRec(1);
+    gds->StartCmd(64);
+    Candidate(1, 1, 4, 4, At(10, 5));
+    Click(64, At(10, 5));
+    ASSERT_EQ(Stat(), 1);
+    Shape(3); // the work copy's window leaves record 1
+    {
+        // Record 1 spoilt in the work copy: its first part no longer starts at its first point.
+        std::fstream f(gds->Obj().FileName(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(before.Adr + 8 + 44);
+        const int32_t one = 1;
+        f.write(reinterpret_cast<const char*>(&one), 4);
+    }
+    Free();
+    Click(64, At(12, 5));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("nelze uložit"), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Chybný záznam SHP"), std::string::npos) << Messages[0];
+    EXPECT_EQ(Stat(), 0);
+    EXPECT_FALSE(UnderEdit(1));
+    const TEsriAdrRec after = gds->Obj().AdrRec(1);
+    EXPECT_EQ(after.Adr, before.Adr);
+    EXPECT_EQ(after.eStat, before.eStat);
+    EXPECT_FALSE(gds->Obj().Modify());
+}
+
+// A layer freed while its command keeps the search to it lets the search go.
+TEST_F(ArcInfGdsEditTest, AFreedLayerLetsTheSearchGo) {
+    Open(3, {ThreeParts});
+    gds->StartCmd(65);
+    ASSERT_EQ(Disp().HledGlob.OnlyGds, gds.get());
+    gds.reset();
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace tarvo {
 namespace {
@@ -533,6 +534,36 @@ TEST_F(EsriShapeTest, LabelPointsIntoTheTable) {
     // Kind 1: the label point of the square (−700020 … −700010, −1000000 … −999990) in S-JTSK.
     EXPECT_NEAR(t.AsFloat(1, t.FieldIndex("DEFY")), 700015, 0.01);
     EXPECT_NEAR(t.AsFloat(1, t.FieldIndex("DEFX")), 999995, 0.01);
+}
+
+// A record whose first part does not start at its first point, or whose parts go back, is unreadable: the
+// layer's index ends before it.
+TEST_F(EsriShapeTest, PartStartsThatDoNotRiseAreRefused) {
+    struct TCase {
+        int32_t Part, Start, Count;
+    };
+    for (const TCase c : {TCase{1, 2, 1}, TCase{0, 1, 0}, TCase{2, 1, 0}}) {
+        const std::string file = Dir.Path + "/dily" + std::to_string(++N) + ".shp";
+        {
+            TEsriObj l(file, 3, 250);
+            TEsriShape s(l);
+            s.SetElTyp(3);
+            s.Clear();
+            for (double y : {0.0, 10.0, 20.0}) {
+                s.AddPart();
+                s.AddVert({0, y}, 0, 0, false);
+                s.AddVert({5, y}, 0, 0, false);
+            }
+            l.AppendX(s, nullptr, {0, 0});
+        }
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(100 + 8 + 44 + 4 * c.Part);
+            f.write(reinterpret_cast<const char*>(&c.Start), 4);
+        }
+        const TEsriObj back(file, 64);
+        EXPECT_EQ(back.Count(), c.Count) << "part " << c.Part << " from " << c.Start;
+    }
 }
 
 } // namespace

@@ -135,11 +135,12 @@ void WriteShapes(const std::string& file) {
 
 // The vertex commands of the drawing toolbar act on a shapefile opened with "Otevřít": a moved vertex, an
 // inserted and a deleted one reach the layer's records; the change is not kept when the layer is closed
-// with No.
+// with No as another shapefile opens. A layer freed while its command runs ends the command.
 TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
-    const std::string file = Home.Dir("data") + "/plochy.shp";
+    const std::string file = Home.Dir("data") + "/plochy.shp", second = Home.Dir("data") + "/dalsi.shp";
     WriteShapes(file);
-    bool underEdit = false, enabled = false;
+    WriteShapes(second);
+    bool underEdit = false, enabled = false, searchKept = true, endedWithLayer = false;
     std::vector<int32_t> counts;
     TDPoint moved{};
     const int rc = Run([&](TMainForm& main) {
@@ -194,8 +195,21 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
         send(GDM_ACCEPT, {});
         counts.push_back(ring(2).nVertex());
         main.Actions().Fn(TCmd::fnLyxDelVert)->trigger();
+        // Another shapefile opened while a vertex command runs: the search is kept to no closed layer.
+        main.Actions().Fn(TCmd::fnLyxModVert)->trigger();
         Dialogs.Answers.push_back(mrNo); // "Uložit změny ?"
-        MainPom().GDB->DelGDS(shp, true);
+        Dialogs.OpenNames.push_back(second);
+        main.Actions().Fn(TCmd::fnOtevrit)->trigger();
+        platform::MessageBus().processPendingMessages();
+        searchKept = Disp().HledGlob.OnlyGds != nullptr && Disp().HledGlob.OnlyGds != main.wShp;
+        // The layer under edit freed unasked while its command runs: the command ends.
+        if (auto* next = dynamic_cast<TArcInfGds*>(main.wShp)) {
+            main.Actions().Fn(TCmd::fnLyxInsVert)->trigger();
+            platform::MessageBus().processPendingMessages();
+            MainPom().GDB->DelGDS(next, true, true); // freed without its own question
+            platform::MessageBus().processPendingMessages();
+            endedWithLayer = MainPom().Cmd == 0 && main.wShp == nullptr;
+        }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -205,6 +219,8 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
     EXPECT_NEAR(moved.X, -700010, 1e-6);
     EXPECT_NEAR(moved.Y, -999950, 1e-6);
     EXPECT_EQ(counts, (std::vector<int32_t>{6, 5}));
+    EXPECT_FALSE(searchKept);
+    EXPECT_TRUE(endedWithLayer);
     TEsriObj back(file, 64);
     TEsriShape s(back);
     ASSERT_TRUE(back.GotoObj(s, 1));
