@@ -116,10 +116,9 @@ function(tarvo_soap_modules target)
     # its table changes.
     set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     if(TARVO_SANITIZE)
-        # Tables and one-line members: the undefined-behaviour and address checks would cost most of their
-        # compile time and find nothing there. Their frees stay checked: the allocator is the sanitizer's, and
-        # the code that reads and writes their fields (the serialiser, the callers) is checked.
-        set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize=address,undefined)
+        # Tables and one-line members: the undefined-behaviour checks would cost most of their compile time and
+        # find nothing there; the address checks stay (the frees of the destructors are the allocator's).
+        set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
     endif()
     if(ARG_PUBLIC_HEADERS)
         target_include_directories(${target} PUBLIC ${PROJECT_BINARY_DIR}/generated)

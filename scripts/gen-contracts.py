@@ -649,9 +649,11 @@ def taken(rows):
         kind = fields[0]
         if kind == "take":
             continue
-        if kind in TYPES and len(fields) > 1:
-            keep = own or not names or fields[1] in names
-            found |= {fields[1]} if keep and not own else set()
+        if own:
+            keep = True
+        elif kind in TYPES and len(fields) > 1:
+            keep = not names or fields[1] in names
+            found |= {fields[1]} if keep else set()
         if keep or kind not in TYPES + ("member",):
             out.append((where, fields))
     for name in names.keys() - found:

@@ -11,7 +11,8 @@ namespace tarvo::techmap::wsse {
 
 namespace {
 
-int Starts = 0;
+// Lowered by each start-up, which registers only from zero, and raised by each shut-down.
+int StartupCount = 0;
 
 // The registered three are global elements of the secext schema, so each can be a message of its own.
 template <class C>
@@ -64,7 +65,7 @@ Security::Security(std::string username, std::string password)
 }
 
 void WsseStartup() {
-    if (Starts++ > 0)
+    if (StartupCount-- != 0)
         return;
     soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();
     r.RegisterXSClass(Security::TypeInfo(), SecextNs, "Security");
@@ -74,8 +75,7 @@ void WsseStartup() {
 }
 
 void WsseShutdown() {
-    if (Starts > 0)
-        --Starts;
+    ++StartupCount;
 }
 
 } // namespace tarvo::techmap::wsse

@@ -655,10 +655,15 @@ TEST_F(Gml32, RenamedValuesMembersAndClassesHaveTheirExternalNames) {
     const auto boolean = r.Find(Boolean_2::TypeInfo());
     ASSERT_TRUE(boolean);
     EXPECT_EQ(boolean->XmlName(), "Boolean");
+    // A start-up count, no once-only flag: two more start-ups and one shut-down leave it below zero.
     const auto changes = r.Changes();
     Register({});
+    Register({});
     ResetRegistration();
+    Register({});
     EXPECT_EQ(r.Changes(), changes);
+    ResetRegistration();
+    ResetRegistration();
 }
 
 // The ISO 19139 property types: nilReason in the gco namespace, the held element in its own, uuidref in

@@ -76,8 +76,12 @@ TEST_F(Wsse, TheStartUpRegistersTheThreeClassesOnce) {
     EXPECT_EQ(r.ExternalPropName(Password::TypeInfo(), "Type_"), "Type");
     const auto changes = r.Changes();
     WsseStartup();
+    WsseStartup();
     WsseShutdown();
+    WsseStartup();
     EXPECT_EQ(r.Changes(), changes);
+    WsseShutdown();
+    WsseShutdown();
 }
 
 } // namespace tarvo::techmap::wsse

@@ -159,7 +159,12 @@ class Generator(unittest.TestCase):
                          "in the fragments' order, the module's own rows all")
         self.assertNotIn("class B", header)
         self.assertNotIn("Fb;", header, "a type left out leaves its members out")
+        # The module's own rows after a fragment whose last type is left out are its own all the same.
+        rc, err, header, _ = generate("take A S\ninclude f.txt\nmember extra string\n", fragment)
+        self.assertEqual(rc, 0, err)
+        self.assertIn("std::string Fextra;", header)
         for table, message in (("take A Nope\ninclude f.txt\n", "t.txt:6: take Nope: no type of a fragment"),
+                               ("take A S\ninclude f.txt\nclass\n", "t.txt:8: a class row needs 2 fields"),
                                ("take Own\ninclude f.txt\nclass Own types\n", "take Own: no type of a fragment"),
                                ("take A\ninclude f.txt\n", "no type S")):
             with self.subTest(table=table):
