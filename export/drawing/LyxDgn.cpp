@@ -1,4 +1,5 @@
 #include "export/drawing/LyxDgn.h"
+#include "export/drawing/LyxDgn_Beh.h"
 
 #include "export/drawing/LyxDgn_Text.h"
 
@@ -59,25 +60,6 @@ double OdsazeniBunky(const std::string& cell) {
         return 90;
     return std::find(minus.begin(), minus.end(), cell) != minus.end() ? -90 : 0;
 }
-
-// A row switched on and the record of its DGN feature.
-struct TQydDgn::TRadekZaznam {
-    const TQydDgnRadek* Radek;
-    TDgnFeatureRec Zaznam;
-};
-
-// The state of one export run.
-struct TQydDgn::TBeh {
-    TBeh(TDgnObj& d, const TFeatureDgn& popis) : Dgn(d), Geom(d, popis) {}
-    TDgnObj& Dgn;
-    TDgnGeomWriter Geom;
-    TDgnFeatureRec B;                       // the record of the element being written
-    std::map<uint16_t, TRadekZaznam> Radek; // the rows switched on whose DGN feature has a record
-    // "Prodl.šipky", "PK prodl.šipky", "PK šipka", "Šipka", "PK parc.popis", "Parcela popis".
-    TDgnFeatureRec Prodl, PkProdl, PkSipka, Sipka, PkPopis, Popis;
-    uint8_t SkPozem = 0;
-    double TxMerKoef = 1;
-};
 
 uint16_t TQydDgn::Symbologie(const TDgnFeatureRec& r) {
     return TDgnObj::WriteSymbology(r.COL, r.SIL, TDgnGeomWriter::StylZaznamu(r));

@@ -1,4 +1,5 @@
 #include "export/drawing/LyxDikat.h"
+#include "export/drawing/LyxDgn_Beh.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
