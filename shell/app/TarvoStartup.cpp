@@ -16,7 +16,7 @@
 #include "shell/ShellLoop.h"
 #include "shell/app/MpMain.h"
 #include "shell/MpMain_Settings.h" // WsdpBaseUri
-#include "techmap/Wsse.h"
+#include "techmap/Modules.h"
 #include "webviewing/contracts/Contracts.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     // the shell's objects and the library.
     const auto endShell = [&library] {
         contracts::ResetServiceContracts();
-        techmap::wsse::WsseShutdown();
+        techmap::EndModules();
         ResetShell();
         platform::MessageBus().Reset();
         library.Shutdown();
@@ -114,7 +114,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         bindings.Bind();
         PrepareNetworkDirs();
         // The technical-map services' types, between the office's leading and trailing contracts.
-        techmap::wsse::WsseStartup();
+        techmap::StartModules();
         contracts::RegisterTrailingContracts(wsdp);
         std::unique_ptr<TMainForm> main;
         try {

@@ -69,7 +69,9 @@
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
 
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -1617,9 +1619,19 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     std::vector<std::pair<int, int>> counts;
     // The technical-map types, each with the number of office modules registered before it.
     std::vector<std::pair<std::string, size_t>> headers;
+    // The types of the technical-map modules after the header, up to the next office module, by XML name
+    // (an element's class and a simple type may share one).
+    std::map<std::tuple<std::string, std::string, bool>, std::vector<const platform::soap::TTypeInfo*>> techmapTypes;
+    bool techmapBlock = false;
     for (const platform::soap::TRemRegEntry& e : types) {
         if (e.Namespace == techmap::wsse::SecextNs) {
             headers.emplace_back(e.Name, modules.size());
+            techmapBlock = true;
+            continue;
+        }
+        techmapBlock = techmapBlock && e.Name != "StavWSRequestType";
+        if (techmapBlock) {
+            techmapTypes[{e.Namespace, e.XmlName(), e.IsClass}].push_back(e.Type);
             continue;
         }
         if (e.Name == "StavWSRequestType") {
@@ -1642,6 +1654,21 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
         << "the WS-Security header once, between the code lists and the account";
     EXPECT_EQ(platform::soap::RemClassRegistry().ExternalPropName(techmap::wsse::Password::TypeInfo(), "Type_"),
               "Type");
+    // The subject-reading, data-set production and editing modules each register their own classes of one
+    // name, apart and once each: the point in the first two, the name and the XLink type in all three.
+    const std::string gml = "http://www.opengis.net/gml/3.2";
+    const auto own = [&](const std::string& ns, const std::string& name, bool cls = true) {
+        const auto& list = techmapTypes[{ns, name, cls}];
+        return std::set<const platform::soap::TTypeInfo*>(list.begin(), list.end()).size() == list.size()
+                   ? list.size()
+                   : 0;
+    };
+    EXPECT_EQ(own(gml, "Point"), 2u);
+    EXPECT_EQ(own(gml, "name"), 3u);
+    EXPECT_EQ(own("http://www.w3.org/1999/xlink", "type", false), 3u);
+    EXPECT_EQ(own("http://www.isotc211.org/2005/gmd", "MD_Metadata"), 2u);
+    for (const auto& [name, list] : techmapTypes)
+        EXPECT_LE(list.size(), 3u) << std::get<1>(name);
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {
                   Dialogs.Answers.push_back(mrYes);

@@ -1,0 +1,13 @@
+// The start-up and shut-down of the technical-map modules: the WS-Security header and the service type
+// modules, each registering its types once per process.
+#pragma once
+
+namespace tarvo::techmap {
+
+// Each module's start-up in the modules' order: the header, the subject-reading, data-set production and
+// infrastructure-editing types.
+void StartModules();
+// Each module's shut-down, in the reverse order; nothing is unregistered.
+void EndModules();
+
+} // namespace tarvo::techmap
