@@ -59,10 +59,8 @@ class ModuleShape(unittest.TestCase):
         optional = [m for m in members if "optional" in m]
         attributes = sum(1 for m in optional if "attribute" in m)
         arrays = sum(1 for m in optional if "unbounded" in m)
-        # 102 single objects, 76 arrays, and the nilReason and uuidref of the property types (one optional
-        # member of a format and one required member of a conformance result are not in the table yet: the
-        # landing check refuses their name).
-        self.assertEqual((len(optional), len(optional) - attributes - arrays, arrays, attributes), (273, 102, 76, 95))
+        # 103 single objects, 76 arrays, and the nilReason and uuidref of the property types.
+        self.assertEqual((len(optional), len(optional) - attributes - arrays, arrays, attributes), (274, 103, 76, 95))
         _, header = classes("R18bUcet")
         self.assertEqual(sum(1 for n in names if f"    ~{n}() override;" in header), 104)
 
