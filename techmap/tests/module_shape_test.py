@@ -33,12 +33,13 @@ class ModuleShape(unittest.TestCase):
             kinds = [kind for kind, _ in rows(table.stem)]
             counts[table.stem] = (sum(1 for k in kinds if k in CLASS_ROWS), kinds.count("array"), kinds.count("enum"),
                                   sum(1 for k in kinds if k in ("string", "bool", "double", "long", "variant")))
-        # The base table leaves the territory, a class of the service, to the module. The basic ISO table: 9
+        # The territory of a request is a table of its own. The basic ISO table: 9
         # type classes, 19 element classes, 25 property types; the citation table: 21 type classes, 27
         # element classes, 23 property types.
         self.assertEqual({k: v[0] for k, v in counts.items()},
                          {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148,
-                          "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 239})
+                          "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 239,
+                          "dmvs_territory": 1})
         self.assertEqual(counts["iso19139_basic"][1:], (9, 6, 17))
         self.assertEqual(counts["iso19139_citation"][1:], (11, 0, 0))
 
@@ -86,7 +87,7 @@ class ModuleShape(unittest.TestCase):
     def test_the_service_modules_take_all_of_the_tables_or_the_subset_they_name(self):
         subject, _ = classes("R18bUcet")
         production, _ = classes("R19Vads")
-        self.assertEqual(production, [n for n in subject if n != "DmvsGmlUzemi"], "every class, in order")
+        self.assertEqual(production, subject, "every class, in order")
         editing, header = classes("R9Dti")
         self.assertEqual(editing, [n for n in production if n in set(editing)], "in the tables' order")
         self.assertEqual(set(editing), {
