@@ -357,7 +357,7 @@ std::string_view TDbfTable::RawField(uint32_t rec, int32_t field) const {
 bool TDbfTable::IsNull(uint32_t rec, int32_t field) const {
     const TDbfField& f = Field(field);
     const std::string_view raw = RawField(rec, field);
-    if (f.Type == 'I' || f.Type == 'O')
+    if (f.Type == 'I' || f.Type == 'O' || f.Type == 'Y' || f.Type == '+')
         return false;
     if (f.Type == 'L')
         return TrimBlanks(raw).empty() || raw[0] == '?';
@@ -384,7 +384,13 @@ std::string TDbfTable::AsString(uint32_t rec, int32_t field) const {
     case 'G':
         return MemoBytes(rec, field);
     case 'I':
+    case '+':
         return std::to_string(AsInteger(rec, field));
+    case 'Y': {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.4f", AsFloat(rec, field));
+        return buf;
+    }
     case 'O': {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.17g", AsFloat(rec, field));
@@ -405,6 +411,16 @@ bool TDbfTable::AsNumber(uint32_t rec, int32_t field, double& value) const {
     if (f.Type == 'O' && raw.size() == 8) {
         value = LoadLE<double>(raw.data());
         return std::isfinite(value);
+    }
+    if (f.Type == 'Y' && raw.size() == 8) { // currency: an integer count of ten-thousandths
+        value = double(LoadLE<int64_t>(raw.data())) / 10000;
+        return true;
+    }
+    if (f.Type == '+' && raw.size() == 4) { // auto-increment: big-endian with the sign bit flipped
+        const auto* b = reinterpret_cast<const uint8_t*>(raw.data());
+        const uint32_t u = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        value = int32_t(u ^ 0x80000000u);
+        return true;
     }
     return ParseNumber(raw, value);
 }
@@ -470,8 +486,10 @@ TFieldType DbfFieldDataType(const TDbfField& field) {
         return field.Decimals > 0 || field.Length > 9 ? TFieldType::ftFloat : TFieldType::ftInteger;
     case 'F':
     case 'O':
+    case 'Y':
         return TFieldType::ftFloat;
     case 'I':
+    case '+':
         return TFieldType::ftInteger;
     case 'D':
         return TFieldType::ftDate;
@@ -986,6 +1004,8 @@ TKeyPart KeyPart(const TDbfTable& table, uint32_t rec, int32_t field, bool caseI
     case 'F':
     case 'I':
     case 'O':
+    case 'Y':
+    case '+':
         p.Null = !table.AsNumber(rec, field, p.Number);
         break;
     case 'D': {

@@ -61,10 +61,7 @@ TShpLayerPorts& ShpLayerPorts() {
 std::unique_ptr<TArcInfGds> TArcInfGds::CreateObj(TGDBroker* aOwner, uint32_t mode,
                                                   const std::string& aFileName) {
     auto gds = CreateDS<TArcInfGds>(aOwner, mode, aFileName);
-    gds->SetGdsPar = [](TGDSource* g, int32_t, int32_t) {
-        auto* layer = dynamic_cast<TArcInfGds*>(g);
-        return layer && ShpLayerPorts().EditTheme && ShpLayerPorts().EditTheme(*layer, nullptr);
-    };
+    gds->SetGdsPar = [g = gds.get()](TGDSource*, int32_t, int32_t) { return g->EditTheme(nullptr); };
     try {
         gds->CreateDbLink();
     } catch (const std::exception&) {
@@ -735,9 +732,13 @@ void TArcInfGds::NastavLvl(TGdsVParam* Par, int32_t typ) {
         return;
     if (typ == 1 && FLvl.Of(Par)) {
         UpdateMapColors();
-        if (SetGdsParam(0, 0))
+        if (EditTheme(Par))
             Par->Stat |= 2;
     }
+}
+
+bool TArcInfGds::EditTheme(TGdsVParam* Par) {
+    return ShpLayerPorts().EditTheme && ShpLayerPorts().EditTheme(*this, Par);
 }
 
 bool TArcInfGds::GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) {

@@ -98,6 +98,8 @@ public:
     void ExportSel(const std::string& jm);
     // The per-view level block of the source: made (typ 0), the theme asked for (1), freed (2), copied (4).
     void NastavLvl(TGdsVParam* Par, int32_t typ);
+    // The theme dialog for the view parameters Par (none when no view asked); true when closed with OK.
+    bool EditTheme(TGdsVParam* Par);
 
     // Vertex editing (an edited line or area layer). The commands 62, 64, 65, 66 and 70 set the snap
     // action, the search flags, the tool buttons' state, the cursor and, but for 62, keep the search to

@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/LsCombo.h"
+#include "foundation/qt/QtForms.h" // MainWindowWidget, PlaceBelow
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -149,20 +149,7 @@ TColButton* ColourButton(QWidget* parent) {
 }
 
 bool Numeric(const platform::TDbfField& f) {
-    return f.Type == 'N' || f.Type == 'F' || f.Type == 'I' || f.Type == 'O' || f.Type == 'Y' || f.Type == '+' ||
-           f.Type == 'B';
-}
-
-QWidget* MainWindowWidget() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w))
-            return w;
-    return nullptr;
-}
-
-void PlaceBelow(QWidget& dialog, const QWidget* owner) {
-    if (owner)
-        dialog.move(owner->frameGeometry().topLeft() + QPoint(20, 20));
+    return f.Type == 'N' || f.Type == 'F' || f.Type == 'I' || f.Type == 'O' || f.Type == 'Y' || f.Type == '+';
 }
 
 // Clicks left of the preview column of a list's rows.
@@ -176,10 +163,11 @@ public:
         if (e->type() != QEvent::MouseButtonPress)
             return false;
         const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (at.x() <= PreviewColumn)
-            if (QListWidgetItem* item = FList.itemAt(at))
-                FClick(FList.row(item));
-        return false;
+        QListWidgetItem* item = at.x() <= PreviewColumn ? FList.itemAt(at) : nullptr;
+        if (!item)
+            return false;
+        FClick(FList.row(item));
+        return true; // the click rebuilt the list: the press must not reach it
     }
 
 private:
@@ -192,7 +180,7 @@ private:
 // The theme dialog
 
 TFArcNastav::TFArcNastav(TArcInfGds& gds, TGdsVParam* param, QWidget* parent)
-    : QDialog(parent), FGds(gds), VParam(param) {
+    : QDialog(parent), FGds(gds), VParam(param), FTable(gds.Obj().CurrentTable()) {
     FTxtPar.mx = FTxtPar.my = 1.7;
     FTxtPar.dhdr.PenC = 15;
     FTxtPar.dhdr.BruS = 1;
@@ -424,7 +412,7 @@ void TFArcNastav::Load() {
     CbAxes->setEnabled(!o.TstWGSKrov());
     CbAxes->setCurrentIndex(o.TypKrovak());
 
-    if (const platform::TDbfTable* dbf = o.FDbf())
+    if (const platform::TDbfTable* dbf = FTable.get())
         for (const platform::TDbfField& f : dbf->Fields()) {
             if (f.IsMemo())
                 continue;
@@ -433,6 +421,7 @@ void TFArcNastav::Load() {
             if (Numeric(f))
                 CbNumField->addItem(QString::fromStdString(f.Name));
         }
+    CbNumField->setCurrentIndex(-1); // no column chosen: the classes wait for one
     CbField->setCurrentIndex(CbField->findText(QString::fromStdString(AnsiToUtf8(Text(Fea->cvr.RenderField))), Qt::MatchFixedString));
     ColName = CbField->currentText().toStdString();
     CbTxtField->setCurrentIndex(CbTxtField->findText(QString::fromStdString(AnsiToUtf8(Text(t.TxtField))), Qt::MatchFixedString));
@@ -466,12 +455,12 @@ void TFArcNastav::Load() {
 }
 
 int32_t TFArcNastav::FieldIndex(const QComboBox& box) const {
-    const platform::TDbfTable* dbf = FGds.Obj().FDbf();
+    const platform::TDbfTable* dbf = FTable.get();
     return dbf && box.currentIndex() >= 0 ? dbf->FieldIndex(box.currentText().toStdString()) : -1;
 }
 
 std::vector<std::string> TFArcNastav::DistinctValues(int32_t field) const {
-    const platform::TDbfTable& t = *FGds.Obj().FDbf();
+    const platform::TDbfTable& t = *FTable;
     const bool numeric = Numeric(t.Field(field));
     std::vector<std::pair<double, std::string>> v;
     for (uint32_t r = 0; r < t.RecordCount(); ++r) {
@@ -571,7 +560,7 @@ void TFArcNastav::Classes() {
     const int32_t field = FieldIndex(*CbNumField);
     if (field < 0)
         return;
-    const platform::TDbfTable& t = *FGds.Obj().FDbf();
+    const platform::TDbfTable& t = *FTable;
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (uint32_t r = 0; r < t.RecordCount(); ++r)
         if (double v = 0; !t.Deleted(r) && t.AsNumber(r, field, v)) {
@@ -611,7 +600,7 @@ void TFArcNastav::Classes() {
             c.Dh.PenS = 0;
             c.Dh.PenW = uint8_t(Round(size));
         }
-        SetText(c.Value, platform::Format("<=%0.1f", {upper}), 11);
+        SetText(c.Value, platform::Format("<=%0.1f", {upper}), 13);
         size -= double(ex.EndSize - ex.BegSize) / n;
         upper -= step;
     }
@@ -671,7 +660,9 @@ void TFArcNastav::BtnFontDClick() {
 void TFArcNastav::Ok() {
     TEsriObj& o = FGds.Obj();
     TEsriFeatObj& f = *o.Feat();
-    const int32_t render = PgRender->currentIndex();
+    int32_t render = PgRender->currentIndex();
+    if (render == 2 && Fea->cvrEx.NumField.Len == 0) // classes never computed: the rendering stays
+        render = (f.cvr.RenderTyp & 15) == 2 ? 0 : f.cvr.RenderTyp & 15;
     f.cvr.RenderTyp = uint8_t(render);
     TDispHdr dh = f.cvr.FDh;
     dh.PenC = BtnLineColor->ColorIndex();

@@ -26,6 +26,9 @@ class QTabWidget;
 namespace tarvo {
 
 class TArcInfGds;
+namespace platform {
+class TDbfTable;
+}
 class TColButton;
 class TEsriFeatObj;
 class TFillButton;
@@ -116,6 +119,8 @@ private:
     TArcInfGds& FGds;
     TGdsVParam* VParam;
     std::unique_ptr<TEsriFeatObj> Fea; // the working theme
+    // The layer's table as it is when the dialog opens, with the attribute edits saved into its copy.
+    std::unique_ptr<platform::TDbfTable> FTable;
     std::string ColName;
     TGdsTxParam FTxtPar;
     bool FLoading = false;

@@ -723,11 +723,16 @@ void TEsriObj::SetFeat(std::unique_ptr<TEsriFeatObj> feat) {
     FFeat = std::move(feat);
 }
 
+std::unique_ptr<platform::TDbfTable> TEsriObj::CurrentTable() const {
+    return FDbfTable ? OpenWorkTable() : nullptr;
+}
+
 void TEsriObj::FidFromDBF1() {
     if (!FFeat || !FDbfTable)
         return;
     TEsriFeatObj& f = *FFeat;
-    const platform::TDbfTable& t = *FDbfTable;
+    const std::unique_ptr<platform::TDbfTable> table = CurrentTable();
+    const platform::TDbfTable& t = *table;
     const int32_t kind = f.cvr.RenderTyp & 15;
     if (kind == 1) {
         const std::string_view name(f.cvr.RenderField.Text, std::min<size_t>(f.cvr.RenderField.Len, 11));
@@ -756,8 +761,11 @@ void TEsriObj::FidFromDBF1() {
                 [](const TCoverItem& a, const TCoverItem& b) { return TEsriFeatObj::CompID(a, b) < 0; });
             TEsriAdrRec& e = FAdr[size_t(k)];
             e.FID = int32_t(at - items.begin());
+            // Only an empty value hides its shape; a value given since shows it again.
             if (text.empty())
                 e.eStat |= esHidden;
+            else
+                e.eStat &= ~esHidden;
         }
     } else if (kind == 2) {
         const std::string_view name(f.cvrEx.NumField.Text, std::min<size_t>(f.cvrEx.NumField.Len, 11));
@@ -782,7 +790,7 @@ void TEsriObj::GeteDh(const TEsriShape& obj) {
         TCoverItem item;
         FFeat->mDh().ReadRec(&item, fid);
         eDh = item.Dh;
-    } else if (kind == 2 && fid >= 0 && fid < 20) {
+    } else if (kind == 2 && fid >= 0 && fid < std::min<int32_t>(f.cvrEx.nTrid, 20)) {
         eDh = f.cvrEx.tridy[fid].Dh;
     }
 }

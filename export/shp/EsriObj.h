@@ -138,6 +138,9 @@ public:
     // file leaves the memo fields without values (DbfError "Chybí soubor " + the memo file); the copy's
     // memo fields are emptied then, so that a save keeps the memos written since and no others.
     const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
+    // The working copy read anew, with what the attribute link saved into it since opening; none without
+    // a table.
+    std::unique_ptr<platform::TDbfTable> CurrentTable() const;
     const std::string& DbfWjm() const { return FDbfWjm; }
     // Another working copy of the ".dbf" with its memo file, for the caller to delete (DeleteDbfTable); ""
     // when the files cannot be copied. Opening the copy checks it.

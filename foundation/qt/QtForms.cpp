@@ -167,6 +167,20 @@ QWidget* TQtPlacementTarget::MainForm() {
     return MainFormRef().data();
 }
 
+QWidget* MainWindowWidget() {
+    if (QWidget* main = TQtPlacementTarget::MainForm())
+        return main;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+void PlaceBelow(QWidget& dialog, const QWidget* owner) {
+    if (owner)
+        dialog.move(owner->frameGeometry().topLeft() + QPoint(20, 20));
+}
+
 TWindowPlacement TQtPlacementTarget::GetPlacement() const {
     TWindowPlacement p;
     const Qt::WindowStates s = FWidget->windowState();

@@ -31,6 +31,10 @@ void WriteWindowPlacement(QWidget& w, std::string_view section,
 // The focus back to the main form once the loop has done what waits (a window closing gives it up); nothing
 // when the closing window is the main form.
 void FocusMainFormLater(const QWidget* closing);
+// The program's main form, else its first top-level main window; none without either.
+QWidget* MainWindowWidget();
+// Moves a dialog 20 pixels right of and below the owner's corner (nowhere without an owner).
+void PlaceBelow(QWidget& dialog, const QWidget* owner);
 
 // A widget as a placement target. The position mode, designing flag and a state kept without being
 // applied are stored as properties of the widget, so that short-lived adapters share them.

@@ -1,6 +1,7 @@
 #include "import/qt/ArcImpTxt.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtForms.h" // MainWindowWidget, PlaceBelow
 #include "foundation/qt/QtLoops.h"
 #include "import/DataLoad.h"
 #include "platform/Format.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -207,10 +207,7 @@ void TFArcSelTxt::TakeChoice(TArcSelTxt& choice, bool confirmed) const {
 
 void BindArcSelTxtDialog() {
     ShpImportPorts().ShowDialog = [](TWorkDataLoad& load, IShapeLayer& layer, TArcSelTxt& choice) {
-        QWidget* main = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMainWindow*>(w))
-                main = w;
+        QWidget* main = MainWindowWidget();
         TFArcSelTxt w(load, layer, main);
         if (!w.SetJm()) {
             // A table without columns: the dialog ends at once, without OK.
@@ -218,8 +215,7 @@ void BindArcSelTxtDialog() {
             return false;
         }
         w.FormShow();
-        if (main)
-            w.move(main->frameGeometry().topLeft() + QPoint(20, 20));
+        PlaceBelow(w, main);
         const bool ok = ExecDialog(w) == QDialog::Accepted;
         w.TakeChoice(choice, ok);
         return ok && w.CbxTxt->isChecked() && !choice.PolName.empty();

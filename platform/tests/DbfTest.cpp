@@ -129,6 +129,25 @@ TEST_F(DbfTest, ReadsFieldsOfAFixture) {
     EXPECT_THROW(t.Record(3), EDbfError);
 }
 
+// Currency counts ten-thousandths in 8 little-endian bytes; an auto-increment number is 4 big-endian bytes
+// with the sign bit flipped.
+TEST_F(DbfTest, CurrencyAndAutoIncrementNumbers) {
+    std::string rec = " ";
+    const int64_t money = -1234567; // -123.4567
+    rec.append(reinterpret_cast<const char*>(&money), 8);
+    rec += std::string("\x80\x00\x01\x2C", 4); // 300
+    WriteFile(Path("y.dbf"), BuildDbf(3, 0, {{"CENA", 'Y', 8, 4}, {"ID", '+', 4, 0}}, {rec}));
+    const TDbfTable t(Path("y.dbf"));
+    double v = 0;
+    EXPECT_TRUE(t.AsNumber(0, 0, v));
+    EXPECT_DOUBLE_EQ(v, -123.4567);
+    EXPECT_EQ(t.AsString(0, 0), "-123.4567");
+    EXPECT_EQ(t.AsInteger(0, 1), 300);
+    EXPECT_EQ(t.AsString(0, 1), "300");
+    EXPECT_FALSE(t.IsNull(0, 1));
+    EXPECT_EQ(std::get<int32_t>(t.Value(0, 1)), 300);
+}
+
 TEST_F(DbfTest, DamagedTablesRaiseAndChangeNothing) {
     const std::string good = BuildDbf(3, 0, Parcels, ParcelRows);
     struct Case {

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarvo;
@@ -323,10 +324,15 @@ TEST_F(ArcInfGdsTest, TheViewsLevelBlocks) {
     const std::unique_ptr<TGdsVParam> copy = TGdsVParam::CopyFrom(par);
     ASSERT_NE(copy->LvlD, par.LvlD);
     EXPECT_EQ(copy->LvlD[8], 5);
-    bool asked = false;
-    gds->SetGdsPar = [&](TGDSource*, int32_t, int32_t) { return asked = true; };
+    // The theme dialog is asked for with the view's own parameters.
+    TGdsVParam* asked = nullptr;
+    const auto bound = std::exchange(ShpLayerPorts().EditTheme, [&](TArcInfGds&, TGdsVParam* p) {
+        asked = p;
+        return true;
+    });
     gds->NastavLvl(&par, 1);
-    EXPECT_TRUE(asked);
+    ShpLayerPorts().EditTheme = bound;
+    EXPECT_EQ(asked, &par);
     EXPECT_TRUE(par.Stat & 2);
 }
 

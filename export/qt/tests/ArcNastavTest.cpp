@@ -15,6 +15,7 @@
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Dbf.h"
+#include "platform/DbfUpdate.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 
@@ -181,6 +182,42 @@ TEST_F(ArcNastavTest, OkClassifiesTheShapesAndCancelLeavesTheTheme) {
     for (int32_t i = 1; i <= int32_t(Rows.size()); ++i)
         EXPECT_EQ(bool(gds->Obj().AdrRec(i).eStat & esHidden), Rows[size_t(i - 1)].second.empty()) << i;
     EXPECT_EQ(gds->Obj().AdrRec(1).FID, gds->Obj().AdrRec(4).FID) << "one value, one class";
+
+    // A value given in the attribute table since (saved into the work copy) counts on the next OK, and its
+    // shape shows again.
+    {
+        const platform::TDbfTable work(gds->Obj().DbfWjm());
+        platform::UpdateDbfRecord(work, 2, {{work.FieldIndex("NAME"), platform::TFieldValue(std::string("c"))}});
+    }
+    TFArcNastav again(*gds, nullptr);
+    Choose(*again.CbField, "V");
+    Choose(*again.CbField, "NAME");
+    EXPECT_EQ(again.LstValues->count(), 3) << "a, b and c";
+    again.Ok();
+    EXPECT_EQ(gds->Obj().AdrRec(3).eStat & esHidden, 0);
+    EXPECT_EQ(gds->Obj().AdrRec(3).FID, gds->Obj().AdrRec(5).FID);
+}
+
+// OK on the classes page before any column was chosen keeps the rendering; a class number past the
+// classes draws with the one symbol.
+TEST_F(ArcNastavTest, ClassesWithoutAColumnApplyNothing) {
+    OpenPoints();
+    {
+        TFArcNastav d(*gds, nullptr);
+        EXPECT_EQ(d.CbNumField->currentIndex(), -1);
+        d.PgRender->setCurrentIndex(2);
+        d.Ok();
+    }
+    EXPECT_EQ(Theme().cvr.RenderTyp & 15, 0);
+    Theme().cvr.RenderTyp = 2;
+    Theme().cvrEx.nTrid = 2;
+    Theme().cvr.FDh.PenC = 7;
+    Theme().cvrEx.tridy[5].Dh.PenC = 9;
+    TEsriShape s(gds->Obj());
+    ASSERT_TRUE(gds->Obj().GotoObj(s, 1));
+    s.FElemA.FID = 5;
+    gds->Obj().GeteDh(s);
+    EXPECT_EQ(gds->Obj().eDh.PenC, 7);
 }
 
 // 0 to 100 in four classes: bounds 100, 75, 50 and 25 from the top, labelled "<=…"; 25 falls into class 1,

@@ -2,6 +2,7 @@
 // command table until it ends or the drawing goes, a project drawing named by its message becomes
 // the drawing's project, and the menu-text window places its texts.
 #include "StartupFixture.h"
+#include "appearance/qt/ActGDS.h" // ActGdsOkno
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -11,7 +12,9 @@
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/qt/tests/WhenShown.h"
 #include "shell/MpMain_Open.h"
+#include "shell/app/MpChild.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj.h"
@@ -227,27 +230,48 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
     EXPECT_EQ(s.FPPoints[1].Y, -999960) << "closed with No: the file is as it was";
 }
 
-// The layer's properties in a map window open its theme dialog; closing it without OK changes nothing.
+// The properties button of a map window's source list opens the layer's theme dialog; closing it without
+// OK changes nothing.
 TEST_F(StartupToolsTest, AShapefileLayersPropertiesOpenItsThemeDialog) {
     const std::string file = Home.Dir("data") + "/plochy.shp";
     WriteShapes(file);
     std::string title;
-    bool changed = true;
-    const int rc = Run([&](TMainForm& main) {
-        EXPECT_TRUE(main.Open().OpenFileByExt(file, true));
-        if (TGDSource* layer = Layer(file)) {
-            QTimer::singleShot(0, [&] {
-                if (auto* d = dynamic_cast<TFArcNastav*>(QApplication::activeModalWidget())) {
-                    title = d->windowTitle().toStdString();
-                    d->reject();
+    bool listed = false, opened = false, changed = true;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
+            QImage image;
+            auto* map = dynamic_cast<TMpChildF*>(ShownMapWindow(main, image));
+            TGDSource* layer = Layer(file);
+            if (!map || !layer)
+                return CloseLater(main);
+            map->Item("mnVykresy")->trigger();
+            TFActGds* s = ActGdsOkno();
+            if (!s)
+                return CloseLater(main);
+            for (int i = 0; i < int(s->Radky.size()); ++i)
+                if (s->Radky[size_t(i)].Gds == layer) {
+                    s->Grid->setCurrentCell(i, 1);
+                    listed = true;
                 }
-            });
-            changed = layer->SetGdsParam(0, 0);
-        }
-        Dialogs.Answers.push_back(mrYes);
-        CloseLater(main);
-    });
+            {
+                const TWhenShown<TFArcNastav> shown([&](TFArcNastav& d) {
+                    title = d.windowTitle().toStdString();
+                    d.reject();
+                });
+                s->BtnVlastnosti->click();
+                opened = shown.Done();
+            }
+            for (const auto& p : map->GDV()->ParView()->GDSV)
+                if (p->GDS == layer)
+                    changed = (p->Stat & 2) != 0;
+            s->BtnOK->click();
+            CloseLater(main);
+        },
+        {file});
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(opened) << "the theme dialog";
     EXPECT_EQ(title, "Charakteristiky tématu - plochy.shp");
     EXPECT_FALSE(changed);
 }
