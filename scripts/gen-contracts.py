@@ -60,7 +60,8 @@ class's base and an element's type come before it.
 A class that holds objects (in members, lists or lists of lists) has a destructor of its own, which frees
 its lists' items first and its single objects after them, each in declaration order; other classes have
 none. An optional member has its setter and its test Is<name>Specified.
-A member row after any row but a class row, an option a row does not take, a type, an operation's element
+A member row after any row but a class row (also after a fragment's row that the take rows leave out), a
+reference to a type left out (even one named as a built-in type), an option a row does not take, a type, an operation's element
 or a namespace key that the table does not hold, a type named twice (in any case), a class's base or an
 element's type whose row comes later, a take row naming no type of a fragment, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
 double quote, a bracket or a comma in it), and a fragment included twice, are errors of the table, each
@@ -166,8 +167,10 @@ def annotated(value, where):
 
 
 class Module:
-    def __init__(self, rows, table):
+    def __init__(self, rows, dropped, table):
         self.ns, self.ops, self.types, self.actions, self.pattern = {}, [], [], [], None
+        # The fragments' types the module leaves out: one named as a built-in type is not that type.
+        self.dropped = dropped
         self.kinds, self.name, self.port = {}, None, None
         self.options, self.reserved = dict(MODULE_KEYS), RESERVED
         for where, fields in rows:
@@ -255,7 +258,7 @@ class Module:
             refs = [(t.get("item"), t["where"]), (t["base"], t["where"])]
             refs += [(m["type"], m["where"]) for m in t["members"]]
             for name, where in refs:
-                if name and name not in BUILTIN and name not in self.kinds:
+                if name and not self.builtin(name) and name not in self.kinds:
                     fail(where, f"no type {name}")
             if t["base"] and self.kinds.get(t["base"], {}).get("kind") not in CLASSES:
                 fail(t["where"], f"{t['name']}: {t['base']} is no class")
@@ -304,8 +307,9 @@ class Module:
         return cstr(path) if re.match(r"[a-z][a-z0-9+.-]*:", path) else f"base + {cstr(path)}"
 
     def builtin(self, type_name):
-        """Whether the name is of a built-in type: a type of the table takes its name first."""
-        return type_name in BUILTIN and type_name not in self.kinds
+        """Whether the name is of a built-in type: a type of the table takes its name first, also one that
+        the module leaves out."""
+        return type_name in BUILTIN and type_name not in self.kinds and type_name not in self.dropped
 
     def info(self, type_name):
         """The type information expression of a type by its name."""
@@ -642,28 +646,32 @@ def read_rows(table, rows, included, own=True):
 
 def taken(rows):
     """The rows the module takes: all of its own table's; of its fragments' types only those that its take
-    rows name when it has any, each with its member rows."""
+    rows name when it has any, each with its member rows. And the names of the types left out."""
     names = {n: where for where, fields, _ in rows if fields[0] == "take" for n in fields[1:]}
-    out, keep, found = [], True, set()
+    out, keep, found, dropped = [], True, set(), set()
     for where, fields, own in rows:
         kind = fields[0]
         if kind == "take":
             continue
+        # A member row of the module's own after a row left out would join the last type kept, which is
+        # no row before it.
+        if own and kind == "member" and not keep:
+            fail(where, "a member row after a row that is no class")
         if own:
             keep = True
         elif kind in TYPES and len(fields) > 1:
             keep = not names or fields[1] in names
-            found |= {fields[1]} if keep else set()
+            (found if keep else dropped).add(fields[1])
         if keep or kind not in TYPES + ("member",):
             out.append((where, fields))
     for name in names.keys() - found:
         fail(names[name], f"take {name}: no type of a fragment")
-    return out
+    return out, dropped
 
 
 def main():
     table, folder = Path(sys.argv[1]), Path(sys.argv[2])
-    m = Module(taken(read_rows(table, [], {table.resolve()})), table.name)
+    m = Module(*taken(read_rows(table, [], {table.resolve()})), table.name)
     folder.mkdir(parents=True, exist_ok=True)
     for suffix, text in ((".h", m.header()), (".cpp", m.source())):
         target = folder / (m.name + suffix)

@@ -5,20 +5,47 @@
 #include "techmap/R9Dti.h"
 #include "techmap/Wsse.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace tarvo::techmap {
+namespace {
+
+struct TModule {
+    void (*Start)();
+    void (*End)();
+};
+
+// In start-up order; they shut down in the reverse one.
+const TModule Modules[] = {
+    {wsse::WsseStartup, wsse::WsseShutdown},
+    {+[] { R18bUcet::Register({}); }, R18bUcet::ResetRegistration},
+    {+[] { R19Vads::Register({}); }, R19Vads::ResetRegistration},
+    {+[] { R9Dti::Register({}); }, R9Dti::ResetRegistration},
+};
+
+// The modules before the end one shut down, last first.
+void EndModulesBefore(size_t end) {
+    while (end-- > 0)
+        Modules[end].End();
+}
+
+} // namespace
 
 void StartModules() {
-    wsse::WsseStartup();
-    R18bUcet::Register({});
-    R19Vads::Register({});
-    R9Dti::Register({});
+    size_t started = 0;
+    try {
+        for (; started < std::size(Modules); ++started)
+            Modules[started].Start();
+    } catch (...) {
+        // A module lowers its count before it registers, so the one that failed shuts down too.
+        EndModulesBefore(started + 1);
+        throw;
+    }
 }
 
 void EndModules() {
-    R9Dti::ResetRegistration();
-    R19Vads::ResetRegistration();
-    R18bUcet::ResetRegistration();
-    wsse::WsseShutdown();
+    EndModulesBefore(std::size(Modules));
 }
 
 } // namespace tarvo::techmap

@@ -5,7 +5,8 @@
 namespace tarvo::techmap {
 
 // Each module's start-up in the modules' order: the header, the subject-reading, data-set production and
-// infrastructure-editing types.
+// infrastructure-editing types. When one fails, those started and the failed one shut down, last first,
+// and its exception passes on.
 void StartModules();
 // Each module's shut-down, in the reverse order; nothing is unregistered.
 void EndModules();

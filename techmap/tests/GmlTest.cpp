@@ -3,6 +3,7 @@
 // and optional members), a territory read back, and the ownership of what their members hold.
 #include "techmap/R18bUcet.h"
 
+#include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
 #include "platform/soap/tests/WireForms.h"
 #include "platform/xml/Xml.h"
@@ -655,15 +656,21 @@ TEST_F(Gml32, RenamedValuesMembersAndClassesHaveTheirExternalNames) {
     const auto boolean = r.Find(Boolean_2::TypeInfo());
     ASSERT_TRUE(boolean);
     EXPECT_EQ(boolean->XmlName(), "Boolean");
-    // A start-up count, no once-only flag: two more start-ups and one shut-down leave it below zero.
-    const auto changes = r.Changes();
+    // A start-up count, no once-only flag: from empty registries, two more start-ups and one shut-down
+    // leave it below zero, so the next start-up registers nothing.
+    soap::ResetRegistries();
     Register({});
     Register({});
     ResetRegistration();
     Register({});
-    EXPECT_EQ(r.Changes(), changes);
-    ResetRegistration();
-    ResetRegistration();
+    const auto counts = r.Counts();
+    EXPECT_EQ(counts.Classes + counts.Infos + counts.ExternalNames + counts.SerializeOptions, 0u);
+    EXPECT_EQ(soap::InvRegistry().Count(), 0u);
+    // Back to the suite's one start-up, registered again for the tests after this one.
+    for (int i = 0; i < 3; ++i)
+        ResetRegistration();
+    Register({});
+    EXPECT_TRUE(r.Find(Boolean_2::TypeInfo()));
 }
 
 // The ISO 19139 property types: nilReason in the gco namespace, the held element in its own, uuidref in

@@ -159,10 +159,19 @@ class Generator(unittest.TestCase):
                          "in the fragments' order, the module's own rows all")
         self.assertNotIn("class B", header)
         self.assertNotIn("Fb;", header, "a type left out leaves its members out")
-        # The module's own rows after a fragment whose last type is left out are its own all the same.
-        rc, err, header, _ = generate("take A S\ninclude f.txt\nmember extra string\n", fragment)
+        # A fragment type left out leaves no class for a member row of the module's own right after it, and
+        # one named as a built-in type is not that type.
+        duration = {"f.txt": "duration duration types\nclass P types\nmember d duration\n"}
+        for table, fragments, message in (
+                ("take A S\ninclude f.txt\nmember extra string\n", fragment,
+                 "t.txt:8: a member row after a row that is no class"),
+                ("take P\ninclude f.txt\n", duration, "f.txt:3: no type duration")):
+            with self.subTest(table=table):
+                rc, err, _, _ = generate(table, fragments)
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
+        rc, err, _, _ = generate("take P duration\ninclude f.txt\n", duration)
         self.assertEqual(rc, 0, err)
-        self.assertIn("std::string Fextra;", header)
         for table, message in (("take A Nope\ninclude f.txt\n", "t.txt:6: take Nope: no type of a fragment"),
                                ("take A S\ninclude f.txt\nclass\n", "t.txt:8: a class row needs 2 fields"),
                                ("take Own\ninclude f.txt\nclass Own types\n", "take Own: no type of a fragment"),
