@@ -4,8 +4,8 @@
 // records have the same form.
 #pragma once
 
-#include "formats/gre/dKdObj.h" // TGrElement_MP
-#include "foundation/SIGLIB.h"  // TLRect
+#include "formats/gre/dKdObj.h" // TGrElement_MP, txtt, txtpom
+#include "pointlists/DGseRoot.h" // tLimita
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +27,11 @@ struct TGrElement0_MP {
 #pragma pack(pop)
 static_assert(sizeof(TGrElement0_MP) == 16 && sizeof(TGrElement_MP) == 16);
 
-constexpr uint8_t EtypText = 7, EtypTextCont = 8;
-constexpr int32_t TextPerCont = 13; // characters of a continuation record
-
 class TKt2TxElem {
 public:
     // Opens the record file Jm: with zalozit made anew and cleared, else opened for reading and writing with
-    // its head read from record 1. Raises the file's open error.
+    // its head read from record 1. Raises the file's open error, and a read error when the head is not
+    // one of this file or counts more records than the file holds (the file is then left as it was).
     TKt2TxElem(const std::string& Jm, bool zalozit);
     ~TKt2TxElem();
     TKt2TxElem(const TKt2TxElem&) = delete;
@@ -52,19 +50,19 @@ public:
     bool ReadGrElement(TGrElement_MP& rec, int32_t i);
 
     // The walk over the texts whose point lies in the box (every text with Cti_Bez_Limit).
-    void StartGrElementy(const TLRect& Lim);
+    void StartGrElementy(const tLimita& Lim);
     // The next text into elemrec and ElemTx; false after the last (elemrec then cleared).
     bool NextGrElement();
     // Element i when it is a text record, with its text.
     bool GotoTxt(int32_t i);
-    // Every text, whatever the box.
+    // Every text, whatever the box; a walk under way goes on where it was.
     int32_t PocetTextu();
 
     const TGrElement0_MP& Hdr() const { return FHdr; }
 
     TGrElement_MP elemrec;
     std::string ElemTx;
-    TLRect LimTxt;           // the texts' points
+    tLimita LimTxt = EmptyLimita; // the texts' points
     int32_t StartTxElem = 0; // the element of the current text record
     bool Cti_Bez_Limit = false;
 
@@ -75,7 +73,7 @@ private:
 
     std::unique_ptr<TFile_Rec> fTx;
     TGrElement0_MP FHdr;
-    TLRect LimKr;
+    tLimita LimKr = EmptyLimita;
     int32_t IndFelem = 0;
 };
 

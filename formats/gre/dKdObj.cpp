@@ -416,6 +416,10 @@ void TObrN::StartGrElementy(const TDRect& lim) {
     poze = 1;
 }
 
+void PripojTxtPom(const uint8_t (&r)[16], std::string& tx) {
+    tx.append(reinterpret_cast<const char*>(r + 3), std::min<size_t>(r[2], TxtPomZnaku));
+}
+
 bool TObrN::NextGrElement() {
     ElemTx.clear();
     while (++poze <= ObrRec.elem_poc) {
@@ -424,7 +428,7 @@ bool TObrN::NextGrElement() {
         if (elemrec.etyp != txtt)
             continue;
         StartTxElem = poze;
-        const int32_t n = (elemrec.txdel + 12) / 13;
+        const int32_t n = PocTxp(elemrec.txdel);
         if (!Cti_Bez_Limit && !DPointInDRect(ToWorld(elemrec.yxtx), LimKr)) {
             poze += n;
             continue;
@@ -434,7 +438,7 @@ bool TObrN::NextGrElement() {
             ++poze;
             if (!ReadAt(ObrRec.Obr_tx + int64_t{poze - 1} * ElLen, r, ElLen))
                 break;
-            ElemTx.append(reinterpret_cast<const char*>(r + 3), std::min<size_t>(r[2], 13));
+            PripojTxtPom(r, ElemTx);
         }
         if (ElemTx.size() > 127)
             ElemTx.resize(127);

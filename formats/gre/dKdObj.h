@@ -149,6 +149,13 @@ constexpr int32_t ObrMaxUzly = 8200;
 constexpr int32_t ObrZnxLen = 2 * (256 + 256 * 12);
 // The text element kinds.
 constexpr uint8_t txtt = 7, txtpom = 8;
+constexpr int32_t TxtPomZnaku = 13; // characters of a continuation record
+// The continuation records that follow a text record of txdel characters.
+constexpr int32_t PocTxp(uint8_t txdel) {
+    return (txdel + TxtPomZnaku - 1) / TxtPomZnaku;
+}
+// Appends the characters of continuation record r (a short string from byte 2) to tx.
+void PripojTxtPom(const uint8_t (&r)[16], std::string& tx);
 
 struct TSkObrM {
     int32_t iSkObr = 0;  // the group in SkObr
