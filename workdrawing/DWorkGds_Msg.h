@@ -21,7 +21,8 @@ constexpr uint32_t GDM_PROJFEAT = 1275;     // posted to TMainPom with a project
 constexpr uint32_t GDM_EDITSTARTS = 1276;   // sent to every form when an edit opens
 constexpr uint32_t GDM_ODCHYLKY = 1283;     // posted to every form after a drawing's deviation rule changed
 constexpr uint32_t GDM_REDRAWALL = 1328;    // sent to the main window: redraw every view
-constexpr uint32_t GDM_ENDCMD = 1332;       // sent to the main window: wParam 0 ends the command, 1 only lParam's
+constexpr uint32_t GDM_ENDCMD = 1332;       // sent to the main window: wParam 0 ends the command, 1 only lParam's,
+                                           // 2 only lParam's, whose receiver was freed and is not told
 constexpr uint32_t GDM_INSERTCENTR = 1388; // posted to the main window: insert the centroid of lParam (TCentrIndex2)
 constexpr uint32_t GDM_SETSNAP = 1367;      // sent to the main window, wParam the snap mode
 constexpr uint32_t GDM_VIEWEVENT = 1365;    // sent to all forms with every view event, lParam the event (TEventRec*)

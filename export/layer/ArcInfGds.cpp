@@ -151,6 +151,16 @@ TArcInfGds::~TArcInfGds() {
     // A search kept to this layer by its command ends with it.
     if (Disp().HledGlob.OnlyGds == this)
         Disp().HledGlob.OnlyGds = nullptr;
+    // An edit under way is abandoned while the layer is whole; the program ends the command itself
+    // once the freeing is over.
+    if (FObj && !FormsCtx().MainFormDestroying) {
+        CancelEdit();
+        TMainPomPort& pom = MainPomPort();
+        if (pom.aC.Obj.Source != 0 && pom.aC.Obj.Source == GdsHandle()) {
+            pom.aC.Obj = {};
+            pom.aC.Stat = 0;
+        }
+    }
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {
         try {
             f->SaveToFile(FObj->GetOrigFileName());

@@ -185,7 +185,7 @@ public:
 
     // Commands (MpMain_Cmd.cpp): one runs at a time.
     void StartCmd(uint16_t cmd, const std::any& param = {});
-    // toReceiver false: the command's receiver is being freed and is not told.
+    // toReceiver false: the command's receiver was freed and is not told.
     void EndCmd(bool toReceiver = true);
     // The drawing under edit as the receiver of edit commands; none without one.
     std::function<TCmdReceiver*()> EditDrawing;

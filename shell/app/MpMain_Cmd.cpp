@@ -670,7 +670,7 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         return true;
     case GDM_ENDCMD:
         if (MainPom().Cmd != 0 && (m.WParam == 0 || AnyNumber(m.LParam) == MainPom().Cmd))
-            EndCmd();
+            EndCmd(m.WParam != 2);
         return true;
     case GDM_CLEARSELECTION:
         ClearSelection();

@@ -506,22 +506,17 @@ void TMainForm::SourceClosing(TGDSource* g) {
     if (FDestroyed)
         return;
     TMainPom& pom = MainPom();
-    if (Disp().BlizkeGlob)
-        Disp().BlizkeGlob->Clear();
-    ReleaseHighlight();
-    ShellWindows().Close(TWinClass::TFUserFind);
-    if (MapWinDialogs().ZavriZdrojeOkna)
-        MapWinDialogs().ZavriZdrojeOkna();
+    // The source is let go of before anything is called: it is being freed.
     if (g && g == wDgn) {
         wDgn = nullptr;
         setWindowTitle({});
     } else if (g && g == static_cast<TGDSource*>(pom.wQyd())) {
         pom.SetwQyd(nullptr);
     } else if (g && g == wShp) {
-        // Its vertex command ends with it; the layer, being freed, is not told.
-        if (const TCmdRow* row = CmdRow(pom.Cmd); row && row->Recv == TCmdRecv::ShapeFirst)
-            EndCmd(false);
         wShp = nullptr;
+        // Its command ends once the freeing is over; the layer has ended its own part.
+        if (const TCmdRow* row = CmdRow(pom.Cmd); row && row->Recv == TCmdRecv::ShapeFirst)
+            MessageBus().Post(FReceiver, GDM_ENDCMD, 2, int64_t(pom.Cmd));
     } else if (g && g == wObr) {
         wObr = nullptr;
     }
@@ -529,6 +524,12 @@ void TMainForm::SourceClosing(TGDSource* g) {
         rrr = nullptr;
     if (g && g == RegGds)
         RegGds = nullptr;
+    if (Disp().BlizkeGlob)
+        Disp().BlizkeGlob->Clear();
+    ReleaseHighlight();
+    ShellWindows().Close(TWinClass::TFUserFind);
+    if (MapWinDialogs().ZavriZdrojeOkna)
+        MapWinDialogs().ZavriZdrojeOkna();
     pom.GdsUzavren(GDM_GDSCLOSED, g);
     pom.SetIsWmsFeatureInfoX();
     RefreshLayerSwitches("");

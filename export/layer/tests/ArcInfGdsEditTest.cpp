@@ -388,3 +388,17 @@ TEST_F(ArcInfGdsEditTest, AFreedLayerLetsTheSearchGo) {
     gds.reset();
     EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
 }
+
+// A layer freed in the middle of an edit lets go of the picked shape: nothing points into it.
+TEST_F(ArcInfGdsEditTest, AFreedLayerLetsItsEditGo) {
+    Open(5, {Ring});
+    gds->StartCmd(64);
+    Candidate(1, 0, 2, 2, At(10, 10));
+    Click(64, At(10, 10));
+    ASSERT_TRUE(UnderEdit(1));
+    ASSERT_EQ(Stat(), 1);
+    ASSERT_EQ(MainPomPort().aC.Obj.Source, gds->GdsHandle());
+    gds.reset();
+    EXPECT_EQ(Stat(), 0);
+    EXPECT_EQ(MainPomPort().aC.Obj.Source, 0u);
+}

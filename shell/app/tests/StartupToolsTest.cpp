@@ -143,7 +143,8 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
     const std::string file = Home.Dir("data") + "/plochy.shp", second = Home.Dir("data") + "/dalsi.shp";
     WriteShapes(file);
     WriteShapes(second);
-    bool underEdit = false, enabled = false, searchKept = true, endedWithLayer = false;
+    bool underEdit = false, enabled = false, searchKept = true, picked = false, deferred = false,
+         endedAfterFree = false, endedWithLayer = false;
     std::vector<int32_t> counts;
     TDPoint moved{};
     const int rc = Run([&](TMainForm& main) {
@@ -205,13 +206,25 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
         main.Actions().Fn(TCmd::fnOtevrit)->trigger();
         platform::MessageBus().processPendingMessages();
         searchKept = Disp().HledGlob.OnlyGds != nullptr && Disp().HledGlob.OnlyGds != main.wShp;
-        // The layer under edit freed unasked while its command runs: the command ends.
+        // The layer under edit freed unasked in the middle of an edit, the free deferred by a pass that
+        // holds it: the layer lets go of its edit when freed and the command ends after the free.
         if (auto* next = dynamic_cast<TArcInfGds*>(main.wShp)) {
-            main.Actions().Fn(TCmd::fnLyxInsVert)->trigger();
-            platform::MessageBus().processPendingMessages();
+            if (MainPom().Cmd != 0) // the command started on the closed layer
+                main.Actions().Fn(TCmd::fnLyxModVert)->trigger();
+            main.Actions().Fn(TCmd::fnLyxModVert)->trigger();
+            const TDPoint vertex = TransformDP(next->TrKlic(), next->Obj().ToKrovak({-700000, -1000000 + 40}));
+            send(GDM_MOUSEMOVE, vertex);
+            send(GDM_MOUSEDOWN, vertex);
+            picked = MainPom().aC.Stat == 1 && MainPom().aC.Obj.Source == next->GdsHandle();
+            std::optional<TPassHold<TGDSource>> pass(std::in_place, *next);
             MainPom().GDB->DelGDS(next, true, true); // freed without its own question
             platform::MessageBus().processPendingMessages();
-            endedWithLayer = MainPom().Cmd == 0 && main.wShp == nullptr;
+            deferred = main.wShp == next && MainPom().Cmd != 0;
+            pass.reset();
+            endedAfterFree = main.wShp == nullptr && MainPom().Cmd != 0 && MainPom().aC.Stat == 0 &&
+                             MainPom().aC.Obj.Source == 0;
+            platform::MessageBus().processPendingMessages();
+            endedWithLayer = MainPom().Cmd == 0 && !main.Actions().Fn(TCmd::fnLyxModVert)->isChecked();
         }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -223,6 +236,9 @@ TEST_F(StartupToolsTest, TheVertexCommandsActOnAShapefileOpenedForEditing) {
     EXPECT_NEAR(moved.Y, -999950, 1e-6);
     EXPECT_EQ(counts, (std::vector<int32_t>{6, 5}));
     EXPECT_FALSE(searchKept);
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(deferred) << "a held layer is freed when its pass ends";
+    EXPECT_TRUE(endedAfterFree) << "the layer let go of its edit; the command's end waits for the loop";
     EXPECT_TRUE(endedWithLayer);
     TEsriObj back(file, 64);
     TEsriShape s(back);
