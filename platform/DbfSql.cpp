@@ -27,8 +27,10 @@ TColKind KindOf(const TDbfField& f) {
     case 'F':
         return f.Decimals > 0 || f.Length > 18 ? TColKind::Real : TColKind::Integer;
     case 'I':
+    case '+':
         return TColKind::Integer;
     case 'O':
+    case 'Y':
         return TColKind::Real;
     case 'D':
         return TColKind::Date;

@@ -8,6 +8,7 @@
 #include "foundation/DSysUtil_Parcels.h" // NParCisToVfkA, ParcTypeCode
 #include "platform/DataSet.h"            // TFieldValue
 #include "platform/Dbf.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -724,7 +725,13 @@ void TEsriObj::SetFeat(std::unique_ptr<TEsriFeatObj> feat) {
 }
 
 std::unique_ptr<platform::TDbfTable> TEsriObj::CurrentTable() const {
-    return FDbfTable ? OpenWorkTable() : nullptr;
+    if (!FDbfTable)
+        return nullptr;
+    try {
+        return OpenWorkTable();
+    } catch (const platform::Exception&) {
+        return nullptr; // a work copy that no longer reads leaves the theme as it is
+    }
 }
 
 void TEsriObj::FidFromDBF1() {
@@ -732,6 +739,8 @@ void TEsriObj::FidFromDBF1() {
         return;
     TEsriFeatObj& f = *FFeat;
     const std::unique_ptr<platform::TDbfTable> table = CurrentTable();
+    if (!table)
+        return;
     const platform::TDbfTable& t = *table;
     const int32_t kind = f.cvr.RenderTyp & 15;
     if (kind == 1) {

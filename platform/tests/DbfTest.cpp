@@ -1,4 +1,5 @@
 #include "platform/Dbf.h"
+#include "platform/DbfSql.h"
 #include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 
@@ -146,6 +147,13 @@ TEST_F(DbfTest, CurrencyAndAutoIncrementNumbers) {
     EXPECT_EQ(t.AsString(0, 1), "300");
     EXPECT_FALSE(t.IsNull(0, 1));
     EXPECT_EQ(std::get<int32_t>(t.Value(0, 1)), 300);
+
+    // SQL over the folder compares them as numbers, not as their texts.
+    TDbfFolderDb f(dir);
+    TDbStatement s = f.Connection().Prepare("SELECT typeof(CENA), typeof(ID) FROM Y WHERE CENA < -9 AND ID > 29");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnText(0), "real");
+    EXPECT_EQ(s.ColumnText(1), "integer");
 }
 
 TEST_F(DbfTest, DamagedTablesRaiseAndChangeNothing) {
