@@ -149,7 +149,8 @@ TColButton* ColourButton(QWidget* parent) {
 }
 
 bool Numeric(const platform::TDbfField& f) {
-    return f.Type == 'N' || f.Type == 'F' || f.Type == 'I' || f.Type == 'O' || f.Type == 'Y' || f.Type == '+';
+    const platform::TFieldType t = platform::DbfFieldDataType(f);
+    return t == platform::TFieldType::ftInteger || t == platform::TFieldType::ftFloat;
 }
 
 // Clicks left of the preview column of a list's rows.
