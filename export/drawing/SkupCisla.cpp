@@ -52,7 +52,7 @@ bool TSkupCisla::HledejSkup(const TSkcMemD& key, int16_t& scis, bool create) {
     if (!create)
         return false;
     if (nSkup >= MaxSkupin)
-        throw platform::Exception("Výkres je pro export OBR příliš velký");
+        throw platform::Exception(ObrPrilisVelky);
     ++nSkup;
     std::memmove(&SkObr[size_t(lo + 1)], &SkObr[size_t(lo)], sizeof(TSkObr) * size_t(nSkup - lo));
     TSkObr& s = SkObr[size_t(lo)];

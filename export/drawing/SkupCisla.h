@@ -21,6 +21,8 @@ struct TCbMem {
 };
 
 constexpr int32_t MaxSkupin = 2048;
+// What the export says of a drawing beyond the file's tables or its own working buffers.
+inline constexpr const char* ObrPrilisVelky = "Výkres je pro export OBR příliš velký";
 
 class TSkupCisla {
 public:
