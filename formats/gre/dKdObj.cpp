@@ -105,6 +105,10 @@ std::unique_ptr<TObrN> TObrN::CreateNew(const std::string& FileName) {
     return o;
 }
 
+TBufStream& TObrN::Vystup() {
+    return *fu;
+}
+
 void TObrN::Fail(const std::string& why) const {
     throw EObrError("Soubor " + FFileName + why);
 }

@@ -176,6 +176,9 @@ public:
 
     // Writes the two symbol sets of symbol-library slot 1 in the old layout; the bytes written.
     int32_t ZapisZnxOld();
+    // The new file's stream: the writer's sections go on at its position, and the group table and the
+    // header are written again at their offsets when the rest is in place.
+    TBufStream& Vystup();
 
     const std::string& FileName() const { return FFileName; }
     void SetDatKlic(const T2DTransf& k);

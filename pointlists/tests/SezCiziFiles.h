@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/PrehledKU.h"
+#include "foundation/Real48.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,19 +12,10 @@
 
 namespace tarvo::test {
 
-// The 6-byte real of v (normal numbers and 0).
+// The 6-byte real of v.
 inline std::string Real48(double v) {
     std::string b(6, '\0');
-    if (v == 0)
-        return b;
-    int e = 0;
-    const double m = std::frexp(std::fabs(v), &e); // 0.5 <= m < 1
-    const auto f = static_cast<uint64_t>(std::llround((2 * m - 1) * std::ldexp(1.0, 39)));
-    b[0] = static_cast<char>(e - 1 + 129);
-    for (int i = 1; i <= 5; ++i)
-        b[i] = static_cast<char>((f >> (8 * (i - 1))) & 0xFF);
-    if (v < 0)
-        b[5] = static_cast<char>(b[5] | 0x80);
+    DoubleToReal48(v, reinterpret_cast<uint8_t*>(b.data()));
     return b;
 }
 

@@ -2,6 +2,7 @@
 #include "export/drawing/KrSkup.h"
 
 #include "export/drawing/SkupCisla.h"
+#include "export/drawing/tests/ObrObjekty.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 
@@ -25,20 +26,7 @@ struct TKresba {
         TObjObr o;
         o.okat = -5;
         o.ocp = ocp;
-        o.olim = EmptyLimita;
-        o.oobr = int32_t(uz.Size());
-        uz.SetPosition(o.oobr);
-        for (const TBoYX& b : body) {
-            TUzObr u;
-            u.pbod = 1 << 16 | 1;
-            u.b = b;
-            uz.WriteBuffer(&u, sizeof u);
-            RozsirLimituBoYX(b, o.olim);
-        }
-        TUzObr end;
-        end.pbod = -3;
-        uz.WriteBuffer(&end, sizeof end);
-        o.onobr = uint16_t(body.size() + 1);
+        test::PridejBody(o, uz, body, 1 << 16 | 1);
         o.olim.lmax.xb += grow;
         SlucLimity(o.olim, lim);
         return obj.AddRec(&o);

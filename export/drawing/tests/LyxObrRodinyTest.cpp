@@ -5,6 +5,7 @@
 #include "formats/gre/dKdObj.h"
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Exception.h"
 
@@ -88,7 +89,7 @@ TEST(LyxObrRodinyTest, FamiliesAreOrderedAttachedAndMerged) {
     in.Add({-5, 0, 100});           // 8: line in parcel 100
 
     SeradObjekty(in.obj);
-    EXPECT_EQ(test::FileCount(temp.Root.Path), 1u) << "only the result is kept";
+    EXPECT_EQ(test::FileCount(FilesCtx().TempDir), 1u) << "only the result is kept";
     std::vector<std::vector<int32_t>> order; // point, family, position
     for (int32_t i = 1; i <= in.obj->NumRec(); ++i) {
         TObjObr o;
