@@ -5,7 +5,7 @@ Usage: gen-contracts.py <table.txt> <output folder>
 
 The table, a row per line ("#" starts a comment), in the order of registration:
   module <name> [folder=<folder>] [reserved=<name>,...] [enumbytes=1|4] [ownership=free|keep]
-         [guard=once|count]
+         [guard=once|count] [block=<count>]
                                         the module's name: namespace, file names (a field in double
                                         quotes may hold spaces); the folder of its files (default
                                         webviewing/contracts; C++ namespace tarvo::<its last part>::<name>),
@@ -15,16 +15,20 @@ The table, a row per line ("#" starts a comment), in the order of registration:
                                         back to the caller; and its start-up guard: a flag that the
                                         shut-down step resets ("once"), or a count that the start-up step
                                         lowers, registering only when it was zero, and the shut-down step
-                                        raises again ("count")
+                                        raises again ("count"); and the registration in procedures of
+                                        that count of type registrations each, called in order (by
+                                        default one)
   include <file>                        the rows of a shared fragment (a table of the table's folder or of a
                                         folder in it), in place
-  take <type>...                        a type of the fragments that the module takes: a module with take
-                                        rows takes of its fragments only the types they name, each with its
-                                        members, in the fragments' order (its own table's rows all)
+  take <type>...                        a type of the fragments that the module takes: of the fragments
+                                        included after its take rows a module takes only the types they
+                                        name, each with its members, in the fragments' order (of those
+                                        included before them, and of its own table, all rows)
   ns <key> <path>                       a namespace by key, its path under the office base URI, or a
                                         URI of its own ("http://...", "urn:..."), as XML Schema's
-  port <name> <ns key>                  the port type in its service namespace (a module of types alone has
-                                        none)
+  port <name> <ns key> [encoding=<encoding>] [xml=<XML name>]
+                                        the port type in its service namespace, with its WSDL encoding and
+                                        external name when given (a module of types alone has none)
   op <name> <request element> <response element>
   actions <action>...                   the SOAPActions of the operations in order (paths)
   pattern <path>                        one SOAPAction pattern ("%operationName%")
@@ -107,9 +111,9 @@ RESERVED = {"begin", "end", "type", "unit", "name", "rows", "function", "abstrac
 # tarvo::<its last part>::<module>), the member names taken with a trailing underscore instead of RESERVED,
 # an enumeration's size in bytes, whether an optional object member's setter frees the value it
 # replaces ("free") or hands it back to the caller ("keep"), and the start-up guard: a flag ("once") or a
-# count ("count").
+# count ("count"), and the type registrations of one registration procedure (all of them by default).
 MODULE_KEYS = {"folder": "webviewing/contracts", "reserved": None, "enumbytes": "4", "ownership": "free",
-               "guard": "once"}
+               "guard": "once", "block": None}
 # An enumeration literal is an identifier as it stands, so a C++ keyword cannot be one either.
 CPP_KEYWORDS = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
@@ -189,11 +193,19 @@ class Module:
                 if (self.options["enumbytes"] not in ("1", "4") or self.options["ownership"] not in ("free", "keep")
                         or self.options["guard"] not in ("once", "count")):
                     fail(where, f"module {args[0]}: enumbytes is 1 or 4, ownership free or keep, guard once or count")
+                if self.options["block"] and not re.fullmatch(r"[1-9]\d*", self.options["block"]):
+                    fail(where, f"module {args[0]}: block is a count")
             elif kind == "ns":
                 self.ns[args[0]] = args[1]
             elif kind == "port":
                 self.port, self.port_ns = args[:2]
                 self.port_where = where
+                self.port_options = {"encoding": None, "xml": None}
+                for a in args[2:]:
+                    key, _, value = a.partition("=")
+                    if key not in self.port_options or not value:
+                        fail(where, f"port {args[0]}: unknown option {a}")
+                    self.port_options[key] = value
             elif kind == "op":
                 if len(args) != 3:
                     fail(where, "an op row names an operation, its request and its response element")
@@ -485,6 +497,18 @@ class Module:
                                     f"{cstr(lit)}, nullptr}}")
         return rows
 
+    def blocks(self, rows):
+        """The registration rows cut into blocks of the module's count of type registrations, each type with
+        its entries: (first row, end row) of each."""
+        size = int(self.options["block"] or 0)
+        starts = [i for i, r in enumerate(rows) if r.startswith(("{soap::TRegistrationRow::XSClass",
+                                                                 "{soap::TRegistrationRow::XSInfo"))]
+        if not size or len(starts) <= size:
+            return [(0, len(rows))]
+        cuts = starts[::size] + [len(rows)]
+        cuts[0] = 0
+        return list(zip(cuts, cuts[1:]))
+
     def member_rows(self, t):
         n, rows = t["name"], []
         for m in t["members"]:
@@ -590,9 +614,17 @@ class Module:
             out += [f"constexpr soap::TOperationRow Operations[] = {{\n    {ops}}};", ""]
         if self.actions:
             out += [f"constexpr const char* Actions[] = {{{', '.join(cstr(a) for a in self.actions)}}};", ""]
-        regs = ",\n    ".join(self.registrations())
+        rows = self.registrations()
+        regs = ",\n    ".join(rows)
         if regs:
             out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", ""]
+        blocks = self.blocks(rows)
+        if len(blocks) > 1:
+            out += ["// The registration in procedures of a fixed count of types each, each type with its entries."]
+            for i, (first, end) in enumerate(blocks, 1):
+                out += [f"void RegisterTypes{i}(std::span<const std::string> ns) {{",
+                        f"    soap::RegisterTypes(ns, std::span(Registrations).subspan({first}, {end - first}));",
+                        "}", ""]
         out += ["} // namespace", ""]
         if self.port:
             out += ["const soap::TPortTypeInfo& PortType() {",
@@ -608,9 +640,15 @@ class Module:
         out += [f"void Register(const std::string&{' base' if uses_base else ''}) {{"] + guard + [
             f"    const std::string ns[] = {{{nss}}};"]
         if self.port:
+            port = "".join(", " + (cstr(v) if v else "nullptr") for v in self.port_options.values()
+                           ) if any(self.port_options.values()) else ""
             out += [f"    soap::RegisterPortType(PortType(), ns[{self.ns_index[self.port_ns]}], base, "
-                    f"{'Actions' if self.actions else '{}'}, {pattern});"]
-        out += [f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});",
+                    f"{'Actions' if self.actions else '{}'}, {pattern}{port});"]
+        if len(blocks) > 1:
+            out += [f"    RegisterTypes{i}(ns);" for i in range(1, len(blocks) + 1)]
+        else:
+            out += [f"    soap::RegisterTypes(ns, {'Registrations' if regs else '{}'});"]
+        out += [
                 "}", "", "void ResetRegistration() {", "    ++StartupCount;" if self.counted else "    Registered = false;",
                 "}", "",
                 f"}} // namespace {self.cpp_ns}", ""]
@@ -645,13 +683,15 @@ def read_rows(table, rows, included, own=True):
 
 
 def taken(rows):
-    """The rows the module takes: all of its own table's; of its fragments' types only those that its take
-    rows name when it has any, each with its member rows. And the names of the types left out."""
+    """The rows the module takes: all of its own table's and of the fragments included before its take
+    rows; of the fragments' types after them only those that the take rows name, each with its member rows.
+    And the names of the types left out."""
     names = {n: where for where, fields, _ in rows if fields[0] == "take" for n in fields[1:]}
-    out, keep, found, dropped = [], True, set(), set()
+    out, keep, found, dropped, taking = [], True, set(), set(), False
     for where, fields, own in rows:
         kind = fields[0]
         if kind == "take":
+            taking = True
             continue
         # A member row of the module's own after a row left out would join the last type kept, which is
         # no row before it.
@@ -660,7 +700,7 @@ def taken(rows):
         if own:
             keep = True
         elif kind in TYPES and len(fields) > 1:
-            keep = not names or fields[1] in names
+            keep = not taking or fields[1] in names
             (found if keep else dropped).add(fields[1])
         if keep or kind not in TYPES + ("member",):
             out.append((where, fields))

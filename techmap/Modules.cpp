@@ -1,7 +1,9 @@
 #include "techmap/Modules.h"
 
+#include "techmap/R14Gad.h"
 #include "techmap/R18bUcet.h"
 #include "techmap/R19Vads.h"
+#include "techmap/R32Validace.h"
 #include "techmap/R9Dti.h"
 #include "techmap/Wsse.h"
 
@@ -21,6 +23,8 @@ const TModule Modules[] = {
     {wsse::WsseStartup, wsse::WsseShutdown},
     {+[] { R18bUcet::Register({}); }, R18bUcet::ResetRegistration},
     {+[] { R19Vads::Register({}); }, R19Vads::ResetRegistration},
+    {+[] { R32Validace::Register({}); }, R32Validace::ResetRegistration},
+    {+[] { R14Gad::Register({}); }, R14Gad::ResetRegistration},
     {+[] { R9Dti::Register({}); }, R9Dti::ResetRegistration},
 };
 

@@ -259,9 +259,10 @@ TPortTypeInfo PortTypeInfo(std::string name, std::span<const TOperationRow> oper
 }
 
 void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const std::string& base,
-                      std::span<const char* const> actions, const char* pattern) {
+                      std::span<const char* const> actions, const char* pattern, const char* encoding,
+                      const char* extName) {
     TInvokableClassRegistry& inv = InvRegistry();
-    inv.RegisterInterface(port, ns);
+    inv.RegisterInterface(port, ns, encoding ? encoding : "", {}, extName ? extName : "");
     if (!actions.empty()) {
         std::string all;
         for (const char* a : actions)

@@ -163,11 +163,12 @@ struct TRegistrationRow {
     const char* Item;    // MemberName: the annotation's ArrayItemName; null when none
 };
 
-// The port type registered in its service namespace (document style, literal use) with its SOAPActions:
-// each operation's own, the base followed by its path, and the default one, the base followed by the
-// pattern, each when given.
+// The port type registered in its service namespace, with its WSDL encoding and external name when given
+// (document style, literal use), and with its SOAPActions: each operation's own, the base followed by its
+// path, and the default one, the base followed by the pattern, each when given.
 void RegisterPortType(const TPortTypeInfo& port, const std::string& ns, const std::string& base,
-                      std::span<const char* const> actions, const char* pattern);
+                      std::span<const char* const> actions, const char* pattern, const char* encoding = nullptr,
+                      const char* extName = nullptr);
 // The rows registered in order, their namespaces by index into the module's namespaces. Raises
 // std::logic_error for an index out of them.
 void RegisterTypes(std::span<const std::string> namespaces, std::span<const TRegistrationRow> rows);

@@ -523,6 +523,18 @@ std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo
     return ReadMessage(xml, &cls, context);
 }
 
+std::unique_ptr<TRemotable> PartFromXml(std::string_view xml, const TTypeInfo& cls, const TDataContext& context) {
+    TXmlDocument doc;
+    doc.LoadFromMemory(xml);
+    const TXmlNode root = doc.DocumentElement();
+    const auto e = Reg().Find(cls);
+    if (!e || !cls.New || cls.Head || root.NamespaceURI() != e->Namespace || root.LocalName() != e->XmlName())
+        throw ESoapError("SOAP: the part " + Quoted(root.LocalName()) + " is no " + cls.Name);
+    std::unique_ptr<TRemotable> o = cls.New();
+    SOAPToObject(*o, root, context);
+    return o;
+}
+
 std::unique_ptr<TRemotable> AnyMessageFromXml(std::string_view xml, const TDataContext& context) {
     return ReadMessage(xml, nullptr, context);
 }

@@ -41,6 +41,10 @@ std::string MessageToXml(const TRemotable& message);
 // another message) or a value of the wrong type, EXmlError for a document the XML reader refuses.
 std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
                                            const TDataContext& context = {});
+// An object of the class read from a document whose root element is the class's own, as it is
+// registered: the part of an operation whose port type declares its class (a service's parts may be
+// types, and several modules may register classes under one name). Raises ESoapError for another root.
+std::unique_ptr<TRemotable> PartFromXml(std::string_view xml, const TTypeInfo& cls, const TDataContext& context = {});
 // A message of whichever registered class its root names.
 std::unique_ptr<TRemotable> AnyMessageFromXml(std::string_view xml, const TDataContext& context = {});
 

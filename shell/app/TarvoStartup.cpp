@@ -98,11 +98,12 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     TQtShellDialogs qtDialogs;
     SetShellDialogs(options.Dialogs ? options.Dialogs : &qtDialogs);
     int result = 0;
-    // The end of the run, once its loop has returned: the main window and what it made, the bindings, then
-    // the shell's objects and the library.
+    // The end of the run, once its loop has returned: the main window and what it made, the bindings, the
+    // service contracts in the reverse order of their start, then the shell's objects and the library.
     const auto endShell = [&library] {
-        contracts::ResetServiceContracts();
+        contracts::ResetTrailingContracts();
         techmap::EndModules();
+        contracts::ResetLeadingContracts();
         ResetShell();
         platform::MessageBus().Reset();
         library.Shutdown();

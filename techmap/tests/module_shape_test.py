@@ -33,13 +33,15 @@ class ModuleShape(unittest.TestCase):
             kinds = [kind for kind, _ in rows(table.stem)]
             counts[table.stem] = (sum(1 for k in kinds if k in CLASS_ROWS), kinds.count("array"), kinds.count("enum"),
                                   sum(1 for k in kinds if k in ("string", "bool", "double", "long", "variant")))
-        # The territory of a request is a table of its own. The basic ISO table: 9
+        # The territory of a request is a table of its own, and so are the message frame, the files, the
+        # references and the infrastructure register's files of the services. The basic ISO table: 9
         # type classes, 19 element classes, 25 property types; the citation table: 21 type classes, 27
         # element classes, 23 property types.
         self.assertEqual({k: v[0] for k, v in counts.items()},
                          {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148,
                           "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 239,
-                          "dmvs_territory": 1})
+                          "dmvs_territory": 1, "dmvs_frame": 13, "dmvs_files": 5, "dmvs_references": 2,
+                          "dmvs_dti_files": 4})
         self.assertEqual(counts["iso19139_basic"][1:], (9, 6, 17))
         self.assertEqual(counts["iso19139_citation"][1:], (11, 0, 0))
 
@@ -68,10 +70,10 @@ class ModuleShape(unittest.TestCase):
     def test_the_module_has_its_classes_and_destructors_only_where_they_hold_objects(self):
         names, header = classes("R18bUcet")
         destructors = len(re.findall(r"^    ~\w+\(\) override;", header, re.M))
-        self.assertEqual(len(names), 707 + 53 + 71 + 239)
+        self.assertEqual(len(names), 707 + 53 + 71 + 239 + 13)
         # The ISO classes without a destructor: 15 with members that hold no object, 178 element, code-list and
-        # other classes without members of their own.
-        self.assertEqual(len(names) - destructors, 479 + 15 + 178)
+        # other classes without members of their own; the frame's 7 of plain values or none of their own.
+        self.assertEqual(len(names) - destructors, 479 + 15 + 178 + 7)
         # Of the ISO classes with members only these hold no object.
         iso = {name for table in ("iso19139_basic", "iso19139_citation", "iso19139_metadata")
                for kind, name in rows(table) if kind == "class"}
@@ -85,10 +87,14 @@ class ModuleShape(unittest.TestCase):
             "MD_PixelOrientationCode_PropertyType"})
 
     def test_the_service_modules_take_all_of_the_tables_or_the_subset_they_name(self):
+        schema = {name for table in SCHEMA.glob("*.txt") if not table.stem.startswith("dmvs_")
+                  for kind, name in rows(table.stem) if kind in CLASS_ROWS}
         subject, _ = classes("R18bUcet")
         production, _ = classes("R19Vads")
-        self.assertEqual(production, subject, "every class, in order")
+        self.assertEqual([n for n in production if n in schema], [n for n in subject if n in schema],
+                         "every class, in order")
         editing, header = classes("R9Dti")
+        editing = [n for n in editing if n in schema]
         self.assertEqual(editing, [n for n in production if n in set(editing)], "in the tables' order")
         self.assertEqual(set(editing), {
             "CodeType", "formula", "locationName", "anchorDefinition", "catalogSymbol", "methodFormula",

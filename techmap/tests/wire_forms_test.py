@@ -3,6 +3,7 @@
 xml.etree.
 
 Usage: wire_forms_test.py <techmap test program>"""
+import base64
 import os
 import sys
 
@@ -26,6 +27,40 @@ GML = "http://www.opengis.net/gml/3.2"
 GMD = "http://www.isotc211.org/2005/gmd"
 GCO = "http://www.isotc211.org/2005/gco"
 XLINK = "http://www.w3.org/1999/xlink"
+DMVS = "urn:cz:isvs:dmvs:"
+MESSAGES = DMVS + "common:schemas:Messages:v1"
+FILES = DMVS + "common:schemas:Soubory:v1"
+R19 = DMVS + "isdmvs:schemas:R19VyhotoveniDatovychSad:v1"
+R32 = DMVS + "isdmvs:schemas:R32ValidaceVstupnichSouboru:v1"
+R9 = DMVS + "isdmvs:schemas:R9EditaceDti:v1"
+
+
+def messages(r):
+    """A request's result: its state as an attribute, then the one wrapper of two messages, each with its
+    kind and code as attributes."""
+    wrapper = r.find(q(MESSAGES, "Hlaseni"))
+    return (r.attrib == {"stav": "Chyba"} and children(r) == [q(MESSAGES, "UidZadosti"), q(MESSAGES, "Hlaseni")] and
+            children(wrapper) == [q(MESSAGES, "Hlaseni")] * 2 and
+            [h.attrib for h in wrapper] == [{"typ": "Chyba", "kod": "E1"}, {"typ": "Varovani", "kod": "W7"}] and
+            [children(h) for h in wrapper] == [[q(MESSAGES, "Zprava")]] * 2)
+
+
+def production(r):
+    """The content kinds and the regional systems, each a wrapper of items of its own name."""
+    content, systems = r.find(q(R19, "Obsah")), r.find(q(R19, "IsDtmk"))
+    return (children(r) == [q(R19, n) for n in ["Zadatel", "DatumPlatnosti", "Obsah", "IsDtmk", "UzemniVymezeni",
+                                                 "Format"]] and
+            [(e.tag, e.text) for e in content] == [(q(R19, "Obsah"), "Zps"), (q(R19, "Obsah"), "Ti")] and
+            children(systems) == [q(R19, "IsDtmk")] * 2)
+
+
+def editing(r):
+    """The change files inside one wrapper, each a "ZmenovySoubor" with its content and name."""
+    files = r.find(q(R9, "ZmenoveSoubory"))
+    return (children(r) == [q(R9, n) for n in ["Subjekt", "IsDtmk", "ZmenoveSoubory", "IdentifikaceZmeny"]] and
+            children(files) == [q(R9, "ZmenovySoubor")] * 2 and
+            [children(f) for f in files] == [[q(FILES, "Obsah"), q(FILES, "Nazev")]] * 2 and
+            base64.b64decode(files[0][0].text) == bytes(range(255, -1, -1)))
 
 # Case: (file, root element, check of the root).
 CASES = [
@@ -73,6 +108,14 @@ CASES = [
      lambda r: r.attrib == {q(XLINK, "type"): "simple", q(XLINK, "show"): "new"} and r.text == "x"),
     ("iso_online_resource", q(GMD, "CI_OnlineResource"),
      lambda r: children(r) == [q(GMD, "linkage"), q(GMD, "name"), q(GMD, "function")]),
+    ("dmvs_messages", q(MESSAGES, "VysledekPozadavku"), messages),
+    ("dmvs_production", q(R19, "VyhotovVerejnouDatovouSaduData"), production),
+    ("dmvs_editing", q(R9, "EditujDtiData"), editing),
+    ("dmvs_validation", q(R32, "VysledekValidace"),
+     lambda r: children(r) == [q(R32, n) for n in ["Validni", "PocetVarovani", "PocetChyb"]]),
+    ("dmvs_validation_records", q(R32, "VysledekValidace"),
+     lambda r: children(r)[-1] == q(R32, "Zaznamy") and children(r[-1]) == [q(R32, "Zaznam")] and
+     children(r[-1][0]) == [q(R32, n) for n in ["Uroven", "Radek", "Popis"]]),
 ]
 
 if __name__ == "__main__":

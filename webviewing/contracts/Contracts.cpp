@@ -19,12 +19,15 @@ void RegisterTrailingContracts(const std::string& baseUri) {
     geows_v210::Register(baseUri);
 }
 
-void ResetServiceContracts() {
-    vyhledat_v29::ResetRegistration();
-    ciselnik_v29::ResetRegistration();
-    ucet_v29::ResetRegistration();
-    sestavy_v29::ResetRegistration();
+void ResetTrailingContracts() {
     geows_v210::ResetRegistration();
+    sestavy_v29::ResetRegistration();
+    ucet_v29::ResetRegistration();
+}
+
+void ResetLeadingContracts() {
+    ciselnik_v29::ResetRegistration();
+    vyhledat_v29::ResetRegistration();
 }
 
 } // namespace tarvo::contracts

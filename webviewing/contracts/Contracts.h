@@ -11,7 +11,9 @@ namespace tarvo::contracts {
 void RegisterLeadingContracts(const std::string& baseUri);
 // The modules that register once the other start-up steps have run.
 void RegisterTrailingContracts(const std::string& baseUri);
-// The shut-down step: the modules' once-only guards reset; nothing is unregistered.
-void ResetServiceContracts();
+// The shut-down steps, each of its modules in the reverse order of their start-up: their once-only
+// guards reset; nothing is unregistered.
+void ResetTrailingContracts();
+void ResetLeadingContracts();
 
 } // namespace tarvo::contracts

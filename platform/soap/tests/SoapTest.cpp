@@ -435,6 +435,12 @@ TEST_F(Soap, ReadingSkipsUnknownElementsAndRefusesBadValuesAndDeepNesting) {
          {std::string("<Fault xmlns=\"") + Types + "\"/>", "<StavWSRequest xmlns=\"" + Types + "\"/>",
           std::string("<StavWSResponse/>"), "<StavWSResponseType xmlns=\"" + Common + "\"/>"})
         EXPECT_THROW(MessageFromXml(root, StavWSResponseType::TypeInfo()), ESoapError) << root;
+    // A part read by the class its operation declares: the root that the class is registered under, and
+    // no other (its element, a class derived from it).
+    EXPECT_TRUE(PartFromXml("<StavWSResponseType xmlns=\"" + Common + "\"/>", StavWSResponseType::TypeInfo()));
+    for (const std::string& root : {"<StavWSResponseType xmlns=\"" + Types + "\"/>",
+                                    "<StavWSResponse xmlns=\"" + Types + "\"/>", std::string("<StavWSResponseType/>")})
+        EXPECT_THROW(PartFromXml(root, StavWSResponseType::TypeInfo()), ESoapError) << root;
     // Nor is an abstract head element, though it is of the type asked for.
     RemClassRegistry().RegisterXSClass(Shape::TypeInfo(), Base + "/shapes", "Shape");
     EXPECT_THROW(MessageFromXml("<Shape xmlns=\"" + Base + "/shapes\"/>", ShapeType::TypeInfo()), ESoapError);

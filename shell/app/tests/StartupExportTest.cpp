@@ -71,6 +71,7 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <tuple>
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -1668,7 +1669,21 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     EXPECT_EQ(own("http://www.w3.org/1999/xlink", "type", false), 3u);
     EXPECT_EQ(own("http://www.isotc211.org/2005/gmd", "MD_Metadata"), 2u);
     for (const auto& [name, list] : techmapTypes)
-        EXPECT_LE(list.size(), 3u) << std::get<1>(name);
+        EXPECT_LE(list.size(), 5u) << std::get<1>(name);
+    // The message of the frame: one class of each service module, in the modules' order.
+    const std::string messages = "urn:cz:isvs:dmvs:common:schemas:Messages:v1";
+    std::vector<std::string> messageModules;
+    for (const platform::soap::TTypeInfo* t : techmapTypes[{messages, "Hlaseni", true}]) {
+        const auto message = t->New();
+        const platform::soap::TRemotable& object = *message;
+        const std::string cls = typeid(object).name();
+        for (const char* module : {"R18bUcet", "R19Vads", "R32Validace", "R14Gad", "R9Dti"})
+            if (cls.find(module) != std::string::npos)
+                messageModules.push_back(module);
+    }
+    EXPECT_EQ(messageModules,
+              (std::vector<std::string>{"R18bUcet", "R19Vads", "R32Validace", "R14Gad", "R9Dti"}));
+    EXPECT_EQ(own(messages, "Hlaseni"), 5u);
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {
                   Dialogs.Answers.push_back(mrYes);

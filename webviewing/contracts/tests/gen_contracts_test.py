@@ -172,6 +172,12 @@ class Generator(unittest.TestCase):
                 self.assertIn(message, err)
         rc, err, _, _ = generate("take P duration\ninclude f.txt\n", duration)
         self.assertEqual(rc, 0, err)
+        # A fragment included before the take rows is taken whole.
+        rc, err, header, source = generate("include g.txt\ntake A S\ninclude f.txt\n",
+                                           {**fragment, "g.txt": "class G types\nclass B2 types\n"})
+        self.assertEqual(rc, 0, err)
+        registered = [line.split(", ")[1] for line in source.splitlines() if "TRegistrationRow::XS" in line]
+        self.assertEqual(registered, ["&G::TypeInfo", "&B2::TypeInfo", "&SInfo", "&A::TypeInfo"])
         for table, message in (("take A Nope\ninclude f.txt\n", "t.txt:6: take Nope: no type of a fragment"),
                                ("take A S\ninclude f.txt\nclass\n", "t.txt:8: a class row needs 2 fields"),
                                ("take Own\ninclude f.txt\nclass Own types\n", "take Own: no type of a fragment"),
@@ -193,6 +199,28 @@ class Generator(unittest.TestCase):
         self.assertIn("int StartupCount = 0;", source)
         self.assertIn("    if (StartupCount-- != 0)\n        return;", source)
         self.assertIn("void ResetRegistration() {\n    ++StartupCount;\n}", source)
+
+    def test_blocks_of_a_count_of_types_register_in_procedures_of_their_own_and_a_port_its_names(self):
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "m.txt").write_text(
+                "module m block=2\nns g urn:g\nport P g encoding=UTF-8 xml=P-v1\nenum E g a-b\nclass A g\n"
+                "member x string xml=y\nclass B g literal\nstring S g\nstring T g\n", encoding="utf-8")
+            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            source = Path(folder, "m.cpp").read_text(encoding="utf-8")
+        # E with its value's entry and A with its member's; B with its options and S; T.
+        self.assertIn("std::span(Registrations).subspan(0, 4)", source)
+        self.assertIn("std::span(Registrations).subspan(4, 3)", source)
+        self.assertIn("std::span(Registrations).subspan(7, 1)", source)
+        self.assertIn("    RegisterTypes1(ns);\n    RegisterTypes2(ns);\n    RegisterTypes3(ns);\n}", source)
+        self.assertIn('{}, nullptr, "UTF-8", "P-v1");', source)
+        for table, message in (("port t service encoding\n", "port t: unknown option encoding"),
+                               ("port t service doc=x\n", "port t: unknown option doc=x")):
+            with self.subTest(table=table):
+                rc, err, _, _ = generate(table)
+                self.assertNotEqual(rc, 0)
+                self.assertIn(message, err)
 
     def test_rows_the_table_may_not_hold_are_refused(self):
         for table, message in (
