@@ -34,6 +34,15 @@ def row(kind, type_info, ns, name, ext="nullptr", item="nullptr"):
 
 class Generator(unittest.TestCase):
 
+    def module_source(self, table):
+        """The source written from a table of its own module row."""
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "m.txt").write_text(table, encoding="utf-8")
+            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            return Path(folder, "m.cpp").read_text(encoding="utf-8")
+
     def test_only_a_restriction_declares_an_inherited_member_again(self):
         table = "class A types\nmember m string optional\nclass B types base=A{}\nmember m string\n"
         rc, err, _, _ = generate(table.format(""))
@@ -190,25 +199,15 @@ class Generator(unittest.TestCase):
     def test_a_counted_guard_registers_only_from_a_count_of_zero(self):
         _, _, _, source = generate("")
         self.assertIn("bool Registered = false;", source)
-        with tempfile.TemporaryDirectory() as folder:
-            Path(folder, "m.txt").write_text("module m guard=count\nns g urn:g\nstring S g\n", encoding="utf-8")
-            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
-                                 capture_output=True, text=True)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            source = Path(folder, "m.cpp").read_text(encoding="utf-8")
+        source = self.module_source("module m guard=count\nns g urn:g\nstring S g\n")
         self.assertIn("int StartupCount = 0;", source)
         self.assertIn("    if (StartupCount-- != 0)\n        return;", source)
         self.assertIn("void ResetRegistration() {\n    ++StartupCount;\n}", source)
 
     def test_blocks_of_a_count_of_types_register_in_procedures_of_their_own_and_a_port_its_names(self):
-        with tempfile.TemporaryDirectory() as folder:
-            Path(folder, "m.txt").write_text(
-                "module m block=2\nns g urn:g\nport P g encoding=UTF-8 xml=P-v1\nenum E g a-b\nclass A g\n"
-                "member x string xml=y\nclass B g literal\nstring S g\nstring T g\n", encoding="utf-8")
-            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
-                                 capture_output=True, text=True)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            source = Path(folder, "m.cpp").read_text(encoding="utf-8")
+        source = self.module_source(
+            "module m block=2\nns g urn:g\nport P g encoding=UTF-8 xml=P-v1\nenum E g a-b\nclass A g\n"
+            "member x string xml=y\nclass B g literal\nstring S g\nstring T g\n")
         # E with its value's entry and A with its member's; B with its options and S; T.
         self.assertIn("std::span(Registrations).subspan(0, 4)", source)
         self.assertIn("std::span(Registrations).subspan(4, 3)", source)
