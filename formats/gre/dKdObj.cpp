@@ -145,7 +145,7 @@ void TObrN::Otevri(uint32_t mode) {
             int32_t po = 0;
             std::memcpy(&po, head + 2, 4);
             ObrRec.elem_poc =
-                static_cast<int32_t>(std::clamp<int64_t>(po, 0, (FDelkaDat - ObrRec.Obr_tx) / ElLen));
+                static_cast<int32_t>(std::clamp<int64_t>(po, 0, std::max<int64_t>(0, (FDelkaDat - ObrRec.Obr_tx) / ElLen - 1)));
         }
     }
     ObrRec.db_Cvet = 0;
@@ -417,7 +417,7 @@ bool TObrN::FindKn_Link(int32_t Link) {
 
 void TObrN::StartGrElementy(const TDRect& lim) {
     LimKr = lim;
-    poze = 1;
+    poze = 0;
 }
 
 void PripojTxtPom(const uint8_t (&r)[16], std::string& tx) {
@@ -427,7 +427,7 @@ void PripojTxtPom(const uint8_t (&r)[16], std::string& tx) {
 bool TObrN::NextGrElement() {
     ElemTx.clear();
     while (++poze <= ObrRec.elem_poc) {
-        if (!ReadAt(ObrRec.Obr_tx + int64_t{poze - 1} * ElLen, &elemrec, ElLen))
+        if (!ReadAt(ObrRec.Obr_tx + int64_t{poze} * ElLen, &elemrec, ElLen))
             break;
         if (elemrec.etyp != txtt)
             continue;
@@ -440,7 +440,7 @@ bool TObrN::NextGrElement() {
         for (int32_t i = 0; i < n && poze < ObrRec.elem_poc; ++i) {
             uint8_t r[16];
             ++poze;
-            if (!ReadAt(ObrRec.Obr_tx + int64_t{poze - 1} * ElLen, r, ElLen))
+            if (!ReadAt(ObrRec.Obr_tx + int64_t{poze} * ElLen, r, ElLen))
                 break;
             PripojTxtPom(r, ElemTx);
         }
@@ -461,7 +461,7 @@ int32_t TObrN::PocetTextu() {
     const bool bezLimit = Cti_Bez_Limit;
     const int32_t pos = poze;
     Cti_Bez_Limit = true;
-    poze = 1;
+    poze = 0;
     int32_t n = 0;
     while (NextGrElement())
         ++n;

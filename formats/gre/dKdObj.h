@@ -198,6 +198,14 @@ public:
     bool NextGrElement();
     bool GotoTxObj(int32_t I);
     int32_t PocetTextu();
+    // The current text as a line of the text list: category, font, justification code, rotation,
+    // height, position and text.
+    std::string TxElemToGTX() const;
+
+    // The drawing as the older program's ASCII files in Folder: a prescription file per object group
+    // ("<territory part><sketch>.PRE"), "LOKALITA.DEF", the points without repeated numbers
+    // ("<locality>.SOU") and, when there are texts, the text list ("<locality>.GTX").
+    void ObrToAsc(const std::string& Folder);
 
     GseTklc GetCisBod(const TUzObr& Ve) const;
     // The name of a point (set 1) or line (set 2) symbol code in the drawing's symbol tables (symbol-

@@ -146,6 +146,7 @@ TEST_F(LyxObrZapisTest, FileReadsBack) {
     EXPECT_EQ(+o.elemrec.font, 0x12);
     ASSERT_TRUE(o.NextGrElement());
     EXPECT_EQ(o.elemrec.yxtx, (TBoYX{-700100, -1000100})) << "no justification above the font";
+    EXPECT_EQ(o.ElemTx, "bez posunu") << "the last record of the section";
 }
 
 TEST_F(LyxObrZapisTest, WithoutTextsThereIsNoTextSection) {

@@ -158,7 +158,7 @@ public:
                     ObrPut(b, u);
         if (!Prvky.empty()) {
             uint8_t head[16] = {};
-            const int32_t po = static_cast<int32_t>(Prvky.size() + 1);
+            const int32_t po = static_cast<int32_t>(Prvky.size());
             std::memcpy(head + 2, &po, 4);
             b.insert(b.end(), head, head + 16);
             for (const TGrElement_MP& e : Prvky)

@@ -6,12 +6,17 @@
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DContexts.h"
 #include "foundation/DMemRec.h"
+#include "display/DMapType.h" // ObrCbToStr
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
+#include "pointlists/DGseRoot.h"
 #include "platform/Files.h"
+#include "platform/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <numbers>
 
 namespace tarvo::test {
@@ -166,23 +171,23 @@ TEST_F(ObrTest, TextsReadFromTheirContinuationRecords) {
     W.Text(-1, {900000, 900000}, "far");
     W.Text(-1, {1000, 2000}, "");
     const auto o = Open();
-    EXPECT_EQ(int32_t{o->ObrRec.elem_poc}, 8);
+    EXPECT_EQ(int32_t{o->ObrRec.elem_poc}, 7) << "the records after the head";
     o->StartGrElementy({0, 0, 3, 3});
     ASSERT_TRUE(o->NextGrElement());
     EXPECT_EQ(o->ElemTx, t27);
-    EXPECT_EQ(o->StartTxElem, 2);
+    EXPECT_EQ(o->StartTxElem, 1);
     ASSERT_TRUE(o->NextGrElement()) << "the far text is passed over with its continuation";
-    EXPECT_EQ(o->StartTxElem, 8);
+    EXPECT_EQ(o->StartTxElem, 7);
     EXPECT_EQ(o->ElemTx, "");
     EXPECT_FALSE(o->NextGrElement());
     EXPECT_EQ(o->PocetTextu(), 3);
     EXPECT_FALSE(o->Cti_Bez_Limit);
-    EXPECT_FALSE(o->GotoTxObj(6)) << "outside the search rectangle";
+    EXPECT_FALSE(o->GotoTxObj(5)) << "outside the search rectangle";
     o->StartGrElementy(Vse);
-    EXPECT_TRUE(o->GotoTxObj(6));
+    EXPECT_TRUE(o->GotoTxObj(5));
     EXPECT_EQ(o->ElemTx, "far");
-    EXPECT_FALSE(o->GotoTxObj(7)) << "a continuation record starts no text";
-    EXPECT_TRUE(o->GotoObj(-2, -1));
+    EXPECT_FALSE(o->GotoTxObj(6)) << "a continuation record starts no text";
+    EXPECT_TRUE(o->GotoObj(-1, -1)) << "the first text";
     EXPECT_EQ(o->ElemTx, t27);
 
     std::vector<uint8_t> b = W.Bytes();
@@ -191,7 +196,7 @@ TEST_F(ObrTest, TextsReadFromTheirContinuationRecords) {
     b.resize(size_t(r.Obr_tx) + 4 * 16);
     std::ofstream(Name(), std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-    EXPECT_EQ(int32_t{TObrN(Name(), platform::fmOpenRead).ObrRec.elem_poc}, 4)
+    EXPECT_EQ(int32_t{TObrN(Name(), platform::fmOpenRead).ObrRec.elem_poc}, 3)
         << "the count is cut to the file";
 }
 
@@ -384,6 +389,74 @@ TEST_F(ObrTest, TheFeatureKeysOfAnObject) {
     int32_t n = 0;
     o->AnalFeature([&](TObrN&) { ++n; });
     EXPECT_EQ(n, 1);
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> r;
+    std::istringstream in(TTestDir::Read(file));
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l.substr(0, l.find('\r')));
+    return r;
+}
+
+// The ASCII files of a drawing: the prescription of the object group with its points named in the short
+// forms (the file's own group bare, a group of the same territory part by sketch and point, another
+// group announced once before a run of its points), the circle's radius, the locality file with the
+// marked territory part, the points once each, the texts.
+TEST_F(ObrTest, AsciiFilesOfTheDrawing) {
+    TTempDirGuard temp;
+    W.Lok.jmeno[0] = 4;
+    std::memcpy(W.Lok.jmeno + 1, "BRNO", 4);
+    auto& g = W.Skupina(1, 700 | 5 << 16);
+    W.Skupina(2, 700 | 12 << 16, false);
+    W.Skupina(3, 800 | 1 << 16, false);
+    const auto P = [](int32_t grp, int32_t bo, int8_t geo = 1) { return ObrUzel(grp << 16 | bo, -7000, -9000, geo, 0, 0, 9); };
+    TObjObr& parcela = TObrWriter::Objekt(g, -1, 1230000, {P(1, 1), P(1, 2), P(1, 1), ObrUzel(-3, 0, 0)});
+    parcela.okul = 2;
+    TObjObr& kruh = TObrWriter::Objekt(g, -5, 0, {P(2, 7, 4), ObrUzel(2500, 0, 0), ObrUzel(-3, 0, 0)});
+    kruh.ovnej = 1230000;
+    TObrWriter::Objekt(g, -7, 0, {P(3, 1), P(3, 2), P(3, 3), ObrUzel(-3, 0, 0)}).oid = 44;
+    W.Text(-1, {-700000, -1000000}, "ABC");
+    W.Save(Name());
+    {
+        TObrN o(Name(), platform::fmOpenRead);
+        o.ObrToAsc(Dir.Path);
+    }
+    const std::vector<std::string> pre = {"7000005", "-9", "0",
+        "-1 " + ObrCbToStr(1230000).substr(ObrCbToStr(1230000).find_first_not_of(' ')) + "  2",
+        "1 101", "2", "1", "0",
+        "-5  -" + ObrCbToStrEx(1230000, true),
+        "120007 101 4 2.500", "0",
+        "-7  ;ID=44",
+        GseTklcToStr({800, 1, 0}), "1 101", "2", "3", "0",
+        "/"};
+    EXPECT_EQ(Lines(Dir.Path + "/7000005.PRE"), pre);
+
+    const std::string lok = TTestDir::Read(Dir.Path + "/LOKALITA.DEF");
+    ASSERT_EQ(lok.size(), 216u + 54);
+    EXPECT_EQ(lok.substr(182, 5), "\x04ZNAN");
+    EXPECT_EQ(lok.substr(195, 4), "\x03PRE");
+    EXPECT_EQ(uint8_t(lok[216]) | uint8_t(lok[217]) << 8, 700);
+    EXPECT_EQ(lok.substr(218, 10), "\x09" "123456789");
+    EXPECT_EQ(lok[216 + 47], 1);
+    EXPECT_EQ(lok[216 + 48], 1) << "the group holds a parcel of category -1";
+
+    EXPECT_EQ(Lines(Dir.Path + "/BRNO.SOU").size(), 6u) << "point 1 of the parcel once";
+    EXPECT_EQ(Lines(Dir.Path + "/BRNO.GTX"),
+              (std::vector<std::string>{"K=-1 fObr=0 C=1 R=0.00 V=0.00 Y=-700.000 X=-1000.000 T=ABC"}));
+
+    W.Prvky.clear();
+    TTestDir bez;
+    W.Save(Name());
+    TObrN(Name(), platform::fmOpenRead).ObrToAsc(bez.Path);
+    EXPECT_FALSE(platform::FileExists(bez.Path + "/BRNO.GTX")) << "no texts, no text list";
+    EXPECT_TRUE(platform::FileExists(bez.Path + "/BRNO.SOU"));
 }
 
 } // namespace
