@@ -1,12 +1,22 @@
 #include "export/drawing/KrSkup.h"
 
 #include "export/drawing/SkupCisla.h"
+#include "formats/gre/dKdObj.h" // TObjObr, TUzObr
 #include "foundation/DStream_RecFile.h"
+#include "platform/Exception.h"
 #include "platform/Stream.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace tarvo {
+
+TObjObr CtiObjObr(TFile_Rec& f, int32_t rec) {
+    TObjObr o;
+    if (!f.ReadRecNum(o, rec))
+        throw platform::EReadError("Stream read error");
+    return o;
+}
 
 namespace {
 
@@ -50,20 +60,13 @@ class TDelic {
 public:
     TDelic(TFile_Rec& Obj, platform::TStream& Uz) : FObj(Obj), FUz(Uz) {}
 
-    TObjObr Objekt(int32_t rec) {
-        TObjObr o;
-        if (!FObj.ReadRecNum(o, rec))
-            throw platform::EReadError("Stream read error");
-        return o;
-    }
-
     // The family's objects from the group's position at on, with the count of its vertices in each half.
     size_t Rodina(const TKrSkup& s, size_t at, const TPulka& p, std::vector<TObjObr>& rod, bool& prvni,
                   bool& druha) {
         rod.clear();
         prvni = druha = false;
         for (; at < s.ob.size(); ++at) {
-            const TObjObr o = Objekt(s.ob[at]);
+            const TObjObr o = CtiObjObr(FObj, s.ob[at]);
             if (!rod.empty() && o.ocp != rod.front().ocp)
                 break;
             rod.push_back(o);
@@ -72,11 +75,14 @@ public:
                 continue;
             FUz.SetPosition(o.oobr);
             FUz.ReadBuffer(FBuf.data(), int32_t(FBuf.size() * sizeof(TUzObr)));
-            for (const TUzObr& u : FBuf) {
+            for (size_t k = 0; k < FBuf.size(); ++k) {
+                const TUzObr& u = FBuf[k];
                 if (u.pbod <= 0)
-                    continue; // radius, part separator and end records carry no position
+                    continue; // part separator and end records carry no position
                 prvni = prvni || p.VPrvni(u.b);
                 druha = druha || p.VDruhe(u.b);
+                if (std::abs(u.pgeo) == 4)
+                    ++k; // nor does the radius record after a circle's centre
             }
         }
         return at;
@@ -95,7 +101,7 @@ void TSkCol::TvorSkupiny(TFile_Rec& Obj, platform::TStream& Uz, const tLimita& L
     TKrSkup vse;
     vse.LimSk = Lim;
     for (int32_t r = 1; r <= Obj.NumRec(); ++r)
-        Pridej(vse, r, d.Objekt(r), false);
+        Pridej(vse, r, CtiObjObr(Obj, r), false);
 
     // Depth first: the straddling families of a level before the first half, the first half before the
     // second.

@@ -12,6 +12,7 @@ namespace tarvo {
 
 class TFile_Rec;
 class TSkupCisla;
+struct TObjObr;
 namespace platform {
 class TStream;
 }
@@ -21,6 +22,9 @@ constexpr int32_t SkupMaxObj = 420;
 constexpr int32_t SkupMaxUz = 6000;
 // The key of the first object group: territory part 88, sketch 5001 and on.
 constexpr uint16_t SkupKu = 88, SkupNac0 = 5001;
+
+// Object record rec of an object file; a record the file lacks raises the stream's read error.
+TObjObr CtiObjObr(TFile_Rec& f, int32_t rec);
 
 struct TKrSkup {
     int32_t ssku = 0;            // the key, once assigned

@@ -1,5 +1,6 @@
 #include "export/drawing/LyxObr_Rodiny.h"
 
+#include "export/drawing/KrSkup.h"    // CtiObjObr
 #include "export/drawing/SkupCisla.h" // ObrPrilisVelky
 #include "formats/gre/dKdObj.h"       // TObjObr, TUzObr
 #include "foundation/DStream_RecFile.h"
@@ -18,13 +19,6 @@ constexpr uint8_t Pripojen = 99; // oerr of a deferred object once attached
 
 std::unique_ptr<TFile_Rec> NovySoubor() {
     return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjObr)), styBuffered);
-}
-
-TObjObr Cti(TFile_Rec& f, int32_t rec) {
-    TObjObr o;
-    if (!f.ReadRecNum(o, rec))
-        throw platform::EReadError("Stream read error");
-    return o;
 }
 
 // The number of the object that encloses it, else its own; 0 for none.
@@ -63,7 +57,7 @@ int32_t PrvniVnejsi(TFile_Rec& f, int32_t ovnej) {
     int32_t lo = 1, hi = f.NumRec() + 1;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        if (Cti(f, mid).ovnej < ovnej)
+        if (CtiObjObr(f, mid).ovnej < ovnej)
             lo = mid + 1;
         else
             hi = mid;
@@ -72,13 +66,15 @@ int32_t PrvniVnejsi(TFile_Rec& f, int32_t ovnej) {
 }
 
 // One attaching pass: the current file copied into a new one, family by family anew, the deferred
-// objects whose enclosing object it meets appended after that object. The family count comes back in n.
-std::unique_ptr<TFile_Rec> Pripoj(TFile_Rec& cur, TFile_Rec& odl, int32_t& n) {
+// objects whose enclosing object it meets appended after that object. The family count comes back in n,
+// whether any deferred object was attached in pripojeno.
+std::unique_ptr<TFile_Rec> Pripoj(TFile_Rec& cur, TFile_Rec& odl, int32_t& n, bool& pripojeno) {
     auto vys = NovySoubor();
     n = 0;
+    pripojeno = false;
     int32_t pos = 0;
     for (int32_t i = 1; i <= cur.NumRec(); ++i) {
-        TObjObr o = Cti(cur, i);
+        TObjObr o = CtiObjObr(cur, i);
         if (o.ocisl <= 0 || o.ovnej != 0) {
             o.ocp = n;
             o.oid = ++pos;
@@ -91,13 +87,14 @@ std::unique_ptr<TFile_Rec> Pripoj(TFile_Rec& cur, TFile_Rec& odl, int32_t& n) {
         if (o.okat < -2 || o.ocisl < 1)
             continue;
         for (int32_t j = PrvniVnejsi(odl, o.ocisl); j <= odl.NumRec(); ++j) {
-            TObjObr d = Cti(odl, j);
+            TObjObr d = CtiObjObr(odl, j);
             if (d.ovnej != o.ocisl)
                 break;
             if (d.oerr == Pripojen)
                 continue; // attached already, after an object of the same number
             d.oerr = Pripojen;
             odl.WriteRecNum(&d, j);
+            pripojeno = true;
             d.ocp = n;
             d.oid = ++pos;
             vys->AddRec(&d);
@@ -108,13 +105,13 @@ std::unique_ptr<TFile_Rec> Pripoj(TFile_Rec& cur, TFile_Rec& odl, int32_t& n) {
 
 } // namespace
 
-void SeradObjekty(std::unique_ptr<TFile_Rec>& Obj) {
+int32_t SeradObjekty(std::unique_ptr<TFile_Rec>& Obj) {
     Obj->Sort(TSortComp(PodleKlice));
     auto rodiny = NovySoubor(), odlozene = NovySoubor(), samotne = NovySoubor();
     bool jeE = false;
     int32_t E = 0, n = 0, pos = 0;
     for (int32_t i = 1; i <= Obj->NumRec(); ++i) {
-        TObjObr o = Cti(*Obj, i);
+        TObjObr o = CtiObjObr(*Obj, i);
         if (o.ovnej != 0) {
             if (jeE && o.ovnej == E) {
                 o.ocp = n;
@@ -135,12 +132,16 @@ void SeradObjekty(std::unique_ptr<TFile_Rec>& Obj) {
         }
     }
 
-    for (int32_t pruchod = 0; pruchod < MaxPripojeni && odlozene->NumRec() > 0; ++pruchod) {
-        odlozene->Sort(TSortComp(PodleVnejsiho));
-        rodiny = Pripoj(*rodiny, *odlozene, n);
+    // The unattached ones keep their order from pass to pass; a pass that attaches nothing leaves the
+    // next one nothing new to meet.
+    odlozene->Sort(TSortComp(PodleVnejsiho));
+    bool pripojeno = true;
+    int32_t pruchod = 0;
+    for (; pruchod < MaxPripojeni && odlozene->NumRec() > 0 && pripojeno; ++pruchod) {
+        rodiny = Pripoj(*rodiny, *odlozene, n, pripojeno);
         auto zbyle = NovySoubor();
         for (int32_t j = 1; j <= odlozene->NumRec(); ++j) {
-            const TObjObr d = Cti(*odlozene, j);
+            const TObjObr d = CtiObjObr(*odlozene, j);
             if (d.oerr != Pripojen)
                 zbyle->AddRec(&d);
         }
@@ -148,12 +149,13 @@ void SeradObjekty(std::unique_ptr<TFile_Rec>& Obj) {
     }
 
     for (int32_t i = 1; i <= samotne->NumRec(); ++i) {
-        TObjObr o = Cti(*samotne, i);
+        TObjObr o = CtiObjObr(*samotne, i);
         o.ocp = ++n;
         o.oid = 0;
         rodiny->AddRec(&o);
     }
     Obj = std::move(rodiny);
+    return pruchod;
 }
 
 namespace {
@@ -174,9 +176,9 @@ void NactiRodinu(TFile_Rec& Obj, platform::TStream& Uz, int32_t& i, TRodina& r) 
     r.ob.clear();
     r.uz0.clear();
     r.uz.clear();
-    const int32_t ocp = Cti(Obj, i).ocp;
+    const int32_t ocp = CtiObjObr(Obj, i).ocp;
     for (; i <= Obj.NumRec(); ++i) {
-        const TObjObr o = Cti(Obj, i);
+        const TObjObr o = CtiObjObr(Obj, i);
         if (o.ocp != ocp)
             break;
         if (int32_t(r.ob.size()) >= RodinaMaxObj || int32_t(r.uz.size()) + o.onobr > RodinaMaxUz)

@@ -21,8 +21,8 @@ constexpr int32_t MaxPripojeni = 17;
 
 // Orders the object records of Obj (62 bytes each) into families: each gets its family number in ocp and
 // its position in the family in oid (0 for the object opening a family). Obj is replaced by the ordered
-// file; objects no pass attaches are left out.
-void SeradObjekty(std::unique_ptr<TFile_Rec>& Obj);
+// file; objects no pass attaches are left out. The attaching passes run come back.
+int32_t SeradObjekty(std::unique_ptr<TFile_Rec>& Obj);
 
 // Writes the families of the ordered Obj, whose vertex records lie in Uz at each object's oobr, to Vys
 // and their vertex records to UzVys: a selection's lines of one category below -4 that follow each other

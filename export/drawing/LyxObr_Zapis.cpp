@@ -114,9 +114,7 @@ void ZapisObjekty(platform::TStream& f, TObrRec& r, const TObrVstup& v) {
         g.sobr = int32_t(f.Position());
         g.snobr = uint16_t(s.ob.size());
         for (const int32_t rec : s.ob) {
-            TObjObr o;
-            if (!v.Obj->ReadRecNum(o, rec))
-                throw platform::EReadError("Stream read error");
+            TObjObr o = CtiObjObr(*v.Obj, rec);
             buf.resize(o.onobr);
             if (o.onobr > 0) {
                 v.Uz->SetPosition(o.oobr);

@@ -31,6 +31,25 @@ struct TKresba {
         SlucLimity(o.olim, lim);
         return obj.AddRec(&o);
     }
+    // A circle by its centre: the centre, the radius record (no position of its own) and the end.
+    int32_t AddKruh(int32_t ocp, const TBoYX& stred, int32_t r) {
+        TObjObr o;
+        o.okat = -5;
+        o.ocp = ocp;
+        o.oobr = int32_t(uz.Size());
+        o.onobr = 3;
+        o.olim = {{stred.yb - r, stred.xb - r}, {stred.yb + r, stred.xb + r}};
+        TUzObr u[3];
+        u[0].pbod = 1 << 16 | 1;
+        u[0].pgeo = 4;
+        u[0].b = stred;
+        u[1].pbod = r;
+        u[2].pbod = -3;
+        uz.SetPosition(o.oobr);
+        uz.WriteBuffer(u, sizeof u);
+        SlucLimity(o.olim, lim);
+        return obj.AddRec(&o);
+    }
 };
 
 std::vector<std::set<int32_t>> Skupiny(const TSkCol& col) {
@@ -96,6 +115,22 @@ TEST(KrSkupTest, SplitKeepsStraddlingFamilyTogether) {
     for (int32_t i = 0; i < col.Count(); ++i)
         EXPECT_EQ(col[i].ssku, Klic(uint16_t(SkupNac0 + i)));
     EXPECT_EQ(sk.nSkup, 3);
+}
+
+// The radius record after a circle's centre is no vertex: a circle in the second half stays there though
+// the record's zero coordinates lie on the middle line.
+TEST(KrSkupTest, RadiusRecordIsNoVertex) {
+    TKresba k;
+    std::set<int32_t> left, right;
+    for (int32_t i = 0; i < 300; ++i) {
+        left.insert(k.Add(i + 1, {{0, -900 + i}}));
+        right.insert(k.Add(1000 + i, {{0, 601 + i}}));
+    }
+    right.insert(k.AddKruh(5000, {0, 500}, 2));
+    TSkCol col;
+    TSkupCisla sk;
+    col.TvorSkupiny(k.obj, k.uz, k.lim, sk);
+    EXPECT_EQ(Skupiny(col), (std::vector<std::set<int32_t>>{left, right}));
 }
 
 // Families that no split separates end as groups too: all on the middle line, or objects whose extent

@@ -88,7 +88,7 @@ TEST(LyxObrRodinyTest, FamiliesAreOrderedAttachedAndMerged) {
     in.Add({-2, 200, 100});         // 7: parcel 200 inside parcel 100
     in.Add({-5, 0, 100});           // 8: line in parcel 100
 
-    SeradObjekty(in.obj);
+    EXPECT_EQ(SeradObjekty(in.obj), 2) << "the second pass attaches nothing, the last";
     EXPECT_EQ(test::FileCount(FilesCtx().TempDir), 1u) << "only the result is kept";
     std::vector<std::vector<int32_t>> order; // point, family, position
     for (int32_t i = 1; i <= in.obj->NumRec(); ++i) {
@@ -134,6 +134,27 @@ TEST(LyxObrRodinyTest, FamiliesAreOrderedAttachedAndMerged) {
         oobr += o.onobr * int32_t(sizeof(TUzObr));
     }
     EXPECT_EQ(cislovani, (std::vector<std::vector<int32_t>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 0}}));
+}
+
+// A deferred object goes after the first of two heads of its enclosing number, once.
+TEST(LyxObrRodinyTest, DeferredObjectOnceAfterTheFirstOfEqualHeads) {
+    test::TTempDirGuard temp;
+    TVstup in;
+    in.Add({-2, 100, 0});   // 1: parcel 100
+    in.Add({-2, 200, 100}); // 2: parcel 200 inside it
+    in.Add({-2, 200, 100}); // 3: another parcel 200 inside it
+    in.Add({-5, 0, 200});   // 4: line of parcel 200
+    EXPECT_EQ(SeradObjekty(in.obj), 1) << "no deferred object left";
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= in.obj->NumRec(); ++i) {
+        TObjObr o;
+        ASSERT_TRUE(in.obj->ReadRecNum(o, i));
+        order.push_back(o.olim.lmin.yb / -10);
+    }
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[2], 4) << "after the first parcel 200";
+    EXPECT_EQ(order[1] + order[3], 2 + 3);
 }
 
 // An object standing before its parent head in the family is taken by no selection; a family beyond the
