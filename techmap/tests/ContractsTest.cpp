@@ -9,10 +9,10 @@
 #include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
 #include "platform/soap/tests/WireForms.h"
+#include "techmap/tests/Registrations.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +23,7 @@ namespace tarvo::techmap {
 namespace {
 
 namespace soap = platform::soap;
+using namespace test;
 using soap::test::Wire;
 
 const std::string Gml = "http://www.opengis.net/gml/3.2";
@@ -72,39 +73,6 @@ protected:
     }
 };
 
-// The columns of the registrations by namespace and kind: classes (of them with an external name),
-// enumerated types, named simple types, arrays and scalar-derived classes.
-using TColumns = std::array<int, 6>;
-
-std::map<std::string, TColumns> ByNamespace() {
-    std::map<std::string, TColumns> out;
-    for (const soap::TRemRegEntry& e : soap::RemClassRegistry().Entries()) {
-        TColumns& c = out[e.Namespace];
-        if (e.IsClass) {
-            ++c[0];
-            c[1] += !e.ExtName.empty();
-        } else if (e.Type->Kind == soap::TXSKind::Enum || e.Type->Kind == soap::TXSKind::Boolean) {
-            // A named Boolean type counts as the enumeration of its two values.
-            ++c[2];
-        } else if (e.Type->Kind == soap::TXSKind::Array) {
-            ++c[4];
-        } else if (e.Type->Kind == soap::TXSKind::Object) {
-            ++c[5];
-        } else {
-            ++c[3];
-        }
-    }
-    return out;
-}
-
-TColumns Total(const std::map<std::string, TColumns>& byNs) {
-    TColumns t{};
-    for (const auto& [ns, c] : byNs)
-        for (size_t i = 0; i < t.size(); ++i)
-            t[i] += c[i];
-    return t;
-}
-
 TEST_F(ServiceContracts, EachStartUpRegistersItsPortTypeAndItsTypes) {
     struct TCase {
         const char* Service;
@@ -129,25 +97,7 @@ TEST_F(ServiceContracts, EachStartUpRegistersItsPortTypeAndItsTypes) {
         EXPECT_EQ(Total(ByNamespace()), k.Types) << c.Name;
         EXPECT_EQ(counts.ExternalNames, k.Entries) << c.Name;
         EXPECT_EQ(counts.SerializeOptions, k.Options) << c.Name;
-        const auto port = soap::InvRegistry().Find(c.Port());
-        ASSERT_TRUE(port) << c.Name;
-        EXPECT_EQ(port->Namespace, std::string("urn:cz:isvs:dmvs:isdmvs:services:") + k.Service + ":v1");
-        EXPECT_EQ(port->WSDLEncoding, "UTF-8");
-        EXPECT_EQ(port->Documentation, "");
-        EXPECT_EQ(port->ExtName, std::string(k.Service) + "-v1");
-        EXPECT_EQ(port->DefaultSOAPAction, "%operationName%");
-        EXPECT_EQ(port->Options, (std::vector<soap::TInvokeOption>{soap::ioDocument, soap::ioLiteral}));
-        ASSERT_EQ(c.Port().Operations.size(), k.Operations) << c.Name;
-        for (const soap::TOperationInfo& op : c.Port().Operations) {
-            // The request class is the operation's name capitalised, the response its name with "Odpoved".
-            std::string request = op.Name;
-            request[0] = char(std::toupper(request[0]));
-            EXPECT_EQ(op.Input->Name, request);
-            EXPECT_EQ(op.Output->Name, request + "Odpoved");
-            EXPECT_EQ(soap::RemClassRegistry().SerializeOptions(*op.Input), soap::xoLiteralParam) << op.Name;
-            EXPECT_EQ(soap::RemClassRegistry().SerializeOptions(*op.Output), soap::xoLiteralParam) << op.Name;
-            EXPECT_EQ(op.Input->New()->FSerializationOptions, soap::xoLiteralParam) << op.Name;
-        }
+        ExpectPortType(c.Port(), k.Service, k.Operations);
         // A second start-up registers nothing; its shut-down leaves the count as one start-up left it.
         const auto changes = soap::RemClassRegistry().Changes();
         c.Start({});
@@ -219,27 +169,27 @@ TEST_F(ServiceContracts, TheDataSetProductionModuleHasTheRegistrationsOfItsNames
         }
     }
     EXPECT_EQ(entries, (std::map<std::string, int>{{"ns " + Gml, 391},
-                                                    {"ns " + iso + "gco", 101},
-                                                    {"ns " + iso + "gmd", 86},
-                                                    {"ns http://www.w3.org/1999/xlink", 6},
-                                                    {"ns " + iso + "gts", 1},
-                                                    {"nsext", 11},
-                                                    {"ext", 17},
-                                                    {"item", 7},
-                                                    {"itemext", 1},
-                                                    {"value", 13 + 4}}));
+                                                   {"ns " + iso + "gco", 101},
+                                                   {"ns " + iso + "gmd", 86},
+                                                   {"ns http://www.w3.org/1999/xlink", 6},
+                                                   {"ns " + iso + "gts", 1},
+                                                   {"nsext", 11},
+                                                   {"ext", 17},
+                                                   {"item", 7},
+                                                   {"itemext", 1},
+                                                   {"value", 13 + 4}}));
     EXPECT_EQ(references, 516);
-    EXPECT_EQ(bare, (std::set<std::string>{
-                        "AbstractCoordinateOperationType.domainOfValidity",
-                        "AbstractGeneralConversionType.domainOfValidity",
-                        "AbstractGeneralTransformationType.domainOfValidity",
-                        "AbstractDatumType.domainOfValidity", "TemporalDatumBaseType.domainOfValidity",
-                        "AbstractCRSType.domainOfValidity",
-                        "AbstractCoordinateOperationType.coordinateOperationAccuracy",
-                        "AbstractGeneralConversionType.coordinateOperationAccuracy",
-                        "AbstractGeneralTransformationType.coordinateOperationAccuracy",
-                        "OperationMethodType.formulaCitation", "EllipsoidType.secondDefiningParameter",
-                        "secondDefiningParameter.SecondDefiningParameter", "DerivedUnitType.derivationUnitTerm"}));
+    EXPECT_EQ(bare,
+              (std::set<std::string>{
+                  "AbstractCoordinateOperationType.domainOfValidity",
+                  "AbstractGeneralConversionType.domainOfValidity",
+                  "AbstractGeneralTransformationType.domainOfValidity", "AbstractDatumType.domainOfValidity",
+                  "TemporalDatumBaseType.domainOfValidity", "AbstractCRSType.domainOfValidity",
+                  "AbstractCoordinateOperationType.coordinateOperationAccuracy",
+                  "AbstractGeneralConversionType.coordinateOperationAccuracy",
+                  "AbstractGeneralTransformationType.coordinateOperationAccuracy",
+                  "OperationMethodType.formulaCitation", "EllipsoidType.secondDefiningParameter",
+                  "secondDefiningParameter.SecondDefiningParameter", "DerivedUnitType.derivationUnitTerm"}));
     Again();
 }
 
@@ -280,7 +230,8 @@ TEST_F(ServiceContracts, ARequestResultWritesItsMessagesInOneWrapper) {
 // bytes through base64; a validation result without records writes no "Zaznamy".
 TEST_F(ServiceContracts, TheServicesListsAndFilesKeepTheirWireNames) {
     R19Vads::VyhotovVerejnouDatovouSaduData data;
-    data.FObsah = {R19Vads::VyhotoveniVerejneDatoveSadyObsah::Zps, R19Vads::VyhotoveniVerejneDatoveSadyObsah::Ti};
+    data.FObsah = {R19Vads::VyhotoveniVerejneDatoveSadyObsah::Zps,
+                   R19Vads::VyhotoveniVerejneDatoveSadyObsah::Ti};
     std::vector<std::unique_ptr<R19Vads::IsDtmkReference>> systems;
     for (const char* code : {"JHM", "PHA"}) {
         systems.push_back(std::make_unique<R19Vads::IsDtmkReference>());

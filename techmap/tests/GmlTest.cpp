@@ -1,17 +1,20 @@
-// The GML 3.2 and ISO 19139 classes of the subject-reading module, generated from the schema tables: their
-// wire forms (renamed classes, members and enumeration values, qualified and unqualified members, required
-// and optional members), a territory read back, and the ownership of what their members hold.
+// The subject-reading module, generated from the schema tables and its own: what its start-up registers,
+// the wire forms of its GML 3.2 and ISO 19139 classes (renamed classes, members and enumeration values,
+// qualified and unqualified members, required and optional members) and of its queries, a territory read
+// back, and the ownership of what their members hold.
 #include "techmap/R18bUcet.h"
 
 #include "platform/soap/Registry.h"
 #include "platform/soap/Serializer.h"
 #include "platform/soap/tests/WireForms.h"
 #include "platform/xml/Xml.h"
+#include "techmap/tests/Registrations.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -652,7 +655,45 @@ TEST_F(Gml32, RenamedValuesMembersAndClassesHaveTheirExternalNames) {
         {"AbstractGMLType", "name_", gmlName},
     };
     for (const auto& e : entries)
-        EXPECT_EQ(r.ExternalPropName(registered(e.Type), e.Internal), e.External) << e.Type << "." << e.Internal;
+        EXPECT_EQ(r.ExternalPropName(registered(e.Type), e.Internal), e.External)
+            << e.Type << "." << e.Internal;
+    // The members of the ISO and service classes with another XML name, an item name or a namespace.
+    const struct {
+        const soap::TTypeInfo& Type;
+        const char* Internal;
+        std::string External;
+    } members[] = {
+        {CI_OnlineResource_Type::TypeInfo(), "function_", "[ExtName=\"function\"]"},
+        {AbstractMD_Identification_Type::TypeInfo(), "abstract_", "[ExtName=\"abstract\"]"},
+        {RecordType_Type::TypeInfo(), "type_",
+         "[Namespace=\"http://www.w3.org/1999/xlink\", ExtName=\"type\"]"},
+        {VysledekPozadavku::TypeInfo(), "Hlaseni", "[ArrayItemName=\"Hlaseni\"]"},
+        {RozsahEditaceDtiPlusEditori::TypeInfo(), "Editori", "[ArrayItemName=\"Editor\"]"},
+        {CtiSubjektyDleUzemiData::TypeInfo(), "Kraje", "[ArrayItemName=\"Kraj\"]"},
+        {CtiSubjektyDleCastiOdpovedData::TypeInfo(), "Subjekty", "[ArrayItemName=\"Subjekt\"]"},
+    };
+    for (const auto& m : members)
+        EXPECT_EQ(r.ExternalPropName(m.Type, m.Internal), m.External) << m.Type.Name << "." << m.Internal;
+    // Classes and types under another XML name.
+    const std::string r18b = "urn:cz:isvs:dmvs:isdmvs:schemas:R18bCteniSubjektu:v1";
+    const struct {
+        std::string Namespace, Name, XmlName;
+    } renamed[] = {
+        {Gml, "Conversion2", "Conversion"},
+        {r18b, "Subjekty2", "Subjekty"},
+        {r18b, "Subjekty3", "Subjekty"},
+        {r18b, "Subjekty4", "Subjekty"},
+        {"http://www.isotc211.org/2005/gco", "Integer_", "Integer"},
+        {"urn:cz:isvs:dmvs:common:schemas:Messages:v1", "Hlaseni2", "Hlaseni"},
+    };
+    for (const auto& t : renamed) {
+        const auto all = r.Entries();
+        const auto e = std::find_if(all.begin(), all.end(), [&](const auto& e) {
+            return e.Namespace == t.Namespace && e.Name == t.Name;
+        });
+        ASSERT_NE(e, all.end()) << t.Name;
+        EXPECT_EQ(e->XmlName(), t.XmlName) << t.Name;
+    }
     const auto boolean = r.Find(Boolean_2::TypeInfo());
     ASSERT_TRUE(boolean);
     EXPECT_EQ(boolean->XmlName(), "Boolean");
@@ -734,6 +775,135 @@ TEST_F(Gml32, IsoPropertyTypesWriteTheirNamespacesAndRepeatedMembers) {
     EXPECT_FALSE(online.Setfunction_(std::make_unique<CI_OnLineFunctionCode_PropertyType>()));
     const auto resource = Back<CI_OnlineResource>(Wire(online, "iso_online_resource"));
     EXPECT_TRUE(resource->Isname_Specified() && resource->Isfunction_Specified());
+}
+
+// The start-up registers the port type and every type of the module, each class and type once: the
+// counts by kind.
+TEST_F(Gml32, TheSubjectReadingContractIsRegisteredWhole) {
+    const soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();
+    // Beyond the service's own: GML's element "using" is a class "using_" with its external name, as the word
+    // is C++'s, and so are the values "new", "false" and "true" with an entry each.
+    EXPECT_EQ(test::Total(test::ByNamespace()), (test::TColumns{1124, 30 + 1, 28, 36 + 3 + 2 + 1, 133, 19}));
+    std::map<soap::TXSKind, int> simple;
+    for (const soap::TRemRegEntry& e : r.Entries())
+        if (!e.IsClass && (e.Type->Kind == soap::TXSKind::String || e.Type->Kind == soap::TXSKind::Double ||
+                           e.Type->Kind == soap::TXSKind::Int64))
+            ++simple[e.Type->Kind];
+    // The two variant types hold their value's text.
+    EXPECT_EQ(simple,
+              (std::map<soap::TXSKind, int>{
+                  {soap::TXSKind::String, 36 + 2}, {soap::TXSKind::Double, 3}, {soap::TXSKind::Int64, 1}}));
+    EXPECT_EQ(r.Counts().Classes + r.Counts().Infos, 1346u);
+    EXPECT_EQ(r.Counts().ExternalNames, 634u + 4u);
+    EXPECT_EQ(r.Counts().SerializeOptions, 12u);
+    test::ExpectPortType(PortType(), "R18bCteniSubjektu", 6);
+}
+
+// The queries of subjects: the name query without the role never set, the territory query with its role
+// always and only the territory members set; a response without subjects.
+TEST_F(Gml32, TheSubjectQueriesWriteTheMembersTheyHold) {
+    const auto header = [] {
+        auto h = std::make_unique<DmvsZadostHlavicka>();
+        h->FUidZadosti = "0d6a7c3e-1111-4222-8333-444455556666";
+        return h;
+    };
+    CtiSubjektyDleIdentifikace byName;
+    byName.FHlavicka = header();
+    byName.FData = std::make_unique<CtiSubjektyDleIdentifikaceData>();
+    byName.FData->FZaznamyOd = 1;
+    byName.FData->FMaximalniPocetZaznamu = 50;
+    byName.FData->FVratCelkovyPocetZaznamu = true;
+    byName.FData->FNazev = "Vodárny";
+    const auto name = soap::PartFromXml(Wire(byName, "dmvs_by_name"), CtiSubjektyDleIdentifikace::TypeInfo());
+    const auto& n = static_cast<const CtiSubjektyDleIdentifikace&>(*name);
+    EXPECT_FALSE(n.FData->IsTypSubjektuSpecified());
+    EXPECT_EQ(n.FData->FNazev, "Vodárny");
+
+    CtiSubjektyDleUzemi byTerritory;
+    byTerritory.FHlavicka = header();
+    byTerritory.FData = std::make_unique<CtiSubjektyDleUzemiData>();
+    std::vector<std::unique_ptr<KrajReference>> regions;
+    regions.push_back(std::make_unique<KrajReference>());
+    regions.back()->FKod = "116";
+    EXPECT_TRUE(byTerritory.FData->SetKraje(std::move(regions)).empty());
+    const auto territory =
+        soap::PartFromXml(Wire(byTerritory, "dmvs_by_territory"), CtiSubjektyDleUzemi::TypeInfo());
+    const auto& t = static_cast<const CtiSubjektyDleUzemi&>(*territory);
+    EXPECT_EQ(t.FData->FTypSubjektu, TypSubjektuEvidenceDti::Vlastnik);
+    EXPECT_FALSE(t.FData->IsUzemniVymezeniSpecified());
+    ASSERT_EQ(t.FData->FKraje.size(), 1u);
+
+    CtiSubjektyDleUzemiOdpoved answer;
+    EXPECT_FALSE(answer.SetData(std::make_unique<CtiSubjektyDleUzemiOdpovedData>()));
+    const auto back =
+        soap::PartFromXml(Wire(answer, "dmvs_no_subjects"), CtiSubjektyDleUzemiOdpoved::TypeInfo());
+    const auto& a = static_cast<const CtiSubjektyDleUzemiOdpoved&>(*back);
+    ASSERT_TRUE(a.IsDataSpecified() && a.FData);
+    EXPECT_TRUE(a.FData->FSubjekty.empty());
+}
+
+// ISO values on the wire: a topic category by its value, uuidref only where the property type has it, a
+// free text with its plain text, an angle under the gco name, both alternatives of a resolution.
+TEST_F(Gml32, IsoValuesWriteTheirFormsAndNames) {
+    MD_TopicCategoryCode_PropertyType topic;
+    topic.FMD_TopicCategoryCode = MD_TopicCategoryCode::planningCadastre;
+    (void)Wire(topic, "iso_topic");
+    CI_RoleCode_PropertyType role;
+    role.SetnilReason("unknown");
+    (void)Wire(role, "iso_role");
+    CI_ResponsibleParty_PropertyType party;
+    party.Setuuidref("p1");
+    (void)Wire(party, "iso_party");
+    PT_FreeText_PropertyType freeText;
+    freeText.FCharacterString = "Brno";
+    freeText.FPT_FreeText = std::make_unique<PT_FreeText>();
+    (void)Wire(freeText, "iso_free_text");
+    Angle2 angle;
+    angle.FText = 12.5;
+    angle.Fuom = "deg";
+    const auto read = Back<Angle2>(Wire(angle, "iso_angle"));
+    EXPECT_EQ(read->FText, 12.5);
+    EXPECT_EQ(read->Fuom, "deg");
+    MD_Resolution_Type resolution;
+    EXPECT_FALSE(resolution.SetequivalentScale(std::make_unique<MD_RepresentativeFraction_PropertyType>()));
+    EXPECT_FALSE(resolution.Setdistance(std::make_unique<Distance_PropertyType>()));
+    (void)Wire(resolution, "iso_resolution");
+}
+
+// A multiplicity's bounds with the upper bound's value, and a response of subjects with their persons and
+// addresses, each object freed once with the root.
+TEST_F(Gml32, RootsFreeTheirTreesOnce) {
+    Freed = 0;
+    {
+        MultiplicityRange_Type range;
+        range.Flower = std::make_unique<Counted<Integer_PropertyType>>();
+        range.Fupper = std::make_unique<Counted<UnlimitedInteger_PropertyType>>();
+        range.Fupper->FUnlimitedInteger = std::make_unique<Counted<UnlimitedInteger>>();
+        range.Fupper->FUnlimitedInteger->FText = std::make_unique<soap::TXSDecimal>();
+    }
+    EXPECT_EQ(Freed, 3);
+    Freed = 0;
+    {
+        CtiSubjektyDleRozsahuOdpoved answer;
+        auto data = std::make_unique<Counted<CtiSubjektyDleRozsahuOdpovedData>>();
+        for (int i = 0; i < 2; ++i) {
+            auto subject = std::make_unique<Counted<SubjektEvidenceDtiInfo>>();
+            subject->FOsoba = std::make_unique<Counted<Osoba>>();
+            auto person = std::make_unique<Counted<FyzickaOsoba>>();
+            person->FAdresa = std::make_unique<Counted<Adresa>>();
+            auto address = std::make_unique<Counted<AdresaRuian>>();
+            address->FAdresniMisto = std::make_unique<Counted<AdresniMistoReference>>();
+            EXPECT_FALSE(person->FAdresa->SetAdresaRuian(std::move(address)));
+            EXPECT_FALSE(subject->FOsoba->SetFyzickaOsoba(std::move(person)));
+            data->FSubjekty.push_back(std::move(subject));
+        }
+        data->FSubjekty.push_back(nullptr);
+        EXPECT_FALSE(answer.SetData(std::move(data)));
+        answer.FHlavicka = std::make_unique<Counted<DmvsOdpovedHlavicka>>();
+        answer.FHlavicka->FVysledek = std::make_unique<Counted<VysledekPozadavku>>();
+        answer.FHlavicka->FVysledek->FHlaseni.push_back(std::make_unique<Counted<Hlaseni2>>());
+    }
+    EXPECT_EQ(Freed, 1 + 2 * 6 + 3);
 }
 
 } // namespace tarvo::techmap::R18bUcet

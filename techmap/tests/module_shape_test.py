@@ -40,8 +40,8 @@ class ModuleShape(unittest.TestCase):
         self.assertEqual({k: v[0] for k, v in counts.items()},
                          {"gml32_base": 99, "gml32_geometry": 209, "gml32_crs": 250, "gml32_time": 148,
                           "iso19139_basic": 53, "iso19139_citation": 71, "iso19139_metadata": 239,
-                          "dmvs_territory": 1, "dmvs_frame": 13, "dmvs_files": 5, "dmvs_references": 2,
-                          "dmvs_dti_files": 4})
+                          "dmvs_territory": 1, "dmvs_frame": 13, "dmvs_files": 5, "dmvs_references": 1,
+                          "dmvs_isdtmk": 1, "dmvs_dti_files": 4, "dmvs_subjects": 15})
         self.assertEqual(counts["iso19139_basic"][1:], (9, 6, 17))
         self.assertEqual(counts["iso19139_citation"][1:], (11, 0, 0))
 
@@ -70,10 +70,11 @@ class ModuleShape(unittest.TestCase):
     def test_the_module_has_its_classes_and_destructors_only_where_they_hold_objects(self):
         names, header = classes("R18bUcet")
         destructors = len(re.findall(r"^    ~\w+\(\) override;", header, re.M))
-        self.assertEqual(len(names), 707 + 53 + 71 + 239 + 13)
+        # All 1,143 classes: GML, ISO and the service's own.
+        self.assertEqual(len(names), 707 + 53 + 71 + 239 + 73)
         # The ISO classes without a destructor: 15 with members that hold no object, 178 element, code-list and
-        # other classes without members of their own; the frame's 7 of plain values or none of their own.
-        self.assertEqual(len(names) - destructors, 479 + 15 + 178 + 7)
+        # other classes without members of their own; of the service's own the 37 of plain values or none.
+        self.assertEqual(len(names) - destructors, 479 + 15 + 178 + 37)
         # Of the ISO classes with members only these hold no object.
         iso = {name for table in ("iso19139_basic", "iso19139_citation", "iso19139_metadata")
                for kind, name in rows(table) if kind == "class"}
@@ -85,6 +86,22 @@ class ModuleShape(unittest.TestCase):
             "URL_PropertyType", "Binary_Type", "CodeListValue_Type", "LocalisedCharacterString_Type",
             "RecordType_Type", "MD_TopicCategoryCode_PropertyType", "MD_ObligationCode_PropertyType",
             "MD_PixelOrientationCode_PropertyType"})
+
+    def test_the_large_modules_register_in_blocks_of_a_hundred_types(self):
+        for module, blocks in (("R18bUcet", [100] * 13 + [46]), ("R19Vads", [100] * 13 + [22]), ("R9Dti", [100, 29]),
+                               ("R32Validace", []), ("R14Gad", [])):
+            with self.subTest(module=module):
+                source = (GENERATED / f"{module}.cpp").read_text(encoding="utf-8")
+                rows = re.findall(r"^    \{soap::TRegistrationRow::(\w+),", source, re.M)
+                spans = [(int(a), int(n)) for a, n in
+                         re.findall(r"std::span\(Registrations\)\.subspan\((\d+), (\d+)\)", source)]
+                self.assertEqual([sum(1 for k in rows[a:a + n] if k in ("XSClass", "XSInfo")) for a, n in spans],
+                                 blocks)
+                # One after the other, in order, and every row in one.
+                self.assertEqual([a for a, _ in spans], [sum(n for _, n in spans[:i]) for i in range(len(spans))])
+                self.assertEqual(sum(n for _, n in spans), len(rows) if blocks else 0)
+                calls = re.findall(r"^    RegisterTypes(\d+)\(ns\);", source, re.M)
+                self.assertEqual(calls, [str(i) for i in range(1, len(blocks) + 1)])
 
     def test_the_service_modules_take_all_of_the_tables_or_the_subset_they_name(self):
         schema = {name for table in SCHEMA.glob("*.txt") if not table.stem.startswith("dmvs_")

@@ -33,6 +33,15 @@ FILES = DMVS + "common:schemas:Soubory:v1"
 R19 = DMVS + "isdmvs:schemas:R19VyhotoveniDatovychSad:v1"
 R32 = DMVS + "isdmvs:schemas:R32ValidaceVstupnichSouboru:v1"
 R9 = DMVS + "isdmvs:schemas:R9EditaceDti:v1"
+R18B = DMVS + "isdmvs:schemas:R18bCteniSubjektu:v1"
+COMMON = DMVS + "common:schemas:Common:v1"
+PAGED = [q(COMMON, "ZaznamyOd"), q(COMMON, "MaximalniPocetZaznamu"), q(COMMON, "VratCelkovyPocetZaznamu")]
+
+
+def query(r, *data):
+    """A query: its header with the request's identifier, then its data with the members given."""
+    return (children(r) == [q(MESSAGES, "Hlavicka"), q(R18B, "Data")] and
+            children(r[0]) == [q(MESSAGES, "UidZadosti")] and children(r[1]) == list(data))
 
 
 def messages(r):
@@ -108,6 +117,21 @@ CASES = [
      lambda r: r.attrib == {q(XLINK, "type"): "simple", q(XLINK, "show"): "new"} and r.text == "x"),
     ("iso_online_resource", q(GMD, "CI_OnlineResource"),
      lambda r: children(r) == [q(GMD, "linkage"), q(GMD, "name"), q(GMD, "function")]),
+    ("dmvs_by_name", q(R18B, "CtiSubjektyDleIdentifikace"), lambda r: query(r, *PAGED, q(R18B, "Nazev"))),
+    ("dmvs_by_territory", q(R18B, "CtiSubjektyDleUzemi"),
+     lambda r: query(r, *PAGED, q(R18B, "Kraje"), q(R18B, "TypSubjektu")) and r[1][4].text == "Vlastnik" and
+     children(r[1][3]) == [q(R18B, "Kraj")]),
+    ("dmvs_no_subjects", q(R18B, "CtiSubjektyDleUzemiOdpoved"),
+     lambda r: children(r[1])[-1] == q(R18B, "Subjekty") and children(r[1][-1]) == []),
+    ("iso_topic", q(GMD, "MD_TopicCategoryCode_PropertyType"), lambda r: r[0].text == "planningCadastre"),
+    ("iso_role", q(GMD, "CI_RoleCode_PropertyType"),
+     lambda r: r.attrib == {q(GCO, "nilReason"): "unknown"} and children(r) == [q(GMD, "CI_RoleCode")]),
+    ("iso_party", q(GMD, "CI_ResponsibleParty_PropertyType"), lambda r: r.attrib == {"uuidref": "p1"}),
+    ("iso_free_text", q(GMD, "PT_FreeText_PropertyType"),
+     lambda r: children(r) == [q(GCO, "CharacterString"), q(GMD, "PT_FreeText")] and r[0].text == "Brno"),
+    ("iso_angle", q(GCO, "Angle"), lambda r: r.attrib == {"uom": "deg"} and r.text == "12.5"),
+    ("iso_resolution", q(GMD, "MD_Resolution_Type"),
+     lambda r: children(r) == [q(GMD, "equivalentScale"), q(GMD, "distance")]),
     ("dmvs_messages", q(MESSAGES, "VysledekPozadavku"), messages),
     ("dmvs_production", q(R19, "VyhotovVerejnouDatovouSaduData"), production),
     ("dmvs_editing", q(R9, "EditujDtiData"), editing),

@@ -69,6 +69,7 @@
 #include "webviewing/contracts/ucet_v29.h"
 #include "webviewing/contracts/vyhledat_v29.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -1684,6 +1685,19 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     EXPECT_EQ(messageModules,
               (std::vector<std::string>{"R18bUcet", "R19Vads", "R32Validace", "R14Gad", "R9Dti"}));
     EXPECT_EQ(own(messages, "Hlaseni"), 5u);
+    // The subject-reading module registers right after the header (its first class tells the module), and
+    // each service its port type.
+    const auto password =
+        std::find_if(types.begin(), types.end(), [](const auto& e) { return e.Name == "Password"; });
+    ASSERT_NE(password, types.end());
+    const auto firstClass =
+        std::find_if(password + 1, types.end(), [](const auto& e) { return e.IsClass && e.Type->New; });
+    ASSERT_TRUE(firstClass != types.end());
+    EXPECT_EQ(std::count_if(password + 1, firstClass, [](const auto& e) { return e.IsClass; }), 0);
+    const auto first = firstClass->Type->New();
+    const platform::soap::TRemotable& firstObject = *first;
+    EXPECT_NE(std::string(typeid(firstObject).name()).find("R18bUcet"), std::string::npos);
+    EXPECT_EQ(platform::soap::InvRegistry().Count(), 5u + 5u) << "the office's five and the technical map's";
     const auto entries = platform::soap::RemClassRegistry().Changes();
     EXPECT_EQ(Run([&](TMainForm& main) {
                   Dialogs.Answers.push_back(mrYes);
