@@ -22,12 +22,12 @@ void TStream::WriteBuffer(const void* buffer, int32_t count) {
         throw EWriteError();
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+int64_t TStream::CopyFrom(TStream& source, int64_t count, int32_t block) {
     if (count == 0) {
         source.SetPosition(0);
         count = source.Size();
     }
-    constexpr int64_t chunk = 61440;
+    const int64_t chunk = std::max(block, 1);
     std::vector<uint8_t> buffer(static_cast<size_t>(std::min(count, chunk)));
     for (int64_t left = count; left > 0;) {
         const auto n = static_cast<int32_t>(std::min(left, chunk));

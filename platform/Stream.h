@@ -59,8 +59,9 @@ public:
     // Raise EReadError / EWriteError unless all Count bytes were transferred.
     void ReadBuffer(void* buffer, int32_t count);
     void WriteBuffer(const void* buffer, int32_t count);
-    // Copies Count bytes from the source's position; Count 0 copies the whole source from its start.
-    int64_t CopyFrom(TStream& source, int64_t count);
+    // Copies Count bytes from the source's position, Block bytes at a time; Count 0 copies the whole
+    // source from its start.
+    int64_t CopyFrom(TStream& source, int64_t count, int32_t block = 61440);
 };
 
 } // namespace tarvo::platform

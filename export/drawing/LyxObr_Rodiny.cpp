@@ -16,6 +16,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint8_t Pripojen = 99; // oerr of a deferred object once attached
+static_assert(RodinaMaxUz <= ObrMaxUzly, "the readers read every object the export writes");
 
 std::unique_ptr<TFile_Rec> NovySoubor() {
     return std::make_unique<TFile_Rec>("$.$", fmCreate, 0, int32_t(sizeof(TObjObr)), styBuffered);

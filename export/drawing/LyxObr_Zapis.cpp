@@ -37,50 +37,32 @@ template <class T> bool Cislo(const std::string& s, T& v) {
     return ec == std::errc() && p == end;
 }
 
-// A short string: its length byte and at most max characters.
-void KratkyRetezec(uint8_t* at, const std::string& s, size_t max) {
-    const size_t n = std::min(s.size(), max);
-    at[0] = uint8_t(n);
-    std::memcpy(at + 1, s.data(), n);
-}
-
-std::vector<uint8_t> Lokalita(const TObrVstup& v) {
-    std::vector<uint8_t> b(sizeof(TObrLokalita), 0);
-    KratkyRetezec(&b[0], Utf8ToAnsi(v.Lokalita), 6);
-    KratkyRetezec(&b[94], "000000", 6);
+TObrLokalita Lokalita(const TObrVstup& v) {
+    TObrLokalita b;
+    b.jmeno.Assign(Utf8ToAnsi(v.Lokalita));
+    b.nuly.Assign("000000");
     const std::string popis = Utf8ToAnsi(v.Popis);
-    KratkyRetezec(&b[101], popis.empty() ? "VYKRES QYD" : popis, 39);
-    b[142] = 3;
-    b[143] = 1; // S-JTSK
-    const uint16_t mer = v.Meritko < 2 ? 1000 : uint16_t(std::min(std::round(v.Meritko), 65535.0));
-    std::memcpy(&b[144], &mer, 2);
-    DoubleToReal48(std::numbers::pi / 2, &b[146]);
-    KratkyRetezec(&b[182], "ZNAN", 8);
-    KratkyRetezec(&b[195], "PRE", 3);
-    const float fi = float(std::numbers::pi / 2);
-    std::memcpy(&b[199], &fi, 4);
-    b[203] = 1;
+    b.popis.Assign(popis.empty() ? std::string("VYKRES QYD") : popis.substr(0, 39));
+    b.typ3 = 3;
+    b.Je_to_Krovak = 1; // S-JTSK
+    b.MerMap = !(v.Meritko >= 2) ? 1000 : uint16_t(std::min(std::round(v.Meritko), 65535.0));
+    DoubleToReal48(std::numbers::pi / 2, b.lokalita_fi);
+    b.znx.Assign("ZNAN");
+    b.predpis.Assign("PRE");
+    b.fi = float(std::numbers::pi / 2);
+    b.jedna = 1;
     return b;
 }
 
 void ZapisFont(platform::TStream& f, const TShxOldObj* font) {
     if (!font)
         throw platform::Exception("Chybí písmo výkresu OBR");
-    const TShxOldRec& o = font->oshx;
-    if (o.delpop > o.ShxPop.size() || o.deltab > o.TS.size())
-        throw platform::Exception("Chybné písmo " + o.jmeno);
-    TObrShxHlava h{};
-    KratkyRetezec(h.jmeno, Utf8ToAnsi(o.jmeno), 8);
-    h.min = o.min;
-    h.max = o.max;
-    h.pocet = o.pocet;
-    h.delpop = o.delpop;
-    h.deltab = o.deltab;
-    const uint16_t typ = o.typ;
-    std::memcpy(h.kept + 4, &typ, 2);
+    TObrShxHlava h;
+    if (!ObrShxHlava(font->oshx, h))
+        throw platform::Exception("Chybné písmo " + font->oshx.jmeno);
     f.WriteBuffer(&h, sizeof h);
-    f.WriteBuffer(o.ShxPop.data(), o.delpop);
-    f.WriteBuffer(o.TS.data(), o.deltab);
+    f.WriteBuffer(font->oshx.ShxPop.data(), h.delpop);
+    f.WriteBuffer(font->oshx.TS.data(), h.deltab);
 }
 
 // A text justified by the upper bits of its font byte goes from its justification point to its start.
@@ -132,19 +114,14 @@ void ZapisObjekty(platform::TStream& f, TObrRec& r, const TObrVstup& v) {
             f.WriteBuffer(&o, sizeof o);
             if (!buf.empty())
                 uzly.WriteBuffer(buf.data(), int32_t(buf.size() * sizeof(TUzObr)));
-            if (v.Progress && ++hotovo % 1000 == 0)
+            if (++hotovo % 1000 == 0 && v.Progress)
                 v.Progress(hotovo, vse);
         }
     }
-    std::vector<uint8_t> blok(1 << 20);
-    const int64_t n = uzly.Size();
-    uzly.SetPosition(0);
-    for (int64_t at = 0; at < n;) {
-        const int32_t k = int32_t(std::min<int64_t>(n - at, int64_t(blok.size())));
-        uzly.ReadBuffer(blok.data(), k);
-        f.WriteBuffer(blok.data(), k);
-        at += k;
-    }
+    // Every object where Obr_uz counted it, else the vertex offsets would not hold.
+    if (hotovo != vse)
+        throw platform::Exception("Objekty výkresu OBR nejsou všechny ve skupinách");
+    f.CopyFrom(uzly, 0, 1 << 20);
 }
 
 void ZapisTexty(platform::TStream& f, TObrRec& r, TKt2TxElem* mtx) {
@@ -169,14 +146,13 @@ void ZapisSoubor(TObrN& obr, const TObrVstup& v) {
     platform::TStream& f = obr.Vystup();
     TObrRec& r = obr.ObrRec;
     r.Obr_lok = int32_t(f.Position());
-    const std::vector<uint8_t> lok = Lokalita(v);
-    f.WriteBuffer(lok.data(), int32_t(lok.size()));
+    const TObrLokalita lok = Lokalita(v);
+    f.WriteBuffer(&lok, sizeof lok);
     r.Obr_lim = v.LimData;
 
     r.obr_tca = int32_t(f.Position());
-    r.obr_nca = v.TypyCar->nca;
-    f.WriteBuffer(v.TypyCar->typ, sizeof v.TypyCar->typ);
-    f.WriteBuffer(v.TypyCar->pool, sizeof v.TypyCar->pool);
+    r.obr_nca = NejvyssiTypCary(*v.TypyCar);
+    f.WriteBuffer(v.TypyCar, sizeof *v.TypyCar);
 
     TSkupCisla& sk = *v.SkCis;
     r.obr_sku = int32_t(f.Position());
@@ -228,7 +204,6 @@ TTypyCar NactiTypCar(const std::string& fn) {
             continue;
         if (n < 1 || n > 30)
             ChybnyTypCar();
-        t.nca = int16_t(std::max<int32_t>(t.nca, n));
         TTypyCar::TTyp& typ = t.typ[n - 1];
         typ.start = int16_t(i + 1);
         typ.count = 0;

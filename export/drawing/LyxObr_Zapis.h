@@ -4,7 +4,8 @@
 // whole under a unique name beside the target and put in its place only when complete.
 #pragma once
 
-#include "pointlists/DGseRoot.h" // tLimita
+#include "formats/gre/dKdObj.h" // TTypyCar
+#include "pointlists/DGseRoot.h"  // tLimita
 
 #include <array>
 #include <cstdint>
@@ -18,26 +19,11 @@ class TKt2TxElem;
 class TShxOldObj;
 class TSkCol;
 class TSkupCisla;
-struct TObrRec;
 namespace platform {
 class TStream;
 }
 
 inline constexpr const char* TypCarSoubor = "TYPCAR.DEF";
-
-#pragma pack(push, 1)
-// The line types as the file stores them: for type n its first value (from 1, 0 undefined) and count in
-// the pool of dash and gap lengths in hundredths of a millimetre.
-struct TTypyCar {
-    struct TTyp {
-        int16_t start = 0, count = 0;
-    };
-    int16_t nca = 0; // the highest type defined
-    TTyp typ[30];
-    int16_t pool[300] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(TTypyCar) == 722);
 
 // The line types of the text file fn (per line a type number, then its lengths in millimetres). Raises
 // "Nenalezen soubor TYPCAR.DEF" when it cannot be read, and "Chybný soubor TYPCAR.DEF" for a type

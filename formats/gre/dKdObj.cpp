@@ -5,6 +5,8 @@
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DAGeom.h" // StredKr3B
+#include "foundation/DContexts.h"       // RegisterStateReset
+#include "foundation/DLibType_Styles.h" // PridejStylCary
 #include "foundation/DMemRec.h"
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int32_t ObrHlavaLen = sizeof(TObrRec);
 constexpr int32_t LokLen = sizeof(TObrLokalita);
-constexpr int32_t LokSkip = 120 + 600; // passed over after the location block
 constexpr int32_t ObjLen = sizeof(TObjObr);
 constexpr int32_t UzLen = sizeof(TUzObr);
 constexpr int32_t ElLen = sizeof(TGrElement_MP);
@@ -80,6 +81,36 @@ int32_t DoSlotu(const TShxOldObj& old) {
 
 } // namespace
 
+bool ObrShxHlavaPlatna(const TObrShxHlava& h) {
+    return h.delpop == 4 * h.pocet && h.delpop <= 1024 && h.deltab != 0;
+}
+
+bool ObrShxHlava(const TShxOldRec& r, TObrShxHlava& h) {
+    h = TObrShxHlava{};
+    h.jmeno.Assign(r.jmeno);
+    h.min = r.min;
+    h.max = r.max;
+    h.pocet = r.pocet;
+    h.delpop = r.delpop;
+    h.deltab = r.deltab;
+    h.typ = r.typ;
+    return ObrShxHlavaPlatna(h) && r.deltab <= r.TS.size();
+}
+
+int16_t NejvyssiTypCary(const TTypyCar& t) {
+    for (int16_t n = 30; n >= 1; --n)
+        if (t.typ[n - 1].start != 0)
+            return n;
+    return 0;
+}
+
+TObrContext& ObrCtx() {
+    static TObrContext context;
+    static const bool registered = (RegisterStateReset([] { context.Reset(); }), true);
+    (void)registered;
+    return context;
+}
+
 // Opening
 
 TObrN::TObrN(const std::string& FileName, uint32_t mode) : FFileName(FileName) {
@@ -129,13 +160,14 @@ void TObrN::Otevri(uint32_t mode) {
         Fail(" staré verze");
     TObrLokalita lok{};
     ReadAt(ObrHlavaLen, &lok, LokLen);
-    lokalita = PascalStr(lok.jmeno, sizeof lok.jmeno);
+    lokalita = lok.jmeno.Str();
     lokalita_fi = Real48ToDouble(lok.lokalita_fi);
     MerMap = lok.MerMap;
     Klad_PosY = lok.Klad_PosY;
     Klad_PosX = lok.Klad_PosX;
     Je_to_Krovak = lok.Je_to_Krovak != 0;
     Dukovany = !Je_to_Krovak && lokalita_fi == 0 && Klad_PosX == 50000 && Klad_PosY == -100000;
+    CtiTypyCar();
     CtiSkupiny();
     CtiShxZnx();
     ObrRec.elem_poc = 0;
@@ -153,7 +185,7 @@ void TObrN::Otevri(uint32_t mode) {
 }
 
 void TObrN::CtiSkupiny() {
-    const int64_t od = ObrHlavaLen + LokLen + LokSkip;
+    const int64_t od = ObrHlavaLen + LokLen + int64_t(sizeof(TTypyCar));
     const int64_t n = std::clamp<int64_t>((FDelkaDat - od) / 32, 0, ObrRec.Obr_nsk);
     SkObr.resize(size_t(n));
     ReadAt(od, SkObr.data(), n * 32);
@@ -190,16 +222,17 @@ int32_t TObrN::CtiShx(int64_t& ofs, int64_t konec) {
     if (!ReadAt(ofs, &h, sizeof h))
         return 0;
     const int64_t end = ofs + int64_t{sizeof h} + h.delpop + h.deltab;
-    if (end > konec || h.delpop != 4 * h.pocet || h.delpop > 1024 || h.deltab == 0)
+    if (end > konec || !ObrShxHlavaPlatna(h))
         return 0;
     TShxOldObj old;
     TShxOldRec& r = old.oshx;
-    r.jmeno = PascalStr(h.jmeno, sizeof h.jmeno);
+    r.jmeno = h.jmeno.Str();
     r.min = h.min;
     r.max = h.max;
     r.pocet = h.pocet;
     r.delpop = h.delpop;
     r.deltab = h.deltab;
+    r.typ = uint8_t(h.typ);
     r.TS.resize(h.deltab);
     if (!ReadAt(ofs + int64_t{sizeof h}, r.ShxPop.data(), h.delpop) ||
         !ReadAt(ofs + int64_t{sizeof h} + h.delpop, r.TS.data(), h.deltab))
@@ -212,6 +245,24 @@ int32_t TObrN::CtiShx(int64_t& ofs, int64_t konec) {
         return 0;
     ofs = end;
     return DoSlotu(old);
+}
+
+void TObrN::CtiTypyCar() {
+    TTypyCar t;
+    if (!ReadAt(ObrHlavaLen + LokLen, &t, sizeof t))
+        return;
+    // Type 1 is the solid line; an entry whose values would run past the pool ends the types.
+    for (int32_t n = 2; n <= 30; ++n) {
+        const TTypyCar::TTyp e = t.typ[n - 1];
+        if (e.start < 1 || e.count < 0 || e.start - 1 + e.count > int32_t(std::size(t.pool)))
+            break;
+        TStylCary s;
+        s.Pocet = e.count;
+        float suma = 0;
+        for (int32_t i = 0; i < e.count && i < int32_t(s.Prvky.size()); ++i)
+            s.Prvky[size_t(i)] = suma += float(t.pool[e.start - 1 + i] * 0.01);
+        ObrCtx().StylTypu[size_t(n)] = PridejStylCary(s);
+    }
 }
 
 void TObrN::CtiShxZnx() {

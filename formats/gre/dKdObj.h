@@ -6,12 +6,14 @@
 #pragma once
 
 #include "foundation/DCisBod.h"       // GseTklc
+#include "foundation/DSysUtil_Types.h" // TShortString
 #include "foundation/Real48.h"        // Real48ToDouble, the 6-byte reals of the files
 #include "foundation/SIGLIB.h"        // TDPoint, TDRect
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Exception.h"
 #include "pointlists/DGseRoot.h" // TBoYX, tLimita
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,7 @@ namespace tarvo {
 
 class TBufStream;
 class TMemRec;
+struct TShxOldRec;
 
 class EObrError : public platform::Exception {
 public:
@@ -55,15 +58,35 @@ struct TObrRec {
     uint8_t Obr_fill[60];
 };
 
+// The locality block after the header.
 struct TObrLokalita {
-    uint8_t jmeno[7];
-    uint8_t kept1[136];
+    TShortString<6> jmeno; // the locality's name
+    uint8_t kept1[87] = {};
+    TShortString<6> nuly;   // "000000" in the files the export writes
+    TShortString<40> popis; // the drawing's description
+    uint8_t typ3 = 0;       // 3 in the files the export writes
     uint8_t Je_to_Krovak = 0;
     uint16_t MerMap = 0;
-    uint8_t lokalita_fi[6]; // 6-byte real
-    uint8_t kept2[8];
+    uint8_t lokalita_fi[6] = {}; // 6-byte real
+    uint8_t kept2[8] = {};
     int32_t Klad_PosY = 0, Klad_PosX = 0;
-    uint8_t kept3[48];
+    uint8_t kept3[14] = {};
+    TShortString<8> znx;     // the symbol library
+    uint8_t kept4[4] = {};
+    TShortString<3> predpis; // the kind of the prescriptions, "PRE"
+    float fi = 0;            // the rotation again, single precision
+    uint8_t jedna = 0;       // 1 in the files the export writes
+    uint8_t kept5[12] = {};
+};
+
+// The line types: for type n (1 to 30) its first value (from 1, 0 undefined) and count in the pool of
+// dash and gap lengths in hundredths of a millimetre.
+struct TTypyCar {
+    struct TTyp {
+        int16_t start = 0, count = 0;
+    };
+    TTyp typ[30];
+    int16_t pool[300] = {};
 };
 
 struct TSkObr {
@@ -119,10 +142,12 @@ struct TIDRecNum {
 // The head of an embedded font: its name, the range and count of shapes, the index and definition
 // lengths; the index and the definitions follow.
 struct TObrShxHlava {
-    uint8_t jmeno[9];
+    TShortString<8> jmeno;
     uint16_t min = 0, max = 0, pocet = 0;
     uint16_t delpop = 0, deltab = 0;
-    uint8_t kept[10];
+    uint8_t kept1[4] = {};
+    uint16_t typ = 0;
+    uint8_t kept2[4] = {};
 };
 
 // An entry of an old symbol table: the code, value and sizes, then the name.
@@ -137,6 +162,10 @@ static_assert(sizeof(TObrRec) == 256 && offsetof(TObrRec, Obr_mag2) == 44 &&
               offsetof(TObrRec, elem_poc) == 68);
 static_assert(offsetof(TObrRec, IdRecNum) == 167 && offsetof(TObrRec, RegTim) == 192);
 static_assert(sizeof(TObrLokalita) == 216 && offsetof(TObrLokalita, Je_to_Krovak) == 143);
+static_assert(offsetof(TObrLokalita, nuly) == 94 && offsetof(TObrLokalita, popis) == 101 &&
+              offsetof(TObrLokalita, znx) == 182 && offsetof(TObrLokalita, predpis) == 195 &&
+              offsetof(TObrLokalita, fi) == 199 && offsetof(TObrLokalita, jedna) == 203);
+static_assert(sizeof(TTypyCar) == 720 && offsetof(TObrShxHlava, typ) == 23);
 static_assert(offsetof(TObrLokalita, lokalita_fi) == 146 && offsetof(TObrLokalita, Klad_PosY) == 160);
 static_assert(sizeof(TSkObr) == 32 && sizeof(TObjObr) == 62 && offsetof(TObjObr, oobr) == 58);
 static_assert(sizeof(TUzObr) == 20 && sizeof(TGrElement_MP) == 16 && sizeof(TIDRecNum) == 8);
@@ -145,7 +174,8 @@ static_assert(sizeof(TObrShxHlava) == 29 && sizeof(TZnakOld) == 12);
 constexpr int32_t ObrMag1 = 0x433CB519;
 constexpr int32_t ObrMag1Stare = 0x433C8E08;
 constexpr int32_t ObrMag2 = 0x42E576C7;
-constexpr int32_t ObrMaxUzly = 8200;
+// The vertex records of a batch of the readers, and so the most one object may have.
+constexpr int32_t ObrMaxUzly = 20000;
 constexpr int32_t ObrZnxLen = 2 * (256 + 256 * 12);
 // The text element kinds.
 constexpr uint8_t txtt = 7, txtpom = 8;
@@ -156,6 +186,21 @@ constexpr int32_t PocTxp(uint8_t txdel) {
 }
 // Appends the characters of continuation record r (a short string from byte 2) to tx.
 void PripojTxtPom(const uint8_t (&r)[16], std::string& tx);
+
+// The head of a font block for the raw font; false when the font cannot make a whole block.
+bool ObrShxHlava(const TShxOldRec& r, TObrShxHlava& h);
+// Whether a head describes a whole block: an index of 4 bytes a shape and at most 1024 bytes, definitions.
+bool ObrShxHlavaPlatna(const TObrShxHlava& h);
+
+// The highest line type defined, 0 for none.
+int16_t NejvyssiTypCary(const TTypyCar& t);
+
+// The line styles registered for the OBR line types 1 to 30 (0 none) by the files opened, program-wide.
+struct TObrContext {
+    std::array<int32_t, 31> StylTypu{};
+    void Reset() { StylTypu.fill(0); }
+};
+TObrContext& ObrCtx();
 
 struct TSkObrM {
     int32_t iSkObr = 0;  // the group in SkObr
@@ -251,6 +296,8 @@ public:
 private:
     TObrN() = default;
     void Otevri(uint32_t mode);
+    // The file's line types as line styles of the program.
+    void CtiTypyCar();
     void CtiSkupiny();
     void CtiShxZnx();
     int32_t CtiShx(int64_t& ofs, int64_t konec);

@@ -175,12 +175,13 @@ void TObrN::ObrToAsc(const std::string& Folder) {
 
     // The locality with the symbol library and prescription kind filled in, then a record per territory
     // part of the object groups, the marked ones first.
-    std::vector<uint8_t> lok(216, 0);
-    ReadAt(int64_t(sizeof(TObrRec)), lok.data(), int64_t(lok.size()));
-    if (lok[182] == 0)
-        std::memcpy(&lok[182], "\x04ZNAN", 5);
-    if (lok[195] == 0)
-        std::memcpy(&lok[195], "\x03PRE", 4);
+    TObrLokalita l;
+    ReadAt(int64_t(sizeof(TObrRec)), &l, int64_t(sizeof l));
+    if (l.znx.Len == 0)
+        l.znx.Assign("ZNAN");
+    if (l.predpis.Len == 0)
+        l.predpis.Assign("PRE");
+    std::vector<uint8_t> lok(reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<const uint8_t*>(&l) + sizeof l);
     std::set<std::pair<int32_t, int32_t>> casti; // (unmarked, ku)
     for (const TSkObrM& m : SkObrM)
         casti.insert({znacka[size_t(m.iSkObr)] ? 0 : 1, int32_t(uint32_t(SkObr[size_t(m.iSkObr)].ssku) & 0xFFFF)});

@@ -10,6 +10,7 @@
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DStream.h"
+#include "foundation/DLibType_Styles.h" // StylCary
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/tests/StreamTestFiles.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,12 @@ TShxOldObj Font(const std::string& name) {
     return f;
 }
 
+TShxOldObj FontTyp(const std::string& name, uint8_t typ) {
+    TShxOldObj f = Font(name);
+    f.oshx.typ = typ;
+    return f;
+}
+
 class LyxObrZapisTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,12 +56,15 @@ protected:
         z.znba.iz[12] = 1;
         z.znba.z[1].kod = 12;
         z.znba.z[1].SetJmeno("A");
-        typy.nca = 2;
         typy.typ[1] = {1, 2};
         typy.pool[0] = 100;
         typy.pool[1] = 50;
+        ObrCtx().Reset();
     }
-    void TearDown() override { UvolniVseShxZnx(); }
+    void TearDown() override {
+        UvolniVseShxZnx();
+        ObrCtx().Reset();
+    }
 
     // Families of one object each: a parcel of number n with a square outline.
     void Parcela(int32_t n, int32_t y, int32_t x) {
@@ -70,10 +81,12 @@ protected:
 
     TObrRec Zapis(TKt2TxElem* mtx, const TShxOldObj* ces = nullptr) {
         col.TvorSkupiny(obj, uz, lim, sk);
+        if (bezKlicu)
+            sk.Clear();
         TObrVstup v;
         v.Lokalita = "Dolní Věstonice";
         v.Popis = "Výkres";
-        v.Meritko = 1000;
+        v.Meritko = meritko;
         v.LimData = lim;
         v.TypyCar = &typy;
         v.SkCis = &sk;
@@ -89,12 +102,14 @@ protected:
     test::TTempDirGuard temp;
     test::TTestDir out;
     TTypyCar typy;
+    double meritko = 1000;
+    bool bezKlicu = false;
     TFile_Rec obj{"$.$", fmCreate, 0, int32_t(sizeof(TObjObr)), styMemory};
     TEMemoryStream uz{"", fmCreate};
     tLimita lim = EmptyLimita;
     TSkupCisla sk;
     TSkCol col;
-    TShxOldObj znan = Font("ZNAN"), cesFont = Font("CES"), complex = Font("COMPLEX");
+    TShxOldObj znan = FontTyp("ZNAN", 7), cesFont = Font("CES"), complex = Font("COMPLEX");
 };
 
 // The sections lie where the header says, the objects and their vertex records follow group by group,
@@ -106,12 +121,13 @@ TEST_F(LyxObrZapisTest, FileReadsBack) {
     TKt2TxElem mtx(temp.Root.Path + "/TEXTY.$$$", true);
     mtx.AddTxElement("0123456789", -1, 100, 0, 0x12, {-700000, -1000000});
     mtx.AddTxElement("bez posunu", -2, 100, 0, 0x02, {-700100, -1000100});
+    typy.typ[2] = {299, 5}; // runs past the pool: no line style
     const TObrRec r = Zapis(&mtx);
 
     EXPECT_EQ(+r.Obr_lok, 256);
     EXPECT_EQ(+r.obr_tca, 472);
     EXPECT_EQ(+r.obr_sku, 1192);
-    EXPECT_EQ(+r.obr_nca, 2);
+    EXPECT_EQ(+r.obr_nca, 3);
     EXPECT_EQ(+r.obr_shx, 1192 + 32 * r.Obr_nsk);
     EXPECT_EQ(+r.obr_ces, r.obr_shx + 29 + 4 + 4);
     EXPECT_EQ(+r.obr_znx, r.obr_ces + 2 * (29 + 4 + 4));
@@ -121,8 +137,26 @@ TEST_F(LyxObrZapisTest, FileReadsBack) {
     EXPECT_EQ(+r.elem_poc, 4) << "two text records, one continuation record each";
     EXPECT_EQ(tLimita(r.Obr_lim), lim);
 
+    const std::string bytes = test::TTestDir::Read(Jmeno());
+    TObrLokalita l;
+    std::memcpy(&l, bytes.data() + 256, sizeof l);
+    EXPECT_EQ(l.nuly.Str(), "000000");
+    EXPECT_EQ(l.popis.Str(), "V\xFDkres");
+    EXPECT_EQ(+l.typ3, 3);
+    EXPECT_EQ(l.znx.Str(), "ZNAN");
+    EXPECT_EQ(l.predpis.Str(), "PRE");
+    EXPECT_FLOAT_EQ(l.fi, 1.5707964f);
+    EXPECT_EQ(+l.jedna, 1);
+    EXPECT_EQ(uint8_t(bytes[size_t(r.obr_shx) + 23]), 7) << "the font's kind in its head";
+
     TObrN o(Jmeno(), fmOpenRead);
     EXPECT_EQ(o.nObj, 3);
+    const TStylCary* styl = StylCary(ObrCtx().StylTypu[2]);
+    ASSERT_NE(styl, nullptr) << "line type 2 of TYPCAR.DEF";
+    EXPECT_EQ(styl->Pocet, 2);
+    EXPECT_FLOAT_EQ(styl->Prvky[0], 1.0f);
+    EXPECT_FLOAT_EQ(styl->Prvky[1], 1.5f);
+    EXPECT_EQ(ObrCtx().StylTypu[3], 0) << "an entry past the pool ends the types";
     EXPECT_EQ(o.lokalita, "Doln\xED ") << "six characters of the code page";
     EXPECT_EQ(o.MerMap, 1000);
     EXPECT_TRUE(o.Je_to_Krovak);
@@ -163,17 +197,39 @@ TEST_F(LyxObrZapisTest, WithoutTextsThereIsNoTextSection) {
     }
 }
 
-// A write that fails leaves the file of that name as it was and nothing beside it.
+// A write that fails leaves the file of that name as it was and nothing beside it: a font that makes no
+// whole block, objects outside every keyed group.
 TEST_F(LyxObrZapisTest, FailedWriteLeavesThePreviousFile) {
     Parcela(1, -700000, -1000000);
     std::ofstream(Jmeno(), std::ios::binary) << "previous";
-    TShxOldObj bad = Font("CES");
-    bad.oshx.deltab = 999;
-    EXPECT_THROW(Zapis(nullptr, &bad), platform::Exception);
-    std::ifstream in(Jmeno(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
-    EXPECT_EQ(test::FileCount(out.Path), 1u);
-    EXPECT_EQ(test::FileCount(FilesCtx().TempDir), 0u);
+    TShxOldObj dlouhy = Font("CES"), index = Font("CES");
+    dlouhy.oshx.deltab = 999;
+    index.oshx.delpop = 8;
+    for (int pokus = 0; pokus < 3; ++pokus) {
+        sk.Clear();
+        col.Clear();
+        bezKlicu = pokus == 2;
+        EXPECT_THROW(Zapis(nullptr, pokus == 0 ? &dlouhy : pokus == 1 ? &index : nullptr), platform::Exception)
+            << pokus;
+        std::ifstream in(Jmeno(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
+        EXPECT_EQ(test::FileCount(out.Path), 1u);
+        EXPECT_EQ(test::FileCount(FilesCtx().TempDir), 0u);
+    }
+}
+
+// The scale of the locality block: the drawing's, rounded, 1000 below 2 and for no number at all.
+TEST_F(LyxObrZapisTest, ScaleOfTheLocality) {
+    Parcela(1, -700000, -1000000);
+    const std::pair<double, uint16_t> cases[] = {
+        {2500.4, 2500}, {1.5, 1000}, {std::numeric_limits<double>::quiet_NaN(), 1000}, {1e9, 65535}};
+    for (const auto& [m, mer] : cases) {
+        sk.Clear();
+        col.Clear();
+        meritko = m;
+        Zapis(nullptr);
+        EXPECT_EQ(TObrN(Jmeno(), fmOpenRead).MerMap, mer) << m;
+    }
 }
 
 TEST(NactiTypCarTest, LineTypesAndTheirLimits) {
@@ -184,7 +240,7 @@ TEST(NactiTypCarTest, LineTypesAndTheirLimits) {
         return NactiTypCar(fn);
     };
     const TTypyCar t = Load("; line types\n2 1.5 0.5\n\n  5 2 0.25 1\nx 3\n");
-    EXPECT_EQ(t.nca, 5);
+    EXPECT_EQ(NejvyssiTypCary(t), 5);
     EXPECT_EQ(t.typ[1].start, 1);
     EXPECT_EQ(t.typ[1].count, 2);
     EXPECT_EQ(t.typ[4].start, 3);

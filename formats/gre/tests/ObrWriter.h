@@ -28,8 +28,7 @@ template <class T> void ObrPut(std::vector<uint8_t>& b, const T& v, size_t len =
 // An embedded font: the 29-byte head, the index and the definitions.
 inline std::vector<uint8_t> ObrFont(const std::string& name, const std::vector<TObrShape>& shapes) {
     TObrShxHlava h{};
-    h.jmeno[0] = static_cast<uint8_t>(name.size());
-    std::memcpy(h.jmeno + 1, name.data(), name.size());
+    h.jmeno.Assign(name);
     std::vector<uint8_t> index, defs;
     uint16_t lo = 0xFFFF, hi = 0;
     for (const TObrShape& s : shapes) {

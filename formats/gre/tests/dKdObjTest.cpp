@@ -405,14 +405,25 @@ std::vector<std::string> Lines(const std::string& file) {
     return r;
 }
 
+// An object of more vertex records than the older limit of 8200, up to the readers' batch, is read.
+TEST_F(ObrTest, LongObjectIsRead) {
+    std::vector<TUzObr> uzly(9000, ObrUzel(1 << 16 | 1, -7000, -9000, 1));
+    uzly.back() = ObrUzel(-3, 0, 0);
+    TObrWriter::Objekt(W.Skupina(1, 700 | 5 << 16), -5, 0, uzly);
+    const auto o = Open();
+    o->Cti_Bez_Limit = true;
+    o->StartObjekty({});
+    ASSERT_TRUE(o->NextObjekt());
+    EXPECT_EQ(o->UzObr.size(), 9000u);
+}
+
 // The ASCII files of a drawing: the prescription of the object group with its points named in the short
 // forms (the file's own group bare, a group of the same territory part by sketch and point, another
 // group announced once before a run of its points), the circle's radius, the locality file with the
 // marked territory part, the points once each, the texts.
 TEST_F(ObrTest, AsciiFilesOfTheDrawing) {
     TTempDirGuard temp;
-    W.Lok.jmeno[0] = 4;
-    std::memcpy(W.Lok.jmeno + 1, "BRNO", 4);
+    W.Lok.jmeno.Assign("BRNO");
     auto& g = W.Skupina(1, 700 | 5 << 16);
     W.Skupina(2, 700 | 12 << 16, false);
     W.Skupina(3, 800 | 1 << 16, false);
