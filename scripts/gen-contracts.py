@@ -67,7 +67,8 @@ none. An optional member has its setter and its test Is<name>Specified.
 A member row after any row but a class row (also after a fragment's row that the take rows leave out), a
 reference to a type left out (even one named as a built-in type), an option a row does not take, a type, an operation's element
 or a namespace key that the table does not hold, a type named twice (in any case), a class's base or an
-element's type whose row comes later, a take row naming no type of a fragment, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
+element's type whose row comes later, a take row naming no type of a fragment included after it, a
+second port row or a port option given twice, an actions row of another count than the op rows, a name or namespace that an annotation cannot carry (a
 double quote, a bracket or a comma in it), and a fragment included twice, are errors of the table, each
 told as "<table>:<line>: <what>".
 """
@@ -198,6 +199,8 @@ class Module:
             elif kind == "ns":
                 self.ns[args[0]] = args[1]
             elif kind == "port":
+                if self.port:
+                    fail(where, f"port {args[0]}: a second port row")
                 self.port, self.port_ns = args[:2]
                 self.port_where = where
                 self.port_options = {"encoding": None, "xml": None}
@@ -205,6 +208,8 @@ class Module:
                     key, _, value = a.partition("=")
                     if key not in self.port_options or not value:
                         fail(where, f"port {args[0]}: unknown option {a}")
+                    if self.port_options[key]:
+                        fail(where, f"port {args[0]}: {key} given twice")
                     self.port_options[key] = value
             elif kind == "op":
                 if len(args) != 3:
@@ -701,7 +706,8 @@ def taken(rows):
             keep = True
         elif kind in TYPES and len(fields) > 1:
             keep = not taking or fields[1] in names
-            (found if keep else dropped).add(fields[1])
+            if taking:
+                (found if keep else dropped).add(fields[1])
         if keep or kind not in TYPES + ("member",):
             out.append((where, fields))
     for name in names.keys() - found:

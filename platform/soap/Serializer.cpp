@@ -498,17 +498,20 @@ std::string MessageToXml(const TRemotable& message) {
 
 namespace {
 
-// The message of the class its root names, which must be the class given or derive from it.
-std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* cls,
+// The message of the class its root names, which must be the class given or derive from it; or, for a
+// part, of the class given itself, whose registration the root must name.
+std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* cls, bool part,
                                         const TDataContext& context) {
     TXmlDocument doc;
     doc.LoadFromMemory(xml);
     const TXmlNode root = doc.DocumentElement();
     // The root names the part: an element of the class (a fault, another message or an abstract head
-    // element is none).
-    const auto named = Reg().Find(root.NamespaceURI(), root.LocalName());
-    if (!named || !named->Type->New || !named->Type->Element || named->Type->Head ||
-        (cls && !named->Type->IsA(*cls)))
+    // element is none), or for a part the class as it is registered.
+    const auto named = part ? Reg().Find(*cls) : Reg().Find(root.NamespaceURI(), root.LocalName());
+    const bool fits = named && named->Type->New && !named->Type->Head &&
+                      (part ? root.NamespaceURI() == named->Namespace && root.LocalName() == named->XmlName()
+                            : named->Type->Element && (!cls || named->Type->IsA(*cls)));
+    if (!fits)
         throw ESoapError("SOAP: the message " + Quoted(root.LocalName()) + " is no " +
                          (cls ? cls->Name : std::string("registered class")));
     std::unique_ptr<TRemotable> o = named->Type->New();
@@ -520,23 +523,16 @@ std::unique_ptr<TRemotable> ReadMessage(std::string_view xml, const TTypeInfo* c
 
 std::unique_ptr<TRemotable> MessageFromXml(std::string_view xml, const TTypeInfo& cls,
                                            const TDataContext& context) {
-    return ReadMessage(xml, &cls, context);
+    return ReadMessage(xml, &cls, false, context);
 }
 
-std::unique_ptr<TRemotable> PartFromXml(std::string_view xml, const TTypeInfo& cls, const TDataContext& context) {
-    TXmlDocument doc;
-    doc.LoadFromMemory(xml);
-    const TXmlNode root = doc.DocumentElement();
-    const auto e = Reg().Find(cls);
-    if (!e || !cls.New || cls.Head || root.NamespaceURI() != e->Namespace || root.LocalName() != e->XmlName())
-        throw ESoapError("SOAP: the part " + Quoted(root.LocalName()) + " is no " + cls.Name);
-    std::unique_ptr<TRemotable> o = cls.New();
-    SOAPToObject(*o, root, context);
-    return o;
+std::unique_ptr<TRemotable> PartFromXml(std::string_view xml, const TTypeInfo& cls,
+                                        const TDataContext& context) {
+    return ReadMessage(xml, &cls, true, context);
 }
 
 std::unique_ptr<TRemotable> AnyMessageFromXml(std::string_view xml, const TDataContext& context) {
-    return ReadMessage(xml, nullptr, context);
+    return ReadMessage(xml, nullptr, false, context);
 }
 
 } // namespace tarvo::platform::soap

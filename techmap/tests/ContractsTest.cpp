@@ -226,7 +226,7 @@ TEST_F(ServiceContracts, ARequestResultWritesItsMessagesInOneWrapper) {
                            &R14Gad::Hlaseni2::TypeInfo(), &R9Dti::Hlaseni2::TypeInfo()}));
 }
 
-// The lists of the services: wrappers named after the member holding items of the Part's names; a file's
+// The lists of the services: wrappers named after the member holding items of their wire names; a file's
 // bytes through base64; a validation result without records writes no "Zaznamy".
 TEST_F(ServiceContracts, TheServicesListsAndFilesKeepTheirWireNames) {
     R19Vads::VyhotovVerejnouDatovouSaduData data;

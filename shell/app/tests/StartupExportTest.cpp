@@ -1669,8 +1669,20 @@ TEST_F(StartupExportTest, TheServiceContractsAreRegisteredAtTheStart) {
     EXPECT_EQ(own(gml, "name"), 3u);
     EXPECT_EQ(own("http://www.w3.org/1999/xlink", "type", false), 3u);
     EXPECT_EQ(own("http://www.isotc211.org/2005/gmd", "MD_Metadata"), 2u);
-    for (const auto& [name, list] : techmapTypes)
-        EXPECT_LE(list.size(), 5u) << std::get<1>(name);
+    // Three modules at most share a GML, ISO or service type; the frame, its identifier type and the files
+    // are every service's, the subject reference that of four; and the subject-reading service has four
+    // lists of subjects under one name.
+    const std::string dmvs = "urn:cz:isvs:dmvs:";
+    const std::map<std::string, size_t> shared = {{dmvs + "common:schemas:Messages:v1", 5},
+                                                  {dmvs + "isdmvs:schemas:Messages:v1", 5},
+                                                  {dmvs + "common:schemas:Types:v1", 5},
+                                                  {dmvs + "common:schemas:Soubory:v1", 5},
+                                                  {dmvs + "common:schemas:Subjekty:v1", 4},
+                                                  {dmvs + "isdmvs:schemas:R18bCteniSubjektu:v1", 4}};
+    for (const auto& [name, list] : techmapTypes) {
+        const auto limit = shared.find(std::get<0>(name));
+        EXPECT_LE(list.size(), limit == shared.end() ? 3u : limit->second) << std::get<1>(name);
+    }
     // The message of the frame: one class of each service module, in the modules' order.
     const std::string messages = "urn:cz:isvs:dmvs:common:schemas:Messages:v1";
     std::vector<std::string> messageModules;

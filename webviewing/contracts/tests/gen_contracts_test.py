@@ -10,19 +10,21 @@ import unittest
 from pathlib import Path
 
 GENERATOR = sys.argv.pop(1) if len(sys.argv) > 1 else "scripts/gen-contracts.py"
-HEAD = "module t\nns service /t/v1\nns types /t/types/v1\nns base /t/base\\v1\nport t service\n"
+UNPORTED = "module t\nns service /t/v1\nns types /t/types/v1\nns base /t/base\\v1\n"
+HEAD = UNPORTED + "port t service\n"
 
 
-def generate(table, fragments=None):
-    """The generator's exit code, its error text, and the header and source it wrote; the fragments are
-    tables of the same folder by name."""
+def generate(table, fragments=None, head=HEAD):
+    """The generator's exit code, its error text, and the header and source it wrote (named after the
+    module); the fragments are tables of the same folder by name."""
     with tempfile.TemporaryDirectory() as folder:
         for name, text in (fragments or {}).items():
             Path(folder, name).write_text(text, encoding="utf-8")
-        Path(folder, "t.txt").write_text(HEAD + table, encoding="utf-8")
+        Path(folder, "t.txt").write_text(head + table, encoding="utf-8")
         run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "t.txt")), folder],
                              capture_output=True, text=True)
-        files = [Path(folder, "t" + s) for s in (".h", ".cpp")]
+        module = (head + table).split("\n", 1)[0].split()[1]
+        files = [Path(folder, module + s) for s in (".h", ".cpp")]
         header, source = (f.read_text(encoding="utf-8") if f.exists() else "" for f in files)
         return run.returncode, run.stderr, header, source
 
@@ -33,15 +35,6 @@ def row(kind, type_info, ns, name, ext="nullptr", item="nullptr"):
 
 
 class Generator(unittest.TestCase):
-
-    def module_source(self, table):
-        """The source written from a table of its own module row."""
-        with tempfile.TemporaryDirectory() as folder:
-            Path(folder, "m.txt").write_text(table, encoding="utf-8")
-            run = subprocess.run([sys.executable, GENERATOR, str(Path(folder, "m.txt")), folder],
-                                 capture_output=True, text=True)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            return Path(folder, "m.cpp").read_text(encoding="utf-8")
 
     def test_only_a_restriction_declares_an_inherited_member_again(self):
         table = "class A types\nmember m string optional\nclass B types base=A{}\nmember m string\n"
@@ -181,7 +174,10 @@ class Generator(unittest.TestCase):
                 self.assertIn(message, err)
         rc, err, _, _ = generate("take P duration\ninclude f.txt\n", duration)
         self.assertEqual(rc, 0, err)
-        # A fragment included before the take rows is taken whole.
+        # A fragment included before the take rows is taken whole, and its types are none to take.
+        rc, err, _, _ = generate("include f.txt\ntake A\n", fragment)
+        self.assertNotEqual(rc, 0)
+        self.assertIn("take A: no type of a fragment", err)
         rc, err, header, source = generate("include g.txt\ntake A S\ninclude f.txt\n",
                                            {**fragment, "g.txt": "class G types\nclass B2 types\n"})
         self.assertEqual(rc, 0, err)
@@ -199,15 +195,17 @@ class Generator(unittest.TestCase):
     def test_a_counted_guard_registers_only_from_a_count_of_zero(self):
         _, _, _, source = generate("")
         self.assertIn("bool Registered = false;", source)
-        source = self.module_source("module m guard=count\nns g urn:g\nstring S g\n")
+        rc, err, _, source = generate("module m guard=count\nns g urn:g\nstring S g\n", head="")
+        self.assertEqual(rc, 0, err)
         self.assertIn("int StartupCount = 0;", source)
         self.assertIn("    if (StartupCount-- != 0)\n        return;", source)
         self.assertIn("void ResetRegistration() {\n    ++StartupCount;\n}", source)
 
     def test_blocks_of_a_count_of_types_register_in_procedures_of_their_own_and_a_port_its_names(self):
-        source = self.module_source(
+        rc, err, _, source = generate(
             "module m block=2\nns g urn:g\nport P g encoding=UTF-8 xml=P-v1\nenum E g a-b\nclass A g\n"
-            "member x string xml=y\nclass B g literal\nstring S g\nstring T g\n")
+            "member x string xml=y\nclass B g literal\nstring S g\nstring T g\n", head="")
+        self.assertEqual(rc, 0, err)
         # E with its value's entry and A with its member's; B with its options and S; T.
         self.assertIn("std::span(Registrations).subspan(0, 4)", source)
         self.assertIn("std::span(Registrations).subspan(4, 3)", source)
@@ -215,9 +213,11 @@ class Generator(unittest.TestCase):
         self.assertIn("    RegisterTypes1(ns);\n    RegisterTypes2(ns);\n    RegisterTypes3(ns);\n}", source)
         self.assertIn('{}, nullptr, "UTF-8", "P-v1");', source)
         for table, message in (("port t service encoding\n", "port t: unknown option encoding"),
-                               ("port t service doc=x\n", "port t: unknown option doc=x")):
+                               ("port t service doc=x\n", "port t: unknown option doc=x"),
+                               ("port t service encoding=A encoding=B\n", "port t: encoding given twice"),
+                               ("port t service\nport u service\n", "t.txt:6: port u: a second port row")):
             with self.subTest(table=table):
-                rc, err, _, _ = generate(table)
+                rc, err, _, _ = generate(table, head=UNPORTED)
                 self.assertNotEqual(rc, 0)
                 self.assertIn(message, err)
 
