@@ -5,6 +5,8 @@
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "platform/Format.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace tarvo {
@@ -123,6 +125,21 @@ std::string ObrCbToStr(int32_t a) {
 
 std::string ObrCbToStrEx(int32_t a, bool keepHigh) {
     return PointNumber(a, keepHigh ? 0 : 100000, "%d");
+}
+
+namespace {
+
+constexpr uint8_t Zarovnani[10] = {0x00, 0x00, 0x10, 0x20, 0x40, 0x50, 0x60, 0x80, 0x90, 0xA0};
+
+} // namespace
+
+uint8_t ZarovnaniKodu(int32_t kod) {
+    return kod >= 1 && kod <= 9 ? Zarovnani[kod] : 0;
+}
+
+int32_t KodZarovnani(uint8_t font) {
+    const auto at = std::find(std::begin(Zarovnani) + 1, std::end(Zarovnani), uint8_t(font & 0xF0));
+    return at == std::end(Zarovnani) ? 1 : int32_t(at - std::begin(Zarovnani));
 }
 
 int32_t DekodujBajtKodu(uint8_t b) {

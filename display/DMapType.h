@@ -69,6 +69,11 @@ std::string ObrCbToStr(int32_t a);
 std::string ObrCbToStrEx(int32_t a, bool keepHigh);
 // The map-type number of a code byte: (b and 7) * 100 + (b shr 3).
 int32_t DekodujBajtKodu(uint8_t b);
+// The justification bits (the upper four of a text's font byte) of the older programs' justification
+// codes 1 to 9, bottom left to top right; 0 for any other code.
+uint8_t ZarovnaniKodu(int32_t kod);
+// The justification code of a font byte's upper four bits; 1 for bits no code gives.
+int32_t KodZarovnani(uint8_t font);
 // The limit deviation of point-quality code k: its mean coordinate error (single precision) times 2√2.
 double MezniOdchylka(int32_t k);
 

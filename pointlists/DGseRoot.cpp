@@ -243,14 +243,14 @@ void TGseStream::DelDuplCB() {
 void TGseStream::SaveToAsc(const std::string& FileName) {
     if (fs->NumRec() == 0)
         return;
-    auto f = TxFile::openW(FileName);
-    std::string line;
-    TBodGsez r;
-    for (int32_t i = 1; fs->ReadRecNum(&r, i); ++i) {
-        GseBodText(r.cb, r.bo, line);
-        f->Writeln(line);
-    }
-    f->Flush();
+    WriteTextFile(FileName, [&](TxFile& f) {
+        std::string line;
+        TBodGsez r;
+        for (int32_t i = 1; fs->ReadRecNum(&r, i); ++i) {
+            GseBodText(r.cb, r.bo, line);
+            f.Writeln(line);
+        }
+    });
 }
 
 // Integer points and rectangles

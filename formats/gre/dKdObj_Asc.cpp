@@ -3,6 +3,7 @@
 #include "formats/gre/dKdObj.h"
 
 #include "display/DMapType.h" // ObrCbToStr, DekodujBajtKodu
+#include "foundation/DPomUtil.h" // TProgressRun
 #include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
@@ -10,7 +11,9 @@
 #include "platform/Path.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,6 +27,13 @@ using platform::Format;
 std::string BezMezer(std::string s) {
     std::erase(s, ' ');
     return s;
+}
+
+// A file of an earlier conversion that this one does not write again.
+void ZrusStary(const std::string& jm) {
+    std::error_code ec;
+    if (!std::filesystem::remove(jm, ec) && ec)
+        throw platform::Exception("Soubor nelze smazat " + jm);
 }
 
 int32_t SkupinaBodu(const TUzObr& u) {
@@ -53,39 +63,35 @@ struct TPredpis {
 } // namespace
 
 std::string TObrN::TxElemToGTX() const {
-    int32_t c = 1;
-    switch (elemrec.font & 0xF0) {
-    case 0x10: c = 2; break;
-    case 0x20: c = 3; break;
-    case 0x40: c = 4; break;
-    case 0x50: c = 5; break;
-    case 0x60: c = 6; break;
-    case 0x80: c = 7; break;
-    case 0x90: c = 8; break;
-    case 0xA0: c = 9; break;
-    default: break;
-    }
     return Format("K=%d fObr=%d C=%d R=%0.2f V=%0.2f Y=%0.3f X=%0.3f T=%s",
-                  {int32_t(elemrec.ekat), int32_t(elemrec.font & 15), c, elemrec.txfi / 100.0, elemrec.txvel / 100.0,
+                  {int32_t(elemrec.ekat), int32_t(elemrec.font & 15), KodZarovnani(elemrec.font),
+                   elemrec.txfi / 100.0, elemrec.txvel / 100.0,
                    elemrec.yxtx.yb / 1000.0, elemrec.yxtx.xb / 1000.0, ElemTx});
 }
 
 void TObrN::ObrToAsc(const std::string& Folder) {
     const std::string dir = platform::IncludeTrailingPathDelimiter(Folder);
-    const bool bezLimit = Cti_Bez_Limit;
-    Cti_Bez_Limit = true;
+    // Every object and text, the caller's way of reading back afterwards, also on a failure.
+    struct TBezLimitu {
+        bool& flag;
+        const bool was;
+        explicit TBezLimitu(bool& f) : flag(f), was(f) { flag = true; }
+        ~TBezLimitu() { flag = was; }
+    } bezLimitu(Cti_Bez_Limit);
 
     // The groups that hold parcels of the first category.
     std::vector<bool> znacka(SkObr.size(), false);
-    StartObjekty({});
+    StartObjekty(LimKr);
     while (NextObjekt())
         if (Objekt.okat == -1)
             znacka[size_t(SkObrM[size_t(iSkupM)].iSkObr)] = true;
 
     TGseStream body;
     TPredpis p;
-    StartObjekty({});
+    const TProgressRun predpisy("Předpisy kresby", nObj);
+    StartObjekty(LimKr);
     while (NextObjekt()) {
+        predpisy.Step();
         const int32_t g = SkObrM[size_t(iSkupM)].iSkObr;
         const TSkObr& s = SkObr[size_t(g)];
         const uint16_t sku = uint16_t(uint32_t(s.ssku) & 0xFFFF), sna = uint16_t(uint32_t(s.ssku) >> 16);
@@ -143,11 +149,12 @@ void TObrN::ObrToAsc(const std::string& Folder) {
                 p.Ohlasena = grp;
                 cislo = Format("%d", {int32_t(cb.bo)});
             } else if (cb.ku == sku && cb.na != 0) {
-                cislo = Format("%d", {int32_t(cb.na) * 10000 + cb.bo});
+                cislo = Format("%d%4.4d", {int32_t(cb.na), int32_t(cb.bo)});
             } else {
                 cislo = GseTklcToStr(cb);
             }
-            kruh3 = u.pgeo == 3 ? kruh3 + 1 : 0;
+            const int32_t geo = std::abs(u.pgeo);
+            kruh3 = geo == 3 ? kruh3 + 1 : 0;
             if (o.okat == -9) {
                 if (u.pgeo != 1)
                     cislo += Format(" %d", {int32_t(u.pgeo)});
@@ -166,7 +173,7 @@ void TObrN::ObrToAsc(const std::string& Folder) {
             if (kruh3 == 3) // the circle is whole: its other records say nothing more
                 while (k + 1 < UzObr.size() && UzObr[k + 1].pbod > 0)
                     ++k;
-            else if (u.pgeo == 4 && k + 1 < UzObr.size())
+            else if (geo == 4 && k + 1 < UzObr.size() && UzObr[k + 1].pbod > 0)
                 cislo += Format(" %0.3f", {UzObr[++k].pbod / 1000.0});
             p.Radky.push_back(cislo);
         }
@@ -202,19 +209,28 @@ void TObrN::ObrToAsc(const std::string& Folder) {
     while (!jm.empty() && jm.back() == ' ')
         jm.pop_back();
     jm = platform::SafeFileNameComponent(jm);
-    body.DelDuplCB();
-    body.SaveToAsc(dir + jm + ".SOU");
-
-    if (PocetTextu() > 0) {
-        const int32_t pos = poze;
-        poze = 0;
-        WriteTextFile(dir + jm + ".GTX", [&](TxFile& f) {
-            while (NextGrElement())
-                f.WritelnA(TxElemToGTX());
-        });
-        poze = pos;
+    // A list or text file of an earlier drawing of that locality does not stay beside this set.
+    const std::string sou = dir + jm + ".SOU", gtx = dir + jm + ".GTX";
+    {
+        const TProgressRun seznam("Seznam souřadnic", 0);
+        body.DelDuplCB();
+        if (body.Count() > 0)
+            body.SaveToAsc(sou);
+        else
+            ZrusStary(sou);
     }
-    Cti_Bez_Limit = bezLimit;
+    if (PocetTextu() == 0) {
+        ZrusStary(gtx);
+        return;
+    }
+    const TProgressRun texty("Texty", 0);
+    const int32_t pos = poze;
+    poze = 0;
+    WriteTextFile(gtx, [&](TxFile& f) {
+        while (NextGrElement())
+            f.WritelnA(TxElemToGTX());
+    });
+    poze = pos;
 }
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "formats/txx/GdsTxtSez.h"
 
+#include "display/DMapType.h" // ZarovnaniKodu
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h" // THledGlob, TBlizkeGds
 #include "display/DGBroker_View.h"   // TGDView, VfTexts
@@ -222,8 +223,6 @@ bool TTmpSezObj::GotoObjekt(int32_t IDO) {
 
 namespace {
 
-constexpr uint16_t JustCodes[10] = {0x00, 0x00, 0x10, 0x20, 0x40, 0x50, 0x60, 0x80, 0x90, 0xA0};
-
 [[noreturn]] void Fail() {
     throw platform::Exception("Fail");
 }
@@ -370,7 +369,7 @@ void TGdsTxtSez::SetDrawParam(int32_t) {
     txp.my = Vlvl.TxtMer0 * 0.001;
     txp.mx = Vlvl.TxtHeight * txp.my;
     txp.my = 0.8 * txp.mx;
-    txp.fc = Vlvl.TxtCentr <= 9 ? JustCodes[Vlvl.TxtCentr] : 0;
+    txp.fc = ZarovnaniKodu(Vlvl.TxtCentr);
     hil_pen1 = v->Hilite_Pen;
     SymbVel = 0.004 * GdsScale();
     VelBodSez = std::min(0.9 * MerFaktor + 0.19, 10.0);

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <numbers>
 
@@ -430,22 +432,35 @@ TEST_F(ObrTest, AsciiFilesOfTheDrawing) {
     const auto P = [](int32_t grp, int32_t bo, int8_t geo = 1) { return ObrUzel(grp << 16 | bo, -7000, -9000, geo, 0, 0, 9); };
     TObjObr& parcela = TObrWriter::Objekt(g, -1, 1230000, {P(1, 1), P(1, 2), P(1, 1), ObrUzel(-3, 0, 0)});
     parcela.okul = 2;
-    TObjObr& kruh = TObrWriter::Objekt(g, -5, 0, {P(2, 7, 4), ObrUzel(2500, 0, 0), ObrUzel(-3, 0, 0)});
+    TObjObr& kruh = TObrWriter::Objekt(g, -5, 0, {P(2, 12345, 4), ObrUzel(2500, 0, 0), ObrUzel(-3, 0, 0)});
     kruh.ovnej = 1230000;
     TObrWriter::Objekt(g, -7, 0, {P(3, 1), P(3, 2), P(3, 3), ObrUzel(-3, 0, 0)}).oid = 44;
+    // A centre stored with a negative kind and no radius record after it.
+    TObrWriter::Objekt(g, -6, 0, {P(2, 8, -4), ObrUzel(-3, 0, 0)});
     W.Text(-1, {-700000, -1000000}, "ABC");
     W.Save(Name());
+    // A coordinate list of an earlier conversion, linked elsewhere: replaced, not written over.
+    std::ofstream(Dir.Path + "/BRNO.SOU") << "old";
+    std::filesystem::create_hard_link(Dir.Path + "/BRNO.SOU", Dir.Path + "/KEEP.TXT");
     {
         TObrN o(Name(), platform::fmOpenRead);
+        const TDRect box{-1, -2, 3, 4};
+        o.StartObjekty(box);
         o.ObrToAsc(Dir.Path);
+        EXPECT_FALSE(o.Cti_Bez_Limit) << "the caller's way of reading";
+        EXPECT_EQ(o.LimKr.X1, box.X1);
+        EXPECT_EQ(o.LimKr.Y2, box.Y2) << "and its box";
     }
+    EXPECT_EQ(TTestDir::Read(Dir.Path + "/KEEP.TXT"), "old");
     const std::vector<std::string> pre = {"7000005", "-9", "0",
         "-1 " + ObrCbToStr(1230000).substr(ObrCbToStr(1230000).find_first_not_of(' ')) + "  2",
         "1 101", "2", "1", "0",
         "-5  -" + ObrCbToStrEx(1230000, true),
-        "120007 101 4 2.500", "0",
+        "1212345 101 4 2.500", "0",
         "-7  ;ID=44",
         GseTklcToStr({800, 1, 0}), "1 101", "2", "3", "0",
+        "-6 ",
+        GseTklcToStr({700, 12, 0}), "8 101 -4", "0",
         "/"};
     EXPECT_EQ(Lines(Dir.Path + "/7000005.PRE"), pre);
 
@@ -458,16 +473,16 @@ TEST_F(ObrTest, AsciiFilesOfTheDrawing) {
     EXPECT_EQ(lok[216 + 47], 1);
     EXPECT_EQ(lok[216 + 48], 1) << "the group holds a parcel of category -1";
 
-    EXPECT_EQ(Lines(Dir.Path + "/BRNO.SOU").size(), 6u) << "point 1 of the parcel once";
+    EXPECT_EQ(Lines(Dir.Path + "/BRNO.SOU").size(), 7u) << "point 1 of the parcel once";
     EXPECT_EQ(Lines(Dir.Path + "/BRNO.GTX"),
               (std::vector<std::string>{"K=-1 fObr=0 C=1 R=0.00 V=0.00 Y=-700.000 X=-1000.000 T=ABC"}));
 
+    // Without texts the text list of an earlier conversion goes.
     W.Prvky.clear();
-    TTestDir bez;
     W.Save(Name());
-    TObrN(Name(), platform::fmOpenRead).ObrToAsc(bez.Path);
-    EXPECT_FALSE(platform::FileExists(bez.Path + "/BRNO.GTX")) << "no texts, no text list";
-    EXPECT_TRUE(platform::FileExists(bez.Path + "/BRNO.SOU"));
+    TObrN(Name(), platform::fmOpenRead).ObrToAsc(Dir.Path);
+    EXPECT_FALSE(platform::FileExists(Dir.Path + "/BRNO.GTX")) << "no texts, no text list";
+    EXPECT_TRUE(platform::FileExists(Dir.Path + "/BRNO.SOU"));
 }
 
 } // namespace
