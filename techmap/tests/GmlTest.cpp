@@ -782,7 +782,7 @@ TEST_F(Gml32, IsoPropertyTypesWriteTheirNamespacesAndRepeatedMembers) {
 TEST_F(Gml32, TheSubjectReadingContractIsRegisteredWhole) {
     const soap::TRemotableTypeRegistry& r = soap::RemClassRegistry();
     // Beyond the service's own: GML's element "using" is a class "using_" with its external name, as the word
-    // is C++'s, and so are the values "new", "false" and "true" with an entry each.
+    // is C++'s, and so are the values "new" (of show and showType), "false" and "true": four more entries.
     EXPECT_EQ(test::Total(test::ByNamespace()), (test::TColumns{1124, 30 + 1, 28, 36 + 3 + 2 + 1, 133, 19}));
     std::map<soap::TXSKind, int> simple;
     for (const soap::TRemRegEntry& e : r.Entries())
