@@ -133,6 +133,19 @@ constexpr uint8_t Zarovnani[10] = {0x00, 0x00, 0x10, 0x20, 0x40, 0x50, 0x60, 0x8
 
 } // namespace
 
+void MapTypKod(int32_t cislo, uint8_t& kod, int32_t& druhy) {
+    if (cislo > 721) {
+        kod = 9;
+        druhy = 21;
+        return;
+    }
+    const int32_t h = std::clamp(cislo / 100, 1, 7);
+    int32_t r = cislo % 100;
+    if (r <= 0 || r > 29)
+        r = 1;
+    kod = uint8_t(h + 8 * r);
+}
+
 uint8_t ZarovnaniKodu(int32_t kod) {
     return kod >= 1 && kod <= 9 ? Zarovnani[kod] : 0;
 }

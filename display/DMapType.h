@@ -67,6 +67,9 @@ bool PrepinaceZBitu(uint16_t w);
 std::string ObrCbToStr(int32_t a);
 // The same without blanks before high, which is reduced by 100000 while above 100000 unless keepHigh.
 std::string ObrCbToStrEx(int32_t a, bool keepHigh);
+// The code byte of a map-type number up to 721: weight (the hundreds, held to 1..7) + 8 * pattern (the
+// rest, 1 when it is 0 or above 29), second untouched; above 721 code 9 and second 21.
+void MapTypKod(int32_t cislo, uint8_t& kod, int32_t& druhy);
 // The map-type number of a code byte: (b and 7) * 100 + (b shr 3).
 int32_t DekodujBajtKodu(uint8_t b);
 // The justification bits (the upper four of a text's font byte) of the older programs' justification

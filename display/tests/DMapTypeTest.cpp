@@ -33,6 +33,24 @@ TEST(DMapType, PointNumbersAsText) {
     EXPECT_EQ(ObrCbToStrEx(0, false), "");
     EXPECT_EQ(DekodujBajtKodu(0x1A), 203);
     EXPECT_EQ(DekodujBajtKodu(0xFF), 731);
+    struct KodCase {
+        int32_t cislo;
+        uint8_t kod;
+        int32_t druhy;
+    };
+    const KodCase kody[] = {{203, 2 + 3 * 8, -1}, {0, 1 + 8, -1},  {130, 1 + 8, -1}, {-5, 1 + 8, -1},
+                            {721, 7 + 21 * 8, -1}, {722, 9, 21}};
+    for (const KodCase& c : kody) {
+        uint8_t kod = 0;
+        int32_t druhy = -1;
+        MapTypKod(c.cislo, kod, druhy);
+        EXPECT_EQ(kod, c.kod) << c.cislo;
+        EXPECT_EQ(druhy, c.druhy) << c.cislo;
+    }
+    uint8_t kod = 0;
+    int32_t druhy = 0;
+    MapTypKod(312, kod, druhy);
+    EXPECT_EQ(DekodujBajtKodu(kod), 312) << "the reverse";
 }
 
 TEST(DMapType, LimitDeviationsOfTheQualityCodes) {
