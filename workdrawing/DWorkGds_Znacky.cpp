@@ -82,15 +82,6 @@ constexpr TNamedRow RectRows[] = {
     {6812, "6.812", 8.0f}, {6813, "6.813", 8.0f},
 };
 
-// "3.02" of 302, "3.1" of 310.
-std::string DigitName(int32_t code) {
-    const int32_t low = code % 100;
-    std::string s = std::to_string(code / 100) + "." + char('0' + low / 10);
-    if (low % 10)
-        s += char('0' + low % 10);
-    return s;
-}
-
 template <size_t N> const TNamedRow* FindRow(const TNamedRow (&rows)[N], int32_t code) {
     const auto it = std::find_if(std::begin(rows), std::end(rows), [&](const TNamedRow& r) { return r.Code == code; });
     return it != std::end(rows) ? it : nullptr;
@@ -174,6 +165,14 @@ std::string JmenoZnackyDleId(int32_t fn, int32_t code) {
         return {};
     const int32_t id = code - 32768;
     return lib->IndexOfMpSymbID(fn, id) >= 0 ? lib->NameOfMpSymb(fn, id) : std::string();
+}
+
+std::string DigitName(int32_t code) {
+    const int32_t low = code % 100;
+    std::string s = std::to_string(code / 100) + "." + char('0' + low / 10);
+    if (low % 10)
+        s += char('0' + low % 10);
+    return s;
 }
 
 } // namespace tarvo

@@ -22,5 +22,7 @@ struct TZnackaJmeno {
 TZnackaJmeno JmenoZnackyDleKodu(int32_t fn, int32_t code, int32_t a, int32_t g);
 // The name of the symbol whose identifier in font 203 is code - 32768; empty for other fonts.
 std::string JmenoZnackyDleId(int32_t fn, int32_t code);
+// The symbol name of a three-digit code: "3.02" of 302, "3.1" of 310.
+std::string DigitName(int32_t code);
 
 } // namespace tarvo

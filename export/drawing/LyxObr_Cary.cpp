@@ -9,7 +9,8 @@
 #include "platform/Stream.h"
 #include "store/DWorkObj_Geom.h"  // Circle3
 #include "store/DWorkObj_Repos.h" // ToCisloK
-#include "store/DWorkObj_Vert.h" // TLyxDVert_2N
+#include "store/DWorkObj_Vert.h" // TLyxDVert_2N, GeoKind
+#include "workdrawing/DWorkGds_Znacky.h" // DigitName
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +21,7 @@ namespace tarvo {
 namespace {
 
 uint8_t Geo(const TLyxDVert_2N& v) {
-    return v.Atr.geo & 0x0F;
-}
-
-TDPoint Stred(const TDPoint& a, const TDPoint& b) {
-    return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
-}
-
-double Delka(const TDPoint& a, const TDPoint& b) {
-    return std::hypot(b.X - a.X, b.Y - a.Y);
+    return GeoKind(v.Atr.geo);
 }
 
 // The codes that have a point symbol in the file, as ranges.
@@ -58,10 +51,7 @@ std::string NazevZnacky(int32_t c) {
     }
     if (c >= 1000)
         return platform::Format("%d.%3.3d", {c / 1000, c % 1000});
-    std::string s = platform::Format("%d.%2.2d", {c / 100, c % 100});
-    if (s.back() == '0')
-        s.pop_back();
-    return s;
+    return DigitName(c);
 }
 
 TDPoint DefBodCary(const std::vector<TLyxDVert_2N>& v) {
@@ -73,13 +63,13 @@ TDPoint DefBodCary(const std::vector<TLyxDVert_2N>& v) {
     int32_t e = 0;
     double max = 0;
     for (int32_t i = 1; i < n; ++i)
-        if (const double d = Delka(v[size_t(i - 1)].XYD, v[size_t(i)].XYD); d > max) {
+        if (const double d = DistDP(v[size_t(i - 1)].XYD, v[size_t(i)].XYD); d > max) {
             max = d;
             e = i;
         }
     if (max <= 1)
         return v[0].XYD;
-    const TDPoint stred = Stred(v[size_t(e - 1)].XYD, v[size_t(e)].XYD);
+    const TDPoint stred = MidPointDP(v[size_t(e - 1)].XYD, v[size_t(e)].XYD);
     const auto P = [&](int32_t i) { return v[size_t(i)].XYD; };
     TDPoint c;
     double r = 0;
@@ -91,12 +81,13 @@ TDPoint DefBodCary(const std::vector<TLyxDVert_2N>& v) {
         if (s < 0 || s + 2 >= n)
             return stred;
         if (!Circle3(P(s), P(s + 1), P(s + 2), c, r))
-            return Stred(Stred(P(s), P(s + 1)), P(s + 2));
-        // On the arc itself, whichever way it turns.
+            return MidPointDP(MidPointDP(P(s), P(s + 1)), P(s + 2));
+        // On the arc itself whichever way it turns: with the signed radius a clockwise arc's point would lie
+        // across the centre, off the arc.
         return PolarniBod(c, {std::fabs(r), AzimuthDP(c, stred)});
     }
     if (Geo(v[size_t(e)]) == 3 && n >= 3)
-        return Circle3(P(0), P(1), P(2), c, r) ? c : Stred(Stred(P(0), P(1)), P(2));
+        return Circle3(P(0), P(1), P(2), c, r) ? c : MidPointDP(MidPointDP(P(0), P(1)), P(2));
     return stred;
 }
 
