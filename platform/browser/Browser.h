@@ -1,6 +1,8 @@
 // The embedded web browser: a widget that loads addresses, tells when a page is complete and runs
 // scripts on the page, answering with their result as text. It stands in for the WebBrowser control and
-// its document model; the page is read and acted on through scripts only.
+// its document model; the page is read and acted on through scripts only. The engine is a module the
+// first browser loads (a file of the program's installation); where it cannot be loaded the browser's
+// widget says why and the browser does nothing.
 #pragma once
 
 #include <functional>
@@ -11,14 +13,21 @@ class QWidget;
 
 namespace tarvo::platform {
 
+class TBrowserView;
+
+// The engine module's file name, looked for among the program's installed files.
+inline constexpr const char* BrowserModuleName = "tarvo_browser.so";
+
 class TBrowser {
 public:
-    explicit TBrowser(QWidget* parent);
+    TBrowser(QWidget* parent, const std::string& moduleFile);
     ~TBrowser();
     TBrowser(const TBrowser&) = delete;
     TBrowser& operator=(const TBrowser&) = delete;
 
     QWidget* Widget() const;
+    // Why the engine could not be loaded; empty when it runs.
+    const std::string& Error() const;
     void Navigate(const std::string& url);
     void Stop();
     void Back();

@@ -1,6 +1,7 @@
 #include "webviewing/qt/WebBrow08.h"
 
-#include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "foundation/DSysUtil_Files.h" // FindInstallFile
+#include "foundation/qt/QtForms.h"     // ReadWindowPlacement
 #include "platform/Format.h"
 #include "platform/Messages.h" // WaitEvents
 #include "platform/Secrets.h"
@@ -89,7 +90,7 @@ TWebBrow08::~TWebBrow08() {
 
 platform::TBrowser& TWebBrow08::Prohlizec() {
     if (!FBrowser) {
-        FBrowser = std::make_unique<platform::TBrowser>(this);
+        FBrowser = std::make_unique<platform::TBrowser>(this, FindInstallFile(platform::BrowserModuleName));
         delete FLayout->takeAt(2); // the page takes the room its place holder kept
         FLayout->insertWidget(2, FBrowser->Widget(), 1);
         FBrowser->OnLoadFinished = [this](bool ok) { Hotovo(ok); };

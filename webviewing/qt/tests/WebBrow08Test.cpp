@@ -3,6 +3,7 @@
 // every wait, the account only on the service's own log-in page, and the browser's end.
 #include "webviewing/qt/WebBrow08.h"
 
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "foundation/tests/TestWebServer.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 
 namespace tarvo::test {
@@ -68,6 +71,7 @@ class WebBrow08 : public ::testing::Test {
 protected:
     void SetUp() override {
         BindShellLoop();
+        FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR; // the browser's engine
         W.ZakladSluzby = [this] { return Mock.Url(); };
     }
     TMockNahlizeni Mock;
@@ -223,6 +227,7 @@ private:
 // quoting, and never to a log-in form of another origin the service's page leads to.
 TEST(WebBrow08Ucet, ThePasswordReachesOnlyTheServicesLogInPageOnce) {
     BindShellLoop();
+    FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR;
     TTestDir root;
     platform::SetSecretsFolder(root.Path + "/secrets");
     const std::string heslo = "he\"s\\lo-ž";
@@ -265,13 +270,50 @@ TEST(Browser, TheViewGoesWithTheBrowser) {
     bool odpoved = false;
     QPointer<QWidget> view;
     {
-        platform::TBrowser b(&okno);
+        platform::TBrowser b(&okno, TARVO_PROGRAM_DIR "/tarvo_browser.so");
+        ASSERT_EQ(b.Error(), "");
         view = b.Widget();
         b.RunScript("1+1", [&](const std::string&) { odpoved = true; });
     }
     EXPECT_TRUE(view.isNull());
     QApplication::processEvents();
     EXPECT_FALSE(odpoved);
+}
+
+// Without its engine the browser's place in the window says why, and the browser does nothing.
+TEST(Browser, WithoutTheEngineTheWindowSaysWhy) {
+    BindShellLoop();
+    TTestDir dir;
+    std::ofstream(dir.Path + "/tarvo_browser.so") << "not a library";
+    const struct {
+        const char* Nazev;
+        std::string Modul;
+    } pripady[] = {{"not found", ""},
+                   {"missing", dir.Path + "/none.so"},
+                   {"not a library", dir.Path + "/tarvo_browser.so"}};
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.Nazev);
+        QWidget okno;
+        platform::TBrowser b(&okno, c.Modul);
+        EXPECT_TRUE(b.Error().starts_with("Prohlížeč nelze spustit: ")) << b.Error();
+        auto* label = qobject_cast<QLabel*>(b.Widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), b.Error());
+        bool odpoved = false;
+        b.Navigate("about:blank");
+        b.RunScript("1+1", [&](const std::string&) { odpoved = true; });
+        QApplication::processEvents();
+        EXPECT_FALSE(b.Loading());
+        EXPECT_EQ(b.Url(), "");
+        EXPECT_FALSE(odpoved);
+    }
+
+    FilesCtx().DefaultInstallDirs.clear(); // the window finds no engine
+    TWebBrow08 w;
+    QWidget* place = w.Prohlizec().Widget();
+    EXPECT_EQ(place->parent(), &w);
+    EXPECT_EQ(qobject_cast<QLabel*>(place)->text().toStdString(),
+              "Prohlížeč nelze spustit: chybí soubor tarvo_browser.so");
 }
 
 TEST_F(WebBrow08, AStartPageOtherThanHttpOrHttpsIsRefused) {
