@@ -23,7 +23,7 @@ using platform::TFieldValue;
 
 namespace {
 
-// The column types of the Part's tables, in SQLite's terms: auto-numbers, bytes and yes/no flags are
+// The column types of the job's tables, in SQLite's terms: auto-numbers, bytes and yes/no flags are
 // integers, dates ISO 8601 texts.
 enum class TJetTyp : uint8_t { Counter, Byte, Integer, Varchar, Date, Bit };
 

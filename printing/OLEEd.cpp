@@ -12,7 +12,7 @@
 
 namespace tarvo {
 
-// The Part's filter word for word.
+// The picture filter of the file dialog, word for word.
 const char* const OlePictureFilter =
     "All "
     "(*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*."

@@ -90,7 +90,7 @@ public:
     // The point-number typed into the "Číslo" cell of the row (message 3056).
     void TypedCb(int32_t row, const std::string& text);
 
-    // The state the Part names.
+    // The tool's state.
     double Plocha = 0;
     double PlochaPol = 0;
     int32_t FDesM = 2;

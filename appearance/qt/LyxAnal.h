@@ -38,7 +38,7 @@ public:
     bool Showing() const override { return isVisible(); }
     void Close() override;
     platform::TReceiverId Receiver() const override { return FReceiver; }
-    // The drawing analysed (the Part's Gds).
+    // The drawing analysed (Gds).
     void SetGDS(TGdsPoly* drawing) override;
     void ReleaseGds(TGdsPoly* drawing) override;
     void SelFromProjekt(int32_t index) override;

@@ -178,7 +178,7 @@ TEST_F(RichEdTest, TheWidestLineEndGivesTheTextsWidth) {
     EXPECT_EQ(editor.CharX(0), 6);
 }
 
-// The Part's rows: caption, key and where each command is offered.
+// The note editor's command rows: caption, key and where each command is offered.
 TEST_F(RichEdTest, TheCommandsAreTheNoteEditorsOwn) {
     RichEditCtx().Version = 1;
     TRichEdMainF editor;
