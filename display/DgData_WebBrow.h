@@ -35,6 +35,8 @@ public:
     virtual std::string URLsText() const { return {}; }
     // The parcel record of the last request, which the parcel list copies; none without one.
     virtual const TNahlizeniDoKnCuzk* Zaznam() const { return nullptr; }
+    // The last request was stopped by the user or could not run at all: a batch of requests ends.
+    virtual bool Preruseno() const { return false; }
     // A batch of requests runs: the window does not come to the front for each.
     bool JedeDavka = false;
     // Closes the window.

@@ -352,6 +352,8 @@ void TGdsPoly::VybParNahlizeniKN() {
         if (v.SK12 == 1 && !dvoji)
             v.SK12 = 2;
         const std::string text = w->SetNahlizeniDoKnCuzk(v.KU, v.SK12, v.PC, v.POD, v.ZDP, v.KU_P, true);
+        if (w->Preruseno())
+            break;
         if (w->LabErr().empty() && !text.empty())
             if (TFKnCuCSV* list = KnCuCSV())
                 list->AddRec();

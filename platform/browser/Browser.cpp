@@ -3,6 +3,7 @@
 #include "platform/browser/BrowserView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -37,21 +38,25 @@ void ShareGlContexts() {
     SharedContext()->create();
     qt_gl_set_global_share_context(SharedContext());
     qAddPostRoutine(FreeSharedContext);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 // The module's maker, kept once the module is loaded: it stays, WebEngine cannot be unloaded. A failed
-// load is tried again by the next browser. Empty on success, else why it failed.
+// load is not kept: a browser made later tries again. Empty on success, else why it failed.
 std::string LoadEngine(const std::string& moduleFile, TMakeBrowserView& make) {
     static std::string loadedFile;
     static TMakeBrowserView loaded = nullptr;
-    if (moduleFile.empty())
+    if (moduleFile.empty() || !QFileInfo::exists(QString::fromStdString(moduleFile)))
         return "Prohlížeč nelze spustit: chybí soubor " + std::string(BrowserModuleName);
     if (!loaded || moduleFile != loadedFile) {
         ShareGlContexts();
         QLibrary lib(QString::fromStdString(moduleFile));
-        const auto found =
-            lib.load() ? reinterpret_cast<TMakeBrowserView>(lib.resolve(MakeBrowserViewSymbol)) : nullptr;
+        if (!lib.load())
+            return "Prohlížeč nelze spustit: " + lib.errorString().toStdString();
+        // A module of another build (another version of the view) is refused before anything of it runs.
+        const auto version = reinterpret_cast<TBrowserInterface>(lib.resolve(BrowserInterfaceSymbol));
+        if (!version || version() != BrowserInterfaceVersion)
+            return "Prohlížeč nelze spustit: " + moduleFile + " je jiné verze než program";
+        const auto found = reinterpret_cast<TMakeBrowserView>(lib.resolve(MakeBrowserViewSymbol));
         if (!found)
             return "Prohlížeč nelze spustit: " + lib.errorString().toStdString();
         loaded = found;
@@ -62,6 +67,10 @@ std::string LoadEngine(const std::string& moduleFile, TMakeBrowserView& make) {
 }
 
 } // namespace
+
+std::string BrowserModuleFile() {
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + BrowserModuleName;
+}
 
 struct TBrowser::TImpl {
     std::unique_ptr<TBrowserView> View;

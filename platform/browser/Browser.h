@@ -1,7 +1,7 @@
 // The embedded web browser: a widget that loads addresses, tells when a page is complete and runs
 // scripts on the page, answering with their result as text. It stands in for the WebBrowser control and
 // its document model; the page is read and acted on through scripts only. The engine is a module the
-// first browser loads (a file of the program's installation); where it cannot be loaded the browser's
+// first browser loads (the file beside the program); where it cannot be loaded the browser's
 // widget says why and the browser does nothing.
 #pragma once
 
@@ -15,8 +15,10 @@ namespace tarvo::platform {
 
 class TBrowserView;
 
-// The engine module's file name, looked for among the program's installed files.
+// The engine module's file name: it is loaded from the program's folder only.
 inline constexpr const char* BrowserModuleName = "tarvo_browser.so";
+// The module the program loads: BrowserModuleName in the program's folder.
+std::string BrowserModuleFile();
 
 class TBrowser {
 public:

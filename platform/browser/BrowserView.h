@@ -25,8 +25,12 @@ public:
     std::function<void(bool ok)> OnLoadFinished;
 };
 
-// The module's one entry point.
+// The module's entry point, and the version of this interface it was built with: the program loads only a
+// module of its own version (raise it with every change of TBrowserView).
 using TMakeBrowserView = TBrowserView* (*)(QWidget* parent);
 inline constexpr const char* MakeBrowserViewSymbol = "tarvo_make_browser_view";
+using TBrowserInterface = int (*)();
+inline constexpr const char* BrowserInterfaceSymbol = "tarvo_browser_interface";
+inline constexpr int BrowserInterfaceVersion = 1;
 
 } // namespace tarvo::platform

@@ -1,6 +1,5 @@
 #include "webviewing/qt/WebBrow08.h"
 
-#include "foundation/DSysUtil_Files.h" // FindInstallFile
 #include "foundation/qt/QtForms.h"     // ReadWindowPlacement
 #include "platform/Format.h"
 #include "platform/Messages.h" // WaitEvents
@@ -40,7 +39,8 @@ QAction* Akce(QToolBar* bar, const char* name, const char* text) {
 
 } // namespace
 
-TWebBrow08::TWebBrow08() : QWidget(nullptr, Qt::Window), ZakladSluzby(NahlizeniUrl) {
+TWebBrow08::TWebBrow08()
+    : QWidget(nullptr, Qt::Window), ZakladSluzby(NahlizeniUrl), ModulProhlizece(platform::BrowserModuleFile()) {
     setObjectName("FWebBrow08");
     setWindowTitle(":");
     // A window beside the main one: the program ends with the main window even while this one shows.
@@ -89,13 +89,23 @@ TWebBrow08::~TWebBrow08() {
 }
 
 platform::TBrowser& TWebBrow08::Prohlizec() {
-    if (!FBrowser) {
-        FBrowser = std::make_unique<platform::TBrowser>(this, FindInstallFile(platform::BrowserModuleName));
-        delete FLayout->takeAt(2); // the page takes the room its place holder kept
-        FLayout->insertWidget(2, FBrowser->Widget(), 1);
-        FBrowser->OnLoadFinished = [this](bool ok) { Hotovo(ok); };
-    }
+    if (!FBrowser)
+        NovyProhlizec();
     return *FBrowser;
+}
+
+// The browser in the place of its place holder or of a browser without the engine (which no wait uses:
+// it loads nothing). Without the engine the commands that load a page are off.
+void TWebBrow08::NovyProhlizec() {
+    delete FLayout->takeAt(2);
+    FBrowser = std::make_unique<platform::TBrowser>(this, ModulProhlizece);
+    FLayout->insertWidget(2, FBrowser->Widget(), 1);
+    FBrowser->OnLoadFinished = [this](bool ok) { Hotovo(ok); };
+    PovolNacitani(!L.Bezi);
+}
+
+bool TWebBrow08::BezProhlizece() const {
+    return FBrowser && !FBrowser->Error().empty();
 }
 
 // Every completed page: the snapshot of it to the page handler while an operation waits.
@@ -165,6 +175,16 @@ bool TWebBrow08::Zacni() {
         platform::MessageBus().processPendingMessages();
     }
     setWindowTitle(QString::fromUtf8("Nahlížení do KN"));
+    if (BezProhlizece())
+        NovyProhlizec(); // the engine may have been installed meanwhile
+    // Without the engine no page would ever come: the lookup fails at once, its reason shown.
+    if (!Prohlizec().Error().empty()) {
+        L.NahlizeniDoKnCuzk.Clear();
+        L.NahlizeniDoKnCuzk.WbStat = wbChyba;
+        L.NahlizeniDoKnCuzk.LabErr = FBrowser->Error();
+        Zprava(FBrowser->Error());
+        return false;
+    }
     Prohlizec().Stop();
     L.Zaklad = ZakladSluzby ? ZakladSluzby() : std::string();
     if (!L.Zaklad.empty() && !L.Zaklad.ends_with('/'))
@@ -185,9 +205,11 @@ std::string TWebBrow08::Proved(const std::function<std::string()>& operace) {
 }
 
 void TWebBrow08::PovolNacitani(bool ano) {
+    ano = ano && !BezProhlizece();
     RefreshAction->setEnabled(ano);
     HomeAction->setEnabled(ano);
     URLs->setEnabled(ano);
+    StopAction->setEnabled(!BezProhlizece());
 }
 
 std::string TWebBrow08::SetNahlizeniDoKnParID(int64_t ID) {

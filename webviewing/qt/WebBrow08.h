@@ -37,6 +37,7 @@ public:
                                      int32_t azdp, int32_t aku_p, bool JeParcN) override;
     std::string SetNahlizeniDoKnParID(int64_t ID) override;
     void Close() override { close(); }
+    bool Preruseno() const override { return L.Zastaveno || BezProhlizece(); }
 
     void SetHomePg(const std::string& url) override;
     std::string URLsText() const override;
@@ -48,6 +49,8 @@ public:
     TNahlizeniDoKn L;
     // The service's base address (the settings' one; tests point it at a server of their own).
     std::function<std::string()> ZakladSluzby;
+    // The browser's engine module (tests point it at another).
+    std::string ModulProhlizece;
     std::string jm;  // the account name seen when the window was last shown
     uint64_t he = 0; // the secret store's change count then: the password itself is never kept
     QAction* BackAction = nullptr;
@@ -82,6 +85,9 @@ private:
     void KlikKod() override;
     void Zprava(const std::string& Text) override;
 
+    void NovyProhlizec();
+    // The browser was made and its engine could not be loaded.
+    bool BezProhlizece() const;
     void Hotovo(bool ok);
     void NactiHomePg();
     void NactiAdresu();

@@ -581,6 +581,8 @@ public:
                         (JedeDavka ? " batch" : ""));
         return pc == 16 ? std::string() : std::string("ok");
     }
+    bool Preruseno() const override { return Asked.size() == StopAt; }
+    size_t StopAt = 0; // the request the user stops (0: none)
     std::vector<std::string> Asked;
 };
 
@@ -618,6 +620,27 @@ TEST_F(WorkGdsParcTest, TheViewingServiceLooksTheSelectedParcelsUpInOneBatch) {
     EXPECT_EQ(+static_cast<const THlParCisRec_2*>(sel.List.GetRecPtr(1))->ciV.SK12, 2)
         << "the kind asked for stays in the selection";
     EXPECT_FALSE(web->JedeDavka);
+    SetWebBrow08Factory(nullptr);
+    SetKnCuCSVFactory(nullptr);
+}
+
+TEST_F(WorkGdsParcTest, AStoppedLookupEndsTheBatch) {
+    TFakeWeb* web = nullptr;
+    SetWebBrow08Factory([&web] {
+        auto w = std::make_unique<TFakeWeb>();
+        w->StopAt = 1;
+        web = w.get();
+        return w;
+    });
+    int32_t added = 0;
+    SetKnCuCSVFactory([&added] { return std::make_unique<TCsvList>(added); });
+    TSelWindow& sel = Selection();
+    Select(sel, Number(700001, 1, 15));
+    Select(sel, Number(700001, 1, 17));
+    G->VybParNahlizeniKN();
+    ASSERT_NE(web, nullptr);
+    EXPECT_THAT(web->Asked, ElementsAre("700001 2 15 batch"));
+    EXPECT_EQ(added, 0);
     SetWebBrow08Factory(nullptr);
     SetKnCuCSVFactory(nullptr);
 }

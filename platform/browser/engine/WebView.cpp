@@ -57,3 +57,7 @@ extern "C" __attribute__((visibility("default"))) tarvo::platform::TBrowserView*
 tarvo_make_browser_view(QWidget* parent) {
     return new tarvo::platform::TWebView(parent);
 }
+
+extern "C" __attribute__((visibility("default"))) int tarvo_browser_interface() {
+    return tarvo::platform::BrowserInterfaceVersion;
+}

@@ -290,7 +290,8 @@ TEST(Browser, WithoutTheEngineTheWindowSaysWhy) {
         std::string Modul;
     } pripady[] = {{"not found", ""},
                    {"missing", dir.Path + "/none.so"},
-                   {"not a library", dir.Path + "/tarvo_browser.so"}};
+                   {"not a library", dir.Path + "/tarvo_browser.so"},
+                   {"another version", TARVO_OTHER_BROWSER_MODULE}};
     for (const auto& c : pripady) {
         SCOPED_TRACE(c.Nazev);
         QWidget okno;
@@ -308,12 +309,35 @@ TEST(Browser, WithoutTheEngineTheWindowSaysWhy) {
         EXPECT_FALSE(odpoved);
     }
 
-    FilesCtx().DefaultInstallDirs.clear(); // the window finds no engine
+    EXPECT_EQ(TWebBrow08().ModulProhlizece, QApplication::applicationDirPath().toStdString() + "/tarvo_browser.so")
+        << "the module beside the program only";
+}
+
+// Without its engine a lookup fails at once, its reason shown once, and the commands that load a page
+// stay off; a batch of lookups ends with the first.
+TEST(Browser, WithoutTheEngineALookupFailsAtOnce) {
+    BindShellLoop();
+    CreateMainPom();
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    TTestDir dir;
     TWebBrow08 w;
+    w.ModulProhlizece = dir.Path + "/tarvo_browser.so";
+    w.ZakladSluzby = [] { return std::string("https://127.0.0.1:9/"); };
+    const std::string chyba = "Prohlížeč nelze spustit: chybí soubor tarvo_browser.so";
+    EXPECT_EQ(w.SetNahlizeniDoKnCuzk(700001, 2, 15, 0, 0, 0, true), "") << "the first lookup makes the browser";
     QWidget* place = w.Prohlizec().Widget();
     EXPECT_EQ(place->parent(), &w);
-    EXPECT_EQ(qobject_cast<QLabel*>(place)->text().toStdString(),
-              "Prohlížeč nelze spustit: chybí soubor tarvo_browser.so");
+    EXPECT_EQ(qobject_cast<QLabel*>(place)->text().toStdString(), chyba);
+    EXPECT_EQ(w.L.NahlizeniDoKnCuzk.WbStat, wbChyba);
+    EXPECT_EQ(w.LabErr(), chyba);
+    EXPECT_TRUE(w.Preruseno()) << "a batch ends";
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{chyba});
+    for (const QAction* a : {w.RefreshAction, w.StopAction, w.BackAction, w.HomeAction})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(w.URLs->isEnabled());
+    SetShellDialogs(nullptr);
+    FreeShellObjects();
 }
 
 TEST_F(WebBrow08, AStartPageOtherThanHttpOrHttpsIsRefused) {
