@@ -248,6 +248,8 @@ int32_t TObrN::CtiShx(int64_t& ofs, int64_t konec) {
 }
 
 void TObrN::CtiTypyCar() {
+    // The table is the last opened file's: types an earlier file had beyond this one's are gone.
+    ObrCtx().Reset();
     TTypyCar t;
     if (!ReadAt(ObrHlavaLen + LokLen, &t, sizeof t))
         return;

@@ -24,6 +24,14 @@ namespace {
 
 using platform::Format;
 
+// A member set for the conversion and put back as it was when it ends.
+template <class T> struct TObnov {
+    T& v;
+    const T was;
+    TObnov(T& x, T now) : v(x), was(x) { v = now; }
+    ~TObnov() { v = was; }
+};
+
 std::string BezMezer(std::string s) {
     std::erase(s, ' ');
     return s;
@@ -71,13 +79,10 @@ std::string TObrN::TxElemToGTX() const {
 
 void TObrN::ObrToAsc(const std::string& Folder) {
     const std::string dir = platform::IncludeTrailingPathDelimiter(Folder);
-    // Every object and text, the caller's way of reading back afterwards, also on a failure.
-    struct TBezLimitu {
-        bool& flag;
-        const bool was;
-        explicit TBezLimitu(bool& f) : flag(f), was(f) { flag = true; }
-        ~TBezLimitu() { flag = was; }
-    } bezLimitu(Cti_Bez_Limit);
+    // Every object and text; the caller's way of reading and its text position come back afterwards, also on
+    // a failure.
+    const TObnov bezLimitu(Cti_Bez_Limit, true);
+    const TObnov textPoz(poze, poze);
 
     // The groups that hold parcels of the first category.
     std::vector<bool> znacka(SkObr.size(), false);
@@ -224,13 +229,11 @@ void TObrN::ObrToAsc(const std::string& Folder) {
         return;
     }
     const TProgressRun texty("Texty", 0);
-    const int32_t pos = poze;
     poze = 0;
     WriteTextFile(gtx, [&](TxFile& f) {
         while (NextGrElement())
             f.WritelnA(TxElemToGTX());
     });
-    poze = pos;
 }
 
 } // namespace tarvo

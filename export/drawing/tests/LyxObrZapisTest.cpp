@@ -149,6 +149,7 @@ TEST_F(LyxObrZapisTest, FileReadsBack) {
     EXPECT_EQ(+l.jedna, 1);
     EXPECT_EQ(uint8_t(bytes[size_t(r.obr_shx) + 23]), 7) << "the font's kind in its head";
 
+    ObrCtx().StylTypu[3] = 42; // an earlier file's line type 3
     TObrN o(Jmeno(), fmOpenRead);
     EXPECT_EQ(o.nObj, 3);
     const TStylCary* styl = StylCary(ObrCtx().StylTypu[2]);
@@ -156,7 +157,7 @@ TEST_F(LyxObrZapisTest, FileReadsBack) {
     EXPECT_EQ(styl->Pocet, 2);
     EXPECT_FLOAT_EQ(styl->Prvky[0], 1.0f);
     EXPECT_FLOAT_EQ(styl->Prvky[1], 1.5f);
-    EXPECT_EQ(ObrCtx().StylTypu[3], 0) << "an entry past the pool ends the types";
+    EXPECT_EQ(ObrCtx().StylTypu[3], 0) << "an entry past the pool ends the types, also an earlier file's";
     EXPECT_EQ(o.lokalita, "Doln\xED ") << "six characters of the code page";
     EXPECT_EQ(o.MerMap, 1000);
     EXPECT_TRUE(o.Je_to_Krovak);
