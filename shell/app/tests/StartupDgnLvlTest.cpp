@@ -2,12 +2,12 @@
 // window's "Výkresy", the drawing's properties there open "Vrstvy" on it; the used page shows the levels the
 // drawing's elements lie on, and OK on it makes them the levels shown.
 #include "appearance/DgnLvl.h"
-#include "appearance/qt/ActGDS.h" // ActGdsOkno
 #include "appearance/qt/DgnLvl.h"
 #include "appearance/qt/SelVGds.h"          // TDgnLvlGrid
 #include "dgn/model/tests/DgnFileBuilder.h" // OutsideDgn
 #include "display/DGBroker_View.h"
 #include "shell/app/MpChild.h"
+#include "shell/app/tests/SourceList.h"
 #include "shell/app/tests/StartupFixture.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -45,16 +45,11 @@ TEST_F(StartupTest, TheLevelsOfADgnDrawingFromItsMapWindow) {
             TGDSource* g = Layer(dgn);
             if (!map || !g)
                 return CloseLater(main);
-            QAction* item = map->Item("mnVykresy");
+            const QAction* item = map->Item("mnVykresy");
             itemEnabled = item && item->isEnabled();
-            if (item)
-                item->trigger();
-            TFActGds* s = ActGdsOkno();
+            TFActGds* s = SourceListAt(*map, g);
             if (!s)
                 return CloseLater(main);
-            for (int i = 0; i < int(s->Radky.size()); ++i)
-                if (s->Radky[size_t(i)].Gds == g)
-                    s->Grid->setCurrentCell(i, 1);
             {
                 const TWhenShown<TFDgnLvl> shown([&](TFDgnLvl& d) {
                     title = d.windowTitle();

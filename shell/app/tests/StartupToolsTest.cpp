@@ -2,7 +2,7 @@
 // command table until it ends or the drawing goes, a project drawing named by its message becomes
 // the drawing's project, and the menu-text window places its texts.
 #include "StartupFixture.h"
-#include "appearance/qt/ActGDS.h" // ActGdsOkno
+#include "SourceList.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -261,15 +261,9 @@ TEST_F(StartupToolsTest, AShapefileLayersPropertiesOpenItsThemeDialog) {
             TGDSource* layer = Layer(file);
             if (!map || !layer)
                 return CloseLater(main);
-            map->Item("mnVykresy")->trigger();
-            TFActGds* s = ActGdsOkno();
+            TFActGds* s = SourceListAt(*map, layer, &listed);
             if (!s)
                 return CloseLater(main);
-            for (int i = 0; i < int(s->Radky.size()); ++i)
-                if (s->Radky[size_t(i)].Gds == layer) {
-                    s->Grid->setCurrentCell(i, 1);
-                    listed = true;
-                }
             {
                 const TWhenShown<TFArcNastav> shown([&](TFArcNastav& d) {
                     title = d.windowTitle().toStdString();
