@@ -479,9 +479,10 @@ class Module:
         return ns, ext, item
 
     def registrations(self):
-        """The rows of the start-up's type registrations, in order."""
-        rows = []
+        """The rows of the start-up's type registrations, in order, and where each type's own rows begin."""
+        rows, starts = [], []
         for t in self.types:
+            starts.append(len(rows))
             k, n = t["kind"], t["name"]
             ns = self.ns_index[t["ns"]]
             ext = cstr(t["xml"]) if t["xml"] else "nullptr"
@@ -500,14 +501,12 @@ class Module:
                     if lit != ident:
                         rows.append(f"{{soap::TRegistrationRow::LiteralName, {self.ref(n)}, -1, {cstr(ident)}, "
                                     f"{cstr(lit)}, nullptr}}")
-        return rows
+        return rows, starts
 
-    def blocks(self, rows):
+    def blocks(self, rows, starts):
         """The registration rows cut into blocks of the module's count of type registrations, each type with
         its entries: (first row, end row) of each."""
         size = int(self.options["block"] or 0)
-        starts = [i for i, r in enumerate(rows) if r.startswith(("{soap::TRegistrationRow::XSClass",
-                                                                 "{soap::TRegistrationRow::XSInfo"))]
         if not size or len(starts) <= size:
             return [(0, len(rows))]
         cuts = starts[::size] + [len(rows)]
@@ -619,11 +618,11 @@ class Module:
             out += [f"constexpr soap::TOperationRow Operations[] = {{\n    {ops}}};", ""]
         if self.actions:
             out += [f"constexpr const char* Actions[] = {{{', '.join(cstr(a) for a in self.actions)}}};", ""]
-        rows = self.registrations()
+        rows, starts = self.registrations()
         regs = ",\n    ".join(rows)
         if regs:
             out += [f"constexpr soap::TRegistrationRow Registrations[] = {{\n    {regs}}};", ""]
-        blocks = self.blocks(rows)
+        blocks = self.blocks(rows, starts)
         if len(blocks) > 1:
             out += ["// The registration in procedures of a fixed count of types each, each type with its entries."]
             for i, (first, end) in enumerate(blocks, 1):

@@ -5,8 +5,8 @@
 namespace tarvo::techmap {
 
 // Each module's start-up in the modules' order: the header, the subject-reading types, then the contracts
-// of data-set production, validation, documentation receipt and infrastructure editing. When one fails, those started and the failed one shut down, last first,
-// and its exception passes on.
+// of data-set production, validation, documentation receipt and infrastructure editing. When one fails,
+// those started and the failed one shut down, last first, and its exception passes on.
 void StartModules();
 // Each module's shut-down, in the reverse order; nothing is unregistered.
 void EndModules();
