@@ -1,7 +1,8 @@
 #include "export/drawing/LyxAreal.h"
 
-#include "foundation/DLibType.h"         // LibTypeCtx
-#include "foundation/DPomUtil.h"         // TProgressRun, TControlsOff
+#include "export/drawing/LyxPlochy.h"
+
+#include "foundation/DPomUtil.h"         // TProgressRun
 #include "foundation/DSysUtil_Files.h"   // FamilyOfSezTyp, FindLyxFeatFile
 #include "foundation/DSysUtil_Parcels.h" // PloPomToParts
 #include "foundation/DSysUtil_Text.h"    // TrimBlanks
@@ -9,7 +10,6 @@
 #include "platform/Files.h" // WriteFileAtomicByName
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/Utf8.h" // UpperCaseUtf8
 #include "store/DWorkLyx_Repos.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
@@ -17,7 +17,6 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Near.h" // AllElemTypes
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,60 +37,44 @@ constexpr TVystupFeature ParcelaStavebni{"Parcela staveb. A", 101, 4}, ParcelaPo
                          ZjParcelaStavebni{"Zj.parc.staveb. A", 103, 3}, ZjParcelaPozemkova{"Zj.parc.pozemk. A", 104, 3},
                          Budova{"Budova A", 105, 2}, Bonity{"Bonity A", 107, 14};
 
-// The line masks of the catalogue's boundaries: the cadastral boundary, parcels, buildings, other parcels.
-constexpr uint16_t MaskaHraniceKU = 31, MaskaParcely = 63, MaskaBudovy = 191, MaskaParcelyPK = 64;
 // Element header flags of what is never exported.
 constexpr uint16_t NeexportFlags = 0x8028;
 // The areas numbered as other parcels (1), and as parcels of the cadastre and every other area (2).
 constexpr int32_t TypPK = 1, TypKN = 2;
 
-// The whole export, however it ends: the progress list's control stays disabled and the global search-mode
-// words come back as they were.
-class TExportLock {
-public:
-    TExportLock() : FAkt(LibTypeCtx().HledTypAkt), FZakl(LibTypeCtx().HledTypZakl) {}
-    ~TExportLock() {
-        LibTypeCtx().HledTypAkt = FAkt;
-        LibTypeCtx().HledTypZakl = FZakl;
-    }
-    TExportLock(const TExportLock&) = delete;
-    TExportLock& operator=(const TExportLock&) = delete;
-
-private:
-    const TControlsOff FControls;
-    uint16_t FAkt, FZakl;
-};
-
 // One run of the export: the area lists, the boundary lines that written areas use, and the output.
 class TArealBeh {
 public:
     TArealBeh(TAbstractRepos& r, const TExpArealVolby& v, TExpArealNalez& nalez)
-        : R(r), V(v), N(nalez), FBits(r.LFeaM->CreateFBits()) {
+        : R(r), V(v), N(nalez), Pl(r) {
         PloElBits.SetSize(r.Count() + 1);
     }
 
     void Plochy(std::vector<std::string>& radky) {
         if (V.ParcelyKN) {
-            Plo2 = Seznam(TypKN, MaskaParcely);
-            Cisla(*Plo2, TypKN);
-            N.VnejsiKN = Vnejsi(*Plo2);
+            Plo2 = Pl.Seznam(TypKN, MaskaParcely);
+            Pl.Cisla(*Plo2, TypKN);
+            N.VnejsiKN = Pl.Vnejsi(*Plo2);
             radky.push_back(Format("Parcely: %d", {Plo2->Count()}));
         }
         // The boundary areas go out whatever is ticked, unless the parcels gave as many; areas of the parcels'
         // own lines are the parcels, so they are not built then.
-        if (!(Plo2 && CaryMasky(TypKN, MaskaHraniceKU) == CaryMasky(TypKN, MaskaParcely)))
-            Plo9 = Seznam(TypKN, MaskaHraniceKU);
+        if (!(Plo2 && Pl.CaryMasky(TypKN, MaskaHraniceKU) == Pl.CaryMasky(TypKN, MaskaParcely)))
+            Plo9 = Pl.Seznam(TypKN, MaskaHraniceKU);
         if (V.Budovy) {
-            Plo4 = Seznam(TypKN, MaskaBudovy);
-            Cisla(*Plo4, TypKN);
-            Kultury(*Plo4);
-            BudovyParcel(*Plo4);
+            Plo4 = Pl.Seznam(TypKN, MaskaBudovy);
+            Pl.Cisla(*Plo4, TypKN);
+            Pl.Kultury(*Plo4, [](const TFeatureRec& f) { return f.mu1 >= 6 && f.mu1 <= 9; });
+            if (Plo2) {
+                const uint16_t stavby[] = {Plo4->K402, Plo4->K403, Plo4->K404, Plo4->K405, Plo4->K402P, Plo4->K403P};
+                Pl.BudovyParcel(*Plo4, *Plo2, stavby, PloElBits);
+            }
             radky.push_back(Format("Budovy: %d", {Plo4->Count()}));
         }
         if (V.ParcelyPK) {
-            PloPK = Seznam(TypPK, MaskaParcelyPK);
-            Cisla(*PloPK, TypPK);
-            N.VnejsiPK = Vnejsi(*PloPK);
+            PloPK = Pl.Seznam(TypPK, MaskaParcelyPK);
+            Pl.Cisla(*PloPK, TypPK);
+            N.VnejsiPK = Pl.Vnejsi(*PloPK);
             radky.push_back(Format("Parcely PK: %d", {PloPK->Count()}));
         }
         if (V.Bonity) {
@@ -116,7 +99,7 @@ public:
             const TFeatureRec f = Feature(Budova);
             for (int32_t i = 0; i < Plo4->Count(); ++i) {
                 run.Step();
-                if (!JeBudova(*Plo4, i))
+                if (!TPlochyVykresu::JeBudova(*Plo4, i))
                     continue;
                 if (std::unique_ptr<TElemObj> el = Areal(out, *Plo4, i, f)) {
                     el->SetFColEl(V.VyplnBarva);
@@ -161,58 +144,6 @@ public:
     }
 
 private:
-    // The closed areas of the boundary lines whose kind mask matches, for the area type.
-    std::unique_ptr<TArealObj> Seznam(int32_t typPloch, uint16_t maska) {
-        TDefTopoRec topo{};
-        if (!CaryDoBitu(typPloch, maska, topo))
-            return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(typPloch));
-        return R.PlochyTopologie(topo, TTypPlochy(typPloch), true);
-    }
-
-    // "Vnější objekty ": from the largest area down, the areas whose defining point lies in a hole of an area
-    // (its edge counts) are enclosed by it, unless that point lies in a hole of another of them too.
-    std::vector<int32_t> Vnejsi(TArealObj& P) {
-        std::vector<int32_t> vnejsi(size_t(P.Count()), -1);
-        const TProgressRun run("Vnější objekty ", P.Count());
-        for (int32_t i = P.Count() - 1; i >= 0; --i) {
-            run.Step();
-            for (const std::unique_ptr<TElemObj>& dira : Diry(P, i)) {
-                std::vector<int32_t> kandidati;
-                for (int32_t j = 0; j < P.Count(); ++j)
-                    if (j != i && VDire(*dira, P.DefPoint(*P.Rec(j))))
-                        kandidati.push_back(j);
-                for (const int32_t c : kandidati) {
-                    const TDPoint p = P.DefPoint(*P.Rec(c));
-                    const bool hloubeji = std::any_of(kandidati.begin(), kandidati.end(), [&](int32_t o) {
-                        if (o == c)
-                            return false;
-                        const auto diry = Diry(P, o);
-                        return std::any_of(diry.begin(), diry.end(), [&](const auto& d) { return VDire(*d, p); });
-                    });
-                    if (!hloubeji)
-                        vnejsi[size_t(c)] = i;
-                }
-            }
-        }
-        return vnejsi;
-    }
-    // The holes of area i as closed lines.
-    std::vector<std::unique_ptr<TElemObj>> Diry(TArealObj& P, int32_t i) {
-        std::vector<std::unique_ptr<TElemObj>> diry;
-        if (!P.NactiPlochu(i))
-            return diry;
-        const auto rings = P.wObj->Rings();
-        for (size_t k = 1; k < rings.size(); ++k) {
-            diry.push_back(TElemObj::CreateFromPel(&R, rings[k]));
-            diry.back()->ComputeLimits();
-        }
-        return diry;
-    }
-    static bool VDire(TElemObj& dira, const TDPoint& p) {
-        bool hrana = false;
-        return DPointInDRectTol(p, dira.GetLimits(), 1e-8) && dira.DpInAreal(p, hrana, false);
-    }
-
     // "Čísla Bonit", with the feature "Kód BPEJ" only: its distinct trimmed texts sorted; a text not marked
     // 0x10 in a soil unit counts there, the first gives the unit its code.
     void KodyBonit(TArealObj& B) {
@@ -248,95 +179,16 @@ private:
         }
     }
 
-    // The catalogue's lines of the mask for the area type, as the text of their feature bits; empty
-    // without one.
-    std::string CaryMasky(int32_t typPloch, uint16_t maska) {
-        TDefTopoRec topo{};
-        return CaryDoBitu(typPloch, maska, topo) ? FBits->ToString() : std::string();
-    }
-
-    // The catalogue's lines of the mask for the area type set in the feature bits of the topology; false
-    // when there are none.
-    bool CaryDoBitu(int32_t typPloch, uint16_t maska, TDefTopoRec& topo) {
-        topo.EBits = FBits.get();
-        return R.LFeaM->SetFBitsLine(uint16_t(typPloch), maska, 0, &topo, 0);
-    }
-
     // The soil-quality units over the lines of the catalogue's third topology; every line that bounds a
     // unit is marked as used.
     std::unique_ptr<TArealObj> SeznamBonit() {
         TDefTopoRec topo{};
-        topo.EBits = FBits.get();
+        const std::unique_ptr<TEBits> bits = R.LFeaM->CreateFBits();
+        topo.EBits = bits.get();
         const uint16_t bonity[] = {3};
         if (!R.LFeaM->SetFBitsTopo(bonity, topo.EBits, true))
             return std::make_unique<TArealObj>(&R, 30, 9, 0, TTypPlochy(TypKN));
         return R.PlochyTopologie(topo, TTypPlochy(TypKN), true, &PloElBits);
-    }
-
-    // The parcel numbers of the centroids inside the areas (progress "Čísla ploch"), the list then ordered
-    // by area.
-    void Cisla(TArealObj& P, int32_t typPloch) {
-        if (P.Count() == 0)
-            return;
-        const TProgressRun run("Čísla ploch", 0);
-        R.CreateCentrIdx();
-        R.CislaPloch(P, typPloch, false, typPloch == TypPK);
-        P.SortPlocha0();
-    }
-
-    // The culture symbols (point features of kinds 6 to 9) inside the areas, each area's cultures then in
-    // their order of rank.
-    void Kultury(TArealObj& P) {
-        std::vector<uint16_t> idfs;
-        for (const TFeatureRec& f : R.LFeaM->Features())
-            if (f.Typ == Fea_Point && f.mu1 >= 6 && f.mu1 <= 9)
-                idfs.push_back(f.IDF);
-        P.Kultury->Clear();
-        if (idfs.empty() || P.Count() == 0)
-            return;
-        const TProgressRun run("Kultury", 0);
-        P.NactiKultury(R, idfs, [](const TElemObj&, int32_t) { return true; });
-    }
-
-    // A building is written when its first culture is a building of K402 to K405.
-    static bool JeBudova(TArealObj& B, int32_t i) {
-        const uint16_t k = PrvniKultura(B, i);
-        const uint16_t budovy[] = {B.K402, B.K403, B.K404, B.K405};
-        return k != 0 && std::find(std::begin(budovy), std::end(budovy), k) != std::end(budovy);
-    }
-
-    // "Vnější objekty 4": a building with a building culture that lies in a parcel of the cadastre belongs to
-    // that parcel; its outline is then the building's and is not copied as drawing.
-    void BudovyParcel(TArealObj& B) {
-        if (!Plo2 || Plo2->Count() == 0 || !R.TrObj)
-            return;
-        const TProgressRun run("Vnější objekty 4", B.Count());
-        const uint16_t stavby[] = {B.K402, B.K403, B.K404, B.K405, B.K402P, B.K403P};
-        for (int32_t i = B.Count() - 1; i >= 0; --i) {
-            run.Step();
-            if (!JeBudova(B, i))
-                continue; // an outline that is not written stays drawing
-            const TPlochaRec2 rec = *B.Rec(i);
-            bool parcela = false;
-            for (int32_t n = 0; n < rec.nKult && !parcela; ++n) {
-                B.GetPlorKult(rec, n);
-                const uint16_t k = B.KRec.KIDF;
-                parcela = k != 0 && std::find(std::begin(stavby), std::end(stavby), k) != std::end(stavby) &&
-                          Plo2->DpInAreal(R.TrObj->LP_DP(B.KRec.DefK), nullptr, true, false) >= 0;
-            }
-            if (parcela && B.NactiPlochu(i))
-                EachRingEdge(*B.wObj, [&](int32_t ring, int32_t n) {
-                    if (ring == 0 && n != 0)
-                        PloElBits.SetBit(std::abs(n), true);
-                });
-        }
-    }
-
-    static uint16_t PrvniKultura(TArealObj& P, int32_t i) {
-        if (P.Rec(i)->nKult == 0)
-            return 0;
-        P.GetPlorKult(*P.Rec(i), 0);
-        return P.KRec.KIDF;
     }
 
     TFeatureRec Feature(const TVystupFeature& v) {
@@ -400,12 +252,7 @@ private:
         return n;
     }
     template <class F> void Kazdy(F f) {
-        TRepStatRec& c = R.i_St;
-        TLvl_Set all;
-        all.set();
-        R.StartObjInKatTyp(NoLimits(), true, c, AllElemTypes(), all);
-        while (R.NextObjektRO(c))
-            f(*c.ActObj);
+        KazdyPrvek(R, f);
     }
 
     // f for every element of the drawing that goes into the output as it is: nothing of what is never
@@ -432,7 +279,7 @@ private:
     TAbstractRepos& R;
     const TExpArealVolby& V;
     TExpArealNalez& N;
-    std::unique_ptr<TEBits> FBits;
+    TPlochyVykresu Pl;
     TEBits PloElBits;
     std::unique_ptr<TArealObj> Plo9, Plo2, Plo4, PloPK, PloBon;
 };
@@ -458,8 +305,7 @@ std::string TExpLyxAreal::NavrhJmena() const {
 }
 
 bool TExpLyxAreal::JmenoPovoleno(const std::string& jmeno) const {
-    return !jmeno.empty() && platform::UpperCaseUtf8(platform::ExpandFileName(jmeno)) !=
-                                 platform::UpperCaseUtf8(platform::ExpandFileName(FGds.SourceName()));
+    return JinyNezVykres(jmeno, FGds.SourceName());
 }
 
 std::string TExpLyxAreal::Meritko() const {

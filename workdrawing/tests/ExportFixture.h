@@ -89,6 +89,24 @@ protected:
         el->ComputeLimits();
         return R().AddObj(*el);
     }
+    // Three squares of 10 m of the boundary feature 1 side by side (0-10, 10-20, 20-30), on level 10, and
+    // a building square of feature 2 from (2, 2) in the first.
+    void AddParcelSquares() {
+        for (double x : {0.0, 10.0, 20.0, 30.0})
+            AddLine({{x, 0}, {x, 10}}, 1, 10);
+        for (double x : {0.0, 10.0, 20.0}) {
+            AddLine({{x, 0}, {x + 10, 0}}, 1, 10);
+            AddLine({{x, 10}, {x + 10, 10}}, 1, 10);
+        }
+        AddSquare(R(), {2, 2}, 4, 2);
+    }
+    int32_t AddSymbol(uint16_t idf, const TDPoint& p) {
+        auto symbol = TElemObj::CreateFromPel(&R(), SymbolRecord113());
+        symbol->SetIdfEl(idf);
+        symbol->SetXYD(p);
+        symbol->ComputeLimits();
+        return R().AddObj(*symbol);
+    }
     // The vertex's point number: territory part, sketch and point.
     void Number(int32_t elInd, int32_t vertex, uint16_t ku, uint16_t na, uint16_t bo) {
         TRepStatRec& c = R().St;

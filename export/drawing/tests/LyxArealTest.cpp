@@ -28,13 +28,7 @@ protected:
                   Feature(3, Fea_Point, "4.02", 0, 0, 6), Feature(4, Fea_Area, "Parcela staveb. A"),
                   Feature(5, Fea_Line, "Hranice BPEJ", 3), Feature(6, Fea_Line, "Pomocná"),
                   Feature(7, Fea_Text, "Kód BPEJ"), Feature(8, Fea_Point, "3.01", 0, 0, 6)});
-        for (double x : {0.0, 10.0, 20.0, 30.0})
-            AddLine({{x, 0}, {x, 10}}, 1, 10);
-        for (double x : {0.0, 10.0, 20.0}) {
-            AddLine({{x, 0}, {x + 10, 0}}, 1, 10);
-            AddLine({{x, 10}, {x + 10, 10}}, 1, 10);
-        }
-        AddSquare(R(), {2, 2}, 4, 2);
+        AddParcelSquares();
         AddSymbol(3, {4, 4});
         Pomocna = AddLine({{40, 0}, {50, 5}}, 6, 20);
         NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 1), {8, 8});
@@ -43,14 +37,6 @@ protected:
         NumberAt(R(), MakeNParCis(0, 693936, 3, 0, 0, 0, 14, 2), {25, 8});
         R().Post();
         Out = Path("plan/GP.QYO");
-    }
-
-    void AddSymbol(uint16_t idf, const TDPoint& p) {
-        auto symbol = TElemObj::CreateFromPel(&R(), SymbolRecord113());
-        symbol->SetIdfEl(idf);
-        symbol->SetXYD(p);
-        symbol->ComputeLimits();
-        R().AddObj(*symbol);
     }
 
     struct TPrvek {

@@ -1,0 +1,68 @@
+// The work drawing exported to an OBR drawing of the older drawing program ("Export Kartol OBR"): the line
+// drawing turned into parcels, buildings and the cadastral territory by the topology, with their numbers
+// and land-use codes, the remaining lines as line objects of their parcels, point symbols and the line
+// symbol "-2.18" on the vertex records, and the texts of nine categories; then ordered into families,
+// grouped and written with the fonts, symbol tables and line types the older program needs.
+#pragma once
+
+#include "formats/gre/dKdObj.h" // TObrRec, TTypyCar
+#include "formats/shx/Dshx.h"   // TShxOldObj
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TGdsPoly;
+
+// "Nestandardní vrstva pro parcely": every parcel of this category (-127 to -1) instead of its own.
+struct TExpObrVolby {
+    bool Kat2 = false;
+    int32_t Kat2Hodnota = -101;
+};
+
+// The counts of the last export besides its result lines.
+struct TExpObrNalez {
+    int32_t Parcel = 0, Budov = 0, Car = 0, Textu = 0, Objektu = 0;
+    TObrRec Hlavicka{};
+};
+
+// The land-use code (okul) of a culture feature's name; 0 for a name without one.
+uint8_t KodKultury(const std::string& jmeno);
+// A text in the program's ANSI code page carried to the older program's code page.
+std::string PrekodujText(const std::string& ansi);
+
+class TExpLyxObr {
+public:
+    // Attaches the symbol set "ZNAN", loads the three fonts and "TYPCAR.DEF" (from the current folder,
+    // then the program's installation data); raises the message of what is missing ("Nenalezen soubor
+    // ZNAN.ZNX", "Nenalezen nebo chybný soubor CES.SHX", "Nenalezen soubor TYPCAR.DEF").
+    explicit TExpLyxObr(TGdsPoly& gds);
+    ~TExpLyxObr();
+    TExpLyxObr(const TExpLyxObr&) = delete;
+    TExpLyxObr& operator=(const TExpLyxObr&) = delete;
+
+    // The drawing's file name with the extension ".OBR".
+    std::string NavrhJmena() const;
+    // A name other than the drawing's own file (compared without regard to case).
+    bool JmenoPovoleno(const std::string& jmeno) const;
+    // "Měřítko výstupu 1 : %d".
+    std::string Meritko() const;
+
+    // "Start": the file written; the result lines in the order they come. Raises what fails; no file of
+    // that name is then left, or the one there before as it was.
+    std::vector<std::string> Export(const std::string& soubor, const TExpObrVolby& volby);
+    const TExpObrNalez& Nalez() const { return FNalez; }
+
+private:
+    TGdsPoly& FGds;
+    int32_t FShx = 0, FZnx = 0; // the slots of the attached symbol set
+    uint8_t Zn218 = 0;
+    std::array<TShxOldObj, 3> Shx0;
+    TTypyCar TypyCar;
+    TExpObrNalez FNalez;
+};
+
+} // namespace tarvo

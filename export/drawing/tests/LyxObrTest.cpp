@@ -1,0 +1,187 @@
+#include "export/drawing/LyxObr.h"
+
+#include "areas/tests/AreaDrawing.h" // NumberAt
+#include "formats/gre/dKdObj.h"
+#include "formats/shx/Dshx_Znx.h"
+#include "formats/shx/tests/ShxCompile.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "platform/Exception.h"
+#include "platform/Path.h"
+#include "store/DWorkObj.h"
+#include "workdrawing/tests/ExportFixture.h"
+
+#include <map>
+
+namespace tarvo::test {
+namespace {
+
+// Three squares of 10 m of the parcel boundary side by side, a building square of its own boundary in the
+// first with the culture "4.02", a line of level 7 and one of level 4 crossing the third, the symbol "5.1"
+// on the numbered first point of the first of them, and a text of "Popis objektu". The first and third squares
+// hold parcel numbers, the second only a number flagged as text.
+class ExpLyxObrTest : public WorkGdsExportTest {
+protected:
+    void SetUp() override {
+        WorkGdsExportTest::SetUp();
+        OpenPlan({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Budova", 1, 0x0080),
+                  Feature(3, Fea_Point, "4.02", 0, 0, 6), Feature(6, Fea_Line, "Pomocná"),
+                  Feature(7, Fea_Text, "Popis objektu"), Feature(8, Fea_Point, "3.03", 0, 0, 6),
+                  Feature(9, Fea_Point, "Bod")});
+        AddParcelSquares();
+        AddSymbol(3, {4, 4});
+        AddSymbol(8, {25, 2});
+        Number(AddLine({{21, 1}, {29, 9}, {21, 9}}, 6, 7), 0, 1, 2, 3);
+        {
+            TRepStatRec& c = R().St;
+            ASSERT_TRUE(R().GotoElInd(AddSymbol(9, {21, 1}), c));
+            TCisloBoduK cb;
+            cb.Kat = -1;
+            cb.c3 = {1, 2, 3};
+            c.ActObj->SetSymbCBN(TCisloBoduKM::Of(cb));
+            c.ActObj->SetSymb(510);
+            c.ActObj->Post();
+        }
+        AddLine({{22, 5}, {28, 5}}, 6, 4);
+        AddText({25, 7}, "Dvůr", 7, 20, 2);
+        NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 1), {8, 8});
+        NumberAt(R(), MakeNParCis(1, 693936, 0, 0, 0, 0, 12, 2), {15, 5});
+        NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 13, 2), {25, 5});
+        R().Post();
+        Out = Path("plan/GP.OBR");
+    }
+    void TearDown() override {
+        UvolniVseShxZnx();
+        WorkGdsExportTest::TearDown();
+    }
+
+    // The installation data of the export in the program's folder: the symbol set "ZNAN" (the point symbol
+    // "5.1" and the line symbol "-2.18"), the three fonts and the line types.
+    void Instalace(const std::string& bez = {}) {
+        const std::string font = ShxFileBytes({{65, "5.1", {0x14, 0}}, {66, "2.18", {0x24, 0}}});
+        const std::map<std::string, std::string> soubory = {{"ZNAN.ZNX", "51 0 1 1 5.1\n18 0 1 1 -2.18\n"},
+                                                            {"znan.shx", font},
+                                                            {"ces.shx", font},
+                                                            {"complex.shx", font},
+                                                            {"TYPCAR.DEF", "1 1 0.5\n2 2 1 0.5 1\n"}};
+        for (const auto& [jmeno, obsah] : soubory)
+            if (jmeno != bez)
+                Write("app/" + jmeno, obsah);
+    }
+
+    // The objects of the written file, in its order.
+    std::vector<TObjObr> Objekty() {
+        TObrN obr(Out, 0);
+        std::vector<TObjObr> v;
+        for (int32_t i = 1; i <= obr.nObj; ++i)
+            if (obr.GotoObj(i, 0))
+                v.push_back(obr.Objekt);
+        return v;
+    }
+    static std::vector<TObjObr> Kategorie(const std::vector<TObjObr>& v, int8_t kat) {
+        std::vector<TObjObr> r;
+        for (const TObjObr& o : v)
+            if (o.okat == kat)
+                r.push_back(o);
+        return r;
+    }
+
+    std::string Out;
+};
+
+TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
+    Instalace();
+    TExpLyxObr e(*G);
+    EXPECT_EQ(e.Meritko(), "Měřítko výstupu 1 : 1000");
+    EXPECT_EQ(platform::ExtractFileName(e.NavrhJmena()), "GP.OBR");
+    EXPECT_FALSE(e.JmenoPovoleno(Path("plan/gp.qyd"))) << "the drawing's own file";
+    const std::vector<std::string> radky = e.Export(Out, {});
+    ASSERT_GE(radky.size(), 7u);
+    EXPECT_EQ(radky[2], "Parcely: 3");
+    EXPECT_EQ(radky[3], "Budovy: 1");
+    EXPECT_EQ(radky[5], "Popisy: 1 ");
+    EXPECT_EQ(radky.back(), "Vytvořen " + Out);
+
+    const std::vector<TObjObr> v = Objekty();
+    EXPECT_EQ(int32_t(v.size()), e.Nalez().Objektu);
+    std::map<int32_t, TObjObr> parcely;
+    for (const TObjObr& o : Kategorie(v, -2))
+        parcely.emplace(int32_t(o.ocisl), o);
+    ASSERT_EQ(parcely.size(), 3u);
+    EXPECT_TRUE(parcely.count(-1)) << "the square of a text number has none";
+    const int32_t p11 = 11 * 10000, p13 = 13 * 10000;
+    ASSERT_TRUE(parcely.count(p11) && parcely.count(p13));
+    EXPECT_EQ(int32_t(parcely[p11].opopis), 1);
+    EXPECT_EQ(int32_t(parcely[p13].okul), 4) << "the culture 3.03";
+    EXPECT_EQ(int32_t(parcely[p13].ovym), 10000) << "100 m2 in hundredths";
+    const std::vector<TObjObr> budovy = Kategorie(v, -4);
+    ASSERT_EQ(budovy.size(), 1u);
+    EXPECT_EQ(int32_t(budovy[0].ocisl), 0) << "a building without a number";
+    EXPECT_EQ(int32_t(budovy[0].okul), 13) << "4.02";
+    EXPECT_EQ(int32_t(budovy[0].ovnej), p11) << "it stands on parcel 11";
+    // Level 7 keeps its category, level 4 goes with level 5; both lie in parcel 13.
+    const std::vector<TObjObr> c7 = Kategorie(v, -7), c5 = Kategorie(v, -5);
+    ASSERT_EQ(c7.size(), 1u);
+    ASSERT_EQ(c5.size(), 1u);
+    EXPECT_EQ(int32_t(c7[0].onobr), 4) << "three vertices and the end record";
+    EXPECT_TRUE(Kategorie(v, -102).empty()) << "no territory lines: no territory object";
+
+    TObrN obr(Out, 0);
+    EXPECT_EQ(obr.PocetTextu(), 1);
+    // The symbol "5.1" (code 51 of the library) stands on the line's numbered first vertex.
+    for (int32_t i = 1; i <= obr.nObj; ++i)
+        if (obr.GotoObj(i, 0) && obr.Objekt.okat == -7) {
+            ASSERT_FALSE(obr.UzObr.empty());
+            EXPECT_EQ(int32_t(obr.UzObr[0].pznb), 51);
+            EXPECT_EQ(int32_t(obr.UzObr[1].pznb), 0);
+            EXPECT_EQ(int32_t(obr.UzObr[2].pstc), 9) << "the last vertex";
+        }
+    EXPECT_EQ(int32_t(obr.ObrRec.Obr_uz), int32_t(obr.ObrRec.Obr_obj) + 62 * obr.nObj);
+}
+
+TEST_F(ExpLyxObrTest, EveryParcelTakesTheChosenCategory) {
+    Instalace();
+    TExpLyxObr e(*G);
+    TExpObrVolby volby;
+    volby.Kat2 = true;
+    volby.Kat2Hodnota = -33;
+    e.Export(Out, volby);
+    const std::vector<TObjObr> v = Objekty();
+    EXPECT_EQ(Kategorie(v, -33).size(), 3u);
+    EXPECT_TRUE(Kategorie(v, -2).empty());
+    volby.Kat2Hodnota = 5;
+    EXPECT_THROW(e.Export(Path("plan/B.OBR"), volby), platform::Exception);
+    EXPECT_FALSE(platform::FileExists(Path("plan/B.OBR")));
+}
+
+TEST_F(ExpLyxObrTest, MissingInstallationDataNamesTheFile) {
+    const std::pair<const char*, const char*> pripady[] = {
+        {"ZNAN.ZNX", "Nenalezen soubor ZNAN.ZNX"},
+        {"ces.shx", "Nenalezen nebo chybný soubor CES.SHX"},
+        {"complex.shx", "Nenalezen nebo chybný soubor COMPLEX.SHX"},
+        {"TYPCAR.DEF", "Nenalezen soubor TYPCAR.DEF"}};
+    for (const auto& [bez, zprava] : pripady) {
+        std::filesystem::remove_all(Path("app"));
+        Root.Dir("app");
+        Instalace(bez);
+        try {
+            TExpLyxObr e(*G);
+            ADD_FAILURE() << bez;
+        } catch (const platform::Exception& x) {
+            EXPECT_EQ(std::string(x.what()), zprava);
+        }
+        UvolniVseShxZnx();
+    }
+}
+
+TEST(ExpLyxObr, LandUseCodesAndRecodedTexts) {
+    EXPECT_EQ(KodKultury("3.02"), 3);
+    EXPECT_EQ(KodKultury("3.08"), 10);
+    EXPECT_EQ(KodKultury("3.15"), 17);
+    EXPECT_EQ(KodKultury(""), 0);
+    EXPECT_EQ(KodKultury("9.99"), 0);
+    // "Říčany" in Windows-1250 carried to the Kamenický places.
+    EXPECT_EQ(PrekodujText("\xD8\xED\xE8\x61ny"), "\x9E\xA1\x87\x61ny");
+}
+
+} // namespace
+} // namespace tarvo::test
