@@ -47,6 +47,7 @@
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
 #include "areas/qt/TestKN1Qt.h"
 #include "tools/VlozCent.h" // CentDragPort
+#include "jobs/app/TotBodF.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
 #include "areas/qt/VybActFeat.h"    // BindVybActFeat
@@ -492,6 +493,7 @@ struct TProgramBindings::TImpl {
     TVfkUi VfkUi;
     TCadastralCodeLists CadastralDb;
     std::unique_ptr<TFInfObj> InfObj;    // the resident object-information window
+    std::unique_ptr<TTotBodF> TotBod;    // the resident chooser among objects on top of each other
     std::unique_ptr<TFLoadOLE> LoadOle;  // the object dialog of prints, kept between uses
     platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
     platform::TReceiverId CentrInfo = 0; // the store's notices to the centroid list
@@ -944,6 +946,9 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
+    F->TotBod = std::make_unique<TTotBodF>();
+    BlizObjPorts().Choice = F->TotBod.get();
+    BlizObjPorts().CursorTo = [](const platform::TPoint& p) { QCursor::setPos(p.X, p.Y); };
     F->LoadOle = std::make_unique<TFLoadOLE>();
     PrintQtCtx().LoadOle = F->LoadOle.get();
     // The cadastral-area overview is resident: the main window asks it to load its table.
@@ -1011,6 +1016,8 @@ void TProgramBindings::Unbind() {
         MessageBus().Unregister(std::exchange(F->CentrInfo, 0));
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
+    BlizObjPorts() = {};
+    F->TotBod.reset();
     SetWebBrow08Factory(nullptr);
     SetKnCuCSVFactory(nullptr);
     WebLinkViewer() = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
 #include "foundation/FlagScope.h"
+#include "jobs/app/BlizObjU.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -30,6 +31,7 @@
 
 #include <QCursor>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tarvo {
@@ -84,6 +86,12 @@ TGDSource* SourceOf(const TObjSelect& o) {
 
 TBlizkeGds& Found() {
     return *Disp().BlizkeGlob;
+}
+
+// Where a press on a highlighted object takes its point: the foot with the centre snap, else the object's
+// point.
+TDPoint PickPoint(const TObjSelect& o, const THledRec& h) {
+    return Disp().HledGlob.HledPar == SnapCentre ? h.Pata : o.Data.P[0];
 }
 
 void DrawFound(uint16_t mode) {
@@ -289,19 +297,32 @@ void TMainForm::Identify(TEventRec& e) {
             w->Clear();
     }
     TBlizkeGds& found = Found();
-    bool search = true;
+    bool search = true, onlyCurrent = false;
     if (HiliteGds && HiliteObj.Data.IDO4 != 0) {
-        const TGDSource* edited = pom.wQyd();
-        if (PicksHighlighted(pom.Cmd) && (HiliteGds != edited || pom.aC.Stat != 0)) {
+        TGdsPoly* edited = pom.wQyd();
+        const bool picks = PicksHighlighted(pom.Cmd);
+        const TViewTree* tree = gdb.GDVA() ? gdb.GDVA()->ViewTree.get() : nullptr;
+        if (picks && (HiliteGds != edited || pom.aC.Stat != 0)) {
             found.Clear();
             found.AddBlizObj({HiliteObj, 0, 0}, HiliteHled);
             search = false;
+        } else if (picks && tree && NutnoUpresnit(tree->Bl_O, edited)) {
+            // Objects on top of each other under the pointer: the user says which one is meant.
+            found.AssignFrom(tree->Bl_O);
+            search = false;
+            if (!(LibTypeCtx().HledTypAkt & GlobFlagNoChoice))
+                UpresniBlizObj(e, edited);
+            if (found.nBlizObj > 0)
+                e.evP = PickPoint(found.BlizkeObj[0].o, found.HledBliz[0]);
         } else {
-            e.evP = Disp().HledGlob.HledPar == SnapCentre ? HiliteHled.Pata : HiliteObj.Data.P[0];
+            e.evP = PickPoint(HiliteObj, HiliteHled);
+            onlyCurrent = picks;
         }
     }
     if (search)
         SearchNear(e);
+    if (onlyCurrent)
+        found.nBlizObj = std::min(found.nBlizObj, 1);
     if (found.nBlizObj == 0) {
         found.Clear();
     } else {

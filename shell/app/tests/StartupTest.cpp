@@ -1,5 +1,6 @@
 #include "areas/qt/VybFeat.h" // TFVybFeat1
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "jobs/app/TotBodF.h"
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
@@ -186,6 +187,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(SortNotify().Text && SortNotify().Tick && SortNotify().Count, "SortNotify");
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
+        check(dynamic_cast<TTotBodF*>(BlizObjPorts().Choice) && BlizObjPorts().CursorTo, "BlizObjPorts");
         check(PrintQtCtx().LoadOle != nullptr, "LoadOle");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
         check(static_cast<bool>(d.Protocol), "Protocol");
