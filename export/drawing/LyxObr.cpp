@@ -450,7 +450,7 @@ std::string PrekodujText(const std::string& ansi) {
     return s;
 }
 
-TExpLyxObr::TExpLyxObr(TGdsPoly& gds) : FGds(gds) {
+TObrInstalace::TObrInstalace() {
     OtevriShxZnx(Pisma[0], FShx, FZnx);
     const TShxZnxContext& c = ShxZnxCtx();
     if (c.ShxZnxErr != 0 || FZnx <= 0 || !c.ZnxSloty[size_t(FZnx)] || c.ZnxSloty[size_t(FZnx)]->jznx != Pisma[0]) {
@@ -476,7 +476,7 @@ TExpLyxObr::TExpLyxObr(TGdsPoly& gds) : FGds(gds) {
     }
 }
 
-TExpLyxObr::~TExpLyxObr() {
+TObrInstalace::~TObrInstalace() {
     if (FZnx > 0)
         UvolniZnx(FZnx, false);
 }
@@ -505,11 +505,11 @@ std::vector<std::string> TExpLyxObr::Export(const std::string& soubor, const TEx
     const TExportLock lock;
     std::vector<std::string> radky;
     FNalez = {};
-    TObrBeh beh(FGds, volby, Zn218, FNalez);
+    TObrBeh beh(FGds, volby, FInst.Zn218, FNalez);
     beh.Priprav(radky);
     beh.Plochy(radky);
     beh.Objekty();
-    beh.Zapis(soubor, radky, TypyCar, Shx0);
+    beh.Zapis(soubor, radky, FInst.TypyCar, FInst.Shx0);
     radky.push_back("Vytvořen " + soubor);
     return radky;
 }

@@ -34,15 +34,30 @@ uint8_t KodKultury(const std::string& jmeno);
 // A text in the program's ANSI code page carried to the older program's code page.
 std::string PrekodujText(const std::string& ansi);
 
+// What the export needs of the installation: the symbol set "ZNAN" attached (with the slot of the line
+// symbol "-2.18", 0 without it), the three fonts of the file and the line types of "TYPCAR.DEF".
+class TObrInstalace {
+public:
+    // Loads them from the current folder, then the program's installation data; raises the message of
+    // what is missing ("Nenalezen soubor ZNAN.ZNX", "Nenalezen nebo chybný soubor CES.SHX", "Nenalezen
+    // soubor TYPCAR.DEF").
+    TObrInstalace();
+    // Gives the use of the symbol library back.
+    ~TObrInstalace();
+    TObrInstalace(const TObrInstalace&) = delete;
+    TObrInstalace& operator=(const TObrInstalace&) = delete;
+
+    uint8_t Zn218 = 0;
+    std::array<TShxOldObj, 3> Shx0;
+    TTypyCar TypyCar;
+
+private:
+    int32_t FShx = 0, FZnx = 0;
+};
+
 class TExpLyxObr {
 public:
-    // Attaches the symbol set "ZNAN", loads the three fonts and "TYPCAR.DEF" (from the current folder,
-    // then the program's installation data); raises the message of what is missing ("Nenalezen soubor
-    // ZNAN.ZNX", "Nenalezen nebo chybný soubor CES.SHX", "Nenalezen soubor TYPCAR.DEF").
-    explicit TExpLyxObr(TGdsPoly& gds);
-    ~TExpLyxObr();
-    TExpLyxObr(const TExpLyxObr&) = delete;
-    TExpLyxObr& operator=(const TExpLyxObr&) = delete;
+    TExpLyxObr(TGdsPoly& gds, const TObrInstalace& inst) : FGds(gds), FInst(inst) {}
 
     // The drawing's file name with the extension ".OBR".
     std::string NavrhJmena() const;
@@ -58,10 +73,7 @@ public:
 
 private:
     TGdsPoly& FGds;
-    int32_t FShx = 0, FZnx = 0; // the slots of the attached symbol set
-    uint8_t Zn218 = 0;
-    std::array<TShxOldObj, 3> Shx0;
-    TTypyCar TypyCar;
+    const TObrInstalace& FInst;
     TExpObrNalez FNalez;
 };
 

@@ -2,7 +2,8 @@
 
 #include "dgn/source/qt/SelCell.h" // ChooseCellLibrary
 #include "export/drawing/LyxDgn.h"
-#include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/DSysUtil_Files.h" // AppDir, NelzeUlozit
+#include "foundation/DSysUtil_HourGlass.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -149,6 +151,30 @@ TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const 
     }
     okno.setEnabled(true);
     return r;
+}
+
+void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
+                 const std::string& vystup, const std::function<std::vector<std::string>()>& beh, bool jednou) {
+    start.setEnabled(false);
+    vysledek.clear();
+    std::vector<std::string> radky;
+    const TZapisOknem r = ZapisOknem(
+        okno,
+        [&] {
+            const THourGlass kurzor;
+            radky = beh();
+            return true;
+        },
+        NelzeUlozit(vystup).c_str());
+    for (const std::string& s : radky)
+        vysledek.addItem(QString::fromStdString(s));
+    if (r.Hotovo) {
+        kon.show();
+        return;
+    }
+    start.setEnabled(!jednou);
+    if (r.Chyba)
+        ShellDialogs().ShowMessage(*r.Chyba);
 }
 
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click) {

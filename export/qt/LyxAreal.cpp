@@ -2,9 +2,7 @@
 
 #include "appearance/pickers/Jxbutt.h" // TFillButton
 #include "export/drawing/LyxDxf.h" // TExpLyxDxf::JmenoVykresu
-#include "export/qt/DgnOkno.h"      // ZapisOknem, VyberVystup
-#include "foundation/DSysUtil_Files.h" // NelzeUlozit
-#include "foundation/DSysUtil_HourGlass.h"
+#include "export/qt/DgnOkno.h"      // SpustExport, VyberVystup
 #include "foundation/qt/QtFilter.h"
 #include "platform/Path.h" // FileExists
 #include "shell/ShellDialogs.h"
@@ -129,26 +127,7 @@ void TFExpLyxAreal::BtnStartClick() {
     v.Bonity = CbxBonity->isChecked();
     v.VyplnBarva = BtnVypln->ColorIndex();
     v.VyplnVzor = BtnVypln->FillIndex();
-    BtnStart->setEnabled(false);
-    LstVysledek->clear();
-    std::vector<std::string> radky;
-    const TZapisOknem r = ZapisOknem(
-        *this,
-        [&] {
-            const THourGlass kurzor;
-            radky = F->Export(vystup, v);
-            return true;
-        },
-        NelzeUlozit(vystup).c_str());
-    for (const std::string& s : radky)
-        LstVysledek->addItem(QString::fromStdString(s));
-    if (r.Hotovo) {
-        BtnKon->show();
-        return;
-    }
-    BtnStart->setEnabled(true);
-    if (r.Chyba)
-        ShellDialogs().ShowMessage(*r.Chyba);
+    SpustExport(*this, *BtnStart, *BtnKon, *LstVysledek, vystup, [&] { return F->Export(vystup, v); }, false);
 }
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
 #include "export/qt/LyxDxf.h"
+#include "export/qt/LyxObr.h"
 #include "export/qt/PogDgn.h"
 #include "export/qt/PosBod.h"
 #include "shell/ShellDialogs.h"
@@ -72,10 +73,14 @@ using TQydAtlDMTShellWindow = TExportShellWindow<TFQydAtlDMT, TDrawingExportWind
 
 using TExpLyxDxfShellWindow = TExportShellWindow<TFExpLyxDXF, TDrawingExportWindow, TWinClass::TFExpLyxDXF>;
 
-class TExpLyxArealShellWindow : public TExportShellWindow<TFExpLyxAreal, TExpLyxWindow, TWinClass::TFExpLyxAreal> {
+// The windows that may not start: JeChyba tells it at once after they are made.
+template <class TWindow, TWinClass Class>
+class TExpLyxShellWindow : public TExportShellWindow<TWindow, TExpLyxWindow, Class> {
 public:
-    bool JeChyba() const override { return !FW || FW->JeChyba(); }
+    bool JeChyba() const override { return !this->FW || this->FW->JeChyba(); }
 };
+using TExpLyxArealShellWindow = TExpLyxShellWindow<TFExpLyxAreal, TWinClass::TFExpLyxAreal>;
+using TExpLyxObrShellWindow = TExpLyxShellWindow<TFExpLyxObr, TWinClass::TFExpLyxObr>;
 
 class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
 public:
@@ -101,6 +106,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFExpLyxDXF, [] { return std::make_unique<TExpLyxDxfShellWindow>(); });
     windows.Register(TWinClass::TFPosBod, [] { return std::make_unique<TFPosBod>(); });
     windows.Register(TWinClass::TFExpLyxAreal, [] { return std::make_unique<TExpLyxArealShellWindow>(); });
+    windows.Register(TWinClass::TFExpLyxObr, [] { return std::make_unique<TExpLyxObrShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

@@ -428,7 +428,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(187, fnLyxMM_CM, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(188, fnLyxPrus2line, LyxEdit, Drawing, NoWin, \
       S(2, 1, Kr, 4, Ident, Polylines, 0, Own), E(eCancelBusy, Nothing)) \
-    X(189, fnExpLyxObr, LyxDavka, Main, Planned(TFExpLyxObr), NoStart, NoEnd) \
+    X(189, fnExpLyxObr, LyxDavka, Main, Win(TFExpLyxObr), NoStart, NoEnd) \
     X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(191, fnExpLyxDxf, LyxDavka, Main, Win(TFExpLyxDXF), NoStart, NoEnd) \
     X(192, fnLyxSraf, LyxEdit, Drawing, Win(TFVlozSraf), \

@@ -1,9 +1,10 @@
 #include "export/drawing/LyxObr.h"
 
+#include "export/drawing/tests/ObrInstalace.h"
+
 #include "areas/tests/AreaDrawing.h" // NumberAt
 #include "formats/gre/dKdObj.h"
 #include "formats/shx/Dshx_Znx.h"
-#include "formats/shx/tests/ShxCompile.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Exception.h"
 #include "platform/Path.h"
@@ -54,19 +55,6 @@ protected:
         WorkGdsExportTest::TearDown();
     }
 
-    // The installation data of the export in the program's folder: the symbol set "ZNAN" (the point symbol
-    // "5.1" and the line symbol "-2.18"), the three fonts and the line types.
-    void Instalace(const std::string& bez = {}) {
-        const std::string font = ShxFileBytes({{65, "5.1", {0x14, 0}}, {66, "2.18", {0x24, 0}}});
-        const std::map<std::string, std::string> soubory = {{"ZNAN.ZNX", "51 0 1 1 5.1\n18 0 1 1 -2.18\n"},
-                                                            {"znan.shx", font},
-                                                            {"ces.shx", font},
-                                                            {"complex.shx", font},
-                                                            {"TYPCAR.DEF", "1 1 0.5\n2 2 1 0.5 1\n"}};
-        for (const auto& [jmeno, obsah] : soubory)
-            if (jmeno != bez)
-                Write("app/" + jmeno, obsah);
-    }
 
     // The objects of the written file, in its order.
     std::vector<TObjObr> Objekty() {
@@ -89,8 +77,9 @@ protected:
 };
 
 TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
-    Instalace();
-    TExpLyxObr e(*G);
+    ZapisObrInstalaci(Path("app"));
+    const TObrInstalace inst;
+    TExpLyxObr e(*G, inst);
     EXPECT_EQ(e.Meritko(), "Měřítko výstupu 1 : 1000");
     EXPECT_EQ(platform::ExtractFileName(e.NavrhJmena()), "GP.OBR");
     EXPECT_FALSE(e.JmenoPovoleno(Path("plan/gp.qyd"))) << "the drawing's own file";
@@ -139,8 +128,9 @@ TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
 }
 
 TEST_F(ExpLyxObrTest, EveryParcelTakesTheChosenCategory) {
-    Instalace();
-    TExpLyxObr e(*G);
+    ZapisObrInstalaci(Path("app"));
+    const TObrInstalace inst;
+    TExpLyxObr e(*G, inst);
     TExpObrVolby volby;
     volby.Kat2 = true;
     volby.Kat2Hodnota = -33;
@@ -162,9 +152,9 @@ TEST_F(ExpLyxObrTest, MissingInstallationDataNamesTheFile) {
     for (const auto& [bez, zprava] : pripady) {
         std::filesystem::remove_all(Path("app"));
         Root.Dir("app");
-        Instalace(bez);
+        ZapisObrInstalaci(Path("app"), bez);
         try {
-            TExpLyxObr e(*G);
+            const TObrInstalace inst;
             ADD_FAILURE() << bez;
         } catch (const platform::Exception& x) {
             EXPECT_EQ(std::string(x.what()), zprava);
