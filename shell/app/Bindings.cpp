@@ -10,7 +10,6 @@
 #include "shell/app/AboutTV1.h"
 #include "shell/app/AboutTv.h"
 #include "shell/app/KnImport.h"
-#include "shell/app/VyberGdsPoly.h"
 #include "printing/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
@@ -47,6 +46,7 @@
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
 #include "areas/qt/TestKN1Qt.h"
 #include "tools/VlozCent.h" // CentDragPort
+#include "jobs/app/SelStrList.h"
 #include "jobs/app/TotBodF.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
@@ -301,11 +301,12 @@ public:
         return i < 0 ? preset : i;
     }
     int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
-        return ZobrazVolbu(prompt, files, {}, 0, true);
+        const std::vector<int32_t> ticked = VyberRadkyIndexy(prompt, files);
+        return ticked.empty() ? -1 : ticked.front();
     }
     std::vector<int32_t> VyberGdsPolyM(const std::string& prompt,
                                        const std::vector<std::string>& files) override {
-        return tarvo::VyberGdsPolyM(prompt, files);
+        return VyberRadkyIndexy(prompt, files);
     }
     // The drawing tools' pickers of a crossing and of the way an extension ends.
     int32_t VybPrus2Line(TIntersectObj& crossings) override { return VyberPrusecik(crossings); }

@@ -2,14 +2,14 @@
 // notes under edit, and the chooser of several drawings.
 #include "StartupFixture.h"
 
+#include "foundation/qt/tests/ModalAnswer.h"
+#include "jobs/app/SelStrList.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
-#include "shell/app/VyberGdsPoly.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds.h"
 
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -48,17 +48,39 @@ TEST_F(StartupBatchesTest, TheMergeCommandCopiesTheReferenceDrawingIntoTheNotesU
     EXPECT_EQ(shown.back(), "Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" + reference + "?");
 }
 
-TEST(VyberGdsPolyM, TheTickedDrawingsAreChosen) {
-    TFVyberGdsPolyM form("Vyberte výkresy pro vložení", {"a.QYD", "b.QYD2", "c.QY15"});
-    ASSERT_EQ(form.List()->count(), 3);
-    EXPECT_TRUE(form.Chosen().empty()) << "none ticked at first";
-    form.List()->item(0)->setCheckState(Qt::Checked);
-    form.List()->item(2)->setCheckState(Qt::Checked);
-    EXPECT_EQ(form.Chosen(), (std::vector<int32_t>{0, 2}));
-    EXPECT_EQ(form.windowTitle().toStdString(), "Vyberte výkresy pro vložení");
-    auto* buttons = form.findChild<QDialogButtonBox*>();
-    ASSERT_TRUE(buttons);
-    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Storno");
+// With two other drawings open the merge asks in the row picker which of them it copies.
+TEST_F(StartupBatchesTest, TheMergeOfSeveralDrawingsCopiesTheTickedOnes) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000), b = OneLineDrawing(0, 100000, 100000, 0);
+    const std::string target = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    const std::string first = Home.Write("data/b.QYD", std::string(b.begin(), b.end()));
+    const std::string second = Home.Write("data/c.QYD", std::string(b.begin(), b.end()));
+    int32_t before = -1, after = -1;
+    std::vector<std::string> rows;
+    std::string caption;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            EXPECT_TRUE(main.Open().OpenFileByExt(target, false));
+            if (TGdsPoly* q = MainPom().wQyd()) {
+                before = q->Repos()->Count();
+                TModalAnswer<TFSelStrList> answer([&](TFSelStrList& w) {
+                    caption = w.windowTitle().toStdString();
+                    for (int i = 0; i < w.CheckListBox1->count(); ++i)
+                        rows.push_back(w.CheckListBox1->item(i)->text().toStdString());
+                    w.CheckListBox1->item(1)->setCheckState(Qt::Checked);
+                    w.BitBtn1->click();
+                });
+                CmdLst().StartFn(CmdNo(TCmd::fnQydInQyd));
+                WaitFor([&] { return q->Repos()->Count() > before; }, 5000);
+                after = q->Repos()->Count();
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {first, second});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(caption, "Vyberte výkresy pro vložení");
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(after, before + 1) << "the one ticked drawing's line";
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#include "jobs/app/SelStrList.h"
+
+#include "display/DGBroker.h"
+#include "foundation/qt/QtLoops.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvo {
+
+TFSelStrList::TFSelStrList(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FSelStrList");
+    setFont(QFont("Tahoma"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CheckListBox1 = new QListWidget(this);
+    CheckListBox1->setObjectName("CheckListBox1");
+    CheckListBox1->setMinimumWidth(120);
+    layout->addWidget(CheckListBox1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(25);
+    auto* bottom = new QHBoxLayout(panel);
+    bottom->setContentsMargins(0, 0, 2, 0);
+    bottom->addStretch();
+    BitBtn1 = new QPushButton("OK", panel);
+    BitBtn1->setObjectName("BitBtn1");
+    bottom->addWidget(BitBtn1);
+    layout->addWidget(panel);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    resize(120, 125);
+}
+
+void TFSelStrList::SetStrList(const TStrObjList& list) {
+    CheckListBox1->clear();
+    const QFontMetrics fm(CheckListBox1->font());
+    int32_t widest = 0;
+    for (const TStrObjRow& r : list) {
+        auto* item = new QListWidgetItem(QString::fromStdString(r.Text), CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        widest = std::max(widest, int32_t(fm.horizontalAdvance(item->text())));
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int32_t half = (screen ? screen->geometry().width() : 1024) / 2;
+    resize(std::min(half, widest + int32_t(fm.horizontalAdvance("WWW"))), height());
+    if (CheckListBox1->count() > 0)
+        CheckListBox1->setCurrentRow(0);
+}
+
+bool TFSelStrList::Ticked(int32_t row) const {
+    const QListWidgetItem* it = CheckListBox1->item(row);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void VyberRadky(const std::string& caption, TStrObjList& list) {
+    TFSelStrList w;
+    w.SetStrList(list);
+    w.setWindowTitle(QString::fromStdString(caption.empty() ? "Vyberte řádky" : caption));
+    ExecDialog(w);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!w.Ticked(int32_t(i)))
+            list[i].Obj = nullptr;
+}
+
+void VyberGdsPolyList(TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list) {
+    if (const TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
+        const std::vector<TGDSource*> sources = pom->GDB->GDS_L; // the choice below runs a loop
+        for (TGDSource* g : sources)
+            if (auto* q = dynamic_cast<TGdsPoly*>(g); q && (include || q != Drawing))
+                list.push_back({q->SourceName(), q});
+    }
+    if (list.size() > 1)
+        VyberRadky(caption, list);
+}
+
+TGdsPoly* VyberGdsPoly(TGdsPoly* Drawing, bool include, const std::string& caption) {
+    TStrObjList list;
+    VyberGdsPolyList(Drawing, include, caption, list);
+    for (const TStrObjRow& r : list)
+        if (r.Obj)
+            return static_cast<TGdsPoly*>(r.Obj);
+    return nullptr;
+}
+
+std::vector<int32_t> VyberRadkyIndexy(const std::string& caption, const std::vector<std::string>& texts) {
+    std::vector<std::string> rows = texts; // each row's object is its own text
+    TStrObjList list;
+    for (std::string& t : rows)
+        list.push_back({t, &t});
+    VyberRadky(caption, list);
+    std::vector<int32_t> chosen;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Obj)
+            chosen.push_back(int32_t(i));
+    return chosen;
+}
+
+} // namespace tarvo
