@@ -5,12 +5,16 @@
 #include "areas/tests/AreaDrawing.h" // NumberAt
 #include "formats/gre/dKdObj.h"
 #include "formats/shx/Dshx_Znx.h"
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
+#include "platform/Files.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "workdrawing/tests/ExportFixture.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 
 namespace tarvo::test {
@@ -161,6 +165,32 @@ TEST_F(ExpLyxObrTest, MissingInstallationDataNamesTheFile) {
         }
         UvolniVseShxZnx();
     }
+}
+
+// The data the build ships beside the program: the symbol set with the line symbol, fonts the shape reader
+// takes (the text fonts with the Czech letters at their places in the older code page) and line types.
+TEST_F(ExpLyxObrTest, TheShippedDataWriteAFileThatConvertsToAscii) {
+    StartupCtx().ProgramFileName = std::string(TARVO_PROGRAM_DIR) + "/tarvo";
+    const TObrInstalace inst;
+    EXPECT_NE(inst.Zn218, 0) << "the line symbol -2.18";
+    EXPECT_GE(TShxObj::CreateOld(inst.Shx0[0])->IndShapeJmeno("2.18"), 0) << "the symbols by name";
+    for (const TShxOldObj& f : {std::cref(inst.Shx0[1]), std::cref(inst.Shx0[2])})
+        EXPECT_GT(TShxObj::CreateOld(f)->tmHeight, 0) << f.oshx.jmeno;
+    const std::unique_ptr<TShxObj> ces = TShxObj::CreateOld(inst.Shx0[1]);
+    EXPECT_GE(ces->Shx_Ind(0xA9), 0) << "ř of the older code page";
+    EXPECT_GE(ces->Shx_Ind('A'), 0);
+    EXPECT_EQ(inst.TypyCar.typ[1].count, 2) << "type 2: a dash and a gap";
+    TExpLyxObr e(*G, inst);
+    e.Export(Out, {});
+    TObrN obr(Out, 0);
+    EXPECT_EQ(obr.nObj, e.Nalez().Objektu);
+    const std::string asc = Root.Dir("asc");
+    obr.ObrToAsc(asc);
+    int32_t pre = 0;
+    for (const auto& f : std::filesystem::directory_iterator(asc))
+        pre += f.path().extension() == ".PRE";
+    EXPECT_GE(pre, 1);
+    EXPECT_TRUE(platform::FileExists(asc + "/LOKALITA.DEF"));
 }
 
 TEST(ExpLyxObr, LandUseCodesAndRecodedTexts) {

@@ -8,6 +8,8 @@
 #include "tools/VlozCent.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_INSERTCENTR
 #include "export/qt/LyxAreal.h"
+#include "export/qt/LyxObr.h"
+#include "formats/gre/dKdObj.h" // TObrN
 #include "shell/MpMain_Open.h" // TMainOpen
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
@@ -726,6 +728,43 @@ TEST_F(StartupExportTest, TheAreaExportWritesAnObjectFileThatOpensAsALayer) {
     EXPECT_EQ(lines.back(), "Vytvořen " + file);
     EXPECT_TRUE(freed);
     EXPECT_TRUE(opened) << "the object file opens as a layer";
+}
+
+// "Export do OBR" (command 189) on the drawing under edit, by the symbol set, fonts and line types the
+// program ships: "Start" writes an OBR drawing that the program's reader opens, "Dokončit" closes.
+TEST_F(StartupExportTest, TheObrExportWritesADrawingByTheShippedSymbolSet) {
+    bool built = false, shown = false, done = false, freed = false;
+    std::string title;
+    std::vector<std::string> lines;
+    const std::string file = Home.Path + "/plan/GP.OBR";
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit("Hranice");
+        main.UpdateMenuItems();
+        built = CmdLst().Fn(TCmd::fnExpLyxObr)->Built() && main.Actions().Fn(TCmd::fnExpLyxObr)->isEnabled();
+        main.Actions().Fn(TCmd::fnExpLyxObr)->trigger();
+        shown = WaitFor([] { return ShownForm<TFExpLyxObr>() != nullptr; }, 5000);
+        if (TFExpLyxObr* f = ShownForm<TFExpLyxObr>()) {
+            title = f->windowTitle().toStdString();
+            f->Button1->click();
+            done = f->BtnKon->isVisible();
+            for (int i = 0; i < f->ListBox1->count(); ++i)
+                lines.push_back(f->ListBox1->item(i)->text().toStdString());
+            f->BtnKon->click();
+        }
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxObr) == nullptr; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(built) << "the command is built";
+    EXPECT_TRUE(shown) << ::testing::PrintToString(Dialogs.Shown);
+    EXPECT_EQ(title, "Export Kartol OBR");
+    EXPECT_TRUE(done) << "Dokončit shows once the file is written";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Vytvořen " + file);
+    EXPECT_TRUE(freed);
+    TObrN obr(file, 0);
+    EXPECT_EQ(obr.nObj, 1) << "the square as a line object";
 }
 
 // A feature on a layer the description does not list is left out and told in the program's protocol.
