@@ -138,7 +138,8 @@ void BM_ArealExport(benchmark::State& state) {
                              },
                              [&] {
                                  const bench::TPeakMemory m;
-                                 radky = TExpLyxAreal(*map.G).Export(out, v);
+                                 radky.clear();
+                                 TExpLyxAreal(*map.G).Export(out, v, radky);
                                  peak = std::max(peak, m.AddedMegabytes());
                              }});
     std::remove(out.c_str());

@@ -313,7 +313,7 @@ std::string TExpLyxAreal::Meritko() const {
     return Format("Měřítko výstupu 1 : %d", {r ? r->Hdr0.hdrM.MerVyk : 0});
 }
 
-std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const TExpArealVolby& volby) {
+void TExpLyxAreal::Export(const std::string& soubor, const TExpArealVolby& volby, std::vector<std::string>& radky) {
     TAbstractRepos* r = FGds.Repos();
     if (!r || !r->LFeaM)
         throw platform::Exception("FEATURE=???");
@@ -323,7 +323,6 @@ std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const T
     if (katalog.empty())
         throw platform::Exception("Nenalezen soubor\rLyxFeat.bin");
     const TExportLock lock;
-    std::vector<std::string> radky;
     FNalez = {};
     TArealBeh beh(*r, volby, FNalez);
     beh.Plochy(radky);
@@ -333,7 +332,6 @@ std::vector<std::string> TExpLyxAreal::Export(const std::string& soubor, const T
         out->Post();
     });
     radky.push_back("Vytvořen " + soubor);
-    return radky;
 }
 
 } // namespace tarvo

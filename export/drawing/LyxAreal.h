@@ -51,9 +51,9 @@ public:
     // "Měřítko výstupu 1 : %d".
     std::string Meritko() const;
 
-    // "Start": the areas built and the object file written; the result lines in the order they come.
-    // Raises what fails; the target is then left as it was.
-    std::vector<std::string> Export(const std::string& soubor, const TExpArealVolby& volby);
+    // "Start": the file written, its result lines appended to radky as they come. Raises what fails; no
+    // file of that name is then left, or the one there before as it was.
+    void Export(const std::string& soubor, const TExpArealVolby& volby, std::vector<std::string>& radky);
     const TExpArealNalez& Nalez() const { return FNalez; }
 
 private:

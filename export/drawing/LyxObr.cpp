@@ -395,10 +395,13 @@ private:
             if (it == kat.end())
                 continue;
             const TDPoint p = el->XYD();
-            const double fi = el->Rotat() * 180 / std::numbers::pi;
+            // Whole turns off, clockwise turns as their counter-clockwise equal: 0 to 360 degrees.
+            double fi = std::fmod(el->Rotat() * 180 / std::numbers::pi, 360);
+            if (fi < 0)
+                fi += 360;
             mtx.AddTxElement(PrekodujText(Utf8ToAnsi(el->ElTxt())), it->second,
                              uint16_t(std::clamp(RoundInt(el->Height() * 100), 0, int32_t(UINT16_MAX))),
-                             uint16_t(RoundInt(fi * 100)), uint8_t(el->ElTxCentr() + 2),
+                             uint16_t(RoundInt(fi * 100) % 36000), uint8_t(el->ElTxCentr() + 2),
                              TBoYX{RoundInt(p.Y * 1000), RoundInt(p.X * 1000)});
         }
     }
@@ -440,35 +443,31 @@ std::string PrekodujText(const std::string& ansi) {
     return s;
 }
 
-TObrInstalace::TObrInstalace() {
-    OtevriShxZnx(Pisma[0], FShx, FZnx);
+TObrInstalace::TSadaZnacek::TSadaZnacek() {
+    OtevriShxZnx(Pisma[0], Shx, Znx);
     const TShxZnxContext& c = ShxZnxCtx();
-    if (c.ShxZnxErr != 0 || FZnx <= 0 || !c.ZnxSloty[size_t(FZnx)] || c.ZnxSloty[size_t(FZnx)]->jznx != Pisma[0]) {
-        FZnx = 0;
+    // On failure the slots are the program's default set, which is not ours to give back.
+    if (c.ShxZnxErr != 0 || Znx <= 0 || !c.ZnxSloty[size_t(Znx)] || c.ZnxSloty[size_t(Znx)]->jznx != Pisma[0])
         throw platform::Exception("Nenalezen soubor ZNAN.ZNX");
-    }
-    try {
-        c.ZnxSloty[size_t(FZnx)]->hledznspoj("-2.18", Zn218);
-        for (size_t i = 0; i < Shx0.size(); ++i) {
-            const std::string jmeno = Pisma[i];
-            std::string soubor = jmeno + ".shx";
-            std::transform(soubor.begin(), soubor.end(), soubor.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-            if (!Shx0[i].LoadShx(soubor))
-                throw platform::Exception("Nenalezen nebo chybný soubor " + jmeno + ".SHX");
-        }
-        const std::string typCar = NajdiTypCar();
-        if (typCar.empty())
-            throw platform::Exception("Nenalezen soubor TYPCAR.DEF");
-        TypyCar = NactiTypCar(typCar);
-    } catch (...) {
-        UvolniZnx(FZnx, false);
-        throw;
-    }
 }
 
-TObrInstalace::~TObrInstalace() {
-    if (FZnx > 0)
-        UvolniZnx(FZnx, false);
+TObrInstalace::TSadaZnacek::~TSadaZnacek() {
+    UvolniShxZnx(Shx, Znx, false);
+}
+
+TObrInstalace::TObrInstalace() {
+    ShxZnxCtx().ZnxSloty[size_t(FSada.Znx)]->hledznspoj("-2.18", Zn218);
+    for (size_t i = 0; i < Shx0.size(); ++i) {
+        const std::string jmeno = Pisma[i];
+        std::string soubor = jmeno + ".shx";
+        std::transform(soubor.begin(), soubor.end(), soubor.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (!Shx0[i].LoadShx(soubor))
+            throw platform::Exception("Nenalezen nebo chybný soubor " + jmeno + ".SHX");
+    }
+    const std::string typCar = NajdiTypCar();
+    if (typCar.empty())
+        throw platform::Exception("Nenalezen soubor TYPCAR.DEF");
+    TypyCar = NactiTypCar(typCar);
 }
 
 std::string TExpLyxObr::NavrhJmena() const {
@@ -484,7 +483,7 @@ std::string TExpLyxObr::Meritko() const {
     return Format("Měřítko výstupu 1 : %d", {r ? r->DrawScale() : 0});
 }
 
-std::vector<std::string> TExpLyxObr::Export(const std::string& soubor, const TExpObrVolby& volby) {
+void TExpLyxObr::Export(const std::string& soubor, const TExpObrVolby& volby, std::vector<std::string>& radky) {
     TAbstractRepos* r = FGds.Repos();
     if (!r || !r->LFeaM)
         throw platform::Exception("FEATURE=???");
@@ -493,7 +492,6 @@ std::vector<std::string> TExpLyxObr::Export(const std::string& soubor, const TEx
     if (volby.Kat2 && (volby.Kat2Hodnota < -127 || volby.Kat2Hodnota > -1))
         throw platform::Exception("Vrstva pro parcely musí být -1 až -127");
     const TExportLock lock;
-    std::vector<std::string> radky;
     FNalez = {};
     TObrBeh beh(FGds, volby, FInst.Zn218, FNalez);
     beh.Priprav(radky);
@@ -501,7 +499,6 @@ std::vector<std::string> TExpLyxObr::Export(const std::string& soubor, const TEx
     beh.Objekty();
     beh.Zapis(soubor, radky, FInst.TypyCar, FInst.Shx0);
     radky.push_back("Vytvořen " + soubor);
-    return radky;
 }
 
 } // namespace tarvo

@@ -42,8 +42,6 @@ public:
     // what is missing ("Nenalezen soubor ZNAN.ZNX", "Nenalezen nebo chybný soubor CES.SHX", "Nenalezen
     // soubor TYPCAR.DEF").
     TObrInstalace();
-    // Gives the use of the symbol library back.
-    ~TObrInstalace();
     TObrInstalace(const TObrInstalace&) = delete;
     TObrInstalace& operator=(const TObrInstalace&) = delete;
 
@@ -52,7 +50,16 @@ public:
     TTypyCar TypyCar;
 
 private:
-    int32_t FShx = 0, FZnx = 0;
+    // The symbol set attached (raises "Nenalezen soubor ZNAN.ZNX" when it cannot be), given back with its
+    // font when it goes.
+    struct TSadaZnacek {
+        TSadaZnacek();
+        ~TSadaZnacek();
+        TSadaZnacek(const TSadaZnacek&) = delete;
+        TSadaZnacek& operator=(const TSadaZnacek&) = delete;
+        int32_t Shx = 0, Znx = 0;
+    };
+    TSadaZnacek FSada;
 };
 
 class TExpLyxObr {
@@ -66,9 +73,9 @@ public:
     // "Měřítko výstupu 1 : %d".
     std::string Meritko() const;
 
-    // "Start": the file written; the result lines in the order they come. Raises what fails; no file of
-    // that name is then left, or the one there before as it was.
-    std::vector<std::string> Export(const std::string& soubor, const TExpObrVolby& volby);
+    // "Start": the file written, its result lines appended to radky as they come. Raises what fails; no
+    // file of that name is then left, or the one there before as it was.
+    void Export(const std::string& soubor, const TExpObrVolby& volby, std::vector<std::string>& radky);
     const TExpObrNalez& Nalez() const { return FNalez; }
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/Path.h"
 #include "platform/Utf8.h" // UpperCaseUtf8
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_LimIdx.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_Near.h" // AllElemTypes
@@ -93,13 +94,14 @@ void TPlochyVykresu::Kultury(TArealObj& P, const std::function<bool(const TFeatu
 std::vector<int32_t> TPlochyVykresu::Vnejsi(TArealObj& P) {
     std::vector<int32_t> vnejsi(size_t(P.Count()), -1);
     const TProgressRun run("Vnější objekty ", P.Count());
+    P.CreateObjLimIdx_T();
+    std::vector<int32_t> kandidati;
     for (int32_t i = P.Count() - 1; i >= 0; --i) {
         run.Step();
         for (const std::unique_ptr<TElemObj>& dira : Diry(P, i)) {
-            std::vector<int32_t> kandidati;
-            for (int32_t j = 0; j < P.Count(); ++j)
-                if (j != i && VDire(*dira, P.DefPoint(*P.Rec(j))))
-                    kandidati.push_back(j);
+            // The areas whose limits meet the hole's; of them those whose defining point lies in it.
+            P.ObjLimIdx->ListObjInLRect(InflateLRect(R.ToLimL(dira->GetLimits()), 1), kandidati, true);
+            std::erase_if(kandidati, [&](int32_t j) { return j == i || !VDire(*dira, P.DefPoint(*P.Rec(j))); });
             for (const int32_t c : kandidati) {
                 const TDPoint p = P.DefPoint(*P.Rec(c));
                 const bool hloubeji = std::any_of(kandidati.begin(), kandidati.end(), [&](int32_t o) {

@@ -61,7 +61,8 @@ public:
     // each area's cultures then in their order of rank; each symbol taken also marked in marks.
     void Kultury(TArealObj& P, const std::function<bool(const TFeatureRec&)>& kulturni, TEBits* marks = nullptr);
     // From the largest area down, the areas whose defining point lies in a hole of an area (its edge
-    // counts) are enclosed by it, unless that point lies in a hole of another of them too; -1 none.
+    // counts) are enclosed by it, unless that point lies in a hole of another of them too; -1 none. The
+    // candidates of a hole come from the list's limit index, which is built anew.
     std::vector<int32_t> Vnejsi(TArealObj& P);
     // The parcel of Parcely each building of B with a building culture stands on (the first of its
     // cultures of the features stavby that lies in a parcel), -1 none; the outline lines of every building

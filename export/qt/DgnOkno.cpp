@@ -154,7 +154,8 @@ TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const 
 }
 
 void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
-                 const std::string& vystup, const std::function<std::vector<std::string>()>& beh, bool jednou) {
+                 const std::string& vystup, const std::function<void(std::vector<std::string>&)>& beh,
+                 bool jednou) {
     start.setEnabled(false);
     vysledek.clear();
     std::vector<std::string> radky;
@@ -162,7 +163,7 @@ void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidge
         okno,
         [&] {
             const THourGlass kurzor;
-            radky = beh();
+            beh(radky);
             return true;
         },
         NelzeUlozit(vystup).c_str());

@@ -76,11 +76,13 @@ struct TZapisOknem {
 // The run of a writing button of the export windows: click with the window disabled, any failure caught
 // and told by its text, or by Vychozi for one that brings none.
 TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const char* Vychozi);
-// "Start" of an export window with a result list: beh (the export of vystup, giving its result lines) run
-// by ZapisOknem under the wait cursor, the lines listed, "Dokončit" shown when it wrote, a failure told.
-// Start stays disabled after the run when jednou, else after a success only.
+// "Start" of an export window with a result list: beh (the export of vystup, appending its result lines as
+// they come) run by ZapisOknem under the wait cursor, the lines listed (those of a failed run too),
+// "Dokončit" shown when it wrote, a failure told. Start stays disabled after the run when jednou, else after
+// a success only.
 void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
-                 const std::string& vystup, const std::function<std::vector<std::string>()>& beh, bool jednou);
+                 const std::string& vystup, const std::function<void(std::vector<std::string>&)>& beh,
+                 bool jednou);
 // The run of a writing button of the DGN export windows: when it wrote, or failed, the window closes
 // and a failure is told after that.
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click);

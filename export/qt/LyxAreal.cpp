@@ -127,7 +127,8 @@ void TFExpLyxAreal::BtnStartClick() {
     v.Bonity = CbxBonity->isChecked();
     v.VyplnBarva = BtnVypln->ColorIndex();
     v.VyplnVzor = BtnVypln->FillIndex();
-    SpustExport(*this, *BtnStart, *BtnKon, *LstVysledek, vystup, [&] { return F->Export(vystup, v); }, false);
+    SpustExport(*this, *BtnStart, *BtnKon, *LstVysledek, vystup,
+                [&](std::vector<std::string>& radky) { F->Export(vystup, v, radky); }, false);
 }
 
 } // namespace tarvo

@@ -3,7 +3,6 @@
 #include "export/drawing/LyxDxf.h"     // TExpLyxDxf::JmenoVykresu
 #include "export/qt/DgnOkno.h"          // SpustExport, VyberVystup
 #include "foundation/qt/QtFilter.h"
-#include "platform/Exception.h"
 #include "platform/Path.h" // FileExists
 #include "shell/ShellDialogs.h" // TFileDialogSpec
 #include "workdrawing/DWorkGds.h"
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace tarvo {
 
@@ -76,7 +77,7 @@ TFExpLyxObr::TFExpLyxObr(QWidget* parent) : QDialog(parent) {
 
     try {
         FInst = std::make_unique<TObrInstalace>();
-    } catch (const platform::Exception& e) {
+    } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
 }
@@ -124,7 +125,8 @@ void TFExpLyxObr::BitBtn1Click() {
     v.Kat2 = ChBxkAT2->isChecked();
     v.Kat2Hodnota = edKat2->value();
     // One run per window, whatever it comes to.
-    SpustExport(*this, *Button1, *BtnKon, *ListBox1, vystup, [&] { return F->Export(vystup, v); }, true);
+    SpustExport(*this, *Button1, *BtnKon, *ListBox1, vystup,
+                [&](std::vector<std::string>& radky) { F->Export(vystup, v, radky); }, true);
 }
 
 } // namespace tarvo

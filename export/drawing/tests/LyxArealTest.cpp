@@ -79,6 +79,7 @@ protected:
     }
 
     std::string Out;
+    std::vector<std::string> Radky; // of the exports whose lines the test does not read
     int32_t Pomocna = 0;
 };
 
@@ -91,7 +92,8 @@ TEST_F(ExpLyxArealTest, TheParcelsOfTheCadastreWithTheirNumbersAndTheBuilding) {
     v.Budovy = true;
     v.VyplnBarva = 5;
     v.VyplnVzor = 3;
-    const std::vector<std::string> radky = e.Export(Out, v);
+    std::vector<std::string> radky;
+    e.Export(Out, v, radky);
     // Four areas of the building boundaries (the squares, one with its hole, and the building); twenty
     // elements, the building's four outline lines its own: it belongs to the first parcel.
     EXPECT_EQ(radky, (std::vector<std::string>{"Parcely: 3", "Budovy: 4", "Vnitřní kresba: 16 ", "Vytvořen " + Out}));
@@ -133,7 +135,7 @@ TEST_F(ExpLyxArealTest, WithOnlyTheOtherDrawingTheBoundaryAreasAndTheRestGo) {
     TExpArealVolby v;
     v.ParcelyKN = false;
     v.HraniceKU = false;
-    TExpLyxAreal(*G).Export(Out, v);
+    TExpLyxAreal(*G).Export(Out, v, Radky);
     const std::vector<TPrvek> areas = Typu(114);
     ASSERT_EQ(areas.size(), 3u) << "the three squares of the boundary";
     for (const TPrvek& p : areas) {
@@ -152,7 +154,8 @@ TEST_F(ExpLyxArealTest, ThePkNumbersGoWithTheOtherParcels) {
     v.ParcelyPK = true;
     v.DalsiKresba = false;
     v.HraniceKU = false;
-    const std::vector<std::string> radky = TExpLyxAreal(*G).Export(Out, v);
+    std::vector<std::string> radky;
+    TExpLyxAreal(*G).Export(Out, v, radky);
     EXPECT_EQ(radky[0], "Parcely PK: 0") << "no PK boundary";
     std::vector<std::string> cisla;
     for (const TPrvek& p : Typu(116))
@@ -172,7 +175,8 @@ TEST_F(ExpLyxArealTest, TheEnclosingParcelsAndTheSoilCodes) {
     TExpArealVolby v;
     v.Bonity = true;
     TExpLyxAreal e(*G);
-    const std::vector<std::string> radky = e.Export(Out, v);
+    std::vector<std::string> radky;
+    e.Export(Out, v, radky);
     EXPECT_EQ(radky[0], "Parcely: 4");
     // By area: the island (16 m²), then the three squares, the third (which holds it) last by its place.
     EXPECT_EQ(e.Nalez().VnejsiKN, (std::vector<int32_t>{3, -1, -1, -1}));
@@ -191,7 +195,7 @@ TEST_F(ExpLyxArealTest, ABuildingOfAnotherCultureKeepsItsOutline) {
     const int32_t disabled = ProgressList().DisableCount();
     TExpArealVolby v;
     v.Budovy = true;
-    TExpLyxAreal(*G).Export(Out, v);
+    TExpLyxAreal(*G).Export(Out, v, Radky);
     EXPECT_EQ(LibTypeCtx().HledTypAkt, akt);
     EXPECT_EQ(ProgressList().DisableCount(), disabled);
     int32_t budovy = 0, obrysy = 0;
@@ -207,13 +211,13 @@ TEST_F(ExpLyxArealTest, ABuildingOfAnotherCultureKeepsItsOutline) {
 TEST_F(ExpLyxArealTest, AFailedExportLeavesTheOldFile) {
     WriteBytes("plan/GP.QYO", TBuf{'o', 'l', 'd'});
     WriteBytes("app/LyxFeat.bin", TBuf{'x'});
-    EXPECT_THROW(TExpLyxAreal(*G).Export(Out, {}), platform::Exception);
+    EXPECT_THROW(TExpLyxAreal(*G).Export(Out, {}, Radky), platform::Exception);
     EXPECT_EQ(platform::ReadWholeFile(Out), "old");
     int32_t files = 0;
     for (const auto& f : std::filesystem::directory_iterator(Path("plan")))
         files += f.path().filename().string().starts_with("~");
     EXPECT_EQ(files, 0);
-    EXPECT_THROW(TExpLyxAreal(*G).Export(G->SourceName(), {}), platform::Exception) << "never over the drawing";
+    EXPECT_THROW(TExpLyxAreal(*G).Export(G->SourceName(), {}, Radky), platform::Exception) << "never over the drawing";
 }
 
 } // namespace

@@ -41,7 +41,8 @@ TEST_F(ExportVseAreal, EveryWrittenParcelIsAParcelOfTheArea) {
     const std::string out = Path("vse.Qyo2");
     TExpArealVolby v;
     v.DalsiKresba = false;
-    const std::vector<std::string> radky = TExpLyxAreal(*G).Export(out, v);
+    std::vector<std::string> radky;
+    TExpLyxAreal(*G).Export(out, v, radky);
     ASSERT_FALSE(radky.empty());
     auto r = TLyxRepos::Create(out, omRead);
     TElemObj el(r.get(), Full(17));

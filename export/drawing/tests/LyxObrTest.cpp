@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numbers>
 
 namespace tarvo::test {
 namespace {
@@ -47,7 +48,13 @@ protected:
             c.ActObj->Post();
         }
         AddLine({{22, 5}, {28, 5}}, 6, 4);
-        AddText({25, 7}, "Dvůr", 7, 20, 2);
+        {
+            // Turned clockwise by a quarter.
+            TRepStatRec& c = R().St;
+            ASSERT_TRUE(R().GotoElInd(AddText({25, 7}, "Dvůr", 7, 20, 2), c));
+            c.ActObj->SetRotat(-std::numbers::pi / 2);
+            c.ActObj->Post();
+        }
         NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 11, 1), {8, 8});
         NumberAt(R(), MakeNParCis(1, 693936, 0, 0, 0, 0, 12, 2), {15, 5});
         NumberAt(R(), MakeNParCis(0, 693936, 0, 0, 0, 0, 13, 2), {25, 5});
@@ -78,6 +85,7 @@ protected:
     }
 
     std::string Out;
+    std::vector<std::string> Radky; // of the exports whose lines the test does not read
 };
 
 TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
@@ -87,7 +95,8 @@ TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
     EXPECT_EQ(e.Meritko(), "Měřítko výstupu 1 : 1000");
     EXPECT_EQ(platform::ExtractFileName(e.NavrhJmena()), "GP.OBR");
     EXPECT_FALSE(e.JmenoPovoleno(Path("plan/gp.qyd"))) << "the drawing's own file";
-    const std::vector<std::string> radky = e.Export(Out, {});
+    std::vector<std::string> radky;
+    e.Export(Out, {}, radky);
     ASSERT_GE(radky.size(), 7u);
     EXPECT_EQ(radky[2], "Parcely: 3");
     EXPECT_EQ(radky[3], "Budovy: 1");
@@ -120,6 +129,12 @@ TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
 
     TObrN obr(Out, 0);
     EXPECT_EQ(obr.PocetTextu(), 1);
+    obr.Cti_Bez_Limit = true;
+    ASSERT_TRUE(obr.GotoObj(-1, -1)) << "the first text";
+    EXPECT_EQ(int32_t(obr.elemrec.ekat), -92);
+    EXPECT_EQ(int32_t(obr.elemrec.txfi), 27000) << "-90 degrees as 270";
+    EXPECT_EQ(int32_t(obr.elemrec.txvel), 200);
+    EXPECT_EQ(obr.ElemTx, "Dv\x96r") << "ů in the older code page";
     // The symbol "5.1" (code 51 of the library) stands on the line's numbered first vertex.
     for (int32_t i = 1; i <= obr.nObj; ++i)
         if (obr.GotoObj(i, 0) && obr.Objekt.okat == -7) {
@@ -138,13 +153,21 @@ TEST_F(ExpLyxObrTest, EveryParcelTakesTheChosenCategory) {
     TExpObrVolby volby;
     volby.Kat2 = true;
     volby.Kat2Hodnota = -33;
-    e.Export(Out, volby);
+    e.Export(Out, volby, Radky);
     const std::vector<TObjObr> v = Objekty();
     EXPECT_EQ(Kategorie(v, -33).size(), 3u);
     EXPECT_TRUE(Kategorie(v, -2).empty());
     volby.Kat2Hodnota = 5;
-    EXPECT_THROW(e.Export(Path("plan/B.OBR"), volby), platform::Exception);
+    EXPECT_THROW(e.Export(Path("plan/B.OBR"), volby, Radky), platform::Exception);
     EXPECT_FALSE(platform::FileExists(Path("plan/B.OBR")));
+}
+
+// Neither the symbol library nor its font stays attached.
+void ExpectNothingAttached(const std::string& pripad) {
+    for (const auto& z : ShxZnxCtx().ZnxSloty)
+        EXPECT_FALSE(z) << pripad;
+    for (const auto& f : ShxZnxCtx().ShxFonty)
+        EXPECT_FALSE(f) << pripad;
 }
 
 TEST_F(ExpLyxObrTest, MissingInstallationDataNamesTheFile) {
@@ -163,8 +186,11 @@ TEST_F(ExpLyxObrTest, MissingInstallationDataNamesTheFile) {
         } catch (const platform::Exception& x) {
             EXPECT_EQ(std::string(x.what()), zprava);
         }
-        UvolniVseShxZnx();
+        ExpectNothingAttached(bez);
     }
+    ZapisObrInstalaci(Path("app"));
+    { const TObrInstalace inst; }
+    ExpectNothingAttached("all there");
 }
 
 // The data the build ships beside the program: the symbol set with the line symbol, fonts the shape reader
@@ -181,7 +207,7 @@ TEST_F(ExpLyxObrTest, TheShippedDataWriteAFileThatConvertsToAscii) {
     EXPECT_GE(ces->Shx_Ind('A'), 0);
     EXPECT_EQ(inst.TypyCar.typ[1].count, 2) << "type 2: a dash and a gap";
     TExpLyxObr e(*G, inst);
-    e.Export(Out, {});
+    e.Export(Out, {}, Radky);
     TObrN obr(Out, 0);
     EXPECT_EQ(obr.nObj, e.Nalez().Objektu);
     const std::string asc = Root.Dir("asc");

@@ -72,6 +72,19 @@ TEST_F(FExpLyxObrTest, StartWritesOnceAndShowsDokoncit) {
     EXPECT_TRUE(Shell.Shown.empty());
 }
 
+TEST_F(FExpLyxObrTest, AFailedStartListsItsLinesAndTellsTheFailure) {
+    ZapisObrInstalaci(Path("app"));
+    TFExpLyxObr& w = Okno();
+    w.FilenameEdit1->setText(QString::fromStdString(Path("chybi/GP.OBR")));
+    w.Button1->click();
+    ASSERT_GT(w.ListBox1->count(), 2) << "the lines before the failure";
+    EXPECT_EQ(w.ListBox1->item(0)->text().toStdString().rfind("Nalezeno", 0), 0u);
+    EXPECT_EQ(w.ListBox1->item(w.ListBox1->count() - 1)->text().toStdString().rfind("Vytvořen", 0), std::string::npos);
+    EXPECT_EQ(Shell.Shown.size(), 1u) << "the failure told";
+    EXPECT_FALSE(w.BtnKon->isVisible());
+    EXPECT_FALSE(w.Button1->isEnabled()) << "Start runs once, failed or not";
+}
+
 TEST_F(FExpLyxObrTest, WithoutTheSymbolSetTheWindowDoesNotStart) {
     ZapisObrInstalaci(Path("app"), "ZNAN.ZNX");
     W = new TFExpLyxObr;
