@@ -34,7 +34,8 @@ public:
 // The length-and-area list of picked objects.
 class TLengthAreaWindow : public TShellWindow {
 public:
-    virtual void Pridej(const TObjSelect& o, const std::string& area, const std::string& length) = 0;
+    // A picked object's area (square metres) and length (metres).
+    virtual void Pridej(const TObjSelect& o, double area, double length) = 0;
 };
 
 // The WMS manager: its servers, as the main window's toolbar lists them.

@@ -46,6 +46,7 @@
 #include "areas/qt/QydTestSezMdb.h" // TFQydTestSezMdb
 #include "areas/qt/TestKN1Qt.h"
 #include "tools/VlozCent.h" // CentDragPort
+#include "jobs/app/MerLenAr.h"
 #include "jobs/app/SelStrList.h"
 #include "jobs/app/TotBodF.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
@@ -958,6 +959,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     BindHledAdrWindow();
     ShellWindows().Register(TWinClass::TFInfObj,
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
+    ShellWindows().Register(TWinClass::TFMerLenAr, [] { return std::make_unique<TFMerLenAr>(); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
     SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });

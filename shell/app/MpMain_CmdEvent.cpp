@@ -406,7 +406,7 @@ void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
             const std::string area = g->AreaObj(*first, 0, po, pp, t);
             pom.PisStatus(length + " " + area);
             if (auto* list = dynamic_cast<TLengthAreaWindow*>(ShellWindows().Find(TWinClass::TFMerLenAr)))
-                list->Pridej(*first, area, length);
+                list->Pridej(*first, po, lo);
         }
         return;
     case CmdNo(TCmd::fnInfoKnCUZK): {

@@ -346,7 +346,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(127, fnUserSel, Soubory, MainCmd, Win(TFUserSel), ByMain(Forward), E(0, Hide)) \
     X(128, fnUserUnSel, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(129, fnMerDelObj, Soubory, MainCmd, Planned(TFMerLenAr), ByMain(Own), E(0, Close)) \
+    X(129, fnMerDelObj, Soubory, MainCmd, Win(TFMerLenAr), ByMain(Own), E(0, Hide)) \
     X(130, fnLyxVlozDim, LyxEdit, Drawing, Win(TFVlozDim), \
       S(50, 2, Kr, 2, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(131, fnLyxKruhy, LyxEdit, Drawing, Win(TFVlozKruh), \

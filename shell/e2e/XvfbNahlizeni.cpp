@@ -137,9 +137,12 @@ bool PageDrawn(const QImage& screen, const QRect& area) {
 }
 
 // The main toolbar holds more than the window's width: its last tools show from its extension button,
-// the first dark mark right of "Měření", its last tool shown.
+// the first dark mark right of "Měření", its last tool shown. A toolbar still expanded from the last use
+// shows the tool already.
 bool ClickHiddenTool(const QRect& toolbars, const QString& tool) {
     const QImage screen = GrabScreen();
+    if (!TextOnScreen(screen, tool, toolbars).isNull())
+        return ClickText(tool, toolbars, 5000);
     const QPoint last = TextOnScreen(screen, QString::fromUtf8("Měření"), toolbars);
     if (last.isNull())
         return false;

@@ -19,7 +19,9 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
+#include "jobs/app/MerLenAr.h"
 #include "platform/Path.h"
+#include "platform/Sound.h"
 #include "raster/RasterOwner.h"
 #include "raster/qt/RgbMapU.h"
 #include "raster/tests/TbmBuilder.h"
@@ -229,7 +231,24 @@ TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
         TGDSource* g = GdsFromHandle(found.BlizkeObj[0].o.Source);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->HledObjInfo(found.BlizkeObj[0].o).rfind("smalltest.dgn : Hl=2 Úsečka L=0.35m", 0), 0u);
-        CmdLst().StartFn(CmdNo(TCmd::fnMerDelObj));
+        // The length list counts the line once: the second pick of it beeps.
+        EXPECT_TRUE(CmdLst().Fn(TCmd::fnMerDelObj)->Built());
+        auto* list = ShellWindows().Find<TFMerLenAr>(TWinClass::TFMerLenAr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->Showing());
+        EXPECT_EQ(list->stDi->text().toStdString(), "0.351"); // the status line rounds it to 0.35
+        int beeps = 0;
+        platform::SetBeepHandler([&beeps] { ++beeps; });
+        press(QEvent::MouseButtonPress);
+        press(QEvent::MouseButtonRelease);
+        platform::SetBeepHandler([] { QApplication::beep(); });
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(list->LabCount->text().toStdString(), "1");
+        // Hiding the list ends the command.
+        list->Hide();
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(MainPom().Cmd, 0);
+        EXPECT_FALSE(CmdLst().Fn(TCmd::fnMerDelObj)->Checked());
     });
 }
 
