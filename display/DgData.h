@@ -194,6 +194,10 @@ private:
 };
 // The living source of a handle; none for 0 and for freed sources.
 TGDSource* GdsFromHandle(uint32_t Handle);
+// The living source of a selected object.
+inline TGDSource* GdsOf(const TObjSelect& o) {
+    return GdsFromHandle(o.Source);
+}
 
 class TGDSource {
 public:

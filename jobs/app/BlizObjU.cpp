@@ -8,6 +8,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Near.h" // HledOptMergeIds
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,6 @@ namespace {
 
 constexpr uint16_t ViewRefresh = 7; // the view command that repaints without the highlight
 
-TGDSource* SourceOf(const TBlizObj& b) {
-    return b.o.Source ? GdsFromHandle(b.o.Source) : nullptr;
-}
-
 } // namespace
 
 TBlizObjPorts& BlizObjPorts() {
@@ -31,7 +28,7 @@ TBlizObjPorts& BlizObjPorts() {
 }
 
 bool NutnoUpresnit(const TBlizkeGds& Bl, const TGdsPoly* Drawing) {
-    if (Bl.nBlizObj < 2 || !Drawing || SourceOf(Bl.BlizkeObj[0]) != Drawing)
+    if (Bl.nBlizObj < 2 || !Drawing || GdsOf(Bl.BlizkeObj[0].o) != Drawing)
         return false;
     if (Bl.BlizkeObj[1].d_o - Bl.BlizkeObj[0].d_o > BlizDuplTol)
         return false;
@@ -70,7 +67,7 @@ void TBlizObjChooser::Run(const TEventRec& Event, TGdsPoly* Drawing) {
     std::vector<int32_t> map = Offered();
     if (map.size() < 2)
         return;
-    if ((F.Flags & GlobFlagByVertex) && !NarrowByVertex(map, Drawing))
+    if ((F.Flags & HledOptMergeIds) && !NarrowByVertex(map, Drawing))
         return;
     Ask(Event, map);
 }
@@ -79,7 +76,7 @@ std::vector<int32_t> TBlizObjChooser::Offered() const {
     const TBlizkeGds& found = F.Found;
     std::array<bool, MaxBlizObj> same{};
     for (int32_t i = 0; i < found.nBlizObj; ++i) {
-        TGDSource* g = SourceOf(found.BlizkeObj[size_t(i)]);
+        TGDSource* g = GdsOf(found.BlizkeObj[size_t(i)].o);
         if (!g)
             continue;
         for (int32_t j = i + 1; j < found.nBlizObj; ++j)

@@ -15,9 +15,9 @@ namespace tarvo {
 class TGdsPoly;
 struct TEventRec;
 
-// Flag word bits that the chooser reads: no choice at all, and the choice narrowed by vertex data.
+// The bit of the flag word that leaves out the choice; its bit HledOptMergeIds narrows the choice by
+// the candidates' vertex data.
 constexpr uint16_t GlobFlagNoChoice = 8;
-constexpr uint16_t GlobFlagByVertex = 16;
 
 // Asks the user which of the offered candidates is meant: the chosen row, -1 when cancelled.
 class TBlizChoicePort {

@@ -21,11 +21,10 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr uint16_t EvNoMouse = 1146;   // a press without a mouse position
 constexpr int32_t ScrollBarWidth = 16; // room for the scroll bar beyond six rows
 
 void Draw(const TBlizObj& b, uint16_t mode) {
-    if (TGDSource* g = b.o.Source ? GdsFromHandle(b.o.Source) : nullptr)
+    if (TGDSource* g = GdsOf(b.o))
         g->DrawSelObj(b.o, mode);
 }
 
@@ -82,7 +81,7 @@ void TTotBodF::FormShow() {
     const QFontMetrics fm(Lbx->font());
     int32_t widest = 0;
     for (size_t i = 0; i < pBl.size(); ++i) {
-        TGDSource* g = pBl[i].o.Source ? GdsFromHandle(pBl[i].o.Source) : nullptr;
+        TGDSource* g = GdsOf(pBl[i].o);
         const std::string info = g ? g->SelObjInfo(pBl[i].o) : std::string();
         const QString line = QString::fromStdString(platform::Format("%-2d %s", {int32_t(i + 1), info}));
         Lbx->addItem(line);
@@ -93,11 +92,13 @@ void TTotBodF::FormShow() {
     const int32_t item = std::max(Lbx->sizeHintForRow(0), int32_t(fm.height()));
     const int32_t w = widest + (rows > 6 ? ScrollBarWidth : 0), h = std::min(rows, 5) * item + 2;
     resize(w, h);
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = QGuiApplication::screenAt({Event.evXY.X, Event.evXY.Y});
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     QPoint at;
-    if (Event.ev == EvNoMouse) {
-        at = {s.width() / 3, s.height() / 2};
+    if (Event.ev == GDM_DIGBUTTON) { // a press without a mouse position
+        at = {s.left() + s.width() / 3, s.top() + s.height() / 2};
     } else {
         at = {Event.evXY.X, Event.evXY.Y};
         if (at.y() + h > s.bottom())

@@ -19,6 +19,7 @@
 #include "raster/qt/Olupa.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellLoop.h" // ProgramEndRequested
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -31,7 +32,6 @@
 
 #include <QCursor>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace tarvo {
@@ -80,24 +80,14 @@ bool PicksHighlighted(uint16_t cmd) {
     }
 }
 
-TGDSource* SourceOf(const TObjSelect& o) {
-    return o.Source ? GdsFromHandle(o.Source) : nullptr;
-}
-
 TBlizkeGds& Found() {
     return *Disp().BlizkeGlob;
-}
-
-// Where a press on a highlighted object takes its point: the foot with the centre snap, else the object's
-// point.
-TDPoint PickPoint(const TObjSelect& o, const THledRec& h) {
-    return Disp().HledGlob.HledPar == SnapCentre ? h.Pata : o.Data.P[0];
 }
 
 void DrawFound(uint16_t mode) {
     const TBlizkeGds& found = Found();
     for (int32_t i = 0; i < found.nBlizObj; ++i)
-        if (TGDSource* g = SourceOf(found.BlizkeObj[size_t(i)].o))
+        if (TGDSource* g = GdsOf(found.BlizkeObj[size_t(i)].o))
             g->DrawSelObj(found.BlizkeObj[size_t(i)].o, mode);
 }
 
@@ -159,8 +149,11 @@ void TMainForm::ViewEvent(const TEventRec& original) {
         break;
     case GDM_MOUSEDOWN:
     case GDM_DIGBUTTON:
-        if (e.evButton == platform::mbLeft)
+        if (e.evButton == platform::mbLeft) {
             Identify(e);
+            if (ProgramEndRequested())
+                return; // a choice the end cancelled picks nothing
+        }
         break;
     default:
         break;
@@ -210,7 +203,7 @@ void TMainForm::HighlightNear(TGDView& v, const TDPoint& p, TShiftState shift) {
         return;
     }
     const TBlizObj& b = tree->Bl_O.BlizkeObj[0];
-    TGDSource* g = SourceOf(b.o);
+    TGDSource* g = GdsOf(b.o);
     if (!g) {
         ReleaseHighlight();
         return;
@@ -297,32 +290,29 @@ void TMainForm::Identify(TEventRec& e) {
             w->Clear();
     }
     TBlizkeGds& found = Found();
-    bool search = true, onlyCurrent = false;
+    bool search = true;
     if (HiliteGds && HiliteObj.Data.IDO4 != 0) {
         TGdsPoly* edited = pom.wQyd();
-        const bool picks = PicksHighlighted(pom.Cmd);
         const TViewTree* tree = gdb.GDVA() ? gdb.GDVA()->ViewTree.get() : nullptr;
-        if (picks && (HiliteGds != edited || pom.aC.Stat != 0)) {
-            found.Clear();
-            found.AddBlizObj({HiliteObj, 0, 0}, HiliteHled);
-            search = false;
-        } else if (picks && tree && NutnoUpresnit(tree->Bl_O, edited)) {
+        if (!PicksHighlighted(pom.Cmd)) {
+            e.evP = Disp().HledGlob.HledPar == SnapCentre ? HiliteHled.Pata : HiliteObj.Data.P[0];
+        } else if (HiliteGds == edited && pom.aC.Stat == 0 && tree && NutnoUpresnit(tree->Bl_O, edited)) {
             // Objects on top of each other under the pointer: the user says which one is meant.
             found.AssignFrom(tree->Bl_O);
             search = false;
-            if (!(LibTypeCtx().HledTypAkt & GlobFlagNoChoice))
+            if (!(LibTypeCtx().HledTypAkt & GlobFlagNoChoice)) {
                 UpresniBlizObj(e, edited);
-            if (found.nBlizObj > 0)
-                e.evP = PickPoint(found.BlizkeObj[0].o, found.HledBliz[0]);
+                if (ProgramEndRequested())
+                    return; // the choice was cancelled by the program's end
+            }
         } else {
-            e.evP = PickPoint(HiliteObj, HiliteHled);
-            onlyCurrent = picks;
+            found.Clear();
+            found.AddBlizObj({HiliteObj, 0, 0}, HiliteHled);
+            search = false;
         }
     }
     if (search)
         SearchNear(e);
-    if (onlyCurrent)
-        found.nBlizObj = std::min(found.nBlizObj, 1);
     if (found.nBlizObj == 0) {
         found.Clear();
     } else {
@@ -330,7 +320,7 @@ void TMainForm::Identify(TEventRec& e) {
             PisBlizke();
         const TObjSelect& first = found.BlizkeObj[0].o;
         const TDPoint& p = first.Data.P[0];
-        TGDSource* g = SourceOf(first);
+        TGDSource* g = GdsOf(first);
         pom.PisStatus(!IsUndefDPoint(p) ? platform::Format("Y=%0.2f X=%0.2f", {p.Y, p.X})
                       : g               ? g->HledObjInfo(first)
                                         : std::string());
@@ -383,7 +373,7 @@ void TMainForm::CommandPick(uint16_t cmd, const TEventRec& e) {
     TMainPom& pom = MainPom();
     const TBlizkeGds& found = Found();
     const TObjSelect* first = found.nBlizObj > 0 ? &found.BlizkeObj[0].o : nullptr;
-    TGDSource* g = first ? SourceOf(*first) : nullptr;
+    TGDSource* g = first ? GdsOf(*first) : nullptr;
     const bool left = e.evButton == platform::mbLeft;
     switch (cmd) {
     case CmdNo(TCmd::fnSelect1):

@@ -8,6 +8,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Messages.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Near.h" // HledOptMergeIds
 
 #include <gtest/gtest.h>
 
@@ -200,27 +201,27 @@ TEST_F(BlizObjUTest, TheClosingStepRunsWhenTheChoiceFails) {
 TEST_F(BlizObjUTest, TheVertexFlagNarrowsTheChoice) {
     Candidates({0.3f, 0.3f, 0.3f, 0.3f, 0.3f});
     Drawing.Vert = {{3, {0, 2}}};
-    Run(GlobFlagByVertex);
+    Run(HledOptMergeIds);
     EXPECT_EQ(Choice.Asked, 0);
     EXPECT_EQ(First(), 3);
 
     Candidates({0.3f, 0.3f, 0.3f, 0.3f, 0.3f});
     Drawing.Vert = {{2, {0, 2}}, {4, {0, 2}}, {5, {0, 6}}};
     Choice.Row = 2;
-    Run(GlobFlagByVertex);
+    Run(HledOptMergeIds);
     EXPECT_EQ(Choice.Offered, (std::vector<int64_t>{2, 4, 5}));
     EXPECT_EQ(First(), 5);
 
     Candidates({0.3f, 0.3f, 0.3f});
     Drawing.Vert = {{1, {0, 0}}, {2, {0, 0}}};
     Choice = {};
-    Run(GlobFlagByVertex);
+    Run(HledOptMergeIds);
     EXPECT_EQ(Choice.Asked, 0) << "none preferred: the nearest stays";
     EXPECT_EQ(First(), 1);
 
     Candidates({0.3f, 0.3f, 0.3f});
     Drawing.Vert = {{2, {0, 2}}, {3, {41, 2}}};
-    Run(GlobFlagByVertex);
+    Run(HledOptMergeIds);
     EXPECT_EQ(Choice.Asked, 0) << "the one numbered point is taken";
     EXPECT_EQ(First(), 3);
 }
