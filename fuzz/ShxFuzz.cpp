@@ -43,7 +43,7 @@ std::vector<std::string> ShxSeeds() {
     if (!OutsideFile("ezdxf-dxf-hpgl-shx/iso3098.shp").empty())
         seeds.push_back(test::Iso3098Shx());
     seeds.push_back(
-        test::ShxFileBytes({{10, "", {0}},
+        ShxFileBytes({{10, "", {0}},
                             {65, "A", {1, 0x40, 2, 3, 2, 4, 2, 5, 6, 7, 66, 8, 3, 0xFD, 0}},
                             {66, "B", {9, 1, 2, 0xFF, 0xFE, 0, 0, 10, 3, 0x92, 14, 8, 1, 1, 11, 0}},
                             {67, "C", {10, 1, 0x00, 7, 67, 0}}}));

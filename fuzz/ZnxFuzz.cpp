@@ -25,7 +25,7 @@ void ReadZnx(const uint8_t* data, size_t size) {
         z.ZnbPoz->Poznamka(code);
 
     const std::string font =
-        test::ShxFileBytes({{10, "", {0}}, {65, "2.18", {0x40, 0}}, {66, "PLOT", {0x44, 0}}});
+        ShxFileBytes({{10, "", {0}}, {65, "2.18", {0x40, 0}}, {66, "PLOT", {0x44, 0}}});
     WriteFuzzFile("FUZZ.SHX", bytes(font), font.size());
     int32_t f = 0, l = 0;
     OtevriShxZnx("fuzz", f, l, FuzzFolder());

@@ -220,10 +220,17 @@ private:
             const GseTklc c = ToCisloK(R.RepXY_2(), el.SymbCBN()).c3;
             const std::string jmeno = c.ku != 0 ? NazevZnacky(el.Symb()) : std::string();
             uint8_t slot = 0;
-            if (!jmeno.empty() && znx->hledznbod(jmeno, slot) && slot != 0)
+            if (jmeno.empty())
+                return;
+            if (znx->hledznbod(jmeno, slot) && slot != 0)
                 Znacky[Klic(c)] = slot;
+            else
+                ++Chybi[jmeno];
         });
+        for (const auto& [jmeno, pocet] : Chybi)
+            N.Protokol.push_back(Format("Knihovna značek ZNAN nemá značku %s: %d bodů bez značky", {jmeno, pocet}));
     }
+    std::map<std::string, int32_t> Chybi; // the symbol names the library lacks, with their points
 
     // The parcel numbers; each numbering centroid then carried by its area.
     void Cisla(TArealObj& P) {

@@ -27,6 +27,8 @@ struct TExpObrVolby {
 struct TExpObrNalez {
     int32_t Parcel = 0, Budov = 0, Car = 0, Textu = 0, Objektu = 0;
     TObrRec Hlavicka{};
+    // For the program's protocol: the point symbols the symbol library lacks, one line a name.
+    std::vector<std::string> Protokol;
 };
 
 // The land-use code (okul) of a culture feature's name; 0 for a name without one.

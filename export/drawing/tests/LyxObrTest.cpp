@@ -47,6 +47,17 @@ protected:
             c.ActObj->SetSymb(510);
             c.ActObj->Post();
         }
+        {
+            // "5.2", which the library lacks.
+            TRepStatRec& c = R().St;
+            ASSERT_TRUE(R().GotoElInd(AddSymbol(9, {29, 9}), c));
+            TCisloBoduK cb;
+            cb.Kat = -1;
+            cb.c3 = {1, 2, 4};
+            c.ActObj->SetSymbCBN(TCisloBoduKM::Of(cb));
+            c.ActObj->SetSymb(520);
+            c.ActObj->Post();
+        }
         AddLine({{22, 5}, {28, 5}}, 6, 4);
         {
             // Turned clockwise by a quarter.
@@ -102,6 +113,8 @@ TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
     EXPECT_EQ(radky[3], "Budovy: 1");
     EXPECT_EQ(radky[5], "Popisy: 1 ");
     EXPECT_EQ(radky.back(), "Vytvořen " + Out);
+    EXPECT_EQ(e.Nalez().Protokol,
+              std::vector<std::string>{"Knihovna značek ZNAN nemá značku 5.2: 1 bodů bez značky"});
 
     const std::vector<TObjObr> v = Objekty();
     EXPECT_EQ(int32_t(v.size()), e.Nalez().Objektu);
@@ -199,6 +212,17 @@ TEST_F(ExpLyxObrTest, TheShippedDataWriteAFileThatConvertsToAscii) {
     StartupCtx().ProgramFileName = std::string(TARVO_PROGRAM_DIR) + "/tarvo";
     const TObrInstalace inst;
     EXPECT_NE(inst.Zn218, 0) << "the line symbol -2.18";
+    // Every symbol of the library is bound to its shape in the font.
+    for (const auto& z : ShxZnxCtx().ZnxSloty)
+        if (z && z->jznx == "ZNAN") {
+            EXPECT_GE(z->nznb, 10);
+            for (int32_t k = 1; k <= z->nznb; ++k)
+                EXPECT_GE(int32_t(z->znba.z[k].tvar), 0) << z->znba.z[k].Jmeno();
+            for (int32_t k = 1; k <= z->nzns; ++k)
+                EXPECT_GE(int32_t(z->znsa.z[k].tvar), 0) << z->znsa.z[k].Jmeno();
+            uint8_t kod = 0;
+            EXPECT_TRUE(z->hledznbod("1.01", kod)) << "the name of code 101";
+        }
     EXPECT_GE(TShxObj::CreateOld(inst.Shx0[0])->IndShapeJmeno("2.18"), 0) << "the symbols by name";
     for (const TShxOldObj& f : {std::cref(inst.Shx0[1]), std::cref(inst.Shx0[2])})
         EXPECT_GT(TShxObj::CreateOld(f)->tmHeight, 0) << f.oshx.jmeno;

@@ -1,11 +1,13 @@
 // Writes the installation data of the OBR export that the project makes itself:
 //   obrdata SYMBOLS ACCENTS FONTS-FOLDER OUTPUT-FOLDER
 // The symbol set "ZNAN": its shape font "znan.shx" with the project's own map symbols (SYMBOLS, the
-// source of the program's symbol font) and its library "ZNAN.ZNX", which names each of them a point
-// symbol and "2.18" also the line symbol "-2.18"; and the text fonts "ces.shx" and "complex.shx" from the
+// source of the program's symbol font), each under the name the export gives its drawing code, and its
+// library "ZNAN.ZNX", which names each of them a point symbol and "2.18" also the line symbol "-2.18"; and the text fonts "ces.shx" and "complex.shx" from the
 // Hershey stroke fonts rowmans and rowmand of FONTS-FOLDER, with the Czech letters composed by the
 // project's accent marks (ACCENTS), laid out in the older program's code page.
 #include "export/drawing/Kamenicky.h"
+#include "export/drawing/LyxObr_Cary.h" // NazevZnacky
+#include "formats/shx/Dshx_Write.h"
 #include "formats/fontc/Accents.h"
 #include "formats/fontc/StrokeFont.h"
 #include "formats/fontc/SymbolSource.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
@@ -27,31 +30,12 @@ namespace {
 using tarvo::fontc::TGlyphPt;
 using tarvo::fontc::TGlyphRun;
 
-struct TShape {
-    uint16_t Num = 0;
-    std::string Name;
-    std::vector<uint8_t> Bytes; // the commands with their closing 0
-};
-
-void U16(std::string& s, uint16_t v) {
-    s += char(v & 0xFF);
-    s += char(v >> 8);
-}
-
-// The compiled shape file: heading, range of numbers, index and definitions.
-std::string ShxBytes(const std::vector<TShape>& shapes) {
-    std::string s = "AutoCAD-86 shapes 1.0\r\n\x1A";
-    U16(s, shapes.front().Num);
-    U16(s, shapes.back().Num);
-    U16(s, uint16_t(shapes.size()));
-    for (const TShape& sh : shapes)
-        U16(s, sh.Num), U16(s, uint16_t(sh.Name.size() + 1 + sh.Bytes.size()));
-    for (const TShape& sh : shapes) {
-        s += sh.Name;
-        s += '\0';
-        s.append(sh.Bytes.begin(), sh.Bytes.end());
-    }
-    if (shapes.size() > 256 || s.size() > 65535)
+// A whole font: 1 to 255 shapes in at most 64 KB.
+std::string ShxBytes(const std::vector<tarvo::TShxShape>& shapes) {
+    if (shapes.empty() || shapes.size() > 255 || shapes.back().Num > 255)
+        throw std::runtime_error("a font needs 1 to 255 shapes numbered up to 255");
+    std::string s = tarvo::ShxFileBytes(shapes);
+    if (s.size() > 65535)
         throw std::runtime_error("the shapes do not fit one font");
     return s;
 }
@@ -118,8 +102,8 @@ std::vector<uint8_t> Znak(const tarvo::fontc::TStrokeGlyph& g) {
 
 // A text font by the older program's code page: shape 0 its heading (21 units above the base line, 7
 // below), then every character the Hershey font has.
-std::vector<TShape> TextovyFont(const std::string& jmeno, const tarvo::fontc::TStrokeFont& f) {
-    std::vector<TShape> shapes{{0, jmeno, {21, 7, 0, 0}}};
+std::vector<tarvo::TShxShape> TextovyFont(const std::string& jmeno, const tarvo::fontc::TStrokeFont& f) {
+    std::vector<tarvo::TShxShape> shapes{{0, jmeno, {21, 7, 0, 0}}};
     for (int32_t k = 32; k < 256; ++k) {
         int32_t ansi = k < 128 ? k : -1;
         for (int32_t b = 128; b < 256 && ansi < 0; ++b)
@@ -195,15 +179,23 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string out = argv[4];
-        std::vector<TShape> znacky;
+        std::vector<tarvo::TShxShape> znacky;
         std::string znx;
         for (const tarvo::fontc::TSymbolDef& s : tarvo::fontc::ReadSymbolSource(argv[1]).Symbols) {
-            if (!JmenoKnihovny(s.Name))
+            // The name the export looks for by the symbol's drawing code, else the symbol's own.
+            std::string jmeno = s.Code > 0 ? tarvo::NazevZnacky(s.Code) : std::string();
+            if (jmeno.empty())
+                jmeno = s.Name;
+            // The shape reader finds shapes by their upper-case names.
+            std::transform(jmeno.begin(), jmeno.end(), jmeno.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            if (!JmenoKnihovny(jmeno)) {
+                std::fprintf(stderr, "obrdata: the symbol %s has no name of at most 7 characters; left out\n", s.Name.c_str());
                 continue;
+            }
             const uint16_t k = uint16_t(znacky.size() + 1);
-            znacky.push_back({k, s.Name, Prikazy(Tahy(s), {0, 0}, {0, 0})});
-            znx += std::to_string(k) + " 0 1.85 1.85 " + s.Name + "\r\n";
-            if (s.Name == "2.18")
+            znacky.push_back({k, jmeno, Prikazy(Tahy(s), {0, 0}, {0, 0})});
+            znx += std::to_string(k) + " 0 1.85 1.85 " + jmeno + "\r\n";
+            if (jmeno == "2.18")
                 znx += std::to_string(k) + " 0 1.85 1.85 -2.18\r\n";
         }
         Zapis(out, "znan.shx", ShxBytes(znacky));

@@ -1,8 +1,9 @@
-// Shape files for the tests, written in code: the compiled layout of a list of shapes, and the stroke
+// Shape files for the tests, written in code (the compiled layout of a list of shapes: Dshx_Write.h), and the stroke
 // font iso3098 of the outside test data compiled from its text source (that font comes compiled only
 // in the later "unifont" kind, which the shape fonts do not read).
 #pragma once
 
+#include "formats/shx/Dshx_Write.h" // TShxShape, ShxFileBytes
 #include "platform/testsupport/TestFiles.h"
 
 #include <cctype>
@@ -13,42 +14,6 @@
 #include <vector>
 
 namespace tarvo::test {
-
-struct TShxShape {
-    uint16_t Num = 0;
-    std::string Name;
-    std::vector<uint8_t> Bytes; // the commands with their closing 0
-};
-
-inline void PutU16(std::string& s, uint16_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-}
-
-// The heading, the range of numbers, the index and the definitions, in the order given.
-inline std::string ShxFileBytes(const std::vector<TShxShape>& shapes,
-                                std::string_view heading = "AutoCAD-86 shapes 1.0\r\n") {
-    std::string s(heading);
-    s += '\x1A';
-    uint16_t lo = 0xFFFF, hi = 0;
-    for (const TShxShape& sh : shapes) {
-        lo = std::min(lo, sh.Num);
-        hi = std::max(hi, sh.Num);
-    }
-    PutU16(s, shapes.empty() ? 0 : lo);
-    PutU16(s, hi);
-    PutU16(s, static_cast<uint16_t>(shapes.size()));
-    for (const TShxShape& sh : shapes) {
-        PutU16(s, sh.Num);
-        PutU16(s, static_cast<uint16_t>(sh.Name.size() + 1 + sh.Bytes.size()));
-    }
-    for (const TShxShape& sh : shapes) {
-        s += sh.Name;
-        s += '\0';
-        s.append(sh.Bytes.begin(), sh.Bytes.end());
-    }
-    return s;
-}
 
 // The shapes of a text source: "*number,bytes,name" starts a shape, its bytes follow as numbers
 // separated by commas and parentheses; a number with a leading 0 is hexadecimal, negative ones keep
