@@ -22,7 +22,7 @@ namespace tarvo::test {
 namespace {
 
 // Three squares of 10 m of the parcel boundary side by side, a building square of its own boundary in the
-// first with the culture "4.02", a line of level 7 and one of level 4 crossing the third, the symbol "5.1"
+// first with the culture "4.02" and one in the second with the culture "3.03", a line of level 7 and one of level 4 crossing the third, the symbol "5.1"
 // on the numbered first point of the first of them, and a text of "Popis objektu". The first and third squares
 // hold parcel numbers, the second only a number flagged as text.
 class ExpLyxObrTest : public WorkGdsExportTest {
@@ -36,6 +36,9 @@ protected:
         AddParcelSquares();
         AddSymbol(3, {4, 4});
         AddSymbol(8, {25, 2});
+        // A building outline in the second square whose culture is no building's.
+        AddSquare(R(), {12, 2}, 4, 2);
+        AddSymbol(8, {14, 4});
         Number(AddLine({{21, 1}, {29, 9}, {21, 9}}, 6, 7), 0, 1, 2, 3);
         {
             TRepStatRec& c = R().St;
@@ -129,7 +132,7 @@ TEST_F(ExpLyxObrTest, ParcelsBuildingLinesAndTextsReadBack) {
     EXPECT_EQ(int32_t(parcely[p13].okul), 4) << "the culture 3.03";
     EXPECT_EQ(int32_t(parcely[p13].ovym), 10000) << "100 m2 in hundredths";
     const std::vector<TObjObr> budovy = Kategorie(v, -4);
-    ASSERT_EQ(budovy.size(), 1u);
+    ASSERT_EQ(budovy.size(), 1u) << "the outline of culture 3.03 is no building";
     EXPECT_EQ(int32_t(budovy[0].ocisl), 0) << "a building without a number";
     EXPECT_EQ(int32_t(budovy[0].okul), 13) << "4.02";
     EXPECT_EQ(int32_t(budovy[0].ovnej), p11) << "it stands on parcel 11";
