@@ -172,14 +172,10 @@ void TGdsComplexElem::SaveToTxt(const std::string& fname) {
             out.Writeln("&K");
         });
     } else if (kind == et_Polyline || kind == et_Polygon) {
-        const char sep = RecordsCtx().DecimalSepA;
         WriteTextFile(fname, [&](TxFile& out) {
             out.Writeln(std::to_string(FID));
-            for (const TDPoint& p : PolyPoints(*FElList.front())) {
-                std::string line = Format("%0.3f %0.3f", {p.Y, p.X});
-                std::replace(line.begin(), line.end(), '.', sep);
-                out.Writeln(line);
-            }
+            for (const TDPoint& p : PolyPoints(*FElList.front()))
+                out.Writeln(WithUserDecimalSep(Format("%0.3f %0.3f", {p.Y, p.X})));
         });
     } else if (kind == et_StructLine) {
         const TDRect r = GetLimD();

@@ -1,5 +1,6 @@
 #include "foundation/DSysUtil_Records.h"
 
+#include <algorithm>
 
 namespace tarvo {
 
@@ -64,6 +65,11 @@ void ResetFormatGlobals() {
 char ListSeparatorA() {
     const char16_t c = RecordsCtx().UserFormatSettings.ListSeparator;
     return c > 0 && c < 0x80 ? static_cast<char>(c) : ';';
+}
+
+std::string WithUserDecimalSep(std::string number) {
+    std::replace(number.begin(), number.end(), '.', RecordsCtx().DecimalSepA);
+    return number;
 }
 
 } // namespace tarvo

@@ -77,6 +77,8 @@ struct TRecordsContext {
 TRecordsContext& RecordsCtx();
 // The user's list separator as one plain (ASCII) character; ';' for any other (the callers join UTF-8 text).
 char ListSeparatorA();
+// A number formatted with '.' shown with the user's decimal separator.
+std::string WithUserDecimalSep(std::string number);
 
 // Puts the four format settings back to their values before the start-up.
 void ResetFormatGlobals();

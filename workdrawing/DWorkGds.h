@@ -729,13 +729,10 @@ public:
     // element types and matching the points, and the plain merge of drawings of one version.
     void ImportQyd();
     void ImportQydPU();
-    // The other open work drawings of the broker, and the user's choice among them by file name: one
-    // (the only one is taken without asking; none when nothing is chosen), or several.
-    std::vector<TGdsPoly*> JineVykresy() const;
-    // One of the other open work drawings but mimo: the only one without asking, else the user's choice;
-    // null when none or cancelled.
+    // The user's choice of one of the other open work drawings but mimo
+    // (WorkGdsPorts().Dialogs->VyberGdsPolyList): the only one is taken without asking; none when nothing
+    // is chosen.
     TGdsPoly* VyberGdsPoly(const std::string& prompt, const TGDSource* mimo = nullptr);
-    std::vector<TGdsPoly*> VyberGdsPolyM(const std::string& prompt);
     // Duplicate elements (DWorkGds_Dupl.cpp): DuplicityKn finds the coinciding parts chosen by the bits of
     // par by one sort of their records, merges or drops them and rewrites the drawing's file without
     // them (Bak keeps the old file as a backup); the rewrite is written into the stream that Rewrite

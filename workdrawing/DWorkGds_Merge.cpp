@@ -474,14 +474,17 @@ void TGdsPoly::ImportQyd() {
     }
     const TUpdateBatch batch(*FObj);
     TFeatMapByName map(*FObj);
-    const std::vector<TGdsPoly*> others = JineVykresy();
-    std::vector<TGdsPoly*> chosen = VyberGdsPolyM("Vyberte výkresy pro vložení");
+    const auto offered = WorkGdsPorts().Dialogs->VyberGdsPolyList(this, false, "Vyberte výkresy pro vložení");
+    std::vector<TGdsPoly*> chosen;
+    for (TGdsPoly* g : offered)
+        if (g && g->FObj)
+            chosen.push_back(g);
     if (chosen.empty())
         return;
-    if (others.size() == 1 &&
-        !WorkGdsPorts().Dialogs->YesNo("Sloučení výkresů",
-                                       "Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" +
-                                           DrawingName(*chosen.front()) + "?"))
+    if (offered.size() == 1 &&
+        !WorkGdsPorts().Dialogs->YesNo(
+            "Sloučení výkresů", "Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" +
+                                    DrawingName(*chosen.front()) + "?"))
         return;
     TMainPomPort& pom = MainPomPort();
     pom.AddPrn(1, "Import obsahu z ref.výkresu:");
@@ -531,44 +534,11 @@ std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_
     return el;
 }
 
-std::vector<TGdsPoly*> TGdsPoly::JineVykresy() const {
-    std::vector<TGdsPoly*> out;
-    if (TGDBroker* b = BRO())
-        for (TGDSource* g : b->GDS_L)
-            if (auto* p = dynamic_cast<TGdsPoly*>(g); p && p != this && p->FObj)
-                out.push_back(p);
-    return out;
-}
-
-namespace {
-
-std::vector<std::string> FileNames(const std::vector<TGdsPoly*>& list) {
-    std::vector<std::string> names;
-    for (TGdsPoly* g : list)
-        names.push_back(DrawingName(*g));
-    return names;
-}
-
-} // namespace
-
 TGdsPoly* TGdsPoly::VyberGdsPoly(const std::string& prompt, const TGDSource* mimo) {
-    std::vector<TGdsPoly*> list = JineVykresy();
-    std::erase(list, mimo);
-    if (list.size() <= 1)
-        return list.empty() ? nullptr : list.front();
-    const int32_t i = WorkGdsPorts().Dialogs->VyberGdsPoly(prompt, FileNames(list));
-    return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
-}
-
-std::vector<TGdsPoly*> TGdsPoly::VyberGdsPolyM(const std::string& prompt) {
-    const std::vector<TGdsPoly*> list = JineVykresy();
-    if (list.size() <= 1)
-        return list;
-    std::vector<TGdsPoly*> out;
-    for (const int32_t i : WorkGdsPorts().Dialogs->VyberGdsPolyM(prompt, FileNames(list)))
-        if (i >= 0 && size_t(i) < list.size())
-            out.push_back(list[size_t(i)]);
-    return out;
+    for (TGdsPoly* g : WorkGdsPorts().Dialogs->VyberGdsPolyList(this, false, prompt, mimo))
+        if (g)
+            return g;
+    return nullptr;
 }
 
 } // namespace tarvo

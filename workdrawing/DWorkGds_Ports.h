@@ -30,6 +30,7 @@ class TVfzeWorkDb;
 class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
+class TGDSource;
 class TGdsPoly;
 class TGdsVParam;
 class TGpHdrPort;
@@ -85,13 +86,12 @@ public:
                            int32_t preset) {
         return preset;
     }
-    // The choosers of other open work drawings by their file names: one (its index, -1 none), or several
-    // (their indexes, none when cancelled).
-    virtual int32_t VyberGdsPoly(const std::string& /*prompt*/, const std::vector<std::string>& /*files*/) {
-        return -1;
-    }
-    virtual std::vector<int32_t> VyberGdsPolyM(const std::string& /*prompt*/,
-                                               const std::vector<std::string>& /*files*/) {
+    // The open work drawings offered for a choice (Drawing itself only with include, never skip), in the
+    // broker's order: each one the user chose, null for the others; a single one comes back chosen
+    // without asking.
+    virtual std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* /*Drawing*/, bool /*include*/,
+                                                    const std::string& /*prompt*/,
+                                                    const TGDSource* /*skip*/ = nullptr) {
         return {};
     }
     // "Vyberte prusečík": the crossing of the list (two or more) that the splitting takes; -1 when

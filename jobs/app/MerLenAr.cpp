@@ -1,7 +1,8 @@
 #include "jobs/app/MerLenAr.h"
 
-#include "foundation/DSysUtil_Forms.h" // FormsCtx
-#include "foundation/qt/QtForms.h"     // ReadWindowPlacement
+#include "foundation/DSysUtil_Forms.h"   // FormsCtx
+#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
+#include "foundation/qt/QtForms.h"       // ReadWindowPlacement
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,7 @@ QString Q(const std::string& s) {
 }
 
 std::string Delka(double d) {
-    return platform::Format("%0.3f", {d});
+    return WithUserDecimalSep(platform::Format("%0.3f", {d}));
 }
 
 } // namespace
@@ -102,7 +104,8 @@ TFMerLenAr::TFMerLenAr(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 }
 
 std::string TFMerLenAr::Area(double a) const {
-    return MainSettings().PlochyHa ? platform::Format("%0.4f", {a / 10000}) : platform::Format("%0.1f", {a});
+    return WithUserDecimalSep(MainSettings().PlochyHa ? platform::Format("%0.4f", {a / 10000})
+                                                      : platform::Format("%0.1f", {a}));
 }
 
 void TFMerLenAr::Show() {
@@ -162,6 +165,8 @@ void TFMerLenAr::SumaDelekDoSchranky() {
 // gone, so no other command is ended.
 void TFMerLenAr::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    if (e->spontaneous())
+        return; // minimised or unmapped: the command goes on
     WriteWindowPlacement(*this, MerLenArSekce);
     if (!FormsCtx().MainFormDestroying)
         platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{MerLenArCmd});

@@ -74,37 +74,33 @@ void VyberRadky(const std::string& caption, TStrObjList& list) {
             list[i].Obj = nullptr;
 }
 
-void VyberGdsPolyList(TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list) {
+void VyberGdsPolyList(const TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list,
+                      const TGDSource* skip) {
     if (const TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
         const std::vector<TGDSource*> sources = pom->GDB->GDS_L; // the choice below runs a loop
         for (TGDSource* g : sources)
-            if (auto* q = dynamic_cast<TGdsPoly*>(g); q && (include || q != Drawing))
+            if (auto* q = dynamic_cast<TGdsPoly*>(g); q && g != skip && (include || q != Drawing))
                 list.push_back({q->SourceName(), q});
     }
     if (list.size() > 1)
         VyberRadky(caption, list);
 }
 
-TGdsPoly* VyberGdsPoly(TGdsPoly* Drawing, bool include, const std::string& caption) {
-    TStrObjList list;
-    VyberGdsPolyList(Drawing, include, caption, list);
-    for (const TStrObjRow& r : list)
-        if (r.Obj)
-            return static_cast<TGdsPoly*>(r.Obj);
+TGdsPoly* VyberGdsPoly(const TGdsPoly* Drawing, bool include, const std::string& caption) {
+    for (TGdsPoly* g : VyberGdsPolyList(Drawing, include, caption, nullptr))
+        if (g)
+            return g;
     return nullptr;
 }
 
-std::vector<int32_t> VyberRadkyIndexy(const std::string& caption, const std::vector<std::string>& texts) {
-    std::vector<std::string> rows = texts; // each row's object is its own text
+std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* Drawing, bool include, const std::string& caption,
+                                        const TGDSource* skip) {
     TStrObjList list;
-    for (std::string& t : rows)
-        list.push_back({t, &t});
-    VyberRadky(caption, list);
-    std::vector<int32_t> chosen;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].Obj)
-            chosen.push_back(int32_t(i));
-    return chosen;
+    VyberGdsPolyList(Drawing, include, caption, list, skip);
+    std::vector<TGdsPoly*> out;
+    for (const TStrObjRow& r : list)
+        out.push_back(static_cast<TGdsPoly*>(r.Obj));
+    return out;
 }
 
 } // namespace tarvo

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace tarvo {
 
+class TGDSource;
 class TGdsPoly;
 
 // A row of the exchanged list: the shown text and its object; a row is chosen while its object is set.
@@ -37,13 +38,16 @@ public:
 // close box counts as OK.
 void VyberRadky(const std::string& caption, TStrObjList& list);
 
-// Appends the open work drawings (Drawing itself only with include) to list, each under its source name,
-// and lets the user tick them when the list then holds more than one row.
-void VyberGdsPolyList(TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list);
+// Appends the open work drawings (Drawing itself only with include, never skip) to list, each under its
+// source name, and lets the user tick them when the list then holds more than one row.
+void VyberGdsPolyList(const TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list,
+                      const TGDSource* skip = nullptr);
 // One work drawing: none without candidates, the one candidate without asking, else the first ticked.
-TGdsPoly* VyberGdsPoly(TGdsPoly* Drawing, bool include, const std::string& caption);
+TGdsPoly* VyberGdsPoly(const TGdsPoly* Drawing, bool include, const std::string& caption);
 
-// The ticked rows of texts, in order (the work drawing's choosers of other drawings by their names).
-std::vector<int32_t> VyberRadkyIndexy(const std::string& caption, const std::vector<std::string>& texts);
+// VyberGdsPolyList on a list of its own: the offered drawings, null where not chosen (the work drawing's
+// chooser port).
+std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* Drawing, bool include, const std::string& caption,
+                                        const TGDSource* skip);
 
 } // namespace tarvo

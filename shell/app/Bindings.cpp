@@ -301,13 +301,9 @@ public:
         const int32_t i = ZobrazVolbu(caption, items, {}, preset, false);
         return i < 0 ? preset : i;
     }
-    int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
-        const std::vector<int32_t> ticked = VyberRadkyIndexy(prompt, files);
-        return ticked.empty() ? -1 : ticked.front();
-    }
-    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt,
-                                       const std::vector<std::string>& files) override {
-        return VyberRadkyIndexy(prompt, files);
+    std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* drawing, bool include, const std::string& prompt,
+                                            const TGDSource* skip) override {
+        return tarvo::VyberGdsPolyList(drawing, include, prompt, skip);
     }
     // The drawing tools' pickers of a crossing and of the way an extension ends.
     int32_t VybPrus2Line(TIntersectObj& crossings) override { return VyberPrusecik(crossings); }

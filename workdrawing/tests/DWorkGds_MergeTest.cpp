@@ -19,19 +19,9 @@ namespace {
 // The choosers of the drawing under test: the indexes to pick, every question answered Yes.
 class TChooserDialogs : public TScriptedWorkDialogs {
 public:
-    int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
-        Prompts.push_back(prompt + " " + std::to_string(files.size()));
-        return Pick.empty() ? -1 : Pick.front();
-    }
-    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
-        Prompts.push_back(prompt + " " + std::to_string(files.size()));
-        return Pick;
-    }
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         Messages.push_back(text + (x == -1 && y == -1 ? "" : " at a position"));
     }
-    std::vector<int32_t> Pick;
-    std::vector<std::string> Prompts;
 };
 
 // A target drawing of the 15-digit family under edit and source drawings beside it, each with its own

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -117,6 +118,24 @@ private:
 // Dialogs answered from a script; an unexpected dialog fails the test.
 class TScriptedWorkDialogs : public TWorkGdsDialogs {
 public:
+    // The broker's work drawings as the program offers them; of several, those at the indexes to pick.
+    std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* drawing, bool include, const std::string& prompt,
+                                            const TGDSource* skip) override {
+        std::vector<TGdsPoly*> offered;
+        if (TGDBroker* b = drawing ? drawing->BRO() : nullptr)
+            for (TGDSource* g : b->GDS_L)
+                if (auto* q = dynamic_cast<TGdsPoly*>(g); q && g != skip && (include || q != drawing))
+                    offered.push_back(q);
+        if (offered.size() > 1) {
+            Prompts.push_back(prompt + " " + std::to_string(offered.size()));
+            for (size_t i = 0; i < offered.size(); ++i)
+                if (std::find(Pick.begin(), Pick.end(), int32_t(i)) == Pick.end())
+                    offered[i] = nullptr;
+        }
+        return offered;
+    }
+    std::vector<int32_t> Pick;
+    std::vector<std::string> Prompts;
     TDlgAnswer YesNoCancel(const std::string& title, const std::string& text) override {
         Asked.push_back(title + ": " + text);
         if (Answers.empty()) {

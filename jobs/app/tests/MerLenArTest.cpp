@@ -1,6 +1,7 @@
 #include "jobs/app/MerLenAr.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "shell/ShellContext.h"
@@ -31,6 +32,7 @@ protected:
         MainSettings().PlochyHa = false;
     }
     void TearDown() override {
+        RecordsCtx().DecimalSepA = '.';
         platform::SetBeepHandler(nullptr);
         MainSettings().PlochyHa = false;
         MessageBus().Reset();
@@ -85,6 +87,13 @@ TEST_F(MerLenArTest, MinusSubtractsAndHectaresShowFourDecimals) {
     EXPECT_TRUE(w.stPsum->text().isEmpty()) << "showing clears";
     w.Pridej(Obj(1, 1), 12345.6, 0);
     EXPECT_EQ(w.stPi->text().toStdString(), "1.2346");
+
+    RecordsCtx().DecimalSepA = ','; // the user's number format
+    w.Show();
+    w.Pridej(Obj(1, 1), 12345.6, 2.5);
+    EXPECT_EQ(w.stPi->text().toStdString(), "1,2346");
+    w.sbDelky->click();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2,500");
 }
 
 TEST_F(MerLenArTest, HidingEndsTheMeasuringCommand) {

@@ -55,12 +55,15 @@ TEST_F(StartupBatchesTest, TheMergeOfSeveralDrawingsCopiesTheTickedOnes) {
     const std::string first = Home.Write("data/b.QYD", std::string(b.begin(), b.end()));
     const std::string second = Home.Write("data/c.QYD", std::string(b.begin(), b.end()));
     int32_t before = -1, after = -1;
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, names;
     std::string caption;
     const int rc = Run(
         [&](TMainForm& main) {
             EXPECT_TRUE(main.Open().OpenFileByExt(target, false));
             if (TGdsPoly* q = MainPom().wQyd()) {
+                for (TGDSource* g : MainPom().GDB->GDS_L)
+                    if (dynamic_cast<TGdsPoly*>(g) && g != q)
+                        names.push_back(g->SourceName());
                 before = q->Repos()->Count();
                 TModalAnswer<TFSelStrList> answer([&](TFSelStrList& w) {
                     caption = w.windowTitle().toStdString();
@@ -80,6 +83,7 @@ TEST_F(StartupBatchesTest, TheMergeOfSeveralDrawingsCopiesTheTickedOnes) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(caption, "Vyberte výkresy pro vložení");
     EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows, names) << "the drawings by their source names, in the broker's order";
     EXPECT_EQ(after, before + 1) << "the one ticked drawing's line";
 }
 
