@@ -165,8 +165,7 @@ public:
     }
 
     // Families, groups, texts and the file.
-    void Zapis(const std::string& soubor, std::vector<std::string>& radky, const TTypyCar& typy,
-               const std::array<TShxOldObj, 3>& shx) {
+    void Zapis(const std::string& soubor, std::vector<std::string>& radky, const TObrInstalace& inst) {
         SeradObjekty(Obj);
         TFile_Rec rodiny("$.$", fmCreate, 0, int32_t(sizeof(TObjObr)), styMemory);
         TBufStream fu2("$.$", fmCreate, 1 << 16);
@@ -183,13 +182,14 @@ public:
         v.Popis = platform::ExtractFileName(G.SourceName());
         v.Meritko = R.DrawScale();
         v.LimData = LimData;
-        v.TypyCar = &typy;
+        v.TypyCar = &inst.TypyCar;
         v.SkCis = &SkCis;
         v.SkCol = &col;
         v.Obj = &rodiny;
         v.Uz = &fu2;
         v.Mtx = N.Textu > 0 ? &mtx : nullptr;
-        v.Shx = {&shx[0], &shx[1], &shx[2]};
+        v.Shx = {&inst.Shx0[0], &inst.Shx0[1], &inst.Shx0[2]};
+        v.Znx = inst.Znx();
         N.Hlavicka = ZapisObr(soubor, v);
     }
 
@@ -477,6 +477,10 @@ TObrInstalace::TObrInstalace() {
     TypyCar = NactiTypCar(typCar);
 }
 
+const TZnxObj* TObrInstalace::Znx() const {
+    return ShxZnxCtx().ZnxSloty[size_t(FSada.Znx)].get();
+}
+
 std::string TExpLyxObr::NavrhJmena() const {
     return platform::ChangeFileExt(FGds.SourceName(), ".OBR");
 }
@@ -504,7 +508,7 @@ void TExpLyxObr::Export(const std::string& soubor, const TExpObrVolby& volby, st
     beh.Priprav(radky);
     beh.Plochy(radky);
     beh.Objekty();
-    beh.Zapis(soubor, radky, FInst.TypyCar, FInst.Shx0);
+    beh.Zapis(soubor, radky, FInst);
     radky.push_back("Vytvořen " + soubor);
 }
 

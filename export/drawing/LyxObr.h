@@ -16,6 +16,7 @@
 namespace tarvo {
 
 class TGdsPoly;
+class TZnxObj;
 
 // "Nestandardní vrstva pro parcely": every parcel of this category (-127 to -1) instead of its own.
 struct TExpObrVolby {
@@ -49,6 +50,8 @@ public:
 
     uint8_t Zn218 = 0;
     std::array<TShxOldObj, 3> Shx0;
+    // The attached set: the first free library slot, which need not be slot 1.
+    const TZnxObj* Znx() const;
     TTypyCar TypyCar;
 
 private:

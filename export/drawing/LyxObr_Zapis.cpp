@@ -166,10 +166,10 @@ void ZapisSoubor(TObrN& obr, const TObrVstup& v) {
     ZapisFont(f, v.Shx[2]);
 
     r.obr_znx = int32_t(f.Position());
-    obr.ZapisZnxOld();
-    if (const std::unique_ptr<TZnxObj>& znx = ShxZnxCtx().ZnxSloty[1]) {
-        r.obr_znb = znx->nznb;
-        r.obr_zns = znx->nzns;
+    obr.ZapisZnxOld(v.Znx);
+    if (v.Znx) {
+        r.obr_znb = v.Znx->nznb;
+        r.obr_zns = v.Znx->nzns;
     }
 
     r.Obr_obj = int32_t(f.Position());

@@ -19,6 +19,7 @@ class TKt2TxElem;
 class TShxOldObj;
 class TSkCol;
 class TSkupCisla;
+class TZnxObj;
 namespace platform {
 class TStream;
 }
@@ -43,6 +44,7 @@ struct TObrVstup {
     platform::TStream* Uz = nullptr;  // their vertex records
     TKt2TxElem* Mtx = nullptr;        // the texts; none without
     std::array<const TShxOldObj*, 3> Shx{}; // "ZNAN", "CES", "COMPLEX"
+    const TZnxObj* Znx = nullptr;           // the attached symbol set "ZNAN", in whichever slot it is
     // The objects written of all, from time to time.
     std::function<void(int32_t done, int32_t all)> Progress;
 };

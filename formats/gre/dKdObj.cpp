@@ -317,8 +317,7 @@ void TObrN::CtiZnx() {
     }
 }
 
-int32_t TObrN::ZapisZnxOld() {
-    const std::unique_ptr<TZnxObj>& slot = ShxZnxCtx().ZnxSloty[1];
+int32_t TObrN::ZapisZnxOld(const TZnxObj* slot) {
     std::vector<uint8_t> b(ObrZnxLen, 0);
     for (int32_t sada = 0; slot && sada < 2; ++sada) {
         const TZnacky& t = sada == 0 ? slot->znba : slot->znsa;

@@ -25,6 +25,7 @@ namespace tarvo {
 
 class TBufStream;
 class TMemRec;
+class TZnxObj;
 struct TShxOldRec;
 
 class EObrError : public platform::Exception {
@@ -219,8 +220,9 @@ public:
     TObrN(const TObrN&) = delete;
     TObrN& operator=(const TObrN&) = delete;
 
-    // Writes the two symbol sets of symbol-library slot 1 in the old layout; the bytes written.
-    int32_t ZapisZnxOld();
+    // Writes the two symbol sets of the symbol library in the old layout (zeros without one); the bytes
+    // written.
+    int32_t ZapisZnxOld(const TZnxObj* Znx);
     // The new file's stream: the writer's sections go on at its position, and the group table and the
     // header are written again at their offsets when the rest is in place.
     TBufStream& Vystup();

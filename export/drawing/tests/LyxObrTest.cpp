@@ -4,19 +4,27 @@
 
 #include "areas/tests/AreaDrawing.h" // NumberAt
 #include "formats/gre/dKdObj.h"
+#include "formats/gre/ObjFeat.h" // fkPopis
+#include "import/DataLoad.h"     // NewWorkDataLoad, OpenFytObrSource
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "platform/Files.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Exception.h"
 #include "platform/Path.h"
+#include "export/drawing/LyxPlochy.h" // KazdyPrvek
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Records.h" // TypeCode
+#include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <set>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -244,6 +252,107 @@ TEST_F(ExpLyxObrTest, TheShippedDataWriteAFileThatConvertsToAscii) {
         pre += f.path().extension() == ".PRE";
     EXPECT_GE(pre, 1);
     EXPECT_TRUE(platform::FileExists(asc + "/LOKALITA.DEF"));
+}
+
+// The export's file read back: the program's OBR import ("Import kresby OBR", open kind 12 by a table made
+// from the file) makes a new work drawing of the same parcel numbers, and the ASCII conversion writes one
+// prescription per object group closed by "/", the locality, the point list with each number once and the
+// texts.
+TEST_F(ExpLyxObrTest, TheFileImportsIntoANewDrawingAndConvertsToAscii) {
+    ZapisObrInstalaci(Path("app"));
+    // A name of its own: the import makes its drawing beside the file.
+    const std::string Kresba = Path("plan/KRESBA.OBR");
+    // A second line through the numbered first point of the level 7 line: its number twice in the file.
+    const int32_t druha = AddLine({{21, 1}, {25, 1}}, 6, 7);
+    Number(druha, 0, 1, 2, 3);
+    Number(druha, 1, 1, 2, 6);
+    R().Post();
+    {
+        const TObrInstalace inst;
+        TExpLyxObr e(*G, inst);
+        e.Export(Kresba, {}, Radky);
+    }
+    G.reset();
+    WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+    WorkGdsPorts().Import.LoadMapping = LoadFeatureMapping;
+    FeatureFytPorts().Open = OpenFytObrSource;
+    TFeatureRec parcela = Feature(3, Fea_Centr, "Parcela");
+    parcela.KrAtr = 0x0200;
+    parcela.MskT.M = 1;
+    parcela.MskK.M = 250 | 200 << 16;
+    const std::string cat = Catalogue({Feature(1, Fea_Line, "Hranice", 1, 0x0001), parcela}, "app/obr.bin");
+    {
+        TFeatureFyt t;
+        t.LoadFromObr(Kresba);
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            auto* r = static_cast<TFytFeatureRec*>(t.GetFeat(i));
+            r->Name.Assign(std::string(r->Typ == fkPopis ? "Parcela" : "Hranice"));
+        }
+        Dlp.JmFea = Path("plan/obr.fed");
+        t.SaveToFeaTxt(Dlp.JmFea);
+    }
+    std::set<std::string> cisla;
+    {
+        const std::unique_ptr<TGdsPoly> g = Open(Kresba, 12, cat);
+        ASSERT_TRUE(g && g->Repos());
+        KazdyPrvek(*g->Repos(), [&](TElemObj& el) {
+            if (TypeCode(el.TypEl()) != 122)
+                return;
+            int32_t typ = 0, dil = 0, kup = 0, ku = 0;
+            std::string text;
+            el.CentrToEditStr(typ, dil, text, kup, ku);
+            cisla.insert(text);
+        });
+    }
+    ResetFeatureFytPorts();
+    EXPECT_EQ(cisla, (std::set<std::string>{"11", "13"})) << "the numbered parcels, the text number not";
+
+    TObrN obr(Kresba, 0);
+    const std::string asc = Root.Dir("asc");
+    obr.ObrToAsc(asc);
+    std::map<std::string, std::string> soubory;
+    for (const auto& f : std::filesystem::directory_iterator(asc))
+        soubory[f.path().filename().string()] = TTestDir::Read(f.path().string());
+    int32_t pre = 0;
+    for (const auto& [jmeno, obsah] : soubory)
+        if (jmeno.ends_with(".PRE")) {
+            ++pre;
+            const size_t konec = obsah.find_last_not_of("\r\n");
+            EXPECT_TRUE(konec != std::string::npos && obsah[konec] == '/') << jmeno;
+        }
+    const int32_t skupinObjektu = int32_t(std::count_if(obr.SkObr.begin(), obr.SkObr.end(),
+                                                        [](const TSkObr& g) { return g.snobr > 0; }));
+    EXPECT_GE(skupinObjektu, 1);
+    EXPECT_EQ(pre, skupinObjektu) << "one per object group";
+    EXPECT_TRUE(soubory.count("LOKALITA.DEF"));
+    const auto sPriponou = [&](const char* pripona) {
+        return std::find_if(soubory.begin(), soubory.end(), [&](const auto& f) { return f.first.ends_with(pripona); });
+    };
+    const auto sou = sPriponou(".SOU");
+    ASSERT_NE(sou, soubory.end());
+    std::istringstream radky(sou->second);
+    std::vector<std::string> body;
+    for (std::string r; std::getline(radky, r);)
+        if (std::istringstream cisloBodu(r); cisloBodu >> r)
+            body.push_back(r);
+    EXPECT_EQ(body, (std::vector<std::string>{"0100020003", "0100020006"})) << "each number once";
+    EXPECT_NE(sPriponou(".GTX"), soubory.end()) << "the text";
+}
+
+// With another library in slot 1 the symbol set goes to a free slot; the file holds the tables of that set,
+// whose codes its vertex records use.
+TEST_F(ExpLyxObrTest, TheFileHoldsTheSymbolTablesOfTheAttachedSet) {
+    ZapisObrInstalaci(Path("app"));
+    ShxZnxCtx().ZnxSloty[1] = TZnxObj::Create_KD("JINA");
+    const TObrInstalace inst;
+    ASSERT_NE(inst.Znx(), ShxZnxCtx().ZnxSloty[1].get());
+    const int32_t znb = inst.Znx()->nznb, zns = inst.Znx()->nzns;
+    TExpLyxObr e(*G, inst);
+    e.Export(Out, {}, Radky);
+    TObrN obr(Out, 0);
+    EXPECT_EQ(int32_t(obr.ObrRec.obr_znb), znb);
+    EXPECT_EQ(int32_t(obr.ObrRec.obr_zns), zns);
+    EXPECT_EQ(obr.JmenoZnacky(1, 51), "5.1") << "the code the vertex records give the symbol";
 }
 
 TEST(ExpLyxObr, LandUseCodesAndRecodedTexts) {

@@ -95,6 +95,7 @@ protected:
         v.Uz = &uz;
         v.Mtx = mtx;
         v.Shx = {&znan, ces ? ces : &cesFont, &complex};
+        v.Znx = ShxZnxCtx().ZnxSloty[1].get();
         return ZapisObr(Jmeno(), v);
     }
     std::string Jmeno() const { return out.Path + "/VYSTUP.OBR"; }

@@ -299,7 +299,7 @@ TEST_F(ObrTest, NewFileSymbolTablesReadBack) {
     z.znsa.z[1].SetJmeno("-PLOT");
     {
         const auto o = TObrN::CreateNew(Name());
-        EXPECT_EQ(o->ZapisZnxOld(), 6656);
+        EXPECT_EQ(o->ZapisZnxOld(&z), 6656);
     }
     std::string b = TTestDir::Read(Name());
     ASSERT_EQ(b.size(), 256u + 6656);
