@@ -58,12 +58,17 @@ void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, boo
         return;
     // An earlier run's auxiliary drawing is no soil-quality drawing: it is closed before this one opens.
     PojmenovatPomocny(JePK ? "_BoPk" : "_BoKn");
+    TGDBroker* b = FQyd->BRO();
+    if (!b)
+        return;
     const TGDSource* stary = nullptr;
-    if (TGDBroker* b = FQyd->BRO(); b && !X_Name.empty())
+    if (!X_Name.empty())
         if (const int32_t i = b->FindSourceName(X_Name); i >= 0)
             stary = b->GDS_L[size_t(i)];
+    // The choice pumps: the plan's drawing stays until this run ends, and one closed meanwhile ends it.
+    const TPassHold<TGDSource> hold(*FQyd);
     TGdsPoly* bon = FQyd->VyberGdsPoly("Vyberte výkres s bonitami", stary);
-    if (!bon || !bon->Repos())
+    if (!bon || b->IndexOf(FQyd) < 0 || !FQyd->Repos())
         return;
     // From here on the plan reads this run's results or none.
     mGpBon.clear();

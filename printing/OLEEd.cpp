@@ -35,7 +35,7 @@ int32_t RoundEven(double x) {
 }
 
 std::string UserFixed(double x, int decimals) {
-    return WithUserSeparator(platform::FloatToFixed(x, decimals));
+    return WithUserDecimalSep(platform::FloatToFixed(x, decimals));
 }
 
 // Trailing zeros of a fixed-point text dropped, down to keep digits after the separator.
@@ -48,11 +48,6 @@ void DropZeros(std::string& s, char separator, size_t keep) {
 }
 
 } // namespace
-
-std::string WithUserSeparator(std::string number) {
-    std::replace(number.begin(), number.end(), '.', RecordsCtx().DecimalSepA);
-    return number;
-}
 
 bool IsSvgFile(const std::string& fileName) {
     return Upper(platform::ExtractFileExt(fileName)) == ".SVG";

@@ -26,8 +26,6 @@ platform::TPoint MetafileViewSize(platform::TPoint frame, platform::TPoint px);
 // A natural size in screen pixels.
 platform::TPoint ScreenSize(platform::TPoint viewSize, int32_t ppiX, int32_t ppiY);
 
-// A number's decimal point as the user's decimal separator.
-std::string WithUserSeparator(std::string number);
 // A scale box's number (a comma counts as a decimal point); none when it reads as no number.
 std::optional<double> ReadScale(const std::string& text);
 // The print scale shown: five decimals, trailing zeros and then the point dropped ("1.5", "2").

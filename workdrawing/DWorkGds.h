@@ -224,6 +224,11 @@ void BindWorkGdsHooks();
 // attributes converted into the type, in the feature.
 std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_t typ, uint16_t idf);
 
+// The work drawings a chooser of other drawings offers, in the broker's order: those with a loaded store,
+// Drawing itself only with include, never skip.
+std::vector<TGdsPoly*> JineVykresy(const TGDBroker& broker, const TGdsPoly* Drawing, bool include,
+                                   const TGDSource* skip);
+
 // The file of the name in any letter case, removed when there.
 void RemoveFile(const std::string& name);
 // A drawing's files by its name: the drawing, the side files of its point list of the drawing's own family

@@ -472,12 +472,13 @@ void TGdsPoly::ImportQyd() {
         shape.SetStat(shape.Stat() | fs_Complete);
         fence = &shape;
     }
-    const TUpdateBatch batch(*FObj);
-    TFeatMapByName map(*FObj);
+    // The choice and the question pump: this drawing stays until the merge ends, and a drawing closed
+    // meanwhile is merged no more.
+    const TPassHold<TGDSource> hold(*this);
     const auto offered = WorkGdsPorts().Dialogs->VyberGdsPolyList(this, false, "Vyberte výkresy pro vložení");
     std::vector<TGdsPoly*> chosen;
     for (TGdsPoly* g : offered)
-        if (g && g->FObj)
+        if (g)
             chosen.push_back(g);
     if (chosen.empty())
         return;
@@ -486,6 +487,12 @@ void TGdsPoly::ImportQyd() {
             "Sloučení výkresů", "Má se do aktivního výkresu importovat obsah referenčního výkresu:\r\n" +
                                     DrawingName(*chosen.front()) + "?"))
         return;
+    TGDBroker* broker = BRO();
+    if (!broker || broker->IndexOf(this) < 0 || !FObj)
+        return;
+    std::erase_if(chosen, [broker](TGdsPoly* g) { return broker->IndexOf(g) < 0; });
+    const TUpdateBatch batch(*FObj);
+    TFeatMapByName map(*FObj);
     TMainPomPort& pom = MainPomPort();
     pom.AddPrn(1, "Import obsahu z ref.výkresu:");
     for (TGdsPoly* g : chosen) {
@@ -499,10 +506,11 @@ void TGdsPoly::ImportQyd() {
 void TGdsPoly::ImportQydPU() {
     if (!FObj)
         return;
-    TFeatMapByName map(*FObj);
+    const TPassHold<TGDSource> hold(*this); // the choice pumps
     TGdsPoly* src = VyberGdsPoly("Vyberte výkres pro vložení");
-    if (!src || !src->FObj || !SameRounding(*this, *src))
+    if (!src || !FObj || !BRO() || BRO()->IndexOf(this) < 0 || !SameRounding(*this, *src))
         return;
+    TFeatMapByName map(*FObj);
     const TSezTyp a = FObj->RepXY_2(), b = src->FObj->RepXY_2();
     if (a != b || a <= ss_qyd) {
         WorkGdsPorts().Dialogs->ShowMessagePos("Oba výkresy musí byt typu QYD2 nebo QY15", -1, -1);
@@ -532,6 +540,15 @@ std::unique_ptr<TElemObj> NewCopy(TAbstractRepos& r, const TElemObj& src, uint8_
     el->SetIdfEl(idf);
     el->ComputeLimits();
     return el;
+}
+
+std::vector<TGdsPoly*> JineVykresy(const TGDBroker& broker, const TGdsPoly* Drawing, bool include,
+                                   const TGDSource* skip) {
+    std::vector<TGdsPoly*> out;
+    for (TGDSource* g : broker.GDS_L)
+        if (auto* q = dynamic_cast<TGdsPoly*>(g); q && q->Repos() && g != skip && (include || q != Drawing))
+            out.push_back(q);
+    return out;
 }
 
 TGdsPoly* TGdsPoly::VyberGdsPoly(const std::string& prompt, const TGDSource* mimo) {

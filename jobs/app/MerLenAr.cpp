@@ -1,7 +1,7 @@
 #include "jobs/app/MerLenAr.h"
 
 #include "foundation/DSysUtil_Forms.h"   // FormsCtx
-#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/qt/QtForms.h"       // ReadWindowPlacement
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -28,12 +28,13 @@ namespace {
 
 constexpr std::string_view MerLenArSekce = "MerLenAr\\";
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+// A number as the window shows it: with the user's decimal separator, whatever character it is.
+QString Cislo(const std::string& number) {
+    return QString::fromStdString(number).replace(u'.', QChar(RecordsCtx().DecimalSepW));
 }
 
-std::string Delka(double d) {
-    return WithUserDecimalSep(platform::Format("%0.3f", {d}));
+QString Delka(double d) {
+    return Cislo(platform::Format("%0.3f", {d}));
 }
 
 } // namespace
@@ -103,9 +104,8 @@ TFMerLenAr::TFMerLenAr(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     ReadWindowPlacement(*this, MerLenArSekce, {});
 }
 
-std::string TFMerLenAr::Area(double a) const {
-    return WithUserDecimalSep(MainSettings().PlochyHa ? platform::Format("%0.4f", {a / 10000})
-                                                      : platform::Format("%0.1f", {a}));
+QString TFMerLenAr::Area(double a) const {
+    return Cislo(MainSettings().PlochyHa ? platform::Format("%0.4f", {a / 10000}) : platform::Format("%0.1f", {a}));
 }
 
 void TFMerLenAr::Show() {
@@ -133,8 +133,8 @@ void TFMerLenAr::Pridej(const TObjSelect& o, double area, double length) {
         platform::Beep();
         return;
     }
-    stDi->setText(Q(Delka(length)));
-    stPi->setText(Q(Area(area)));
+    stDi->setText(Delka(length));
+    stPi->setText(Area(area));
     if (FCount == 0) {
         stD0->setText(stDi->text());
         stP0->setText(stPi->text());
@@ -147,8 +147,8 @@ void TFMerLenAr::Pridej(const TObjSelect& o, double area, double length) {
     }
     ++FCount;
     LabCount->setText(QString::number(FCount));
-    stDsum->setText(Q(Delka(FSumDelka)));
-    stPsum->setText(Q(Area(FSumPlocha)));
+    stDsum->setText(Delka(FSumDelka));
+    stPsum->setText(Area(FSumPlocha));
 }
 
 void TFMerLenAr::SumaPlochDoSchranky() {

@@ -45,7 +45,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    std::string Area(double a) const;
+    QString Area(double a) const;
     std::set<std::pair<uint32_t, int64_t>> FObjekty; // source, the identification's first eight bytes
     int32_t FCount = 0;
     double FSumDelka = 0, FSumPlocha = 0;

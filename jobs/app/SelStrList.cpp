@@ -76,14 +76,19 @@ void VyberRadky(const std::string& caption, TStrObjList& list) {
 
 void VyberGdsPolyList(const TGdsPoly* Drawing, bool include, const std::string& caption, TStrObjList& list,
                       const TGDSource* skip) {
-    if (const TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
-        const std::vector<TGDSource*> sources = pom->GDB->GDS_L; // the choice below runs a loop
-        for (TGDSource* g : sources)
-            if (auto* q = dynamic_cast<TGdsPoly*>(g); q && g != skip && (include || q != Drawing))
-                list.push_back({q->SourceName(), q});
-    }
-    if (list.size() > 1)
-        VyberRadky(caption, list);
+    const TMainPom* pom = MainPomPtr();
+    if (!pom || !pom->GDB)
+        return;
+    const size_t first = list.size();
+    for (TGdsPoly* q : JineVykresy(*pom->GDB, Drawing, include, skip))
+        list.push_back({q->SourceName(), q});
+    if (list.size() <= 1)
+        return;
+    VyberRadky(caption, list);
+    // The choice runs a loop: a drawing closed meanwhile is chosen no more.
+    for (size_t i = first; i < list.size(); ++i)
+        if (pom->GDB->IndexOf(static_cast<const TGdsPoly*>(list[i].Obj)) < 0)
+            list[i].Obj = nullptr;
 }
 
 TGdsPoly* VyberGdsPoly(const TGdsPoly* Drawing, bool include, const std::string& caption) {

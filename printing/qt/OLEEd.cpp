@@ -1,5 +1,6 @@
 #include "printing/qt/OLEEd.h"
 
+#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/ChoiFrmJx.h" // ZobrazVolbu
 #include "foundation/qt/QtFilter.h"
@@ -255,9 +256,9 @@ void TFLoadOLE::Dopocitej() {
 
 void TFLoadOLE::Dopocti2(const std::string& text) {
     LabWmm->setText(
-        QString::fromStdString(WithUserSeparator(platform::Format("%8.2f mm", {ViewSize.X / 100.0}))));
+        QString::fromStdString(WithUserDecimalSep(platform::Format("%8.2f mm", {ViewSize.X / 100.0}))));
     LabHmm->setText(
-        QString::fromStdString(WithUserSeparator(platform::Format("%8.2f mm", {ViewSize.Y / 100.0}))));
+        QString::fromStdString(WithUserDecimalSep(platform::Format("%8.2f mm", {ViewSize.Y / 100.0}))));
     LabWpx->setText(QString::fromStdString(platform::Format("%8d px", {AdjustedSize.X})));
     LabHpx->setText(QString::fromStdString(platform::Format("%8d px", {AdjustedSize.Y})));
     EdPrintScale->setText("1");
@@ -451,7 +452,7 @@ void TFLoadOLE::FitView() {
         return;
     SetViewScale(
         std::min(double(View->height()) / AdjustedSizeScr.Y, double(View->width()) / AdjustedSizeScr.X), "");
-    EdScale->setText(QString::fromStdString(WithUserSeparator(platform::FloatToFixed(Scale, 4))));
+    EdScale->setText(QString::fromStdString(WithUserDecimalSep(platform::FloatToFixed(Scale, 4))));
     XOfset = YOfset = 0;
     RequestRepaint();
     View->repaint();

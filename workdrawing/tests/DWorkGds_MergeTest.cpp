@@ -240,6 +240,22 @@ TEST_F(WorkGdsMergeTest, SeveralDrawingsMergeWithoutAskingAndNoneStops) {
     EXPECT_EQ(Types().size(), 2u);
 }
 
+// A drawing without a loaded store is no candidate: beside one loaded drawing the merge asks Yes/No.
+TEST_F(WorkGdsMergeTest, ADrawingWithoutAStoreIsNotOffered) {
+    TGdsPoly& s = Source();
+    AddLine(s, {{0, 0}, {1, 0}}, 1);
+    struct TBare : TGdsPoly {
+        TBare() : TGdsPoly("QYD") {}
+    } bare;
+    Broker.AddGDS(&bare);
+    Chooser.Answers = {TDlgAnswer::Yes};
+    T->ImportQyd();
+    Broker.DelGDS(&bare, false);
+    EXPECT_TRUE(Chooser.Prompts.empty()) << "no picker";
+    EXPECT_EQ(Chooser.Asked.size(), 1u);
+    EXPECT_EQ(Types().size(), 1u);
+}
+
 TEST_F(WorkGdsMergeTest, DifferentRoundingOrVersionsMergeNothing) {
     TGdsPoly& s = Source();
     AddLine(s, {{0, 0}, {1, 0}}, 1);

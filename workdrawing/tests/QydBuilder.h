@@ -121,11 +121,8 @@ public:
     // The broker's work drawings as the program offers them; of several, those at the indexes to pick.
     std::vector<TGdsPoly*> VyberGdsPolyList(const TGdsPoly* drawing, bool include, const std::string& prompt,
                                             const TGDSource* skip) override {
-        std::vector<TGdsPoly*> offered;
-        if (TGDBroker* b = drawing ? drawing->BRO() : nullptr)
-            for (TGDSource* g : b->GDS_L)
-                if (auto* q = dynamic_cast<TGdsPoly*>(g); q && g != skip && (include || q != drawing))
-                    offered.push_back(q);
+        TGDBroker* b = drawing ? drawing->BRO() : nullptr;
+        std::vector<TGdsPoly*> offered = b ? JineVykresy(*b, drawing, include, skip) : std::vector<TGdsPoly*>{};
         if (offered.size() > 1) {
             Prompts.push_back(prompt + " " + std::to_string(offered.size()));
             for (size_t i = 0; i < offered.size(); ++i)

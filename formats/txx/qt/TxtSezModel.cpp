@@ -1,7 +1,7 @@
 #include "formats/txx/qt/TxtSezModel.h"
 
 #include "formats/txx/GdsTxtSez.h"
-#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
 
@@ -36,10 +36,8 @@ QVariant TTxtSezModel::data(const QModelIndex& Index, int Role) const {
         return {};
     const TTmpSezRec r = FList->GetPoint(Index.row());
     auto number = [this](double v) {
-        std::string s = platform::Format("%0.3f", {v});
-        if (FLocalNumbers)
-            std::replace(s.begin(), s.end(), '.', RecordsCtx().DecimalSepA);
-        return QString::fromStdString(s);
+        const std::string s = platform::Format("%0.3f", {v});
+        return QString::fromStdString(FLocalNumbers ? WithUserDecimalSep(s) : s);
     };
     switch (Index.column()) {
     case 0:

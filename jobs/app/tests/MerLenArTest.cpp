@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override {
         RecordsCtx().DecimalSepA = '.';
+        RecordsCtx().DecimalSepW = u'.';
         platform::SetBeepHandler(nullptr);
         MainSettings().PlochyHa = false;
         MessageBus().Reset();
@@ -88,12 +89,19 @@ TEST_F(MerLenArTest, MinusSubtractsAndHectaresShowFourDecimals) {
     w.Pridej(Obj(1, 1), 12345.6, 0);
     EXPECT_EQ(w.stPi->text().toStdString(), "1.2346");
 
-    RecordsCtx().DecimalSepA = ','; // the user's number format
+    RecordsCtx().DecimalSepW = u','; // the user's number format
+    RecordsCtx().DecimalSepA = ',';
     w.Show();
     w.Pridej(Obj(1, 1), 12345.6, 2.5);
     EXPECT_EQ(w.stPi->text().toStdString(), "1,2346");
     w.sbDelky->click();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2,500");
+
+    RecordsCtx().DecimalSepW = u'\u066B'; // a separator outside ASCII: files get '.', the window the user's
+    RecordsCtx().DecimalSepA = '.';
+    w.Show();
+    w.Pridej(Obj(1, 1), 12345.6, 2.5);
+    EXPECT_EQ(w.stPi->text(), QString::fromUtf8("1\u066B2346"));
 }
 
 TEST_F(MerLenArTest, HidingEndsTheMeasuringCommand) {

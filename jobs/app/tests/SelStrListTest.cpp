@@ -4,6 +4,7 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/tests/ShellFixture.h"
+#include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <QGuiApplication>
@@ -16,10 +17,14 @@
 namespace tarvo::test {
 namespace {
 
-// A work drawing known only by its name.
+// A work drawing known only by its name, with an empty store unless unloaded.
 class TNamedDrawing : public TGdsPoly {
 public:
-    explicit TNamedDrawing(const std::string& name) : TGdsPoly("QYD") { FSourceName = name; }
+    explicit TNamedDrawing(const std::string& name, bool loaded = true) : TGdsPoly("QYD") {
+        FSourceName = name;
+        if (loaded)
+            FObj = std::make_unique<TAbstractRepos>();
+    }
 };
 
 class SelStrListTest : public ShellTest {
@@ -41,7 +46,9 @@ protected:
         Owned.push_back(std::move(g));
         return r;
     }
-    TNamedDrawing& Drawing(const std::string& name) { return Add(std::make_unique<TNamedDrawing>(name)); }
+    TNamedDrawing& Drawing(const std::string& name, bool loaded = true) {
+        return Add(std::make_unique<TNamedDrawing>(name, loaded));
+    }
 
     std::vector<TGDSource*> Added;
     std::vector<std::unique_ptr<TGDSource>> Owned;
@@ -71,10 +78,12 @@ TEST_F(SelStrListTest, OnlyTheGivenDrawingIsChosenWithoutAWindowWhenIncluded) {
     EXPECT_FALSE(none.Seen) << "no window for one candidate or none";
 }
 
-// Only work drawings are offered, in the broker's order; of two ticked the first is taken.
+// Only work drawings with a loaded store are offered, in the broker's order; of two ticked the first is
+// taken.
 TEST_F(SelStrListTest, TheFirstTickedWorkDrawingInTheBrokersOrderIsChosen) {
     TNamedDrawing& a = Drawing("a.QYD");
     Add(std::make_unique<TFakeSource>("Bitmap"));
+    Drawing("prazdny.QYD", false);
     TNamedDrawing& b = Drawing("b.QYD");
     Add(std::make_unique<TFakeSource>("DGN"));
     Drawing("c.QYD");
@@ -84,6 +93,28 @@ TEST_F(SelStrListTest, TheFirstTickedWorkDrawingInTheBrokersOrderIsChosen) {
     EXPECT_EQ(VyberGdsPoly(&a, true, "Vyberte výkres s bonitami"), &b);
     EXPECT_EQ(rows, (std::vector<std::string>{"a.QYD", "b.QYD", "c.QYD"}));
     EXPECT_EQ(caption, "Vyberte výkres s bonitami");
+}
+
+TEST_F(SelStrListTest, AStorelessDrawingIsNoCandidate) {
+    TNamedDrawing& a = Drawing("a.QYD");
+    Drawing("prazdny.QYD", false);
+    TModalAnswer<TFSelStrList> none([](TFSelStrList& w) { w.reject(); });
+    EXPECT_EQ(VyberGdsPoly(&a, false, "Vyberte druhý výkres"), nullptr);
+    Drain();
+    EXPECT_FALSE(none.Seen) << "no window for no candidate";
+}
+
+// A drawing closed while the picker is up is chosen no more, though its row was ticked.
+TEST_F(SelStrListTest, ADrawingClosedDuringTheChoiceIsNotChosen) {
+    TNamedDrawing& a = Drawing("a.QYD");
+    TNamedDrawing& b = Drawing("b.QYD");
+    TNamedDrawing& c = Drawing("c.QYD");
+    TModalAnswer<TFSelStrList> answer([&](TFSelStrList& w) {
+        MainPom().GDB->DelGDS(&b, false);
+        Tick({0, 1})(w);
+    });
+    EXPECT_EQ(VyberGdsPolyList(&a, false, "", nullptr), (std::vector<TGdsPoly*>{nullptr, &c}));
+    EXPECT_TRUE(answer.Seen);
 }
 
 TEST_F(SelStrListTest, ClosingWithoutTicksLeavesEveryObjectNil) {
