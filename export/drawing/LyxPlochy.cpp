@@ -73,7 +73,6 @@ void TPlochyVykresu::Cisla(TArealObj& P, int32_t typPloch) {
     R.CreateCentrIdx();
     R.CislaPloch(P, typPloch, false, typPloch == 1);
     P.SortPlocha0();
-    P.CreateObjLimIdx_T(); // the index holds positions in the list
 }
 
 void TPlochyVykresu::Kultury(TArealObj& P, const std::function<bool(const TFeatureRec&)>& kulturni, TEBits* marks) {

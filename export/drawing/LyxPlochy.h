@@ -55,7 +55,7 @@ public:
     // without one.
     std::string CaryMasky(int32_t typPloch, uint16_t maska);
     // The parcel numbers of the centroids inside the areas (progress "Čísla ploch"), the list then
-    // ordered by area and its limit index built anew.
+    // ordered by area.
     void Cisla(TArealObj& P, int32_t typPloch);
     // The symbols of the point features that kulturni accepts, inside the areas (progress "Kultury"):
     // each area's cultures then in their order of rank; each symbol taken also marked in marks.

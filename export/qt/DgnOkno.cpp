@@ -178,6 +178,12 @@ void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidge
         ShellDialogs().ShowMessage(*r.Chyba);
 }
 
+void DoProtokolu(const std::vector<std::string>& protokol) {
+    if (TMainPom* pom = MainPomPtr())
+        for (const std::string& line : protokol)
+            pom->AddPrn(1, line);
+}
+
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click) {
     const TZapisOknem r = ZapisOknem(okno, click, DgnChybaVystupu);
     if (!r.Hotovo && !r.Chyba)

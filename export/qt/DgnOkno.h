@@ -83,6 +83,8 @@ TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const 
 void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
                  const std::string& vystup, const std::function<void(std::vector<std::string>&)>& beh,
                  bool jednou);
+// An export's protocol lines in the program's protocol.
+void DoProtokolu(const std::vector<std::string>& protokol);
 // The run of a writing button of the DGN export windows: when it wrote, or failed, the window closes
 // and a failure is told after that.
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click);

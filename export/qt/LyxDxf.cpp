@@ -4,8 +4,6 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
-#include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -159,9 +157,7 @@ void TFExpLyxDXF::BitBtn1Click() {
             return F.Export(vystup);
         },
         ChybaVystupu);
-    if (TMainPom* pom = MainPomPtr())
-        for (const std::string& line : F.Protokol)
-            pom->AddPrn(1, line);
+    DoProtokolu(F.Protokol);
     if (r.Hotovo) {
         BtnKon->show();
         return;

@@ -1,11 +1,9 @@
 #include "export/qt/LyxObr.h"
 
 #include "export/drawing/LyxDxf.h"     // TExpLyxDxf::JmenoVykresu
-#include "export/qt/DgnOkno.h"          // SpustExport, VyberVystup
+#include "export/qt/DgnOkno.h"          // SpustExport, DoProtokolu, VyberVystup
 #include "foundation/qt/QtFilter.h"
 #include "platform/Path.h" // FileExists
-#include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h" // TFileDialogSpec
 #include "workdrawing/DWorkGds.h"
 
@@ -129,9 +127,7 @@ void TFExpLyxObr::BitBtn1Click() {
     // One run per window, whatever it comes to.
     SpustExport(*this, *Button1, *BtnKon, *ListBox1, vystup,
                 [&](std::vector<std::string>& radky) { F->Export(vystup, v, radky); }, true);
-    if (TMainPom* pom = MainPomPtr())
-        for (const std::string& line : F->Nalez().Protokol)
-            pom->AddPrn(1, line);
+    DoProtokolu(F->Nalez().Protokol);
 }
 
 } // namespace tarvo
