@@ -3,6 +3,7 @@
 #include "display/GdsPm.h"     // TGDSpom0
 #include "foundation/DAGeom.h" // UsekOdsazeniBodu
 #include "platform/Format.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <numbers>
@@ -13,6 +14,12 @@ namespace {
 
 double Gon(double rad) {
     return rad * 200 / std::numbers::pi;
+}
+
+// The name right-aligned in 15 characters, as "%15s" in the protocol's one-byte code page.
+std::string Jmeno(const std::string& name) {
+    const size_t n = platform::Utf8Length(name);
+    return n < 15 ? std::string(15 - n, ' ') + name : name;
 }
 
 } // namespace
@@ -43,24 +50,24 @@ std::string TBodVytyc1::RadekToStr() {
     case rv_Inter:
         return Cislo;
     case rv_Bod1:
-        return Format("%15s %11.3f %11.3f,%s", {Cislo, FXY.Y, FXY.X, own.mform.PopisBoduRadku(*this)});
+        return Format("%s %11.3f %11.3f,%s", {Jmeno(Cislo), FXY.Y, FXY.X, own.mform.PopisBoduRadku(*this)});
     case rv_Bod2:
     case rv_BodX:
         break;
     }
     TDPoint P1, P2;
     if (!Primka(P1, P2))
-        return Format("%15s %11.3f %11.3f", {Cislo, FXY.Y, FXY.X});
+        return Format("%s %11.3f %11.3f", {Jmeno(Cislo), FXY.Y, FXY.X});
     double o, s, angle, dirP, distP, l;
     UsekOdsazeniBodu(FXY, P1, P2, o, s, angle, dirP, distP, l);
     const double k = own.OprZobr;
     const int u = own.DesU, m = own.DesM;
     const std::string note = own.mform.PopisBoduRadku(*this);
     if (Typ == rv_Bod2)
-        return Format("%15s %11.3f %11.3f %8.*f %8.*f %8.*f%s",
-                      {Cislo, FXY.Y, FXY.X, u, Gon(dirP), u, 0.0, m, distP * k, note});
-    std::string text = Format("%15s %11.3f %11.3f %8.*f %8.*f %8.*f %s",
-                              {Cislo, FXY.Y, FXY.X, u, Gon(dirP), u, Gon(angle), m, distP * k, note});
+        return Format("%s %11.3f %11.3f %8.*f %8.*f %8.*f%s",
+                      {Jmeno(Cislo), FXY.Y, FXY.X, u, Gon(dirP), u, 0.0, m, distP * k, note});
+    std::string text = Format("%s %11.3f %11.3f %8.*f %8.*f %8.*f %s",
+                              {Jmeno(Cislo), FXY.Y, FXY.X, u, Gon(dirP), u, Gon(angle), m, distP * k, note});
     own.PomTisk = Format("sta=%0.*f kol=%0.*f", {m, s * k, m, o * k});
     if (!own.JeTisk)
         text += own.PomTisk;
@@ -130,18 +137,19 @@ void TRadkyVytyc::AddBod(const std::string& name, const TDPoint& xy) {
         r->FXY = xy;
         return r;
     };
+    TGDSpom0* spom = Spom();
     switch (FStat) {
     case 1:
         RadB1 = add(rv_Bod1);
-        if (FSpom)
-            RadB1->SymbXY = FSpom->AddPunkt(xy, 4, 1, std::numbers::pi / 4, 15, 0, 0, 0);
+        if (spom)
+            RadB1->SymbXY = spom->AddPunkt(xy, 4, 1, std::numbers::pi / 4, 15, 0, 0, 0);
         SetStat(2);
         break;
     case 2: {
         TBodVytyc1* r = add(rv_Bod2);
         r->Vazba = RadB1;
-        if (FSpom && RadB1)
-            r->SymbXY = FSpom->AddStraightL(RadB1->FXY, xy, 15, 0, 2, 0, 0, 0, 0, 0, 0, 0);
+        if (spom && RadB1)
+            r->SymbXY = spom->AddStraightL(RadB1->FXY, xy, 15, 0, 2, 0, 0, 0, 0, 0, 0, 0);
         RadB2 = r;
         AddRadek(rv_Oddel);
         SetStat(3);
@@ -150,8 +158,8 @@ void TRadkyVytyc::AddBod(const std::string& name, const TDPoint& xy) {
     case 3: {
         TBodVytyc1* r = add(rv_BodX);
         r->Vazba = RadB2;
-        if (FSpom)
-            r->SymbXY = FSpom->AddPunkt(xy, 5, 2, 0, 13, 0, 0, 0);
+        if (spom)
+            r->SymbXY = spom->AddPunkt(xy, 5, 2, 0, 13, 0, 0, 0);
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB.h" // TDPoint
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,8 +72,8 @@ private:
 
 class TRadkyVytyc : public TListCollection<TBodVytyc1> {
 public:
-    // Markers go to Spom when it is given.
-    TRadkyVytyc(TVytycOkno& aForm, TGDSpom0* aSpom) : mform(aForm), FSpom(aSpom) {}
+    // Markers go to the auxiliary drawing that Spom gives at the time, none when it gives none.
+    TRadkyVytyc(TVytycOkno& aForm, std::function<TGDSpom0*()> aSpom) : mform(aForm), FSpom(std::move(aSpom)) {}
     ~TRadkyVytyc() override { TListCollection::Clear(); } // the window may be gone: no hint
 
     void Clear() override;
@@ -87,7 +88,7 @@ public:
 
     uint16_t Stat() const { return FStat; }
     void SetStat(uint16_t value);
-    TGDSpom0* Spom() const { return FSpom; }
+    TGDSpom0* Spom() const { return FSpom ? FSpom() : nullptr; }
 
     TVytycOkno& mform;
     double OprZobr = 1;
@@ -100,7 +101,7 @@ public:
     bool JeTisk = false;
 
 private:
-    TGDSpom0* FSpom;
+    std::function<TGDSpom0*()> FSpom;
     uint16_t FStat = 0;
 };
 

@@ -49,6 +49,7 @@
 #include "jobs/app/MerLenAr.h"
 #include "jobs/app/SelStrList.h"
 #include "jobs/app/TotBodF.h"
+#include "jobs/app/VytPrv1.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
 #include "areas/qt/VybActFeat.h"    // BindVybActFeat
@@ -956,6 +957,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     ShellWindows().Register(TWinClass::TFInfObj,
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFMerLenAr, [] { return std::make_unique<TFMerLenAr>(); });
+    ShellWindows().Register(TWinClass::TFVytPrv1, [] { return std::make_unique<TFVytPrv1>(); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
     ShellWindows().Register(TWinClass::TFUserHeslo, [] { return std::make_unique<TPasswWindow>(); });
     SetWebBrow08Factory([] { return std::make_unique<TWebBrow08>(); });

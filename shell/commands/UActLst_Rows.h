@@ -210,7 +210,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(15, fnKrovRedukce, Single, Table, Win(TFRedukce), NoStart, NoEnd) \
     X(16, fnKonec, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(17, fnMereni1, Soubory, MainCmd, NoWin, ByMain(Own), E(0, Nothing)) \
-    X(18, fnVytycPrv1, Soubory, MainCmd, Planned(TFVytPrv1), ByMain(Forward), E(0, Hide)) \
+    X(18, fnVytycPrv1, Soubory, MainCmd, Win(TFVytPrv1), ByMain(Forward), E(0, Hide)) \
     X(19, fnDbInfo1, Soubory, MainCmd, NoWin, ByMain(Own), E(0, Nothing)) \
     X(20, fnDbFind1, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(21, fnWindowTileV, Soubory, Main, NoWin, NoStart, NoEnd) \

@@ -40,7 +40,7 @@ protected:
     }
     TFakeOkno Okno;
     TGDSpom Spom{"Pom Edit"};
-    TRadkyVytyc Radky{Okno, &Spom};
+    TRadkyVytyc Radky{Okno, [this] { return &Spom; }};
 };
 
 TEST_F(VytPrv1RadkyTest, PolarElementsOfABaseLine) {

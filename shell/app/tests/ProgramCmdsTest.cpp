@@ -20,6 +20,7 @@
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
 #include "jobs/app/MerLenAr.h"
+#include "jobs/app/VytPrv1.h"
 #include "platform/Path.h"
 #include "platform/Sound.h"
 #include "raster/RasterOwner.h"
@@ -87,6 +88,22 @@ protected:
             },
             {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
         EXPECT_EQ(rc, 0);
+    }
+    // A left click at the world point in the first map window.
+    static void ClickAt(TMainForm& main, const TDPoint& world, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        auto* map = dynamic_cast<TMpChildF_*>(main.MdiArea()->subWindowList().front());
+        ASSERT_NE(map, nullptr);
+        QWidget& control = map->Control();
+        TGDView* view = MainPom().GDB->GDVA();
+        ASSERT_NE(view, nullptr);
+        const TDPoint px = TransformDP(view->WorldToCan, world);
+        const QPointF at(px.X, px.Y);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, control.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+            QCoreApplication::sendEvent(&control, &e);
+            QCoreApplication::processEvents();
+        }
     }
 };
 
@@ -207,23 +224,9 @@ TEST_F(ProgramCmdsTest, ClicksOnADgnDrawingFindNothingWithoutAnError) {
 
 TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
     RunWithDrawing([&](TMainForm& main) {
-        auto* map = dynamic_cast<TMpChildF_*>(main.MdiArea()->subWindowList().front());
-        ASSERT_NE(map, nullptr);
-        QWidget& control = map->Control();
-        TGDView* view = MainPom().GDB->GDVA();
-        ASSERT_NE(view, nullptr);
-        // The middle of the drawing's only line, in the control's pixels.
-        const TDPoint px = TransformDP(view->WorldToCan, TDPoint{-5.89635, -2.5402});
-        const auto press = [&](QEvent::Type type) {
-            const QPointF at(px.X, px.Y);
-            QMouseEvent e(type, at, control.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(&control, &e);
-            QCoreApplication::processEvents();
-        };
+        const TDPoint middle{-5.89635, -2.5402}; // of the drawing's only line
         CmdLst().StartFn(CmdNo(TCmd::fnMerDelObj));
-        press(QEvent::MouseButtonPress);
-        press(QEvent::MouseButtonRelease);
+        ClickAt(main, middle);
         EXPECT_EQ(MainPom().MujHint().rfind("smalltest.dgn : Hl=2 Délka=0.35m", 0), 0u)
             << MainPom().MujHint();
         const TBlizkeGds& found = *Disp().BlizkeGlob;
@@ -239,8 +242,7 @@ TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
         EXPECT_EQ(list->stDi->text().toStdString(), "0.351"); // the status line rounds it to 0.35
         int beeps = 0;
         platform::SetBeepHandler([&beeps] { ++beeps; });
-        press(QEvent::MouseButtonPress);
-        press(QEvent::MouseButtonRelease);
+        ClickAt(main, middle);
         platform::SetBeepHandler([] { QApplication::beep(); });
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(list->LabCount->text().toStdString(), "1");
@@ -249,6 +251,30 @@ TEST_F(ProgramCmdsTest, TheMeasureOfALineOfADgnDrawing) {
         platform::MessageBus().processPendingMessages();
         EXPECT_EQ(MainPom().Cmd, 0);
         EXPECT_FALSE(CmdLst().Fn(TCmd::fnMerDelObj)->Checked());
+    });
+}
+
+TEST_F(ProgramCmdsTest, TheSettingOutWindowTakesThePicksOfItsCommand) {
+    RunWithDrawing([&](TMainForm& main) {
+        ASSERT_TRUE(CmdLst().Fn(TCmd::fnVytycPrv1)->Built());
+        CmdLst().StartFn(CmdNo(TCmd::fnVytycPrv1));
+        auto* w = ShellWindows().Find<TFVytPrv1>(TWinClass::TFVytPrv1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Showing());
+        EXPECT_EQ(w->Notebook->currentWidget(), w->PageNastaveni);
+        w->BtnPrimka->click(); // "&Pokračuj"
+        Dialogs.Inputs.push_back("");
+        w->BtnPrimka->click(); // "&Přímka"
+        ClickAt(main, {-5.89635, -2.5402}, Qt::ControlModifier);
+        ASSERT_EQ(w->Radky().Count(), 3) << "the reduction note, the empty row and the line's first point";
+        EXPECT_EQ(w->Radky()[2]->Typ, rv_Bod1);
+        EXPECT_GE(Disp().SpomGlob->IndexOfEl(w->Radky()[2]->SymbXY), 0) << "its marker";
+        // Closing the window ends the command and unticks it.
+        w->close();
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(MainPom().Cmd, 0);
+        EXPECT_FALSE(CmdLst().Fn(TCmd::fnVytycPrv1)->Checked());
+        EXPECT_EQ(w->Radky().Count(), 0);
     });
 }
 

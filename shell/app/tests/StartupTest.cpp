@@ -1,6 +1,8 @@
 #include "areas/qt/VybFeat.h" // TFVybFeat1
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "jobs/app/MerLenAr.h"
 #include "jobs/app/TotBodF.h"
+#include "jobs/app/VytPrv1.h"
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
@@ -376,6 +378,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(hesla && *hesla == &TestujHeslaDialogem, "ReposPorts.TestujHesla");
         check(ShellWindows().Registered(TWinClass::TFQydHesla), "TFQydHesla");
         check(ShellWindows().Registered(TWinClass::TFZmenZaokr), "TFZmenZaokr");
+        // The windows of the setting-out and the measuring commands, of their own classes.
+        check(dynamic_cast<TFVytPrv1*>(ShellWindows().Get(TWinClass::TFVytPrv1)) != nullptr, "TFVytPrv1");
+        check(dynamic_cast<TFMerLenAr*>(ShellWindows().Get(TWinClass::TFMerLenAr)) != nullptr, "TFMerLenAr");
         // The plan's export windows of commands 262, 124 / 139 / 247 and 143 (the VFK exporter linked).
         for (const auto& [c, name] : {std::pair{TWinClass::TFExpVfkBonity, "TFExpVfkBonity"},
                                       std::pair{TWinClass::TFLyxUzly, "TFLyxUzly"},
