@@ -121,7 +121,9 @@ TObrN::TObrN(const std::string& FileName, uint32_t mode) : FFileName(FileName) {
         Otevri(mode);
 }
 
-TObrN::~TObrN() = default;
+TObrN::~TObrN() {
+    UvolniZnx(IndZnx, false);
+}
 
 std::unique_ptr<TObrN> TObrN::CreateNew(const std::string& FileName) {
     std::unique_ptr<TObrN> o(new TObrN());
@@ -291,9 +293,17 @@ void TObrN::CtiZnx() {
         return;
     TShxZnxContext& c = ShxZnxCtx();
     const TShxObj* font = IndShx > 0 ? c.ShxFonty[size_t(IndShx)].get() : nullptr;
-    std::unique_ptr<TZnxObj>& slot = c.ZnxSloty[1];
-    if (!slot)
-        slot = TZnxObj::Create_KD(font ? font->sh.jmeno : std::string("OBR"));
+    // The tables go into a slot of their own: a library another drawing or the export attached keeps
+    // its tables.
+    if (IndZnx == 0)
+        for (size_t s = 1; s < c.ZnxSloty.size() && IndZnx == 0; ++s)
+            if (!c.ZnxSloty[s]) {
+                c.ZnxSloty[s] = TZnxObj::Create_KD(font ? font->sh.jmeno : std::string("OBR"));
+                IndZnx = int32_t(s);
+            }
+    if (IndZnx == 0)
+        return;
+    std::unique_ptr<TZnxObj>& slot = c.ZnxSloty[size_t(IndZnx)];
     slot->nznb = static_cast<uint8_t>(ObrRec.obr_znb);
     slot->nzns = static_cast<uint8_t>(ObrRec.obr_zns);
     for (int32_t sada = 0; sada < 2; ++sada) {
@@ -650,11 +660,8 @@ void TObrN::AnalFeature(const std::function<void(TObrN&)>& proc) {
 }
 
 std::string TObrN::JmenoZnacky(int32_t sada, uint8_t kod) const {
-    const TZnxObj* lib = ShxZnxCtx().ZnxSloty[1].get();
-    if (!lib || kod == 0)
-        return std::string{};
-    const TZnacky& t = sada == 1 ? lib->znba : lib->znsa;
-    return t.iz[kod] == 0 ? std::string{} : t.z[t.iz[kod]].Jmeno();
+    const TZnakZnx* z = ZnakVeSlotu(IndZnx, sada, kod);
+    return z ? z->Jmeno() : std::string{};
 }
 
 int32_t TObrN::GetFeatId(TMemRec& fe) {

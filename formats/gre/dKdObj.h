@@ -255,8 +255,8 @@ public:
     void ObrToAsc(const std::string& Folder);
 
     GseTklc GetCisBod(const TUzObr& Ve) const;
-    // The name of a point (set 1) or line (set 2) symbol code in the drawing's symbol tables (symbol-
-    // library slot 1); empty for code 0 or a code without an entry.
+    // The name of a point (set 1) or line (set 2) symbol code in the drawing's own symbol tables (slot
+    // IndZnx); empty for code 0 or a code without an entry.
     std::string JmenoZnacky(int32_t sada, uint8_t kod) const;
 
     int32_t GetSizeIndex() const;
@@ -293,6 +293,9 @@ public:
     int32_t StartDupl = -1;
     // The shared font slots the drawing's fonts went into: the symbol font and the two text fonts.
     int32_t IndShx = 0, ShxF1 = 0, ShxF2 = 0;
+    // The symbol-library slot of the drawing's own symbol tables, which it holds while open; 0 without
+    // them or without a free slot.
+    int32_t IndZnx = 0;
     bool JeShxF1 = false, JeShxF2 = false;
 
 private:

@@ -343,7 +343,8 @@ TEST_F(ObrTest, EmbeddedFontsGoIntoTheSharedSlots) {
     EXPECT_EQ(c.ShxFonty[size_t(o->ShxF1)]->sh.jmeno, "TEXT1");
     ASSERT_TRUE(o->JeShxF2) << "more than 512 bytes before the tables";
     EXPECT_EQ(c.ShxFonty[size_t(o->ShxF2)]->sh.jmeno, "TEXT2");
-    const TZnxObj& z = *c.ZnxSloty[1];
+    ASSERT_GT(o->IndZnx, 0);
+    const TZnxObj& z = *c.ZnxSloty[size_t(o->IndZnx)];
     EXPECT_EQ(z.jznx, "ZNAKY");
     EXPECT_EQ(z.nznb, 5);
     EXPECT_EQ(int32_t{z.znba.z[1].tvar}, 65) << "the entry's shape found by name in the symbol font";
@@ -360,14 +361,23 @@ TEST_F(ObrTest, EmbeddedFontsGoIntoTheSharedSlots) {
     EXPECT_FALSE(o->JeShxF1) << "a font that is not whole leaves its slot empty";
 }
 
+// A file's symbol tables of one point symbol (code 5, "2.18") and one line symbol (code 7, "-2.06").
+std::vector<uint8_t> ZnxTabulky() {
+    std::vector<uint8_t> znx(size_t(ObrZnxLen), 0);
+    const auto znacka = [&znx](size_t sada, uint8_t kod, const std::string& jmeno) {
+        uint8_t* p = znx.data() + sada * size_t(ObrZnxLen / 2);
+        p[kod] = 1;
+        TZnakOld e{kod, 0, 20, 20, {uint8_t(jmeno.size())}};
+        std::memcpy(e.jmeno + 1, jmeno.data(), jmeno.size());
+        std::memcpy(p + 256 + 12, &e, 12);
+    };
+    znacka(0, 5, "2.18");
+    znacka(1, 7, "-2.06");
+    return znx;
+}
+
 TEST_F(ObrTest, TheFeatureKeysOfAnObject) {
-    TShxZnxContext& c = ShxZnxCtx();
-    c.ZnxSloty[1] = TZnxObj::Create_KD("ZNAKY");
-    TZnxObj& z = *c.ZnxSloty[1];
-    z.znba.iz[5] = 1;
-    z.znba.z[1].SetJmeno("2.18");
-    z.znsa.iz[7] = 1;
-    z.znsa.z[1].SetJmeno("-2.06");
+    W.Znx = ZnxTabulky();
     TObrWriter::TSkupinaW& g = W.Skupina(1, 0);
     TObjObr& ob =
         TObrWriter::Objekt(g, -2, 10000,
@@ -391,6 +401,34 @@ TEST_F(ObrTest, TheFeatureKeysOfAnObject) {
     int32_t n = 0;
     o->AnalFeature([&](TObrN&) { ++n; });
     EXPECT_EQ(n, 1);
+}
+
+// A library attached before (the export's "ZNAN" in slot 1) keeps its tables: the file's go into a slot
+// of their own, which is given back when the drawing closes.
+TEST_F(ObrTest, TheFilesSymbolTablesLeaveAnAttachedLibraryAlone) {
+    TShxZnxContext& c = ShxZnxCtx();
+    c.ZnxSloty[1] = TZnxObj::Create_KD("ZNAN");
+    c.ZnxSloty[1]->znba.iz[5] = 1;
+    c.ZnxSloty[1]->znba.z[1].SetJmeno("ZNAN5");
+    W.Znx = ZnxTabulky();
+    auto o = Open();
+    EXPECT_GT(o->IndZnx, 1);
+    EXPECT_EQ(o->JmenoZnacky(1, 5), "2.18");
+    EXPECT_EQ(o->JmenoZnacky(2, 7), "-2.06");
+    EXPECT_EQ(o->JmenoZnacky(1, 7), "");
+    EXPECT_EQ(c.ZnxSloty[1]->jznx, "ZNAN");
+    EXPECT_EQ(c.ZnxSloty[1]->znba.z[1].Jmeno(), "ZNAN5");
+    const size_t own = size_t(o->IndZnx);
+    o.reset();
+    EXPECT_EQ(c.ZnxSloty[own], nullptr);
+    ASSERT_NE(c.ZnxSloty[1], nullptr);
+
+    c.ZnxSloty[2] = TZnxObj::Create_KD("B");
+    c.ZnxSloty[3] = TZnxObj::Create_KD("C");
+    o = Open();
+    EXPECT_EQ(o->IndZnx, 0) << "no free slot";
+    EXPECT_EQ(o->JmenoZnacky(1, 5), "");
+    EXPECT_EQ(c.ZnxSloty[1]->znba.z[1].Jmeno(), "ZNAN5");
 }
 
 } // namespace
