@@ -186,7 +186,6 @@ TFVytPrv1::TFVytPrv1(QWidget* parent) : QWidget(parent, Qt::Tool) {
     LabSez->setObjectName("LabSez");
     oeCisBod = new TCisBodEdit(PanSez);
     oeCisBod->setObjectName("oeCisBod");
-    oeCisBod->setInputMask("9999999999");
     oeCisBod->setMaxLength(10);
     oeCisBod->setEnabled(false);
     LabSez->setBuddy(oeCisBod);

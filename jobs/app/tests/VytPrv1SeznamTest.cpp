@@ -1,0 +1,76 @@
+#include "tools/tests/ToolFixture.h"
+
+#include "jobs/app/VytPrv1.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/qt/SkcEditQt.h"
+#include "pointlists/tests/SezTestKit.h" // Bod
+#include "shell/ShellMessages.h"         // GDM_ACTXYZ
+
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+// The window over a work drawing whose list holds points 1 to 5 of its group 6930-12.
+class VytPrv1SeznamTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        Start(true);
+        List = Q->Repos()->XSezObj.get();
+        ASSERT_NE(List, nullptr);
+        List->SetCb4Skup(Cb(1).c12());
+        for (uint16_t bo = 1; bo <= 5; ++bo) {
+            TDSezRec_2 b = Bod(6930, 12, bo, 10 + bo, 20);
+            b.CbN = Cb(bo);
+            ASSERT_GE(List->PutBod(b), 0);
+        }
+        Okno = std::make_unique<TFVytPrv1>();
+    }
+    void TearDown() override {
+        Okno.reset();
+        ToolTest::TearDown();
+    }
+    TCisloBoduKM Cb(uint16_t bo) const { return List->ToCislo(MakeCisloBoduM2(-1, 6930, 12, bo, 0)); }
+    void Napis(const TCisloBoduKM& cb) {
+        Okno->oeCisBod->setText(QString::fromStdString(List->TiskCisBod(cb)));
+        Okno->KontrolaCislaBodu();
+    }
+    TXyzObj0* List = nullptr;
+    std::unique_ptr<TFVytPrv1> Okno;
+};
+
+TEST_F(VytPrv1SeznamTest, TypedNumbersOfTheBoundList) {
+    Okno->Show();
+    Drain();
+    platform::MessageBus().Send(Okno->Receiver(), GDM_ACTXYZ, 0, List);
+    const std::string name = std::filesystem::path(List->FileName()).stem().string();
+    EXPECT_EQ(Okno->windowTitle().toStdString(),
+              "Vytyčovací prvky - " + name + " [" + List->FLokalita + "]  " + std::to_string(List->Count()) + " bodů");
+    EXPECT_TRUE(Okno->oeCisBod->isEnabled());
+    EXPECT_EQ(Okno->SkupPan->text().toStdString(), "Skupina=" + List->TiskCbSkup());
+
+    Okno->BtnPrimka->click();
+    Napis(Cb(3));
+    EXPECT_FALSE(Okno->BtnUlBod->isEnabled()) << "no base line expected yet";
+    Dialogs.Inputs.push_back("");
+    Okno->BtnPrimka->click();
+    Napis(Cb(3));
+    ASSERT_TRUE(Okno->BtnUlBod->isEnabled());
+    Okno->BtnUlBod->click();
+    TRadkyVytyc& r = Okno->Radky();
+    ASSERT_EQ(r.Count(), 3);
+    EXPECT_EQ(r[2]->Typ, rv_Bod1);
+    EXPECT_EQ(r[2]->FXY, List->GetObjVert(Cb(3)).XY);
+    EXPECT_EQ(Okno->oeCisBod->text().toStdString(), List->TiskCisBod(Cb(4))) << "the next number";
+    EXPECT_TRUE(Okno->BtnUlBod->isEnabled());
+    Napis(Cb(9));
+    EXPECT_FALSE(Okno->BtnUlBod->isEnabled()) << "no such point";
+    Okno->BtnUlBod->click();
+    EXPECT_EQ(r.Count(), 3);
+}
+
+} // namespace
+} // namespace tarvo::test
