@@ -582,8 +582,7 @@ void TFVytPrv1::BodPretazen() {
         // The list window's selection, in list order; it is cleared once taken.
         std::vector<TCisloBoduKM> chosen;
         for (int32_t i = 0; i < Fxyz->Count(); ++i)
-            if (Fxyz->GetSelectRow(i)) {
-                Fxyz->SetCurRec(i);
+            if (Fxyz->NaVybranem(i)) {
                 if (Fxyz->XYZData() && Fxyz->XYZData()->ActBod)
                     chosen.push_back(Fxyz->XYZData()->ActBod->FBod().CbN);
             }

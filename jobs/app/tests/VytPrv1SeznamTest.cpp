@@ -4,6 +4,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
+#include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"         // GDM_ACTXYZ
 
 #include <QPushButton>
@@ -70,6 +71,41 @@ TEST_F(VytPrv1SeznamTest, TypedNumbersOfTheBoundList) {
     EXPECT_FALSE(Okno->BtnUlBod->isEnabled()) << "no such point";
     Okno->BtnUlBod->click();
     EXPECT_EQ(r.Count(), 3);
+}
+
+TEST_F(VytPrv1SeznamTest, PointsDraggedFromTheListWindow) {
+    Okno->Show();
+    Drain();
+    platform::MessageBus().Send(Okno->Receiver(), GDM_ACTXYZ, 0, List);
+    Okno->BtnPrimka->click();
+    Dialogs.Inputs.push_back("");
+    Okno->BtnPrimka->click();
+    // One dragged point goes in and the entry moves on.
+    MainPom().DragBod().Source = List;
+    MainPom().DragBod().Bod.CbN = Cb(4);
+    Okno->BodPretazen();
+    TRadkyVytyc& r = Okno->Radky();
+    ASSERT_EQ(r.Count(), 3);
+    EXPECT_EQ(r[2]->FXY, List->GetObjVert(Cb(4)).XY);
+    EXPECT_EQ(Okno->oeCisBod->text().toStdString(), List->TiskCisBod(Cb(5)));
+    // With a selection in the list window its points go in, in list order, and the selection goes.
+    const auto zaznam = [&](const TCisloBoduKM& cb) {
+        for (int32_t i = 0; i < List->Count(); ++i) {
+            List->SetCurRec(i);
+            if (List->XYZData()->ActBod->FBod().CbN == cb)
+                return i;
+        }
+        return -1;
+    };
+    const int32_t i5 = zaznam(Cb(5)), i2 = zaznam(Cb(2));
+    List->SetSelectRow(i5, true);
+    List->SetSelectRow(i2, true);
+    ASSERT_GT(List->SelCount(), 0);
+    Okno->BodPretazen();
+    ASSERT_EQ(r.Count(), 6); // the second point, the header, a set-out point
+    EXPECT_EQ(r[3]->FXY, List->GetObjVert(i2 < i5 ? Cb(2) : Cb(5)).XY);
+    EXPECT_EQ(r[5]->FXY, List->GetObjVert(i2 < i5 ? Cb(5) : Cb(2)).XY);
+    EXPECT_FALSE(List->GetSelectRow(i5) || List->GetSelectRow(i2));
 }
 
 } // namespace
