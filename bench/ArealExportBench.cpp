@@ -27,8 +27,9 @@ namespace {
 
 void BM_ArealExport(benchmark::State& state) {
     [[maybe_unused]] static const TFilesContext& files = FilesCtx(); // outlives the folders
-    // About 3.7 elements a parcel: two lines, the number, half a building, a fifth of a soil line.
-    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)) / 3.7)));
+    // About 3.5 elements a parcel: two lines, the number and a tenth of a building (four lines and its
+    // symbol); the few soil lines add next to nothing.
+    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)) / 3.5)));
     bench::TArealMap map(n);
     if (!map.G || !map.G->Repos()) {
         state.SkipWithError("the drawing did not open");
@@ -42,6 +43,7 @@ void BM_ArealExport(benchmark::State& state) {
     double peak = -1;
     int32_t areas = 0;
     std::vector<std::string> radky;
+    // Wall time: the export writes its file, the floor writes nothing.
     bench::TPairedRuns::Run(state, {"tvorshape", "export"},
                             {[&] { areas = map.Parcely(); },
                              [&] {
@@ -49,7 +51,8 @@ void BM_ArealExport(benchmark::State& state) {
                                  radky.clear();
                                  TExpLyxAreal(*map.G).Export(out, v, radky);
                                  peak = std::max(peak, m.AddedMegabytes());
-                             }});
+                             }},
+                            bench::WallMs);
     std::remove(out.c_str());
     // The export's own counts: its parcels are the floor's areas, and it found the buildings.
     const auto pocet = [&](const std::string& prefix) {

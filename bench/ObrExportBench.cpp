@@ -27,9 +27,9 @@ namespace {
 
 void BM_ObrExport(benchmark::State& state) {
     [[maybe_unused]] static const TFilesContext& files = FilesCtx(); // outlives the folders
-    // About 3.8 elements a parcel: two lines, the number, half a building, a tenth of a text, a fifth of a
-    // soil line.
-    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)) / 3.8)));
+    // About 3.6 elements a parcel: two lines, the number, a tenth of a building (four lines and its symbol)
+    // and a tenth of a text; the few soil lines add next to nothing.
+    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)) / 3.6)));
     bench::TArealMap map(n, true);
     if (!map.G || !map.G->Repos()) {
         state.SkipWithError("the drawing did not open");
@@ -49,6 +49,7 @@ void BM_ObrExport(benchmark::State& state) {
     double peak = -1;
     int32_t areas = 0;
     TExpObrNalez nalez;
+    // Wall time: the export writes its file and temporary files, the floor writes nothing.
     bench::TPairedRuns::Run(state, {"tvorshape", "export"},
                             {[&] { areas = map.Parcely(); },
                              [&] {
@@ -62,7 +63,8 @@ void BM_ObrExport(benchmark::State& state) {
                                  }
                                  nalez = e.Nalez();
                                  peak = std::max(peak, m.AddedMegabytes());
-                             }});
+                             }},
+                            bench::WallMs);
     std::remove(out.c_str());
     state.counters["elements"] = double(r.Count());
     state.counters["parcels"] = double(areas);
