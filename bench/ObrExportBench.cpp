@@ -1,5 +1,5 @@
 // The export to an OBR drawing ("Export Kartol OBR") of generated work drawings of about 100,000 and
-// 1,000,000 elements: the area benchmarks' grid of parcels with numbered centroids, buildings with their
+// 600,000 elements (a drawing of a million needs more than the file's 2,048 groups and is refused): the area benchmarks' grid of parcels with numbered centroids, buildings with their
 // culture symbols, soil lines (exported as line objects) and a text in every tenth parcel, exported by the
 // symbol set, fonts and line types the program ships; beside it in the same run its floor, the element
 // store's area building (TvorShape) over the parcel boundaries of the same drawing. Reported: both times,
@@ -76,6 +76,6 @@ void BM_ObrExport(benchmark::State& state) {
     if (nalez.Parcel != areas || nalez.Budov <= 0 || nalez.Textu <= 0)
         state.SkipWithError("the export's counts differ from the floor's");
 }
-BENCHMARK(BM_ObrExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObrExport)->Arg(100000)->Arg(600000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
