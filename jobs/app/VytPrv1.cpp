@@ -340,11 +340,16 @@ int32_t TFVytPrv1::VybranyRadek() const {
     return i.isValid() ? i.row() : -1;
 }
 
-std::string TFVytPrv1::PopisBoduRadku(const TBodVytyc1& row) {
-    if (!row.FGDS)
+// The note of the first candidate's list point. Reading the vertex data moves the list's current point
+// to it, so the note is taken at once, and only when the list behind the source is the one of FIDO.
+static std::string PoznamkaKandidata(const TBlizkeGds& found, int32_t fido) {
+    TGDSource* src = GdsFromHandle(found.BlizkeObj[0].o.Source);
+    TXyzObj0* list = SeznamZdroje(src);
+    if (!list)
         return {};
-    TXyzObj0* list = SeznamZdroje(GdsFromHandle(row.FGDS));
-    if (!list || !list->GetBodK(row.Fcb) || !list->XYZData() || !list->XYZData()->ActBod)
+    TSelObjVert_2 v;
+    src->SelObjVertData(found.BlizkeObj[0], found.HledBliz[0], v, nullptr);
+    if (!(v.StatQ & 0x8000) || v.PID != fido || !list->XYZData() || !list->XYZData()->ActBod)
         return {};
     return list->XYZData()->ActBod->FPoznamka;
 }
@@ -367,15 +372,20 @@ void TFVytPrv1::VlozBod(const TEventRec& e) {
     const std::string name = found->GetCisloBodu(&e, v, nullptr);
     if (name.empty())
         return;
+    // A list point: the row keeps where it came from and the point's note, read before the row goes
+    // in, as adding it runs the posted messages and those may move the list's cursor or the candidates.
+    const bool listPoint = (v.StatQ & 0x8000) && found->nBlizObj > 0;
+    const uint32_t source = listPoint ? found->BlizkeObj[0].o.Source : 0;
+    const std::string note = listPoint ? PoznamkaKandidata(*found, v.PID) : std::string();
     const int32_t before = radky->Count();
     radky->AddBod(name, v.XY);
     TBodVytyc1* row = radky->ActRad;
-    if (radky->Count() == before || !row || !(v.StatQ & 0x8000) || found->nBlizObj == 0)
+    if (radky->Count() == before || !row || !listPoint)
         return;
-    // A list point: the row keeps where it came from, for the point's note.
-    row->FGDS = found->BlizkeObj[0].o.Source;
+    row->FGDS = source;
     row->FIDO = v.PID;
-    if (TXyzObj0* list = SeznamZdroje(GdsFromHandle(row->FGDS)))
+    row->Poznamka = note;
+    if (TXyzObj0* list = SeznamZdroje(GdsFromHandle(source)))
         row->Fcb = list->ToCisloK(v.exN.cbN);
     ListRadku->viewport()->update();
 }
@@ -438,8 +448,10 @@ void TFVytPrv1::VyberRadek(int32_t index) {
     const bool note = r && r->Typ == rv_Koment;
     const bool point = r && (r->Typ == rv_Bod1 || r->Typ == rv_Bod2 || r->Typ == rv_BodX);
     Edit1->setEnabled(note || point);
-    Edit1->setMaxLength(note ? 79 : 15);
-    Edit1->setText(note || point ? Utf(r->Cislo) : QString());
+    // The kind's limit, but a longer text from elsewhere is shown whole: Oprav must not store it cut.
+    const QString text = note || point ? Utf(r->Cislo) : QString();
+    Edit1->setMaxLength(std::max<int>(note ? 79 : 15, int(text.size())));
+    Edit1->setText(text);
     if (point)
         MainPom().NaznacAktBod(r->FXY);
 }
@@ -555,46 +567,44 @@ void TFVytPrv1::KontrolaCislaBodu() {
         BtnUlBod->setFocus();
 }
 
-void TFVytPrv1::PridejBodSeznamu(const TCisloBoduKM& cb) {
-    if (Fxyz->FindBod(cb) < 0)
-        return;
-    radky->AddBod(Fxyz->TiskCisBod(cb), Fxyz->GetObjVert(cb).XY);
+// Adding a row runs the posted messages (the hint), and those may bind another list or none: true while
+// list is still the bound one.
+bool TFVytPrv1::PridejBod(TXyzObj0& list, const std::string& name, const TCisloBoduKM& cb) {
+    radky->AddBod(name, list.GetObjVert(cb).XY);
+    return Fxyz == &list;
 }
 
 void TFVytPrv1::UlozBod() {
-    if (!Fxyz)
+    TXyzObj0* list = Fxyz;
+    if (!list)
         return;
     JeOK = true;
-    if (Fxyz->FindBod(BodCb) >= 0) {
-        radky->AddBod(oeCisBod->Text(), Fxyz->GetObjVert(BodCb).XY);
-        if (Fxyz->GseIkl(BodCb, 4000))
-            oeCisBod->setText(Utf(Fxyz->TiskCisBod(BodCb)));
-    }
+    if (list->FindBod(BodCb) >= 0 && PridejBod(*list, oeCisBod->Text(), BodCb) && list->GseIkl(BodCb, 4000))
+        oeCisBod->setText(Utf(list->TiskCisBod(BodCb)));
     KontrolaCislaBodu();
     JeOK = false;
 }
 
 void TFVytPrv1::BodPretazen() {
-    if (!Fxyz)
+    TXyzObj0* list = Fxyz;
+    if (!list)
         return;
     FieldColour(*oeCisBod, QPalette().color(QPalette::Base));
-    if (Fxyz->SelCount() > 0) {
+    if (list->SelCount() > 0) {
         // The list window's selection, in list order; it is cleared once taken.
         std::vector<TCisloBoduKM> chosen;
-        for (int32_t i = 0; i < Fxyz->Count(); ++i)
-            if (Fxyz->NaVybranem(i)) {
-                if (Fxyz->XYZData() && Fxyz->XYZData()->ActBod)
-                    chosen.push_back(Fxyz->XYZData()->ActBod->FBod().CbN);
-            }
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (list->NaVybranem(i) && list->XYZData() && list->XYZData()->ActBod)
+                chosen.push_back(list->XYZData()->ActBod->FBod().CbN);
         for (const TCisloBoduKM& cb : chosen)
-            PridejBodSeznamu(cb);
-        for (int32_t i = 0; i < Fxyz->Count(); ++i)
-            if (Fxyz->GetSelectRow(i))
-                Fxyz->SetSelectRow(i, false);
+            if (list->FindBod(cb) >= 0 && !PridejBod(*list, list->TiskCisBod(cb), cb))
+                return;
+        list->DeSelectAll();
+        MessageBus().PostToAllForms(GDM_SEZCHANGE, 0, list);
         return;
     }
     BodCb = MainPom().DragBod().Bod.CbN;
-    oeCisBod->setText(Utf(Fxyz->TiskCisBod(BodCb)));
+    oeCisBod->setText(Utf(list->TiskCisBod(BodCb)));
     UlozBod();
 }
 

@@ -94,12 +94,11 @@ protected:
 
 private:
     void RadekPridan() override;
-    std::string PopisBoduRadku(const TBodVytyc1& row) override;
     void HandleMessage(platform::TMessage& m);
     // The coordinate lists open: the entry shows when there is one; a bound list that closed goes.
     void ZkontrolujSeznamy(const void* closing);
     void ObnovRadky();
-    void PridejBodSeznamu(const TCisloBoduKM& cb);
+    bool PridejBod(TXyzObj0& list, const std::string& name, const TCisloBoduKM& cb);
     int32_t VybranyRadek() const;
 
     std::unique_ptr<TRadkyVytyc> radky;

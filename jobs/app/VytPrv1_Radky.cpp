@@ -50,7 +50,7 @@ std::string TBodVytyc1::RadekToStr() {
     case rv_Inter:
         return Cislo;
     case rv_Bod1:
-        return Format("%s %11.3f %11.3f,%s", {Jmeno(Cislo), FXY.Y, FXY.X, own.mform.PopisBoduRadku(*this)});
+        return Format("%s %11.3f %11.3f,%s", {Jmeno(Cislo), FXY.Y, FXY.X, Poznamka});
     case rv_Bod2:
     case rv_BodX:
         break;
@@ -62,7 +62,7 @@ std::string TBodVytyc1::RadekToStr() {
     UsekOdsazeniBodu(FXY, P1, P2, o, s, angle, dirP, distP, l);
     const double k = own.OprZobr;
     const int u = own.DesU, m = own.DesM;
-    const std::string note = own.mform.PopisBoduRadku(*this);
+    const std::string note = Poznamka;
     if (Typ == rv_Bod2)
         return Format("%s %11.3f %11.3f %8.*f %8.*f %8.*f%s",
                       {Jmeno(Cislo), FXY.Y, FXY.X, u, Gon(dirP), u, 0.0, m, distP * k, note});

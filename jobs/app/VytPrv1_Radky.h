@@ -37,8 +37,6 @@ public:
     virtual void PisHint(const std::string& text) = 0;
     // A row was added: the window selects the last row (message 3025).
     virtual void RadekPridan() = 0;
-    // The note of the list point behind the row, empty when there is none.
-    virtual std::string PopisBoduRadku(const TBodVytyc1& row) = 0;
 
 protected:
     ~TVytycOkno() = default;
@@ -62,6 +60,7 @@ public:
     uint32_t FGDS = 0; // the handle of the source of a picked list point, 0 when none
     int32_t FIDO = 0;
     TCisloBoduK Fcb{};
+    std::string Poznamka; // the note of that point, taken when the row was added
     TGDSpomEl* SymbXY = nullptr;
     TBodVytyc1* Vazba = nullptr; // the first point for a second point, the second point for a set-out point
 

@@ -13,10 +13,8 @@ class TFakeOkno : public TVytycOkno {
 public:
     void PisHint(const std::string& text) override { Hints.push_back(text); }
     void RadekPridan() override { ++Pridano; }
-    std::string PopisBoduRadku(const TBodVytyc1&) override { return Popis; }
     std::vector<std::string> Hints;
     int Pridano = 0;
-    std::string Popis;
 };
 
 TDPoint YX(double y, double x) {
@@ -57,7 +55,7 @@ TEST_F(VytPrv1RadkyTest, PolarElementsOfABaseLine) {
     Radky.OprZobr = 0.5;
     Radky.DesU = 2;
     Radky.DesM = 3;
-    Okno.Popis = "hranik";
+    Radky[1]->Poznamka = Radky[3]->Poznamka = "hranik";
     EXPECT_EQ(Radky.GetRadekStr(3), "              3     110.000     200.000   100.00   100.00    5.000 hranik");
     EXPECT_EQ(Radky.PomTisk, "sta=0.000 kol=5.000");
     EXPECT_EQ(Radky.GetRadekStr(1), "              2     100.000     300.000     0.00     0.00   50.000hranik");
@@ -65,6 +63,7 @@ TEST_F(VytPrv1RadkyTest, PolarElementsOfABaseLine) {
 
     // Angles run 0 to 400 gon: a point to the right of the line, behind the station.
     Radky.AddBod("4", YX(90, 190));
+    Radky[4]->Poznamka = "hranik";
     Radky.OprZobr = 1;
     EXPECT_EQ(Radky.GetRadekStr(4), "              4      90.000     190.000   250.00   250.00   14.142 hranik");
     EXPECT_EQ(Radky.PomTisk, "sta=-10.000 kol=-10.000");

@@ -6,6 +6,7 @@
 #include "pointlists/tests/SezTestKit.h" // Bod
 #include "shell/DMainPom.h"
 #include "shell/ShellMessages.h"         // GDM_ACTXYZ
+#include "display/DgData.h"              // GDM_GDSCLOSED
 
 #include <QPushButton>
 
@@ -106,6 +107,35 @@ TEST_F(VytPrv1SeznamTest, PointsDraggedFromTheListWindow) {
     EXPECT_EQ(r[3]->FXY, List->GetObjVert(i2 < i5 ? Cb(2) : Cb(5)).XY);
     EXPECT_EQ(r[5]->FXY, List->GetObjVert(i2 < i5 ? Cb(5) : Cb(2)).XY);
     EXPECT_FALSE(List->GetSelectRow(i5) || List->GetSelectRow(i2));
+}
+
+// Adding a row runs the posted messages; one that unbinds the list stops the entry there.
+TEST_F(VytPrv1SeznamTest, AListUnboundWhileARowGoesIn) {
+    Okno->Show();
+    Drain();
+    platform::MessageBus().Send(Okno->Receiver(), GDM_ACTXYZ, 0, List);
+    Okno->BtnPrimka->click();
+    Dialogs.Inputs.push_back("");
+    Okno->BtnPrimka->click();
+    TRadkyVytyc& r = Okno->Radky();
+    const auto zavri = [&] {
+        platform::MessageBus().Post(Okno->Receiver(), GDM_GDSCLOSED, 0, static_cast<TGDSource*>(Q));
+    };
+    // A typed point: it goes in, the next number is not looked for in a list no longer bound.
+    Napis(Cb(2));
+    ASSERT_TRUE(Okno->BtnUlBod->isEnabled());
+    zavri();
+    Okno->BtnUlBod->click();
+    ASSERT_EQ(r.Count(), 3);
+    EXPECT_EQ(Okno->windowTitle().toStdString(), "Vytyčovací prvky - seznam bodů neaktivní");
+    EXPECT_EQ(Okno->oeCisBod->text().toStdString(), List->TiskCisBod(Cb(2)));
+    // A selection taken from the list window: after the first point nothing more of the old list.
+    platform::MessageBus().Send(Okno->Receiver(), GDM_ACTXYZ, 0, List);
+    for (int32_t i = 0; i < List->Count(); ++i)
+        List->SetSelectRow(i, true);
+    zavri();
+    Okno->BodPretazen();
+    EXPECT_EQ(r.Count(), 5) << "the second point and the header, then the list was gone";
 }
 
 } // namespace

@@ -183,6 +183,16 @@ TEST_F(VytPrv1Test, EditingRows) {
     vyber(3);
     Okno->ZrusRadek();
     EXPECT_EQ(r.Count(), 7) << "a line point is not deleted";
+    // A note longer than the edit's limit is shown whole, and stored whole again.
+    const std::string dlouha(90, 'n');
+    Dialogs.Inputs.push_back(dlouha);
+    Okno->VlozKoment();
+    vyber(4);
+    EXPECT_EQ(Okno->Edit1->text().toStdString(), dlouha);
+    Okno->Oprav();
+    EXPECT_EQ(r[4]->Cislo, dlouha);
+    vyber(2);
+    EXPECT_EQ(Okno->Edit1->maxLength(), 79) << "the limit of a note again";
 }
 
 TEST_F(VytPrv1Test, SavingTheProtocol) {
