@@ -1,7 +1,12 @@
 #include "jobs/app/SelStrList.h"
 
 #include "display/tests/DisplayFakes.h"
+#include "foundation/DStream.h" // fmCreate
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "pointlists/DGdsSez1.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h" // OpenRO
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/tests/ShellFixture.h"
 #include "store/DWorkObj_Repos.h"
@@ -13,6 +18,7 @@
 #include <QScreen>
 
 #include <memory>
+#include <optional>
 
 namespace tarvo::test {
 namespace {
@@ -37,6 +43,7 @@ protected:
         for (TGDSource* g : Added)
             MainPom().GDB->DelGDS(g, false);
         Owned.clear();
+        Temp.reset();
         ShellTest::TearDown();
     }
     template <class T> T& Add(std::unique_ptr<T> g) {
@@ -50,6 +57,19 @@ protected:
         return Add(std::make_unique<TNamedDrawing>(name, loaded));
     }
 
+    // A point list of its own, as the program opens one beside the drawings.
+    std::unique_ptr<TGdsSez0> SeznamBodu() {
+        const std::string name = Root.Path + "/body.XYZ2";
+        Temp.emplace(); // the list's index works on a temporary file
+        std::string lok = "Praha";
+        uint8_t orez = 0;
+        CreateSezObj(name, fmCreate, lok, orez, 7, 0, {});
+        auto g = std::make_unique<TGdsSez0>(name, OpenRO, lok, orez, 0);
+        EXPECT_NE(g->XSezObj(), nullptr);
+        return g;
+    }
+
+    std::optional<TTempDirGuard> Temp;
     std::vector<TGDSource*> Added;
     std::vector<std::unique_ptr<TGDSource>> Owned;
 };
@@ -78,11 +98,12 @@ TEST_F(SelStrListTest, OnlyTheGivenDrawingIsChosenWithoutAWindowWhenIncluded) {
     EXPECT_FALSE(none.Seen) << "no window for one candidate or none";
 }
 
-// Only work drawings with a loaded store are offered, in the broker's order; of two ticked the first is
-// taken.
+// Only work drawings with a loaded store are offered, in the broker's order (no picture, DGN or point
+// list); of two ticked the first is taken.
 TEST_F(SelStrListTest, TheFirstTickedWorkDrawingInTheBrokersOrderIsChosen) {
     TNamedDrawing& a = Drawing("a.QYD");
     Add(std::make_unique<TFakeSource>("Bitmap"));
+    Add(SeznamBodu());
     Drawing("prazdny.QYD", false);
     TNamedDrawing& b = Drawing("b.QYD");
     Add(std::make_unique<TFakeSource>("DGN"));

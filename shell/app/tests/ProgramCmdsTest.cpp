@@ -1,5 +1,6 @@
 // The commands as the user meets them in the started program: what the menus and toolbars read, and
 // which of them can be pressed.
+#include "MapClick.h"
 #include "StartupFixture.h"
 
 #include "dgn/source/DgnGds.h"
@@ -88,22 +89,6 @@ protected:
             },
             {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
         EXPECT_EQ(rc, 0);
-    }
-    // A left click at the world point in the first map window.
-    static void ClickAt(TMainForm& main, const TDPoint& world, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        auto* map = dynamic_cast<TMpChildF_*>(main.MdiArea()->subWindowList().front());
-        ASSERT_NE(map, nullptr);
-        QWidget& control = map->Control();
-        TGDView* view = MainPom().GDB->GDVA();
-        ASSERT_NE(view, nullptr);
-        const TDPoint px = TransformDP(view->WorldToCan, world);
-        const QPointF at(px.X, px.Y);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, control.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
-            QCoreApplication::sendEvent(&control, &e);
-            QCoreApplication::processEvents();
-        }
     }
 };
 

@@ -1,13 +1,17 @@
 // Coordinate lists opened in the started program: from the command line, the attach dialog's list
 // filter, a file list and the recent files, each drawn in the map with its list window; a list that
 // does not open leaves no layer behind.
+#include "MapClick.h"
 #include "StartupFixture.h"
 
+#include "display/DgContext.h" // Disp
+#include "display/GdsPm.h"    // TGDSpom0
 #include "foundation/DMath.h"
 #include "foundation/DPomUtil.h" // ProgressList
 #include "foundation/DStream.h" // fmCreate
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "jobs/app/VytPrv1.h"
 #include "platform/Format.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "pointlists/DGdsSez1.h"
@@ -49,8 +53,8 @@ namespace {
 
 class StartupListTest : public StartupTest {
 protected:
-    // Five points in two survey sketches.
-    std::string List(const std::string& name) {
+    // Five points in two survey sketches; the third (84/3) with the note when one is given.
+    std::string List(const std::string& name, const std::string& note = {}) {
         CreateCompareObj();
         ResetRoundState();
         ResetGseRootSettings();
@@ -70,7 +74,10 @@ protected:
             b.XY = {1000.0 + 20 * i, 2000.0 + 10 * i};
             b.KK.K_O = 3;
             b.BStatS = bsXY;
-            EXPECT_EQ(l->PutBod(b), 0);
+            if (i == 2 && !note.empty())
+                EXPECT_GE(l->PutBod1(b, 0, note), 0);
+            else
+                EXPECT_EQ(l->PutBod(b), 0);
         }
         return file;
     }
@@ -121,6 +128,46 @@ TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
         EXPECT_EQ(caption, "body [PRAHA] - 5 bodů") << name;
         EXPECT_EQ(built, (std::vector<uint16_t>{46, 47, 48, 50, 51, 52, 212})) << "the windows of the others are not bound";
     }
+}
+
+// Command 18 takes a list point picked in the map: the line's first point with its marker and the
+// point's note, which the row keeps: showing the row reads nothing of the list.
+TEST_F(StartupListTest, TheSettingOutWindowTakesAListPointPickedInTheMap) {
+    const std::string file = List("body.XYZ2", "hranik");
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return ListLayer(file) != nullptr; });
+            TGdsSez0* g = ListLayer(file);
+            ASSERT_NE(g, nullptr);
+            QImage image;
+            ASSERT_NE(ShownMapWindow(main, image), nullptr);
+            TXyzObj0& l = *g->XSezObj();
+            const auto cb = [&](uint16_t na, uint16_t bo) {
+                return l.ToCislo(MakeCisloBoduM2(-1, 6930, na, bo, 0));
+            };
+            const TDPoint at = g->DPToRef(l.GetObjVert(cb(84, 3)).XY);
+            CmdLst().StartFn(CmdNo(TCmd::fnVytycPrv1));
+            auto* w = ShellWindows().Find<TFVytPrv1>(TWinClass::TFVytPrv1);
+            ASSERT_NE(w, nullptr);
+            w->BtnPrimka->click(); // "&Pokračuj"
+            Dialogs.Inputs.push_back("");
+            w->BtnPrimka->click(); // "&Přímka"
+            ClickAt(main, at);
+            TRadkyVytyc& r = w->Radky();
+            ASSERT_EQ(r.Count(), 3) << "the reduction note, the empty row and the line's first point";
+            EXPECT_EQ(r[2]->Typ, rv_Bod1);
+            EXPECT_GE(Disp().SpomGlob->IndexOfEl(r[2]->SymbXY), 0) << "its marker";
+            EXPECT_EQ(r[2]->FGDS, g->GdsHandle());
+            EXPECT_TRUE(r.GetRadekStr(2).ends_with(",hranik")) << r.GetRadekStr(2);
+            ASSERT_TRUE(l.GetBod(cb(81, 5)));
+            w->ListRadku->model()->data(w->ListRadku->model()->index(2, 0), Qt::DisplayRole);
+            EXPECT_EQ(l.XYZData()->ActBod->FBod().CbN, cb(81, 5)) << "the list's current point stays";
+            w->close();
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {file});
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_F(StartupListTest, TheDialogsListFilterAFileListAndTheRecentFilesOpenALayer) {
