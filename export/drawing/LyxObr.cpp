@@ -96,7 +96,7 @@ public:
         };
     }
 
-    void Priprav(std::vector<std::string>& radky) {
+    void Priprav(std::vector<std::string>& radky, const TZnxObj& znx) {
         {
             const TProgressRun run("Příprava sluček", 0);
             G.AsociaceZnacek();
@@ -109,7 +109,7 @@ public:
             }
             radky.push_back(Format("Nalezeno %d sluček", {R.mAsocEl->Count()}));
         }
-        BodoveZnacky();
+        BodoveZnacky(znx);
         radky.push_back(Format("Nalezeno %d bodových značek", {int32_t(Znacky.size())}));
     }
 
@@ -160,8 +160,18 @@ public:
         if (Plo9->Count() > 0 && Plo9->Count() != Plo2->Count()) {
             TObjObr o{};
             o.okat = KatUzemi;
-            Plocha(*Plo9, 0, o, false, false);
+            Plocha(*Plo9, Uzemi(), o, false, false);
         }
+    }
+
+    // The territory: the largest of the boundary's areas. The list runs from the smallest, and an enclave
+    // or a part the boundary cuts off is an area of its own.
+    int32_t Uzemi() const {
+        int32_t u = 0;
+        for (int32_t i = 1; i < Plo9->Count(); ++i)
+            if (std::abs(Plo9->Rec(i)->PG) > std::abs(Plo9->Rec(u)->PG))
+                u = i;
+        return u;
     }
 
     // Families, groups, texts and the file.
@@ -205,15 +215,9 @@ private:
         return !(el.eh().EFlag & NeexportFlags) && !(int32_t(el.ElInd) < PloElBits.Size() && PloElBits.GetBit(int32_t(el.ElInd)));
     }
 
-    // The point symbols of the library on numbered points, by point number.
-    void BodoveZnacky() {
+    // The point symbols of the attached set on numbered points, by point number.
+    void BodoveZnacky(const TZnxObj& znx) {
         const TProgressRun run("Příprava bodových značek", 0);
-        const TZnxObj* znx = nullptr;
-        for (const auto& s : ShxZnxCtx().ZnxSloty)
-            if (s && s->jznx == "ZNAN")
-                znx = s.get();
-        if (!znx)
-            return;
         KazdyPrvek(R, [&](TElemObj& el) {
             if (const uint8_t t = TypeCode(el.TypEl()); t != 113 && t != 120)
                 return;
@@ -222,7 +226,7 @@ private:
             uint8_t slot = 0;
             if (jmeno.empty())
                 return;
-            if (znx->hledznbod(jmeno, slot) && slot != 0)
+            if (znx.hledznbod(jmeno, slot) && slot != 0)
                 Znacky[Klic(c)] = slot;
             else
                 ++Chybi[jmeno];
@@ -454,6 +458,8 @@ TObrInstalace::TSadaZnacek::TSadaZnacek() {
     OtevriShxZnx(Pisma[0], Shx, Znx);
     const TShxZnxContext& c = ShxZnxCtx();
     // On failure the slots are the program's default set, which is not ours to give back.
+    if (c.ShxZnxErr == ShxZnxBezMista)
+        throw platform::Exception("Není volné místo pro knihovnu značek ZNAN.ZNX");
     if (c.ShxZnxErr != 0 || Znx <= 0 || !c.ZnxSloty[size_t(Znx)] || c.ZnxSloty[size_t(Znx)]->jznx != Pisma[0])
         throw platform::Exception("Nenalezen soubor ZNAN.ZNX");
 }
@@ -505,7 +511,7 @@ void TExpLyxObr::Export(const std::string& soubor, const TExpObrVolby& volby, st
     const TExportLock lock;
     FNalez = {};
     TObrBeh beh(FGds, volby, FInst.Zn218, FNalez);
-    beh.Priprav(radky);
+    beh.Priprav(radky, *FInst.Znx());
     beh.Plochy(radky);
     beh.Objekty();
     beh.Zapis(soubor, radky, FInst);

@@ -55,7 +55,8 @@ public:
     TTypyCar TypyCar;
 
 private:
-    // The symbol set attached (raises "Nenalezen soubor ZNAN.ZNX" when it cannot be), given back with its
+    // The symbol set attached (raises "Nenalezen soubor ZNAN.ZNX" when it cannot be, "Není volné místo pro
+    // knihovnu značek ZNAN.ZNX" when every library slot is taken), given back with its
     // font when it goes.
     struct TSadaZnacek {
         TSadaZnacek();

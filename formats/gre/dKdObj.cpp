@@ -294,11 +294,12 @@ void TObrN::CtiZnx() {
     TShxZnxContext& c = ShxZnxCtx();
     const TShxObj* font = IndShx > 0 ? c.ShxFonty[size_t(IndShx)].get() : nullptr;
     // The tables go into a slot of their own: a library another drawing or the export attached keeps
-    // its tables.
+    // its tables, and one attached later never takes these over for their name.
     if (IndZnx == 0)
         for (size_t s = 1; s < c.ZnxSloty.size() && IndZnx == 0; ++s)
             if (!c.ZnxSloty[s]) {
                 c.ZnxSloty[s] = TZnxObj::Create_KD(font ? font->sh.jmeno : std::string("OBR"));
+                c.ZnxSloty[s]->Vlastni = true;
                 IndZnx = int32_t(s);
             }
     if (IndZnx == 0)

@@ -118,6 +118,9 @@ private:
     void PenTo(TWalk& w, bool line);
 };
 
+// ShxZnxErr when all the symbol library slots are taken.
+constexpr int32_t ShxZnxBezMista = -3;
+
 // The fonts of the shared table and the symbol libraries attached with them, and the status of the
 // last attachment.
 struct TShxZnxContext {
@@ -129,7 +132,7 @@ struct TShxZnxContext {
     // Slots 1 to 3.
     std::array<std::unique_ptr<TZnxObj>, 4> ZnxSloty;
     int32_t AktZnx = 0;
-    // 0, or -2 when a file was not found or no slot was free.
+    // 0, -2 when a file was not found, ShxZnxBezMista when no library slot was free.
     int32_t ShxZnxErr = 0;
     // The shared default symbol set.
     int32_t VychoziShx = 0;

@@ -284,7 +284,7 @@ void OtevriZnx(const std::string& jmeno, const std::string& folder) {
         return;
     }
     for (size_t s = 1; s <= SlotCount; ++s)
-        if (c.ZnxSloty[s] && c.ZnxSloty[s]->jznx == key) {
+        if (c.ZnxSloty[s] && !c.ZnxSloty[s]->Vlastni && c.ZnxSloty[s]->jznx == key) {
             ++c.ZnxSloty[s]->PocUziti;
             c.AktZnx = static_cast<int32_t>(s);
             return;
@@ -295,7 +295,7 @@ void OtevriZnx(const std::string& jmeno, const std::string& folder) {
             c.AktZnx = static_cast<int32_t>(s);
             return;
         }
-    c.ShxZnxErr = -2;
+    c.ShxZnxErr = ShxZnxBezMista;
 }
 
 void OtevriShxZnx(const std::string& jmeno, int32_t& f, int32_t& l, const std::string& folder) {

@@ -70,6 +70,7 @@ public:
 
     std::string jznx; // the library's name, upper case, without extension
     int32_t PocUziti = 1;
+    bool Vlastni = false; // a drawing's own tables: never attached by name, whatever jznx says
     uint8_t nznb = 0, nzns = 0;
     TZnacky znba, znsa;
     std::unique_ptr<TZnPoznamky> ZnbPoz;
@@ -88,7 +89,8 @@ bool ZnxNamePrecedes(std::string_view a, std::string_view b);
 
 // The library named (its extension replaced by ".ZNX") found in Folder, the program folder or the
 // installation folders: a slot holding it gets one use more, else it is read into the first empty
-// slot; AktZnx is that slot. A missing file or no free slot sets ShxZnxErr -2.
+// slot; AktZnx is that slot. A missing file sets ShxZnxErr -2, no free slot ShxZnxBezMista. A drawing's
+// own tables (Vlastni) are never that slot.
 void OtevriZnx(const std::string& jmeno, const std::string& folder = {});
 // The library and the font of that name attached: f and l their slots, every symbol bound to the
 // shape of its name; on any failure the default slots.

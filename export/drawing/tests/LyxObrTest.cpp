@@ -40,7 +40,7 @@ protected:
         OpenPlan({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Budova", 1, 0x0080),
                   Feature(3, Fea_Point, "4.02", 0, 0, 6), Feature(6, Fea_Line, "Pomocná"),
                   Feature(7, Fea_Text, "Popis objektu"), Feature(8, Fea_Point, "3.03", 0, 0, 6),
-                  Feature(9, Fea_Point, "Bod")});
+                  Feature(9, Fea_Point, "Bod"), Feature(4, Fea_Line, "Hranice parcel", 1, 0x0020)});
         AddParcelSquares();
         AddSymbol(3, {4, 4});
         AddSymbol(8, {25, 2});
@@ -353,6 +353,70 @@ TEST_F(ExpLyxObrTest, TheFileHoldsTheSymbolTablesOfTheAttachedSet) {
     EXPECT_EQ(int32_t(obr.ObrRec.obr_znb), znb);
     EXPECT_EQ(int32_t(obr.ObrRec.obr_zns), zns);
     EXPECT_EQ(obr.JmenoZnacky(1, 51), "5.1") << "the code the vertex records give the symbol";
+}
+
+// A file this export wrote, open in the reader, holds its tables in a slot named after its font "ZNAN";
+// the export attaching its set then (here with "5.1" moved to code 52) takes a slot of its own, and each
+// keeps its tables.
+TEST_F(ExpLyxObrTest, AnOpenExportedFileAndTheExportKeepTheirOwnTables) {
+    ZapisObrInstalaci(Path("app"));
+    {
+        const TObrInstalace inst;
+        TExpLyxObr(*G, inst).Export(Out, {}, Radky);
+    }
+    std::ofstream(Path("app/ZNAN.ZNX"), std::ios::binary) << "52 0 1 1 5.1\n18 0 1 1 -2.18\n";
+    TObrN obr(Out, 0);
+    ASSERT_GT(obr.IndZnx, 0);
+    const TZnxObj* vlastni = ShxZnxCtx().ZnxSloty[size_t(obr.IndZnx)].get();
+    EXPECT_EQ(vlastni->jznx, "ZNAN");
+    {
+        const TObrInstalace inst;
+        EXPECT_NE(inst.Znx(), vlastni);
+        EXPECT_EQ(vlastni->PocUziti, 1);
+        EXPECT_NE(inst.Znx()->znba.iz[52], 0);
+        EXPECT_EQ(inst.Znx()->znba.iz[51], 0);
+        const std::string druhy = Path("plan/GP2.OBR");
+        TExpLyxObr(*G, inst).Export(druhy, {}, Radky);
+        EXPECT_EQ(TObrN(druhy, 0).JmenoZnacky(1, 52), "5.1") << "the file holds the set's tables";
+    }
+    ASSERT_EQ(ShxZnxCtx().ZnxSloty[size_t(obr.IndZnx)].get(), vlastni);
+    EXPECT_EQ(obr.JmenoZnacky(1, 51), "5.1");
+    EXPECT_EQ(obr.JmenoZnacky(1, 52), "");
+}
+
+// A territory boundary around the squares (which bound the territory too) with a parcel boundary across
+// its ring: of the boundary's four areas the ring, the largest, is the territory.
+TEST_F(ExpLyxObrTest, TheTerritoryIsTheLargestBoundaryArea) {
+    const std::vector<TDPoint> obvod = {{-10, -10}, {40, -10}, {40, 20}, {40, 40}, {-10, 40}, {-10, 20}, {-10, -10}};
+    for (size_t i = 0; i + 1 < obvod.size(); ++i)
+        AddLine({obvod[i], obvod[i + 1]}, 1, 10);
+    AddLine({{-10, 20}, {40, 20}}, 4, 10);
+    R().Post();
+    ZapisObrInstalaci(Path("app"));
+    const TObrInstalace inst;
+    std::vector<std::string> radky;
+    TExpLyxObr(*G, inst).Export(Out, {}, radky);
+    ASSERT_GE(radky.size(), 3u);
+    EXPECT_EQ(radky[2], "Parcely: 5");
+    const std::vector<TObjObr> uzemi = Kategorie(Objekty(), -102);
+    ASSERT_EQ(uzemi.size(), 1u);
+    EXPECT_EQ(int32_t(uzemi[0].ovym), (2500 - 300) * 100) << "the ring, its squares left out";
+}
+
+// The point symbols come from the attached set, whatever other slot bears its name.
+TEST_F(ExpLyxObrTest, PointSymbolsComeFromTheAttachedSet) {
+    ZapisObrInstalaci(Path("app"));
+    const TObrInstalace inst;
+    TShxZnxContext& c = ShxZnxCtx();
+    for (size_t s = c.ZnxSloty.size() - 1; s > 0; --s)
+        if (!c.ZnxSloty[s]) {
+            c.ZnxSloty[s] = TZnxObj::Create_KD("ZNAN");
+            break;
+        }
+    std::vector<std::string> radky;
+    TExpLyxObr(*G, inst).Export(Out, {}, radky);
+    ASSERT_GE(radky.size(), 2u);
+    EXPECT_EQ(radky[1], "Nalezeno 1 bodových značek");
 }
 
 TEST(ExpLyxObr, LandUseCodesAndRecodedTexts) {

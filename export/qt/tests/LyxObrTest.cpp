@@ -85,15 +85,25 @@ TEST_F(FExpLyxObrTest, AFailedStartListsItsLinesAndTellsTheFailure) {
     EXPECT_FALSE(w.Button1->isEnabled()) << "Start runs once, failed or not";
 }
 
+// The set's file missing, or there but with every library slot taken by other libraries.
 TEST_F(FExpLyxObrTest, WithoutTheSymbolSetTheWindowDoesNotStart) {
-    ZapisObrInstalaci(Path("app"), "ZNAN.ZNX");
-    W = new TFExpLyxObr;
-    EXPECT_TRUE(W->JeChyba());
-    ASSERT_EQ(Shell.Shown.size(), 1u);
-    EXPECT_EQ(Shell.Shown[0], "Nenalezen soubor ZNAN.ZNX");
-    W->SetGds(G.get());
-    W->Show();
-    EXPECT_FALSE(W->isVisible());
+    const std::pair<bool, const char*> pripady[] = {{false, "Nenalezen soubor ZNAN.ZNX"},
+                                                     {true, "Není volné místo pro knihovnu značek ZNAN.ZNX"}};
+    for (const auto& [plno, zprava] : pripady) {
+        ZapisObrInstalaci(Path("app"), plno ? "" : "ZNAN.ZNX");
+        if (plno)
+            for (size_t s = 1; s < ShxZnxCtx().ZnxSloty.size(); ++s)
+                ShxZnxCtx().ZnxSloty[s] = TZnxObj::Create_KD("JINA" + std::to_string(s));
+        Shell.Shown.clear();
+        delete W.data();
+        W = new TFExpLyxObr;
+        EXPECT_TRUE(W->JeChyba()) << zprava;
+        ASSERT_EQ(Shell.Shown.size(), 1u) << zprava;
+        EXPECT_EQ(Shell.Shown[0], zprava);
+        W->SetGds(G.get());
+        W->Show();
+        EXPECT_FALSE(W->isVisible()) << zprava;
+    }
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F(ZnxTest, SymbolSetsAreSharedThroughTheSlots) {
     OtevriShxZnx("c", fc, lc, Dir.Path);
     EXPECT_EQ(lc, 3);
     OtevriShxZnx("d", fd, ld, Dir.Path);
-    EXPECT_EQ(c.ShxZnxErr, -2);
+    EXPECT_EQ(c.ShxZnxErr, ShxZnxBezMista) << "every slot taken";
     EXPECT_EQ(fd, 7);
     EXPECT_EQ(ld, 8);
     int32_t f3 = 0, l3 = 0;
