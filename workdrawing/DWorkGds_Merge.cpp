@@ -508,7 +508,7 @@ void TGdsPoly::ImportQydPU() {
         return;
     const TPassHold<TGDSource> hold(*this); // the choice pumps
     TGdsPoly* src = VyberGdsPoly("Vyberte výkres pro vložení");
-    if (!src || !FObj || !BRO() || BRO()->IndexOf(this) < 0 || !SameRounding(*this, *src))
+    if (!src || !src->FObj || !FObj || !BRO() || BRO()->IndexOf(this) < 0 || !SameRounding(*this, *src))
         return;
     TFeatMapByName map(*FObj);
     const TSezTyp a = FObj->RepXY_2(), b = src->FObj->RepXY_2();

@@ -1,9 +1,8 @@
 #include "jobs/app/MerLenAr.h"
 
 #include "foundation/DSysUtil_Forms.h"   // FormsCtx
-#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/qt/QtForms.h"       // ReadWindowPlacement
-#include "platform/Format.h"
+#include "foundation/qt/QtNumberField.h" // Decimal: the user's decimal separator
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "shell/ShellContext.h"       // MainSettings
@@ -28,13 +27,8 @@ namespace {
 
 constexpr std::string_view MerLenArSekce = "MerLenAr\\";
 
-// A number as the window shows it: with the user's decimal separator, whatever character it is.
-QString Cislo(const std::string& number) {
-    return QString::fromStdString(number).replace(u'.', QChar(RecordsCtx().DecimalSepW));
-}
-
 QString Delka(double d) {
-    return Cislo(platform::Format("%0.3f", {d}));
+    return Decimal(d, 3);
 }
 
 } // namespace
@@ -105,7 +99,7 @@ TFMerLenAr::TFMerLenAr(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 }
 
 QString TFMerLenAr::Area(double a) const {
-    return Cislo(MainSettings().PlochyHa ? platform::Format("%0.4f", {a / 10000}) : platform::Format("%0.1f", {a}));
+    return MainSettings().PlochyHa ? Decimal(a / 10000, 4) : Decimal(a, 1);
 }
 
 void TFMerLenAr::Show() {
