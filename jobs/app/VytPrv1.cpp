@@ -284,6 +284,7 @@ void TFVytPrv1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (e->spontaneous())
         return;
+    FVEditu = nullptr;
     radky->Clear();
     ObnovRadky();
     Notebook->setCurrentWidget(PageNastaveni);
@@ -309,6 +310,7 @@ void TFVytPrv1::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || FormsCtx().MainFormDestroying)
         return;
+    FVEditu = nullptr;
     radky->Clear();
     ObnovRadky();
     MessageBus().Post(MessageBus().MainWindow(), GDM_MARKPOINT, 0);
@@ -437,6 +439,7 @@ void TFVytPrv1::ZrusRadek() {
     const TBodVytyc1* r = radky->GetRadek(i);
     if (!r || (r->Typ != rv_Koment && r->Typ != rv_BodX))
         return;
+    FVEditu = nullptr; // its address may serve a new row
     radky->DelRadek(i);
     ObnovRadky();
     ListRadku->setCurrentIndex(FModel->index(std::min(i, radky->Count() - 1)));
@@ -448,6 +451,7 @@ void TFVytPrv1::VyberRadek(int32_t index) {
     const bool note = r && r->Typ == rv_Koment;
     const bool point = r && (r->Typ == rv_Bod1 || r->Typ == rv_Bod2 || r->Typ == rv_BodX);
     Edit1->setEnabled(note || point);
+    FVEditu = note || point ? r : nullptr;
     // The kind's limit, but a longer text from elsewhere is shown whole: Oprav must not store it cut.
     const QString text = note || point ? Utf(r->Cislo) : QString();
     Edit1->setMaxLength(std::max<int>(note ? 79 : 15, int(text.size())));
@@ -457,7 +461,8 @@ void TFVytPrv1::VyberRadek(int32_t index) {
 }
 
 void TFVytPrv1::Oprav() {
-    if (TBodVytyc1* r = radky->GetRadek(VybranyRadek()))
+    // The selection moves without loading the edit (keys, the jump to an added row): never into another row.
+    if (TBodVytyc1* r = radky->GetRadek(VybranyRadek()); r && r == FVEditu)
         r->Cislo = Edit1->text().toStdString();
     BtnOprav->hide();
     ListRadku->viewport()->update();

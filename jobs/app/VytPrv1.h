@@ -103,6 +103,8 @@ private:
 
     std::unique_ptr<TRadkyVytyc> radky;
     TXyzObj0* Fxyz = nullptr; // not owned
+    // The row whose text the edit holds: "Oprav" writes only there, only while it is still the selected row.
+    const TBodVytyc1* FVEditu = nullptr; // compared, never read
     TCisloBoduKM BodCb;
     int32_t BodIndex = -1;
     bool JeOK = false;

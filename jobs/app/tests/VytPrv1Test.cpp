@@ -173,6 +173,12 @@ TEST_F(VytPrv1Test, EditingRows) {
     Okno->Edit1->setText("3a");
     Okno->Oprav();
     EXPECT_EQ(r[6]->Cislo, "3a");
+    // The selection moved without the edit loading the row: "Oprav" leaves it alone.
+    vyber(2);
+    Okno->ListRadku->setCurrentIndex(Okno->ListRadku->model()->index(6, 0));
+    Okno->Oprav();
+    EXPECT_EQ(r[6]->Cislo, "3a");
+    EXPECT_EQ(r[2]->Cislo, "Hřbitov");
     // A note after the selected row; the set-out row, still selected, then goes.
     Dialogs.Inputs.push_back("kolik");
     Okno->VlozKoment();
