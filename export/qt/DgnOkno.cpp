@@ -153,6 +153,22 @@ TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const 
     return r;
 }
 
+TExportTlacitka PridejTlacitkaExportu(QWidget& okno, QBoxLayout& layout, const char* startName,
+                                      const std::function<void()>& start) {
+    auto* tlacitka = new QHBoxLayout;
+    TExportTlacitka t{new QPushButton("Start", &okno), new QPushButton(QString::fromUtf8("Dokončit"), &okno)};
+    t.Start->setObjectName(startName);
+    t.Kon->setObjectName("BtnKon");
+    t.Kon->hide();
+    tlacitka->addStretch();
+    tlacitka->addWidget(t.Start);
+    tlacitka->addWidget(t.Kon);
+    layout.addLayout(tlacitka);
+    QObject::connect(t.Start, &QPushButton::clicked, &okno, start);
+    QObject::connect(t.Kon, &QPushButton::clicked, &okno, [&okno] { okno.close(); });
+    return t;
+}
+
 void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
                  const std::string& vystup, const std::function<void(std::vector<std::string>&)>& beh,
                  bool jednou) {

@@ -83,6 +83,14 @@ TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const 
 void SpustExport(QWidget& okno, QPushButton& start, QPushButton& kon, QListWidget& vysledek,
                  const std::string& vystup, const std::function<void(std::vector<std::string>&)>& beh,
                  bool jednou);
+// The bottom row of an export window: "Start" (named startName, running start) and the hidden
+// "Dokončit" (named BtnKon) that closes the window.
+struct TExportTlacitka {
+    QPushButton* Start;
+    QPushButton* Kon;
+};
+TExportTlacitka PridejTlacitkaExportu(QWidget& okno, QBoxLayout& layout, const char* startName,
+                                      const std::function<void()>& start);
 // An export's protocol lines in the program's protocol.
 void DoProtokolu(const std::vector<std::string>& protokol);
 // The run of a writing button of the DGN export windows: when it wrote, or failed, the window closes

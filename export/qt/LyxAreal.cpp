@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,18 +61,9 @@ TFExpLyxAreal::TFExpLyxAreal(QWidget* parent) : QDialog(parent) {
     LstVysledek = new QListWidget(this);
     LstVysledek->setObjectName("LstVysledek");
     layout->addWidget(LstVysledek);
-    auto* tlacitka = new QHBoxLayout;
-    BtnStart = new QPushButton("Start", this);
-    BtnStart->setObjectName("BtnStart");
-    BtnKon = new QPushButton(QString::fromUtf8("Dokončit"), this);
-    BtnKon->setObjectName("BtnKon");
-    BtnKon->hide();
-    tlacitka->addStretch();
-    tlacitka->addWidget(BtnStart);
-    tlacitka->addWidget(BtnKon);
-    layout->addLayout(tlacitka);
-    connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
-    connect(BtnKon, &QPushButton::clicked, this, [this] { close(); });
+    const TExportTlacitka t = PridejTlacitkaExportu(*this, *layout, "BtnStart", [this] { BtnStartClick(); });
+    BtnStart = t.Start;
+    BtnKon = t.Kon;
 }
 
 TFExpLyxAreal::~TFExpLyxAreal() = default;

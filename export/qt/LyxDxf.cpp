@@ -11,7 +11,6 @@
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,18 +62,9 @@ TFExpLyxDXF::TFExpLyxDXF(QWidget* parent) : QDialog(parent) {
     }
     RgTypSour->button(0)->setChecked(true);
     layout->addWidget(typ);
-    auto* tlacitka = new QHBoxLayout;
-    Button1 = new QPushButton("Start", this);
-    Button1->setObjectName("Button1");
-    BtnKon = new QPushButton(QString::fromUtf8("Dokončit"), this);
-    BtnKon->setObjectName("BtnKon");
-    BtnKon->hide();
-    tlacitka->addStretch();
-    tlacitka->addWidget(Button1);
-    tlacitka->addWidget(BtnKon);
-    layout->addLayout(tlacitka);
-    connect(Button1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BtnKon, &QPushButton::clicked, this, [this] { close(); });
+    const TExportTlacitka t = PridejTlacitkaExportu(*this, *layout, "Button1", [this] { BitBtn1Click(); });
+    Button1 = t.Start;
+    BtnKon = t.Kon;
     connect(DBGrid1, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { DgnBunkaDoRadku(*item, F, true); });
 }

@@ -62,18 +62,9 @@ TFExpLyxObr::TFExpLyxObr(QWidget* parent) : QDialog(parent) {
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     layout->addWidget(ListBox1);
-    auto* tlacitka = new QHBoxLayout;
-    Button1 = new QPushButton("Start", this);
-    Button1->setObjectName("Button1");
-    BtnKon = new QPushButton(QString::fromUtf8("Dokončit"), this);
-    BtnKon->setObjectName("BtnKon");
-    BtnKon->hide();
-    tlacitka->addStretch();
-    tlacitka->addWidget(Button1);
-    tlacitka->addWidget(BtnKon);
-    layout->addLayout(tlacitka);
-    connect(Button1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BtnKon, &QPushButton::clicked, this, [this] { close(); });
+    const TExportTlacitka t = PridejTlacitkaExportu(*this, *layout, "Button1", [this] { BitBtn1Click(); });
+    Button1 = t.Start;
+    BtnKon = t.Kon;
 
     try {
         FInst = std::make_unique<TObrInstalace>();
