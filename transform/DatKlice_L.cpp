@@ -3,6 +3,8 @@
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "display/GdsPm.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Format.h"
 
 #include <cmath>
 
@@ -221,6 +223,33 @@ void TListDatKlice::RedrawCentr() {
     } else {
         NewC = aux->AddStraightL(NewCentr, end, 15, 0, 1, 3, 0, 0, 0, 0, 15, 15);
     }
+}
+
+std::string NadpisTypu(int32_t Typ, const std::string& Jmeno) {
+    static const char* const typy[] = {"Shodnostní transformace %s", "Podobnostní transformace %s",
+                                       "Afinní transformace %s"};
+    if (Typ >= 0 && Typ <= 2)
+        return platform::Format(typy[Typ], {Jmeno});
+    return Typ == tr_undef ? "Transf.error " : std::string();
+}
+
+std::vector<std::string> ProtokolRadku(const TListDatKlice& Radky, int32_t DesS, int32_t DesN,
+                                       const std::string& Prefix) {
+    using platform::Format;
+    std::vector<std::string> r;
+    int32_t n = 0;
+    for (int32_t i = 0; i < Radky.Count(); ++i) {
+        const TRadekDatKlice& d = *Radky.GetRadek(i);
+        if (!d.akt())
+            continue;
+        ++n;
+        r.push_back(Prefix + Format("%4d.1 %-12s %11.*f %11.*f",
+                                    {n, AnsiToUtf8(d.cb1.Str()), DesS, d.BZ().Y, DesS, d.BZ().X}));
+        r.push_back(Prefix + Format("%4d.2 %-12s %11.*f %11.*f %9.*f %9.*f",
+                                    {n, AnsiToUtf8(d.cb2.Str()), DesN, d.BC().Y, DesN, d.BC().X, DesN,
+                                     d.Odch.Y, DesN, d.Odch.X}));
+    }
+    return r;
 }
 
 } // namespace tarvo

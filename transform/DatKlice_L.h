@@ -121,4 +121,13 @@ private:
     TGDSource* FGds = nullptr; // not owned
 };
 
+// The protocol's heading of a key type (0, 1, 2) with the name; "Transf.error " for an undefined key (4),
+// empty for the others.
+std::string NadpisTypu(int32_t Typ, const std::string& Jmeno);
+// The protocol's two lines of every active row, numbered among the active rows: the source number and
+// point with DesS decimals, the target number and point with the residuals with DesN decimals; each line
+// after Prefix.
+std::vector<std::string> ProtokolRadku(const TListDatKlice& Radky, int32_t DesS, int32_t DesN,
+                                       const std::string& Prefix = {});
+
 } // namespace tarvo

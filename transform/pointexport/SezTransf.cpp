@@ -88,22 +88,11 @@ std::vector<std::string> TSezTransfStav::Protokol(int32_t Tab, const std::vector
     if (Tab == stPosun)
         r.push_back(Format("Otočení a posunutí %s", {jmeno}));
     else {
-        static const char* const typy[] = {"Shodnostní transformace %s", "Podobnostní transformace %s",
-                                           "Afinní transformace %s"};
-        r.push_back(Format(typy[std::clamp(Radky.TypTransf(), 0, 2)], {jmeno}));
+        r.push_back(NadpisTypu(std::clamp(Radky.TypTransf(), 0, 2), jmeno));
         r.push_back("   N   Číslo bodu        Y          X            Vy        Vx");
         r.push_back(cara);
-        int32_t n = 0;
-        for (int32_t i = 0; i < Radky.Count(); ++i) {
-            const TRadekDatKlice& d = *Radky.GetRadek(i);
-            if (!d.akt())
-                continue;
-            ++n;
-            r.push_back(
-                Format("%4d.1 %-12s %11.2f %11.2f", {n, AnsiToUtf8(d.cb1.Str()), d.BZ().Y, d.BZ().X}));
-            r.push_back(Format("%4d.2 %-12s %11.2f %11.2f %9.2f %9.2f",
-                               {n, AnsiToUtf8(d.cb2.Str()), d.BC().Y, d.BC().X, d.Odch.Y, d.Odch.X}));
-        }
+        const std::vector<std::string> radky = ProtokolRadku(Radky, 2, 2);
+        r.insert(r.end(), radky.begin(), radky.end());
     }
     r.push_back(cara);
     r.insert(r.end(), Lines.begin(), Lines.end());
