@@ -14,6 +14,8 @@
 
 namespace tarvo {
 
+class TGDBroker;
+class TGDSource;
 struct TEventRec;
 struct TObjSelect;
 
@@ -121,6 +123,13 @@ public:
     virtual void SetMalujTecky(bool value) = 0;
     // Writes what its closing keeps for the next start, the wizard staying open.
     virtual void KeepState() = 0;
+};
+
+// The active raster chooser: the broker's rasters, shown modally; OK puts the chosen one into Ras, which
+// is left as it was otherwise. True on OK.
+class TActRasWindow : public TShellWindow {
+public:
+    virtual bool VyberAktRastr(TGDBroker& Bro, TGDSource*& Ras) = 0;
 };
 
 // The registry is also the work drawing's window port.

@@ -146,6 +146,7 @@
 #include "pointlists/qt/SezLst.h"  // BindSezLstWindow
 #include "pointlists/qt/SezNast.h" // BindSezNastOkna
 #include "pointlists/qt/SezSrov.h" // BindSezSrov
+#include "transform/qt/ActRas.h"          // RegisterActRasWindow
 #include "transform/qt/PointExportBind.h"
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
@@ -840,6 +841,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
     RegisterGeomPlanWindows(ShellWindows());
     RegisterCtiTxtWindow(ShellWindows());
+    RegisterActRasWindow(ShellWindows());
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });

@@ -11,6 +11,7 @@
 #include "raster/RasTile_Geo.h"
 #include "raster/qt/PosRast.h"
 #include "raster/qt/TraRast.h"
+#include "transform/qt/ActRas.h"
 #include "raster/tests/ImageBuilders.h"
 #include "raster/tests/TbmBuilder.h"
 #include "shell/DMainPom.h"
@@ -20,7 +21,11 @@
 #include "shell/UActLst.h"
 #include "shell/app/tests/StartupFixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -39,6 +44,49 @@ std::string MakeTbm(const TTestDir& home, const std::string& name) {
     tb.OpenFile(file, "", false);
     FillTiles(tb, TTbmLines(200, std::vector<uint8_t>(900, 90)));
     return file;
+}
+
+// Command 132 over two rasters: the second made active in the chooser, command 109 then enabled by
+// whether that raster was placed anew.
+TEST_F(StartupTest, TheActiveRasterIsChosenThroughCommand132) {
+    const std::string first = MakeTbm(Home, "prvni.tbm");
+    const std::string second = MakeTbm(Home, "druhy.tbm");
+    bool chosen = false, resetBefore = true, resetAfter = false;
+    int rows = -1;
+    const int rc = Run([&](TMainForm& main) {
+        main.Open().OpenFileByExt(first, true);
+        main.Open().OpenFileByExt(second, true);
+        auto* druhy = dynamic_cast<TGdsRast*>(Layer(second));
+        main.rrr = Layer(first);
+        if (druhy)
+            druhy->SetTrKlicR({1010, 1, 0, 2000, 0, -1});
+        // The chooser, as the user answers it: the second row's active box pressed twice, then OK.
+        const auto odpovez = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* w = dynamic_cast<TFActRas*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                rows = w->Grid1->rowCount();
+                const QPoint at = w->Grid1->visualRect(w->Grid1->model()->index(1, 1)).center();
+                QTest::mouseClick(w->Grid1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(w->Grid1->viewport(), Qt::LeftButton, {}, at);
+                w->BitBtn1->click();
+            });
+        };
+        main.UpdateMenuItems();
+        resetBefore = CmdLst().Fn(CmdNo(TCmd::fnRasResetTransf))->Enabled();
+        odpovez();
+        CmdLst().StartFn(CmdNo(TCmd::fnRasSetAct));
+        chosen = druhy && main.rrr == druhy;
+        resetAfter = CmdLst().Fn(CmdNo(TCmd::fnRasResetTransf))->Enabled();
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(chosen);
+    EXPECT_FALSE(resetBefore);
+    EXPECT_TRUE(resetAfter) << "the second raster was placed anew";
 }
 
 TEST_F(StartupTest, RastersBecomeLayersThroughTheOpenPath) {
