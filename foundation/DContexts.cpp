@@ -16,6 +16,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/PrehledKU.h"
@@ -43,6 +44,7 @@ struct TFoundationContexts {
     TStartupContext Startup;
     TRecordsContext Records;
     TNumbersContext Numbers;
+    TTextContext Text;
     TParcelsContext Parcels;
     TCompareContext Compare;
     TCatalogContext Catalog;
@@ -87,6 +89,9 @@ TRecordsContext& RecordsCtx() {
 }
 TNumbersContext& NumbersCtx() {
     return Contexts().Numbers;
+}
+TTextContext& TextCtx() {
+    return Contexts().Text;
 }
 TParcelsContext& ParcelsCtx() {
     return Contexts().Parcels;
@@ -146,6 +151,7 @@ void ResetProgramState() {
     c.Startup = {};
     c.Records.Reset();
     c.Numbers = {};
+    c.Text = {};
     c.Parcels = {};
     c.Compare = {};
     c.Catalog = {};

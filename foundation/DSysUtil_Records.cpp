@@ -1,4 +1,5 @@
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Text.h" // TextCtx
 
 #include <algorithm>
 
@@ -60,6 +61,7 @@ void ResetFormatGlobals() {
     c.ProgFormatSettings = fresh.ProgFormatSettings;
     c.DecimalSepW = fresh.DecimalSepW;
     c.DecimalSepA = fresh.DecimalSepA;
+    TextCtx().XYFormatDesc.DecSep = TXYFormatDesc().DecSep;
 }
 
 char ListSeparatorA() {

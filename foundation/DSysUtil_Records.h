@@ -31,6 +31,17 @@ void InitDataLoadPar(int32_t version, uint8_t KKDefault, bool Opt);
 // dBASE tables are read by the program's own DBF layer; no outside database engine is ever used.
 constexpr bool BdeAvailable = false;
 
+// Proxy settings of the HTTP clients; the password lives in the per-user secret store.
+struct TIndyProxyRec {
+    bool UseProxy = false;
+    bool SavePassword = true;
+    int32_t Port = 0;
+    std::string Server;
+    std::string Username;
+    std::string CodePassword; // in memory only
+    friend bool operator==(const TIndyProxyRec&, const TIndyProxyRec&) = default;
+};
+
 // Separators and date and time patterns ("d.M.yyyy", "h:mm") of a locale. Separators are UTF-16
 // code units as the user's locale gives them.
 struct TFormatSettings {

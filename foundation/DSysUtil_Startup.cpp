@@ -1,6 +1,7 @@
 #include "foundation/DSysUtil_Startup.h"
 
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Text.h" // TextCtx
 #include "foundation/JxDevInf.h" // InitScreenPPI
 
 namespace tarvo {
@@ -71,6 +72,7 @@ void TLibraryStartup::StartDecimalSeparator() {
     RecordsCtx().DecimalSepW = RecordsCtx().UserFormatSettings.DecimalSeparator;
     RecordsCtx().DecimalSepA =
         RecordsCtx().DecimalSepW < 0x80 ? static_cast<char>(RecordsCtx().DecimalSepW) : '.';
+    TextCtx().XYFormatDesc.DecSep = RecordsCtx().DecimalSepW;
 }
 
 void TLibraryStartup::StartDateSeparator() {

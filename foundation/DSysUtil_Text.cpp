@@ -452,12 +452,10 @@ bool IsValidFileName(std::string_view fileName) {
     return !(dot != std::string_view::npos && base.empty());
 }
 
-std::string FormatXYText(const TDPoint& p, const TXYTextFormat& f) {
-    auto number = [&](double v) {
-        return ReplaceCharW(platform::FloatToFixed(v, f.Decimals), '.', f.DecimalSeparator);
-    };
-    auto pair = [&](double a, double b) { return number(a) + platform::Utf8Char(f.Separator) + number(b); };
-    switch (f.Kind) {
+std::string FormatXYText(const TDPoint& p, const TXYFormatDesc& f) {
+    auto number = [&](double v) { return ReplaceCharW(platform::FloatToFixed(v, f.Rounding), '.', f.DecSep); };
+    auto pair = [&](double a, double b) { return number(a) + platform::Utf8Char(f.ListSep) + number(b); };
+    switch (f.Format) {
     case 0:
         return pair(p.Y, p.X);
     case 1:
@@ -467,7 +465,7 @@ std::string FormatXYText(const TDPoint& p, const TXYTextFormat& f) {
     case 3:
         return pair(-p.X, -p.Y);
     case 4:
-        return platform::Format("XY=%0.*f,%0.*f", {f.Decimals, -p.Y, f.Decimals, -p.X});
+        return platform::Format("XY=%0.*f,%0.*f", {int32_t(f.Rounding), -p.Y, int32_t(f.Rounding), -p.X});
     default:
         return {};
     }

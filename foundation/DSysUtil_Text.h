@@ -107,14 +107,20 @@ std::string ExtractWordW(int32_t n, std::string_view s, const TCharSet& delims);
 // in the base name, or an extension without a base name make the name invalid.
 bool IsValidFileName(std::string_view fileName);
 
-struct TXYTextFormat {
-    int32_t Kind = 0; // 0 "Y X", 1 "X Y", 2 "-Y -X", 3 "-X -Y", 4 "XY=-Y,-X"
-    int32_t Decimals = 2;
-    char32_t Separator = ' ';
-    char32_t DecimalSeparator = '.';
+// How a coordinate pair is written as text (the clipboard's coordinates).
+struct TXYFormatDesc {
+    uint8_t Format = 0;   // 0 "Y X", 1 "X Y", 2 "-Y -X", 3 "-X -Y", 4 "XY=-Y,-X"
+    uint8_t Rounding = 2; // decimals: 0 m, 1 dm, 2 cm, 3 mm
+    char16_t ListSep = u' ';
+    char16_t DecSep = u'.'; // the start-up sets the user's decimal separator
 };
-// The coordinates as text by kind; empty for other kinds.
-std::string FormatXYText(const TDPoint& p, const TXYTextFormat& format);
+// The coordinates as text by format; empty for other formats.
+std::string FormatXYText(const TDPoint& p, const TXYFormatDesc& format);
+
+struct TTextContext {
+    TXYFormatDesc XYFormatDesc; // the program's one coordinate text format
+};
+TTextContext& TextCtx();
 
 // Tokenisers (d the delimiters, pos the 1-based position)
 // Token up to the next delimiter; pos moves past it (to length + 1 at the end).

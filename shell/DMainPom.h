@@ -5,6 +5,7 @@
 
 #include "display/DGBroker_Blizke.h"   // TBlizObj, THledRec
 #include "foundation/DLibType.h"       // TKrStat
+#include "foundation/DSysUtil_Records.h" // TIndyProxyRec
 #include "foundation/DSysUtil_Types.h" // TVariant
 #include "foundation/SIGLIB.h"         // TDPoint, TDRect
 #include "platform/Controls.h"         // TCursor
@@ -83,16 +84,6 @@ struct TOldFnStatRec {
     bool SnapEdi = false;
     bool Digitalizace = false;
     TCmdDataRec aC;
-};
-
-// Proxy settings of the HTTP clients; the password lives in the per-user secret store.
-struct TIndyProxyRec {
-    bool UseProxy = false;
-    bool SavePassword = true;
-    int32_t Port = 0;
-    std::string Server;
-    std::string Username;
-    std::string CodePassword; // in memory only
 };
 
 // The printer set-up of the print layer, kept beside the settings file as INI text.
@@ -287,7 +278,7 @@ public:
     // once, at start-up.
     void SetwQyd(TGdsPoly* drawing) override;
     const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
-    void SetIndyProxy(const TIndyProxyRec& value);
+    void SetProxyRec(const TIndyProxyRec& value);
 
     // The map-key filter: posts the keys of map commands to the main window (1163); a consumed key
     // comes back 0.

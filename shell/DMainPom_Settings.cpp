@@ -83,7 +83,7 @@ void TMainPom::ReadProxySettings(const std::string& iniName) {
     }
 }
 
-void TMainPom::SetIndyProxy(const TIndyProxyRec& value) {
+void TMainPom::SetProxyRec(const TIndyProxyRec& value) {
     FIndyProxy = value;
     const std::string iniName = IniFileName();
     if (!iniName.empty()) {

@@ -3,8 +3,6 @@
 // and the windows the program keeps one of outside the registry.
 #pragma once
 
-#include "foundation/DSysUtil_Text.h" // TXYTextFormat
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,7 +65,6 @@ struct TMainSettings {
     uint8_t PomColor = 15;    // colour index of the auxiliary drawing: 14 on black windows, else 15
     bool KnCuzkOK = false;    // the connection to the cadastral office's web viewing is known to be up
     bool WmsAllowed = false;  // the cadastral office's WMS may be used without that connection
-    TXYTextFormat ClipXY;     // coordinates and single values copied to the clipboard
 };
 TMainSettings& MainSettings();
 

@@ -156,7 +156,7 @@ TEST(DSysUtilText, ExtractWordAndFileNames) {
 TEST(DSysUtilText, FormatXYTextByKind) {
     const TDPoint p{1000.125, 700.5}; // X, Y
     struct Case {
-        TXYTextFormat f;
+        TXYFormatDesc f;
         const char* text;
     };
     const Case cases[] = {
@@ -165,7 +165,11 @@ TEST(DSysUtilText, FormatXYTextByKind) {
         {{4, 2, ' ', ','}, "XY=-700.50,-1000.13"}, {{5, 2, ' ', '.'}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatXYText(p, c.f), c.text) << c.f.Kind;
+        EXPECT_EQ(FormatXYText(p, c.f), c.text) << int(c.f.Format);
+    const TDPoint q{1000.126, 2000.5};
+    EXPECT_EQ(FormatXYText(q, {0, 2, u' ', u'.'}), "2000.50 1000.13");
+    EXPECT_EQ(FormatXYText(q, {2, 1, u';', u'.'}), "-2000.5;-1000.1");
+    EXPECT_EQ(FormatXYText(q, {4, 3, u' ', u'.'}), "XY=-2000.500,-1000.126");
 }
 
 TEST(DSysUtilText, ExtractTokenWalksTokensThenGivesEmpty) {

@@ -130,6 +130,7 @@ TEST(LibraryStartup, CzechLocaleStillWritesDecimalPoints) {
         EXPECT_EQ(RecordsCtx().UserFormatSettings.DecimalSeparator, u',');
         EXPECT_EQ(RecordsCtx().DecimalSepW, u',');
         EXPECT_EQ(RecordsCtx().DecimalSepA, ',');
+        EXPECT_EQ(TextCtx().XYFormatDesc.DecSep, u',') << "the coordinate text takes the user's separator";
         EXPECT_EQ(RecordsCtx().ProgFormatSettings.DecimalSeparator, u'.');
         EXPECT_EQ(RecordsCtx().ProgFormatSettings.ListSeparator, u';');
         EXPECT_EQ(RecordsCtx().ProgFormatSettings.ShortDateFormat, "d.M.yyyy");
@@ -138,6 +139,7 @@ TEST(LibraryStartup, CzechLocaleStillWritesDecimalPoints) {
         EXPECT_EQ(platform::Format("%0.2f", {1234.5}), "1234.50");
     }
     EXPECT_EQ(RecordsCtx().DecimalSepW, u'.') << "the owner's end restores the start values";
+    EXPECT_EQ(TextCtx().XYFormatDesc.DecSep, u'.');
     EXPECT_EQ(RecordsCtx().ProgFormatSettings,
               MakeProgFormatSettings(CLocaleProvider().UserFormatSettings()));
 }

@@ -43,7 +43,7 @@ TKnWindowHost ShellHost() {
     h.Choice = [](const std::string& text, const std::vector<std::string>& items) {
         return ZobrazVolbu(text, items, {}, -1, true);
     };
-    h.FormatXY = [](const TDPoint& p) { return FormatXYText(p, MainSettings().ClipXY); };
+    h.FormatXY = [](const TDPoint& p) { return FormatXYText(p, TextCtx().XYFormatDesc); };
     h.Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     h.Beep = [] { QApplication::beep(); };
     if (TMainPom* pom = MainPomPtr())

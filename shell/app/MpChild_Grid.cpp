@@ -216,19 +216,19 @@ void TMpChildF::DoSchrankyClick() {
 void TMpChildF::XYDoSchrankyClick() {
     TDPoint p;
     if (MainPom().XY_DoSchranky(p))
-        CopyText(FormatXYText(p, MainSettings().ClipXY));
+        CopyText(FormatXYText(p, TextCtx().XYFormatDesc));
 }
 
 void TMpChildF::DelkaDoSchrankyClick() {
     TDPoint r;
     if (MainPom().ZadejSmDel(r, false))
-        CopyText(LengthClipText(r.X, MainSettings().ClipXY.DecimalSeparator));
+        CopyText(LengthClipText(r.X, TextCtx().XYFormatDesc.DecSep));
 }
 
 void TMpChildF::SmerDoSchrankyClick(bool smerX) {
     TDPoint r;
     if (MainPom().ZadejSmDel(r, false))
-        CopyText(DirectionClipText(r.Y, smerX, MainSettings().ClipXY.DecimalSeparator));
+        CopyText(DirectionClipText(r.Y, smerX, TextCtx().XYFormatDesc.DecSep));
 }
 
 } // namespace tarvo

@@ -165,7 +165,7 @@ TEST_F(ShellTest, ProxyPasswordNeverReachesTheSettingsFile) {
     p.Server = "proxy.local";
     p.Username = "karel";
     p.CodePassword = "tajne-heslo-42";
-    MainPom().SetIndyProxy(p);
+    MainPom().SetProxyRec(p);
     const std::string ini = TTestDir::Read(FilesCtx().CachedIniName);
     EXPECT_NE(ini.find("ServerName=proxy.local"), std::string::npos);
     EXPECT_EQ(ini.find("tajne-heslo-42"), std::string::npos);
@@ -183,7 +183,7 @@ TEST_F(ShellTest, ProxyPasswordNeverReachesTheSettingsFile) {
     EXPECT_EQ(q.CodePassword, "tajne-heslo-42");
 
     p.SavePassword = false;
-    MainPom().SetIndyProxy(p);
+    MainPom().SetProxyRec(p);
     EXPECT_FALSE(platform::Secrets().Get(ProxyPassSecret).has_value());
 }
 

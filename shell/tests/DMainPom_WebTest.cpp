@@ -193,7 +193,7 @@ TEST_F(ConnectionTest, TheProxyIsAskedWithBasicAuthentication) {
     p.Port = std::stoi(port);
     p.Username = "karel";
     p.CodePassword = "tajne:heslo";
-    MainPom().SetIndyProxy(p);
+    MainPom().SetProxyRec(p);
     MainPom().TestInternetCUZK();
     EXPECT_TRUE(MainSettings().KnCuzkOK);
     ASSERT_EQ(proxy.Headers().size(), 2u);

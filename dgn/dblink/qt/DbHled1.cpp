@@ -216,7 +216,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     });
     connect(acSouradnice, &QAction::triggered, this, [this] {
         if (const auto p = Hled.RowXY(DBGrid3->currentIndex().row()))
-            QGuiApplication::clipboard()->setText(QS(FormatXYText(*p, MainSettings().ClipXY)));
+            QGuiApplication::clipboard()->setText(QS(FormatXYText(*p, TextCtx().XYFormatDesc)));
     });
     connect(acNacist, &QAction::triggered, this, [this] {
         const QString f = OpenFileNameCz(this, "Dotaz SQL", {}, "Dotaz SQL (*.SQL)");

@@ -3,6 +3,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
+#include "foundation/DSysUtil_Text.h" // TextCtx
 #include "foundation/SIGLIB_Transf.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
@@ -215,7 +216,7 @@ TEST_F(MapWindowGridTest, DistanceAndDirectionsToTheClipboard) {
     TGDView& v = *w.GDV();
     Broker().AddGDS(Broker().InsertComponent(std::make_unique<TNumberedPoints>()));
     Drain();
-    MainSettings().ClipXY.DecimalSeparator = ',';
+    TextCtx().XYFormatDesc.DecSep = u',';
     auto measure = [&](const char* item, const TDPoint& a, const TDPoint& b) {
         QGuiApplication::clipboard()->setText("untouched");
         Post(GDM_MOUSEDOWN, v, a);
