@@ -48,6 +48,7 @@
 #include "tools/VlozCent.h" // CentDragPort
 #include "jobs/app/MerLenAr.h"
 #include "jobs/app/SelStrList.h"
+#include "jobs/app/SettingsWindows.h"
 #include "jobs/app/TotBodF.h"
 #include "jobs/app/VytPrv1.h"
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
@@ -83,6 +84,7 @@
 #include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
 #include "foundation/DCisBod.h"  // StrToCisloBoduTyp
+#include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/DClasses.h" // TEBits
 #include "foundation/DPomUtil.h" // CreateProgressList, ProgressList
 #include "foundation/DSort.h"    // SortNotify
@@ -729,6 +731,8 @@ void TProgramBindings::Bind() {
     // The sheet-corners window is resident: made at start-up and kept.
     ShellWindows().Register(TWinClass::TFKrovKlad, [] { return std::make_unique<TFKrovKlad>(); });
     ShellWindows().Get(TWinClass::TFKrovKlad);
+    // Before the helper, whose start-up loads the stored coordinate format through its window.
+    BindSettingsWindows();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;

@@ -6,6 +6,7 @@
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/DgData.h"
+#include "display/GdsPm.h" // TGDSpom::PomKurzor
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
 #include "dgn/source/SelDgnEl.h" // GDM_SELDEFCMD
@@ -17,6 +18,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "display/DGData_S.h"
 #include "export/layer/ArcInfGds.h"
+#include "jobs/KoloKurz.h" // NastavOkoliKurzoru
 #include "workdrawing/DWorkGds.h"
 #include "tools/VlozXXX_.h"           // GDM_TOOLCLOSED
 #include "workdrawing/DWorkGds_Msg.h" // GDM_EDITOPENED
@@ -393,7 +395,10 @@ void TMainForm::BindOwnCommands() {
             w->Show();
         }
     });
-    own(TCmd::fnKoloKurzor, [] { ShowWindow(TWinClass::TFOkoliKurzoru); });
+    own(TCmd::fnKoloKurzor, [&table] {
+        TGDSpom* spom = Disp().SpomGlob;
+        table.Fn(TCmd::fnKoloKurzor)->SetChecked(NastavOkoliKurzoru(spom ? spom->PomKurzor : nullptr));
+    });
     own(TCmd::fnPrehledKU, [] { ShowWindow(TWinClass::TFPrehledKU); });
     own(TCmd::fnWmsOpen, [this] { RunWmsManager(!FMdi->subWindowList().isEmpty()); });
     own(TCmd::fnKnWMS, [this] { ToggleKnWms(!FMdi->subWindowList().isEmpty()); });

@@ -3,6 +3,7 @@
 #include "display/DgContext.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/JxDevInf.h"       // DevInfCtx, InitScreenPPI
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
 #include "raster/RastrObjA.h" // RasterCtx
@@ -78,6 +79,8 @@ void TMainForm::RestoreSettings(const platform::TMemIniFile& ini) {
     FProtokolFloatH = v.ProtokolFloatH;
     FProtokolFloatW = v.ProtokolFloatW;
     s.ScrKoef = v.ScrKoef;
+    DevInfCtx().ScreenPPICorrection = s.ScrKoef; // the screen scale follows the stored factor
+    InitScreenPPI();
     s.HillitePen = PenIndex(v.Hillite_pen, 13);
     s.EditPen = PenIndex(v.Edit_pen, 11);
     Disp().GdbHilitePens.Pen = s.HillitePen;

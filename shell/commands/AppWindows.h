@@ -68,7 +68,6 @@ namespace tarvo {
     X(TFNahrBlizke) \
     X(TFNaznacMer) \
     X(TFNyspaComp) \
-    X(TFOkoliKurzoru)   /* "Okolí kurzoru" */ \
     X(TFParC_KU)        /* "Záměna  KATUZE  parcelních čísel " */ \
     X(TFParLine) \
     X(TFParalely) \

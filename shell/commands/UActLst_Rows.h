@@ -321,7 +321,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(104, fnPoznOpen, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(105, fnSezTransf, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(106, fnDgnExParCis, DgnDavka, Main, NoWin, NoStart, NoEnd) \
-    X(107, fnKoloKurzor, Soubory, Main, Planned(TFOkoliKurzoru), NoStart, NoEnd) \
+    X(107, fnKoloKurzor, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(108, fnSezKodOut, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(109, fnRasResetTransf, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(110, fnSezMetDelUs, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \

@@ -1,0 +1,39 @@
+// "Kolečko myši": what turning the wheel does in a map window and which way it scales.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+
+namespace tarvo {
+
+class TFKoloMys : public QDialog {
+public:
+    explicit TFKoloMys(QWidget* owner = nullptr);
+
+    int32_t stav = 1; // 0 nothing, 1 the wheel scales (Ctrl pans), 2 the wheel pans (Ctrl scales)
+    int32_t smer = 0; // 1 reverses the scaling direction
+
+    QButtonGroup* RadioGroup1;
+    QCheckBox* cbxKoloProti;
+    QCheckBox* cbxKoloPo;
+    QPushButton* BtnOK;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The two boxes as a pair that is never both off: the clicked box sets the direction.
+    void SmerKlik(bool po, bool checked);
+    void UkazSmer();
+    bool Makam = false; // the dialog itself sets the boxes
+};
+
+// Shows the dialog over the two settings; only OK writes them back.
+bool NastavKoleckoMysi(int32_t& stav, int32_t& smer);
+
+} // namespace tarvo

@@ -1,0 +1,66 @@
+#include "jobs/SelHilitecol.h"
+
+#include "appearance/pickers/ColGr256.h"
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvo {
+namespace {
+
+constexpr const char* Sekce = "FColHilitePen";
+
+} // namespace
+
+TFColHilitePen::TFColHilitePen(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      Grid(new TColGrid256(this)), LabIndex(new QLabel(this)), BtnOK(new QPushButton("OK", this)),
+      BtnCancel(new QPushButton("Storno", this)) {
+    setObjectName("FColHilitePen");
+    // The palette's entries as the grid's colours (red in the lowest byte), 255 black.
+    const TPalette256& pal = PaletteCtx().MapPalette;
+    for (size_t i = 0; i < 255; ++i)
+        FMapCol[i] = platform::MakeColor(pal[i].Red, pal[i].Green, pal[i].Blue);
+    FMapCol[255] = platform::clBlack;
+    Grid->SetMapCol(&FMapCol);
+    Grid->SetSize(256, 256);
+    Grid->OnChange = [this] { LabIndex->setText(QString::number(Grid->Selection())); };
+    LabIndex->setAlignment(Qt::AlignCenter);
+    BtnOK->setDefault(true);
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        PenIndex = uint8_t(Grid->Selection());
+        accept();
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnOK);
+    buttons->addWidget(BtnCancel);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(Grid, 0, Qt::AlignHCenter);
+    all->addWidget(LabIndex);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+    ReadWindowPlacement(*this, Sekce, {fpLocation});
+    SetPenIndex(FMode);
+}
+
+void TFColHilitePen::SetPenIndex(int32_t mode) {
+    FMode = mode;
+    setWindowTitle(QString::fromUtf8(mode == PenNovych ? "Barva nových objektů" : "Barva vybíraných objektů"));
+}
+
+void TFColHilitePen::showEvent(QShowEvent* e) {
+    Grid->SetSelection(PenIndex); // 255 leaves the selection as it was
+    QDialog::showEvent(e);
+}
+
+void TFColHilitePen::hideEvent(QHideEvent* e) {
+    WriteWindowPlacement(*this, Sekce);
+    QDialog::hideEvent(e);
+}
+
+} // namespace tarvo
