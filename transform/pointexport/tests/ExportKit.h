@@ -50,9 +50,14 @@ protected:
     // A list of the points (12-digit numbers of territory part 6930), every point selected.
     TXyzObj0& MakeList(const std::vector<TBodSpec>& body, const std::string& name = "body.XYZ2") {
         List.reset();
+        List = NewList(body, name);
+        return *List;
+    }
+    // Another such list, owned by the caller.
+    std::unique_ptr<TXyzObj0> NewList(const std::vector<TBodSpec>& body, const std::string& name) {
         std::string lok = "Praha";
         uint8_t orez = 0;
-        List = CreateSezObj(Path(name), fmCreate, lok, orez, 7, 0, {});
+        std::unique_ptr<TXyzObj0> l = CreateSezObj(Path(name), fmCreate, lok, orez, 7, 0, {});
         for (const TBodSpec& s : body) {
             TDSezRec_2 b;
             InitBodrs(b);
@@ -66,10 +71,10 @@ protected:
             b.BStatS = s.z != 0 ? bsXY | bsZ : bsXY;
             if (s.pol.Y != UndefCoord)
                 b.BStatS1 = bs1Pol;
-            EXPECT_EQ(List->PutBod1(b, List->StatKolize, s.pozn), 0);
+            EXPECT_EQ(l->PutBod1(b, l->StatKolize, s.pozn), 0);
         }
-        List->SelectAll();
-        return *List;
+        l->SelectAll();
+        return l;
     }
 
     TTempDirGuard Temp;
