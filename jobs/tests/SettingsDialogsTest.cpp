@@ -6,6 +6,7 @@
 #include "jobs/KoloKurz.h"
 #include "jobs/MysKoleckoU.h"
 #include "jobs/NastScr.h"
+#include "jobs/OblibRefU.h"
 #include "jobs/SelHilitecol.h"
 #include "jobs/SetIndyProxy.h"
 #include "jobs/XYClipForm.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -391,6 +393,53 @@ TEST(SettingsDialogs, ProxyWrittenOnlyWhenAValueDiffers) {
         d.OKBtn->click();
     });
     EXPECT_TRUE(written.empty()) << "a port that is not a number stores nothing";
+}
+
+TEST(SettingsDialogs, FavouriteListFiles) {
+    std::vector<std::string> entries{"/a/A.TXT", "/b/B.TXT"};
+    int32_t index = 7;
+    std::optional<std::string> chosen = "/a/A.TXT";
+    const TOblibRefOpen open = [&] { return chosen; };
+
+    // Cancel leaves the list and the caller's index whatever was done.
+    OnModal<TFOblibRef>([&](TFOblibRef& d) {
+        EXPECT_EQ(d.ListBox1->currentRow(), 0);
+        EXPECT_TRUE(d.BtnZrusit->isEnabled());
+        d.BtnNovy->click();
+        EXPECT_EQ(d.ListBox1->count(), 2) << "a listed file is not added again";
+        chosen = "/c/C.TXT";
+        d.BtnNovy->click();
+        EXPECT_EQ(d.ListBox1->count(), 3);
+        d.reject();
+    });
+    EXPECT_FALSE(NastavOblibene(entries, index, open));
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(index, 7);
+
+    OnModal<TFOblibRef>([](TFOblibRef& d) {
+        d.ListBox1->setCurrentRow(1);
+        d.BtnOK->click();
+    });
+    EXPECT_TRUE(NastavOblibene(entries, index, open));
+    EXPECT_EQ(index, 1);
+
+    // Removing every entry, each after the question, disables "Zrušit"; OK empties the list and gives 0.
+    OnModal<TFOblibRef>([](TFOblibRef& d) {
+        for (int i = 0; i < 2; ++i) {
+            OnModal<QMessageBox>([](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle().toStdString(), "Dotaz");
+                EXPECT_TRUE(box.text().startsWith(QString::fromUtf8("Opravdu chcete odstranit\n")));
+                box.button(QMessageBox::Yes)->click();
+            });
+            d.BtnZrusit->click();
+        }
+        EXPECT_EQ(d.ListBox1->count(), 0);
+        EXPECT_FALSE(d.BtnZrusit->isEnabled());
+        d.BtnOK->click();
+    });
+    EXPECT_TRUE(NastavOblibene(entries, index, open));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "shell/app/MpMain.h"
 
 #include "display/DGBroker.h"
+#include "foundation/qt/QtFilter.h"
 #include "jobs/LstBroDS.h" // ZobrazZdroje
+#include "jobs/OblibRefU.h" // NastavOblibene
 #include "platform/Messages.h"
 #include "raster/DGdsRas.h"
 #include "raster/RastrObjA_Base.h" // JeTransformace
@@ -14,6 +16,7 @@
 #include "shell/MpMain_Workspace.h"
 #include "shell/MruList.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
@@ -26,6 +29,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
 
 namespace tarvo {
@@ -98,12 +102,32 @@ void TMainForm::BindOpener() {
 
     BindRecentMenu(PopMruPripoj, MruPripoj, [this](const std::string& name) { FOpen->MruClick(MruPripoj, name); });
     BindRecentMenu(PopMruOpen, MruOpen, [this](const std::string& name) { FOpen->MruClick(MruOpen, name); });
-    // The favourites' list files, under "Nastav oblíbené výkresy".
-    auto* lists = new QMenu(this);
-    mnSeznamRefVyk->setMenu(lists);
-    BindRecentMenu(lists, MruOblibene, [this](const std::string& name) {
-        if (FOpen->MruOblibeneClick(MruOblibene, name))
-            FillRefVykMenu(*PopRefVyk);
+    // "Nastav oblíbené výkresy": the favourites' list files edited; another chosen file fills the
+    // favourites menu, and so does the first file when the current one is no longer listed.
+    connect(mnSeznamRefVyk, &QAction::triggered, this, [this] {
+        const auto open = [] {
+            TFileDialogSpec spec;
+            spec.Title = OblibRefTitle;
+            spec.DefaultExt = OblibRefExt;
+            spec.Filter = QtFilter(OblibRefFilter);
+            return ShellDialogs().OpenFileName(spec);
+        };
+        int32_t index = 0;
+        if (!NastavOblibene(MruOblibene.Items, index, open))
+            return;
+        const std::vector<std::string>& items = MruOblibene.Items;
+        const std::string current = MainPom().JmSoubList;
+        const auto same = [](const std::string& a, const std::string& b) {
+            return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+        };
+        const bool listed = std::any_of(items.begin(), items.end(), [&](const auto& e) { return same(e, current); });
+        if (size_t(index) < items.size() && !same(items[size_t(index)], current))
+            FOpen->SezRefVykresu(items[size_t(index)]);
+        else if (!listed)
+            FOpen->SezRefVykresu(items.empty() ? std::string() : items.front());
+        else
+            return;
+        FillRefVykMenu(*PopRefVyk);
         CmdLst().Fn(TCmd::fnPripojList)->SetEnabled(!PopRefVyk->isEmpty());
     });
     FillRefVyk = [this](QMenu& menu) {

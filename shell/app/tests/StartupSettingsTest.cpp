@@ -9,16 +9,20 @@
 #include "jobs/KoloKurz.h"
 #include "jobs/MysKoleckoU.h"
 #include "jobs/NastScr.h"
+#include "jobs/OblibRefU.h"
 #include "jobs/SelHilitecol.h"
 #include "jobs/SetIndyProxy.h"
 #include "jobs/XYClipForm.h"
 #include "platform/IniFile.h"
+#include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <utility>
@@ -125,6 +129,45 @@ TEST_F(StartupSettingsTest, TheSettingsDialogsAreReachedFromTheirItems) {
                   CloseLater(main);
               }),
               0);
+}
+
+TEST_F(StartupSettingsTest, TheFavouritesMenuFollowsTheChosenListFile) {
+    Home.Write("lists/x.dgn", "");
+    const std::string a = Home.Write("lists/A.TXT", "Prvni;x.dgn\r\n");
+    const std::string b = Home.Write("lists/B.TXT", "Druha;x.dgn\r\n");
+    const int rc = Run([&](TMainForm& main) {
+        main.MruOblibene.Items = {a, b};
+        main.Open().SezRefVykresu(a);
+        {
+            TModalAnswer<TFOblibRef> answer([](TFOblibRef& d) {
+                d.ListBox1->setCurrentRow(1);
+                d.BtnOK->click();
+            });
+            Item(main, "mnSeznamRefVyk")->trigger();
+            EXPECT_TRUE(answer.Seen);
+        }
+        EXPECT_EQ(MainPom().JmSoubList, b);
+        ASSERT_EQ(main.Open().RefVyk.size(), 1u);
+        EXPECT_EQ(main.Open().RefVyk[0].Caption, "Druha");
+        {
+            // Every list file removed: the menu is emptied.
+            TModalAnswer<TFOblibRef> answer([](TFOblibRef& d) {
+                for (int i = 0; i < 2; ++i) {
+                    TModalAnswer<QMessageBox> yes([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+                    d.BtnZrusit->click();
+                }
+                d.BtnOK->click();
+            });
+            Item(main, "mnSeznamRefVyk")->trigger();
+            EXPECT_TRUE(answer.Seen);
+        }
+        EXPECT_TRUE(main.MruOblibene.Items.empty());
+        EXPECT_EQ(MainPom().JmSoubList, "");
+        EXPECT_TRUE(main.Open().RefVyk.empty());
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace
