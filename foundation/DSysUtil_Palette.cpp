@@ -74,12 +74,18 @@ platform::TFont MakeFont(const TFontDesc& d, int32_t height, int32_t width) {
 
 // The module's tables are ready as soon as it is loaded, before any other start-up work.
 void UpdateMapColorsOf(TPaletteContext& c) {
-    for (size_t i = 0; i < 255; ++i)
-        c.MapColors[i] = QuadToColor(c.MapPalette[i]);
-    c.MapColors[255] = platform::clBlack;
+    c.MapColors = PaletteColorTable(c.MapPalette);
 }
 
 } // namespace
+
+TColorTable256 PaletteColorTable(const TPalette256& palette) {
+    TColorTable256 t{};
+    for (size_t i = 0; i < 255; ++i)
+        t[i] = QuadToColor(palette[i]);
+    t[255] = platform::clBlack;
+    return t;
+}
 
 TPalette256 MakeMapPalette() {
     TPalette256 pal;

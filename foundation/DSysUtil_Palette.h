@@ -126,6 +126,9 @@ TPaletteContext& PaletteCtx();
 // The default colour table of DGN V7 design files (red, green, blue), the background first.
 extern const std::array<TRgbTriple, 256> DgnV7DefaultColorTable;
 
+// The palette's entries 0 to 254 as colours (red in the lowest byte), entry 255 black.
+TColorTable256 PaletteColorTable(const TPalette256& palette);
+
 // The generators of the palette and of its inverse table.
 TPalette256 MakeMapPalette();
 void MakeInvColorTable(const TPalette256& palette, TInvColorTable& table);

@@ -13,10 +13,10 @@
 
 namespace tarvo {
 
-TFKoloMys::TFKoloMys(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
-      cbxKoloProti(new QCheckBox(QString::fromUtf8("+ měřítko"), this)),
-      cbxKoloPo(new QCheckBox(QString::fromUtf8("+ měřítko"), this)), BtnOK(new QPushButton("OK", this)) {
+TFKoloMys::TFKoloMys(int32_t& aStav, int32_t& aSmer, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), stav(aStav),
+      smer(aSmer), cbxKoloProti(new QCheckBox(QString::fromUtf8("+ měřítko"), this)),
+      cbxKoloPo(new QCheckBox(QString::fromUtf8("+ měřítko"), this)), BtnOK(new QPushButton("OK", this)), FStav(aStav), FSmer(aSmer) {
     setObjectName("FKoloMys");
     setWindowTitle(QString::fromUtf8("Kolečko myši"));
     QGroupBox* box = Radios(this, "Rotace kolečka = ",
@@ -63,15 +63,15 @@ void TFKoloMys::SmerKlik(bool po, bool checked) {
     UkazSmer();
 }
 
+void TFKoloMys::accept() {
+    FStav = stav;
+    FSmer = smer;
+    QDialog::accept();
+}
+
 bool NastavKoleckoMysi(int32_t& stav, int32_t& smer) {
-    TFKoloMys f(TQtPlacementTarget::MainForm());
-    f.stav = stav;
-    f.smer = smer;
-    if (ExecDialog(f) != QDialog::Accepted)
-        return false;
-    stav = f.stav;
-    smer = f.smer;
-    return true;
+    TFKoloMys f(stav, smer, TQtPlacementTarget::MainForm());
+    return ExecDialog(f) == QDialog::Accepted;
 }
 
 } // namespace tarvo

@@ -13,15 +13,19 @@ namespace tarvo {
 
 class TFKoloMys : public QDialog {
 public:
-    explicit TFKoloMys(QWidget* owner = nullptr);
+    // The settings are written back only on OK.
+    TFKoloMys(int32_t& stav, int32_t& smer, QWidget* owner = nullptr);
 
-    int32_t stav = 1; // 0 nothing, 1 the wheel scales (Ctrl pans), 2 the wheel pans (Ctrl scales)
-    int32_t smer = 0; // 1 reverses the scaling direction
+    // Working copies of the settings.
+    int32_t stav; // 0 nothing, 1 the wheel scales (Ctrl pans), 2 the wheel pans (Ctrl scales)
+    int32_t smer; // 1 reverses the scaling direction
 
     QButtonGroup* RadioGroup1;
     QCheckBox* cbxKoloProti;
     QCheckBox* cbxKoloPo;
     QPushButton* BtnOK;
+
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -31,6 +35,7 @@ private:
     void SmerKlik(bool po, bool checked);
     void UkazSmer();
     bool Makam = false; // the dialog itself sets the boxes
+    int32_t &FStav, &FSmer;
 };
 
 // Shows the dialog over the two settings; only OK writes them back.

@@ -15,25 +15,17 @@ constexpr const char* Sekce = "FColHilitePen";
 
 } // namespace
 
-TFColHilitePen::TFColHilitePen(QWidget* owner)
+TFColHilitePen::TFColHilitePen(int32_t mode, uint8_t& pen, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
       Grid(new TColGrid256(this)), LabIndex(new QLabel(this)), BtnOK(new QPushButton("OK", this)),
-      BtnCancel(new QPushButton("Storno", this)) {
+      BtnCancel(new QPushButton("Storno", this)), FPen(pen) {
     setObjectName("FColHilitePen");
-    // The palette's entries as the grid's colours (red in the lowest byte), 255 black.
-    const TPalette256& pal = PaletteCtx().MapPalette;
-    for (size_t i = 0; i < 255; ++i)
-        FMapCol[i] = platform::MakeColor(pal[i].Red, pal[i].Green, pal[i].Blue);
-    FMapCol[255] = platform::clBlack;
     Grid->SetMapCol(&FMapCol);
     Grid->SetSize(256, 256);
     Grid->OnChange = [this] { LabIndex->setText(QString::number(Grid->Selection())); };
     LabIndex->setAlignment(Qt::AlignCenter);
     BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, [this] {
-        PenIndex = uint8_t(Grid->Selection());
-        accept();
-    });
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -45,7 +37,13 @@ TFColHilitePen::TFColHilitePen(QWidget* owner)
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
     ReadWindowPlacement(*this, Sekce, {fpLocation});
-    SetPenIndex(FMode);
+    SetPenIndex(mode);
+}
+
+void TFColHilitePen::accept() {
+    if (Grid->Selection() >= 0)
+        FPen = uint8_t(Grid->Selection());
+    QDialog::accept();
 }
 
 void TFColHilitePen::SetPenIndex(int32_t mode) {
@@ -54,7 +52,7 @@ void TFColHilitePen::SetPenIndex(int32_t mode) {
 }
 
 void TFColHilitePen::showEvent(QShowEvent* e) {
-    Grid->SetSelection(PenIndex); // 255 leaves the selection as it was
+    Grid->SetSelection(FPen); // 255 leaves the selection as it was
     QDialog::showEvent(e);
 }
 

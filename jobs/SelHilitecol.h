@@ -19,19 +19,19 @@ constexpr int32_t PenVybranych = 2; // the colour of selected objects
 
 class TFColHilitePen : public QDialog {
 public:
-    explicit TFColHilitePen(QWidget* owner = nullptr);
+    // The colour of the mode, which OK sets to the grid's selection.
+    TFColHilitePen(int32_t mode, uint8_t& pen, QWidget* owner = nullptr);
 
     // The mode and its caption.
     void SetPenIndex(int32_t mode);
     int32_t Mode() const { return FMode; }
 
-    // The colour of the mode: given before showing, the grid's selection after OK.
-    uint8_t PenIndex = 0;
-
     TColGrid256* Grid;
     QLabel* LabIndex;
     QPushButton* BtnOK;
     QPushButton* BtnCancel;
+
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -39,7 +39,8 @@ protected:
 
 private:
     int32_t FMode = PenVybranych;
-    TColorTable256 FMapCol{}; // the palette's entries 0..254, entry 255 black
+    uint8_t& FPen;
+    TColorTable256 FMapCol = PaletteColorTable(PaletteCtx().MapPalette);
 };
 
 } // namespace tarvo

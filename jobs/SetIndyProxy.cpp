@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QNetworkProxy>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -18,6 +19,12 @@
 namespace tarvo {
 
 std::optional<std::string> SystemProxyList() {
+    const auto list = [](const QString& host, int port) {
+        std::string l = "HTTP=" + host.toStdString();
+        if (port >= 0)
+            l += ":" + std::to_string(port);
+        return l;
+    };
     for (const char* name : {"https_proxy", "http_proxy"}) {
         const char* v = std::getenv(name);
         if (!v || !*v)
@@ -27,11 +34,13 @@ std::optional<std::string> SystemProxyList() {
         const QUrl url = QUrl::fromUserInput(text);
         if (!url.isValid() || url.host().isEmpty())
             return "HTTP=" + text.toStdString();
-        std::string list = "HTTP=" + url.host().toStdString();
-        if (url.port() >= 0)
-            list += ":" + std::to_string(url.port());
-        return list;
+        return list(url.host(), url.port());
     }
+    // The desktop's own setting, as Qt finds it for a web address.
+    for (const QNetworkProxy& p : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl("http://example.com/"))))
+        if ((p.type() == QNetworkProxy::HttpProxy || p.type() == QNetworkProxy::HttpCachingProxy) &&
+            !p.hostName().isEmpty())
+            return list(p.hostName(), p.port() > 0 ? int(p.port()) : -1);
     return std::nullopt;
 }
 

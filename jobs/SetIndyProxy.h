@@ -20,8 +20,8 @@ class QPushButton;
 
 namespace tarvo {
 
-// The system's proxy as a list text "HTTP=host:port" (https_proxy, then http_proxy of the
-// environment); none when no proxy is set.
+// The system's proxy as a list text "HTTP=host:port": https_proxy, then http_proxy of the environment,
+// then the desktop's HTTP proxy as Qt finds it; none when no proxy is set.
 std::optional<std::string> SystemProxyList();
 
 struct TSystemProxy {

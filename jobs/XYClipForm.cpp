@@ -2,18 +2,16 @@
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Text.h"  // TextCtx
-#include "foundation/qt/QtForms.h"     // ReadWindowPlacement
+#include "foundation/qt/QtForms.h"     // Radios, ReadWindowPlacement
 #include "platform/IniFile.h"
 #include "platform/Sound.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <initializer_list>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -21,34 +19,20 @@ namespace {
 constexpr const char* Sekce = "YX_Format";
 constexpr char16_t ListSeps[] = {u' ', u',', u';'};
 
-// A group of radio buttons in columns, numbered from 0, with the designed choice ticked.
-QGroupBox* Skupina(QWidget* parent, const char* caption, std::initializer_list<const char*> items, int columns,
-                   int designed, QButtonGroup*& group) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    auto* lay = new QGridLayout(box);
-    group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* r = new QRadioButton(QString::fromUtf8(item), box);
-        lay->addWidget(r, id / columns, id % columns);
-        group->addButton(r, id);
-        r->setChecked(id == designed);
-        ++id;
-    }
-    return box;
-}
-
 } // namespace
 
 TFXY_ClipFormat::TFXY_ClipFormat(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowCloseButtonHint) {
     setObjectName("FXY_ClipFormat");
     setWindowTitle(QString::fromUtf8("Formát souřadnic "));
     auto* all = new QVBoxLayout(this);
-    all->addWidget(Skupina(this, "", {"Y X", "X Y", "-Y -X", "-X -Y", "xy=-Y,-X"}, 1, 0, RgFormat));
-    all->addWidget(Skupina(this, "Zaokrouhlení", {"m", "dm", "cm", "mm"}, 1, 2, RgZaokr));
-    all->addWidget(Skupina(this, "Oddělovač položek", {"mezera", ",čárka", ";středník"}, 3, 0, RgListSep));
-    all->addWidget(Skupina(this, "Znak pro desetinou čárku", {". tečka", ", čárka"}, 2, 1, RgDecSep));
+    all->addWidget(Radios(this, "", {"Y X", "X Y", "-Y -X", "-X -Y", "xy=-Y,-X"}, RgFormat));
+    all->addWidget(Radios(this, "Zaokrouhlení", {"m", "dm", "cm", "mm"}, RgZaokr));
+    all->addWidget(Radios(this, "Oddělovač položek", {"mezera", ",čárka", ";středník"}, RgListSep, 3));
+    all->addWidget(Radios(this, "Znak pro desetinou čárku", {". tečka", ", čárka"}, RgDecSep, 2));
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // The designed choices.
+    for (const auto& [g, id] : {std::pair{RgFormat, 0}, {RgZaokr, 2}, {RgListSep, 0}, {RgDecSep, 1}})
+        g->button(id)->setChecked(true);
     for (QButtonGroup* g : {RgFormat, RgZaokr, RgListSep, RgDecSep})
         connect(g, &QButtonGroup::idClicked, this, [this, g](int id) { Klik(g, id); });
     Obnov();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -375,14 +376,18 @@ QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, d
 }
 
 QGroupBox* Radios(QWidget* parent, const char* caption, std::initializer_list<const char*> items,
-                  QButtonGroup*& group) {
+                  QButtonGroup*& group, int columns) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    auto* lay = new QVBoxLayout(box);
+    QVBoxLayout* column = columns > 1 ? nullptr : new QVBoxLayout(box);
+    QGridLayout* grid = columns > 1 ? new QGridLayout(box) : nullptr;
     group = new QButtonGroup(box);
     int id = 0;
     for (const char* item : items) {
         auto* r = new QRadioButton(QString::fromUtf8(item), box);
-        lay->addWidget(r);
+        if (grid)
+            grid->addWidget(r, id / columns, id % columns);
+        else
+            column->addWidget(r);
         group->addButton(r, id++);
     }
     return box;

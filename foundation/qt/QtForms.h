@@ -100,10 +100,10 @@ QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, d
 // A whole-number box (owned by parent) of the range, holding value.
 QSpinBox* MakeSpinBox(QWidget* parent, int lo, int hi, int value);
 
-// A group box (owned by parent) of radio buttons one below the other, numbered from 0 in group as their
-// items; the captions are UTF-8.
+// A group box (owned by parent) of radio buttons one below the other, or row by row in that many columns,
+// numbered from 0 in group as their items; the captions are UTF-8.
 QGroupBox* Radios(QWidget* parent, const char* caption, std::initializer_list<const char*> items,
-                  QButtonGroup*& group);
+                  QButtonGroup*& group, int columns = 1);
 
 // A character about to be typed into a (masked) field: the field as it is shown, with the mask's blanks,
 // and the position the character goes to, the selection's start or else the caret.

@@ -27,6 +27,14 @@ TColor PalRgb(int r, int g, int b) {
 
 } // namespace
 
+TEST(DSysUtilPalette, ColourTableOfThePalette) {
+    const TColorTable256 t = PaletteColorTable(PaletteCtx().MapPalette);
+    EXPECT_EQ(t, PaletteCtx().MapColors);
+    const TRGBQuad q = PaletteCtx().MapPalette[9];
+    EXPECT_EQ(t[9], platform::MakeColor(q.Red, q.Green, q.Blue)) << "red in the lowest byte";
+    EXPECT_EQ(t[255], platform::clBlack);
+}
+
 TEST(DSysUtilPalette, GeneratedPaletteEntries) {
     struct Case {
         int index;

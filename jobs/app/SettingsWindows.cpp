@@ -3,116 +3,93 @@
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "foundation/JxDevInf.h" // DevInfCtx
-#include "foundation/qt/QtForms.h" // TQtPlacementTarget
-#include "foundation/qt/QtLoops.h"
 #include "jobs/MysKoleckoU.h"
 #include "jobs/NastScr.h"
 #include "jobs/SelHilitecol.h"
 #include "jobs/SetIndyProxy.h"
 #include "jobs/XYClipForm.h"
 #include "shell/DMainPom.h"
+#include "shell/ModalShellWindow.h"
 #include "shell/ShellContext.h" // MainSettings
-#include "shell/ShellWindows.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
-#include <utility>
 
 namespace tarvo {
 namespace {
 
-// A dialog shown modally by its function; nothing to hide, as the dialog's loop has returned by then.
-class TSettingsWindow : public TShellWindow {
+class TKoloMysWindow : public TModalShellWindow<TFKoloMys> {
 public:
-    explicit TSettingsWindow(std::function<void()> run) : FRun(std::move(run)) {}
     void Show() override {
-        if (FShowing)
-            return;
-        FShowing = true;
-        struct TKonec {
-            bool& Flag;
-            ~TKonec() { Flag = false; }
-        } konec{FShowing};
-        FRun();
+        TMainSettings& s = MainSettings();
+        RunModal({}, s.Mouse_wheel, s.Mouse_wheelS);
     }
-    void Hide() override {}
-    bool Showing() const override { return FShowing; }
+};
 
-private:
-    std::function<void()> FRun;
-    bool FShowing = false;
+class TMonitorWindow : public TModalShellWindow<TFSetMonitor> {
+public:
+    void Show() override {
+        RunModal({});
+        MainSettings().ScrKoef = DevInfCtx().ScreenPPICorrection; // written to "ScrKoef" at close
+    }
 };
 
 // Made, the coordinate format window restores the stored format and is freed again, so that the format
 // is in force from the start.
-class TXYClipWindow : public TSettingsWindow {
+class TXYClipWindow : public TModalShellWindow<TFXY_ClipFormat> {
 public:
-    TXYClipWindow()
-        : TSettingsWindow([] {
-              TFXY_ClipFormat f(TQtPlacementTarget::MainForm());
-              ExecDialog(f);
-          }) {
-        TFXY_ClipFormat restore;
-    }
+    TXYClipWindow() { TFXY_ClipFormat restore; }
+    void Show() override { RunModal({}); }
 };
 
-// The one colour dialog of both colours, made with the window of the selection colour.
-class TColorPenWindow : public TSettingsWindow {
+// The colour of new objects (mode 4) or of selected ones; on OK the views take it.
+class TColorPenWindow : public TModalShellWindow<TFColHilitePen> {
 public:
-    TColorPenWindow() : TSettingsWindow([this] { Vyber(PenVybranych); }) {}
-
-    // The colour of the mode chosen; on OK the views take it.
-    void Vyber(int32_t mode) {
+    explicit TColorPenWindow(int32_t mode) : FMode(mode) {}
+    void Show() override {
         TMainSettings& s = MainSettings();
-        uint8_t& pen = mode == PenNovych ? s.EditPen : s.HillitePen;
-        FDialog.SetPenIndex(mode);
-        FDialog.PenIndex = pen;
-        if (ExecDialog(FDialog) != QDialog::Accepted)
-            return;
-        pen = FDialog.PenIndex;
-        Disp().GdbHilitePens.Pen = s.HillitePen;
-        Disp().GdbHilitePens.New = s.EditPen;
-        if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
-            if (mode == PenNovych)
-                pom->GDB->SetEditPen();
-            else
-                pom->GDB->SetHilitePen();
-        }
+        const int32_t mode = FMode;
+        const auto adopt = [mode] {
+            const TMainSettings& s = MainSettings();
+            Disp().GdbHilitePens.Pen = s.HillitePen;
+            Disp().GdbHilitePens.New = s.EditPen;
+            if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
+                if (mode == PenNovych)
+                    pom->GDB->SetEditPen();
+                else
+                    pom->GDB->SetHilitePen();
+            }
+        };
+        RunModal([adopt](TFColHilitePen& f) { QObject::connect(&f, &QDialog::accepted, adopt); }, mode,
+                 mode == PenNovych ? s.EditPen : s.HillitePen);
     }
 
 private:
-    TFColHilitePen FDialog; // no owner: the registry frees it
+    int32_t FMode;
 };
 
-void Register(TWinClass c, std::function<void()> run) {
-    ShellWindows().Register(c, [run = std::move(run)] { return std::make_unique<TSettingsWindow>(run); });
+class TProxyWindow : public TModalShellWindow<TPasswordDlg> {
+public:
+    void Show() override {
+        RunModal({}, MainPom().IndyProxy(), ParseProxyList(SystemProxyList()),
+                 [](const TIndyProxyRec& r) { MainPom().SetProxyRec(r); });
+    }
+};
+
+template <class TWindow, class... TArgs> void Register(TWinClass c, TArgs... args) {
+    ShellWindows().Register(c, [args...] { return std::make_unique<TWindow>(args...); });
 }
 
 } // namespace
 
 void BindSettingsWindows() {
-    Register(TWinClass::TFKoleckoMysi, [] {
-        TMainSettings& s = MainSettings();
-        NastavKoleckoMysi(s.Mouse_wheel, s.Mouse_wheelS);
-    });
-    ShellWindows().Register(TWinClass::TFXY_ClipFormat, [] { return std::make_unique<TXYClipWindow>(); });
-    ShellWindows().Register(TWinClass::TFColHilitePen, [] { return std::make_unique<TColorPenWindow>(); });
-    Register(TWinClass::TFColEditPen, [] {
-        if (auto* w = ShellWindows().Get<TColorPenWindow>(TWinClass::TFColHilitePen))
-            w->Vyber(PenNovych);
-    });
-    Register(TWinClass::TFWmsProxy, [] {
-        TPasswordDlg d(MainPom().IndyProxy(), ParseProxyList(SystemProxyList()),
-                       [](const TIndyProxyRec& r) { MainPom().SetProxyRec(r); }, TQtPlacementTarget::MainForm());
-        ExecDialog(d);
-    });
-    Register(TWinClass::TFSetMonitor, [] {
-        {
-            TFSetMonitor f(TQtPlacementTarget::MainForm());
-            ExecDialog(f);
-        }
-        MainSettings().ScrKoef = DevInfCtx().ScreenPPICorrection; // written to "ScrKoef" at close
-    });
+    Register<TKoloMysWindow>(TWinClass::TFKoleckoMysi);
+    Register<TXYClipWindow>(TWinClass::TFXY_ClipFormat);
+    Register<TColorPenWindow>(TWinClass::TFColHilitePen, PenVybranych);
+    Register<TColorPenWindow>(TWinClass::TFColEditPen, PenNovych);
+    Register<TProxyWindow>(TWinClass::TFWmsProxy);
+    Register<TMonitorWindow>(TWinClass::TFSetMonitor);
 }
 
 } // namespace tarvo

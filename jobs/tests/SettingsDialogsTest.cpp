@@ -282,8 +282,8 @@ TEST_F(CoordinateFormat, TheChoicesComeBackAfterARestart) {
 }
 
 TEST(SettingsDialogs, ObjectColours) {
-    TFColHilitePen d;
-    d.SetPenIndex(PenNovych);
+    uint8_t pen = 13;
+    TFColHilitePen d(PenNovych, pen);
     EXPECT_EQ(d.windowTitle().toStdString(), "Barva nových objektů");
     d.SetPenIndex(PenVybranych);
     EXPECT_EQ(d.windowTitle().toStdString(), "Barva vybíraných objektů");
@@ -292,7 +292,6 @@ TEST(SettingsDialogs, ObjectColours) {
     EXPECT_EQ(d.Grid->CellColor(9), platform::MakeColor(q.Red, q.Green, q.Blue));
 
     // OK takes the selection, cancel nothing; 255 never becomes the selection.
-    d.PenIndex = 13;
     OnModal<TFColHilitePen>([](TFColHilitePen& d) {
         EXPECT_EQ(d.Grid->Selection(), 13);
         EXPECT_EQ(d.LabIndex->text().toStdString(), "13");
@@ -303,13 +302,13 @@ TEST(SettingsDialogs, ObjectColours) {
         d.BtnCancel->click();
     });
     EXPECT_EQ(ExecDialog(d), QDialog::Rejected);
-    EXPECT_EQ(d.PenIndex, 13);
+    EXPECT_EQ(pen, 13);
     OnModal<TFColHilitePen>([](TFColHilitePen& d) {
         d.Grid->SetSelection(42);
         d.BtnOK->click();
     });
     EXPECT_EQ(ExecDialog(d), QDialog::Accepted);
-    EXPECT_EQ(d.PenIndex, 42);
+    EXPECT_EQ(pen, 42);
 }
 
 TEST(SettingsDialogs, SystemProxyList) {
@@ -331,12 +330,20 @@ TEST(SettingsDialogs, SystemProxyList) {
         EXPECT_EQ(p.Server, c.server) << c.list.value_or("-");
         EXPECT_EQ(p.Port, c.port) << c.list.value_or("-");
     }
+    // The environment's proxies, kept for the tests after this one.
+    std::vector<std::pair<const char*, std::optional<std::string>>> kept;
+    for (const char* name : {"https_proxy", "http_proxy"}) {
+        const char* v = std::getenv(name);
+        kept.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        ::unsetenv(name);
+    }
     ::setenv("https_proxy", "http://proxy.local:3128/", 1);
     EXPECT_EQ(SystemProxyList(), "HTTP=proxy.local:3128");
     ::unsetenv("https_proxy");
     ::setenv("http_proxy", "cache:8080", 1);
     EXPECT_EQ(ParseProxyList(SystemProxyList()).Port, 8080);
-    ::unsetenv("http_proxy");
+    for (const auto& [name, v] : kept)
+        v ? ::setenv(name, v->c_str(), 1) : ::unsetenv(name);
 }
 
 TEST(SettingsDialogs, ProxyWrittenOnlyWhenAValueDiffers) {

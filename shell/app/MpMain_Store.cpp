@@ -78,7 +78,8 @@ void TMainForm::RestoreSettings(const platform::TMemIniFile& ini) {
     FProtokolFixH = v.ProtokolFixH;
     FProtokolFloatH = v.ProtokolFloatH;
     FProtokolFloatW = v.ProtokolFloatW;
-    s.ScrKoef = v.ScrKoef;
+    // Only a factor the monitor window can set is put in force: another one would break every scale.
+    s.ScrKoef = v.ScrKoef >= 0.5 && v.ScrKoef <= 2.0 ? v.ScrKoef : 1.0;
     DevInfCtx().ScreenPPICorrection = s.ScrKoef; // the screen scale follows the stored factor
     InitScreenPPI();
     s.HillitePen = PenIndex(v.Hillite_pen, 13);

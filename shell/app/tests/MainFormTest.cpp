@@ -14,6 +14,7 @@
 #include "shell/app/MpMain_Menus.h"
 #include "shell/MpMain_Settings.h"
 
+#include "foundation/JxDevInf.h" // DevInfCtx
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestWebServer.h"
 
@@ -186,6 +187,22 @@ TEST_F(MainFormTest, ScreenFactorReadsCommasAndKeepsUnreadableValues) {
         v.ScrKoef = MainSettings().ScrKoef;
         ReadMainIni(ini, v);
         EXPECT_DOUBLE_EQ(v.ScrKoef, c.Read) << c.Stored;
+    }
+}
+
+TEST_F(MainFormTest, AStoredScreenFactorIsInForceWithinTheMonitorWindowsRange) {
+    struct Case {
+        const char* Stored;
+        double InForce;
+    };
+    const Case cases[] = {{"1.25", 1.25}, {"0.5", 0.5}, {"2", 2}, {"0", 1}, {"-1", 1}, {"2.5", 1}, {"0.49", 1}};
+    for (const Case& c : cases) {
+        Root.Write("settings/tarvo.ini", std::string("[main]\nScrKoef=") + c.Stored + "\n");
+        Create();
+        EXPECT_DOUBLE_EQ(MainSettings().ScrKoef, c.InForce) << c.Stored;
+        EXPECT_DOUBLE_EQ(DevInfCtx().ScreenPPICorrection, c.InForce) << c.Stored;
+        EXPECT_DOUBLE_EQ(DevInfCtx().ScreenMMPerPixel * DevInfCtx().ScreenPPIX, 25.4) << c.Stored;
+        Close();
     }
 }
 

@@ -65,6 +65,17 @@ TEST_F(StartupSettingsTest, TheSettingsDialogsAreReachedFromTheirItems) {
         }
         EXPECT_EQ(MainSettings().Mouse_wheel, 2);
         {
+            // A dialog still open when the program closes its windows is closed as cancelled.
+            TModalAnswer<TFKoloMys> answer([](TFKoloMys& d) {
+                d.RadioGroup1->button(0)->click();
+                ShellWindows().CloseShown();
+            });
+            Item(main, "TBKoleckoMys")->trigger();
+            EXPECT_TRUE(answer.Seen);
+            EXPECT_FALSE(ShellWindows().Find(TWinClass::TFKoleckoMysi)->Showing());
+        }
+        EXPECT_EQ(MainSettings().Mouse_wheel, 2);
+        {
             TModalAnswer<TFColHilitePen> answer([](TFColHilitePen& d) {
                 EXPECT_EQ(d.windowTitle().toStdString(), "Barva nových objektů");
                 EXPECT_EQ(d.Grid->Selection(), 11);
