@@ -1,7 +1,9 @@
 #include "foundation/SIGLIB_Transf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace tarvo {
 
@@ -226,6 +228,15 @@ void AnalTransf(const T2DTransf& T, double& PX, double& PY, double& Qx, double& 
 
 void AnalTransfRec(const T2DTransf& T, TAnal2DTransf& A) {
     AnalTransf(T, A.PX, A.PY, A.Qx, A.Qy, A.rot);
+}
+
+bool IsIdentityTransf(const T2DTransf& T) {
+    double px = 0, py = 0, qx = 0, qy = 0, rot = 0;
+    AnalTransf(T, px, py, qx, qy, rot);
+    // The rotation comes in 0 .. 2 pi: a small turn clockwise lies just below 2 pi.
+    const double turn = std::min(rot, 2 * std::numbers::pi - rot);
+    return std::fabs(px) <= 1e-5 && std::fabs(py) <= 1e-5 && std::fabs(qx - 1) <= 1e-13 &&
+           std::fabs(qy - 1) <= 1e-13 && std::fabs(turn) <= 1e-9;
 }
 
 TypTransf2D GetTypTransf2D(const T2DTransf& T) {

@@ -106,6 +106,9 @@ TDRect EllipseDRect(const T2DTransf& T);
 // A singular T writes only Qx, as 0.
 void AnalTransf(const T2DTransf& T, double& PX, double& PY, double& Qx, double& Qy, double& Rot);
 void AnalTransfRec(const T2DTransf& T, TAnal2DTransf& A);
+// Within 0.00001 of no shift, 1e-13 of unit scales and 1e-9 of no rotation (either way round): a source
+// placed so counts as untransformed. A singular transform never does.
+bool IsIdentityTransf(const T2DTransf& T);
 TypTransf2D GetTypTransf2D(const T2DTransf& T);
 
 // Grows a rotated rectangle outlined by a ring of 4 or 8 vertices by Margin on every side. Dst must

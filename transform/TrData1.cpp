@@ -42,13 +42,6 @@ std::optional<T2DTransf> KlicZPoli(const TKoefPole& Pole) {
     return T2DTransf{*Pole[0], *Pole[1], *Pole[2], *Pole[3], *Pole[4], *Pole[5]};
 }
 
-bool JeTransformovan(const T2DTransf& Key) {
-    double px = 0, py = 0, qx = 0, qy = 0, rot = 0;
-    AnalTransf(Key, px, py, qx, qy, rot);
-    return !(std::fabs(px) <= 1e-5 && std::fabs(py) <= 1e-5 && std::fabs(qx - 1) <= 1e-13 &&
-             std::fabs(qy - 1) <= 1e-13 && std::fabs(rot) <= 1e-9);
-}
-
 std::optional<double> CtiCislo(std::string_view Text) {
     Text = Orez(Text, " \t");
     if (!Text.empty() && Text[0] == '+')
@@ -96,13 +89,18 @@ bool CtiRadekKlice(std::string_view Line, TKoefPole& Pole) {
 
 bool CtiKlicProtokolu(std::string_view Text, TKoefPole& Pole) {
     Text = Orez(Text);
-    const size_t cr = Text.find('\r');
-    if (cr == std::string_view::npos)
-        return false;
-    std::string_view druhy = Text.substr(cr + 1);
-    if (!druhy.empty() && druhy[0] == '\n')
-        druhy.remove_prefix(1);
-    return CtiRadekKlice(Text.substr(0, cr), Pole) && CtiRadekKlice(druhy, Pole);
+    // Lines end in LF, CR LF or CR alone.
+    size_t konec = Text.find('\n');
+    size_t dalsi = konec + 1;
+    if (konec == std::string_view::npos) {
+        konec = Text.find('\r');
+        dalsi = konec + 1;
+        if (konec == std::string_view::npos)
+            return false;
+    } else if (konec > 0 && Text[konec - 1] == '\r') {
+        --konec;
+    }
+    return CtiRadekKlice(Text.substr(0, konec), Pole) && CtiRadekKlice(Text.substr(dalsi), Pole);
 }
 
 std::optional<double> CtiPolozku(std::string_view Text) {

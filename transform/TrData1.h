@@ -1,5 +1,4 @@
-// The drawing transformation apart from its window: when a drawing's key counts as none, the result
-// lines of a key, the key taken from the clipboard (the protocol form or single numbers), the keys of
+// The drawing transformation apart from its window: the result lines of a key, the key taken from the clipboard (the protocol form or single numbers), the keys of
 // GROMA and Kartol files, and the key written as a six-line text key with its commented protocol.
 #pragma once
 
@@ -15,7 +14,6 @@
 namespace tarvo {
 
 class TListDatKlice;
-struct TKlicErr;
 
 // The six coefficient fields in the order A10, A11, A12, A20, A21, A22; a field not read stays empty.
 using TKoefPole = std::array<std::optional<double>, 6>;
@@ -24,9 +22,6 @@ using TKoefPole = std::array<std::optional<double>, 6>;
 TKoefPole KoefPole(const T2DTransf& Key);
 // A key from fields that are all filled.
 std::optional<T2DTransf> KlicZPoli(const TKoefPole& Pole);
-
-// A key differs from the identity by more than 0.00001 in shift, 1e-13 in a scale or 1e-9 in rotation.
-bool JeTransformovan(const T2DTransf& Key);
 
 // A number with "." as the decimal separator, blanks around it allowed; nothing for anything else.
 std::optional<double> CtiCislo(std::string_view Text);

@@ -168,9 +168,7 @@ void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test, bool W
         const T2DTransf& K = FGDS->TrKlic();
         double px = 0, py = 0, qx = 0, qy = 0, rot = 0;
         AnalTransf(K, px, py, qx, qy, rot);
-        const bool identity = std::fabs(px) <= 1e-5 && std::fabs(py) <= 1e-5 && std::fabs(qx - 1) <= 1e-13 &&
-                              std::fabs(qy - 1) <= 1e-13 && std::fabs(rot) <= 1e-9;
-        if (!identity)
+        if (!IsIdentityTransf(K))
             T = TDgnCopyTransf{TrObj->ToWorld, K, TrObj->FromWorld, rot / RadZeStupne, (std::fabs(qx) + std::fabs(qy)) / 2};
     }
     // Written beside the target and renamed over it at the end: a failure leaves no partial file.

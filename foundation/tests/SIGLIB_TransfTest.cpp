@@ -213,6 +213,27 @@ TEST(SIGLIB_Transf, DecompositionAndClassification) {
         EXPECT_EQ(GetTypTransf2D(c.t), c.want) << c.name;
 }
 
+TEST(SIGLIB_Transf, NearTheIdentityCountsAsTheIdentity) {
+    struct Case {
+        T2DTransf k;
+        bool identity;
+    };
+    const Case cases[] = {
+        {T2DTransf{}, true},
+        {T2DTransfShift(0.00001, -0.00001), true},
+        {T2DTransfShift(0.00002, 0), false},
+        {T2DTransfScale(1 + 1e-14, 1), true},
+        {T2DTransfScale(1 + 1e-12, 1), false},
+        {T2DTransfRot(1e-10), true},
+        {T2DTransfRot(-1e-10), true},
+        {T2DTransfRot(1e-8), false},
+        {T2DTransfRot(-1e-8), false},
+        {T2DTransf{0, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsIdentityTransf(c.k), c.identity) << c.k.A10 << " " << c.k.A11 << " " << c.k.A21;
+}
+
 TEST(SIGLIB_Transf, InflateRotRectGrowsEverySide) {
     // A 10 × 5 rectangle turned by 30° about (100, 200), once with 4 vertices and once with 8.
     const T2DTransf place = MakeTransfRS(100, 200, 1, 1, pi / 6);

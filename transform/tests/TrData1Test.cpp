@@ -19,28 +19,10 @@ namespace {
 
 using test::ExpectKey;
 
-TEST(TrData1Test, AKeyNearTheIdentityCountsAsNone) {
-    struct Case {
-        T2DTransf k;
-        bool transformed;
-    };
-    const Case cases[] = {
-        {T2DTransf{}, false},
-        {T2DTransfShift(0.00001, -0.00001), false},
-        {T2DTransfShift(0.00002, 0), true},
-        {T2DTransfScale(1 + 1e-14, 1), false},
-        {T2DTransfScale(1 + 1e-12, 1), true},
-        {T2DTransfRot(1e-10), false},
-        {T2DTransfRot(1e-8), true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JeTransformovan(c.k), c.transformed) << c.k.A10 << " " << c.k.A11 << " " << c.k.A21;
-}
-
 TEST(TrData1Test, TheProtocolFormFillsTheFieldsInEitherOrder) {
     const std::string x = "  X=1267942,4890+ x* 0,9938220000+y *-0,1104750000";
     const std::string y = "  Y= 627313,5640+ x* 0,1104750000+y*0,9938220000";
-    for (const std::string& text : {x + "\r\n" + y + "\r\n", y + "\r\n" + x}) {
+    for (const std::string& text : {x + "\r\n" + y + "\r\n", y + "\r\n" + x, x + "\n" + y, y + "\r" + x}) {
         TKoefPole p;
         ASSERT_TRUE(CtiKlicProtokolu(text, p)) << text;
         const std::optional<T2DTransf> k = KlicZPoli(p);
