@@ -8,7 +8,6 @@
 #include "jobs/OblibRefU.h" // NastavOblibene
 #include "platform/Messages.h"
 #include "raster/DGdsRas.h"
-#include "raster/RastrObjA_Base.h" // JeTransformace
 #include "raster/qt/PosRast.h"
 #include "raster/qt/TraRast.h"
 #include "shell/DMainPom.h"
@@ -78,14 +77,11 @@ void TMainForm::BindOpener() {
     // The active raster georeferenced by control points, or shifted locally.
     OwnCommands[CmdNo(TCmd::fnRasTransf)] = [this] { ShowTraRast(dynamic_cast<TGdsRast*>(rrr)); };
     OwnCommands[CmdNo(TCmd::fnRasPosun)] = [this] { ShowPosRast(dynamic_cast<TGdsRast*>(rrr)); };
-    // Another loaded raster made the active one; its placement can then be dropped when it was changed.
+    // Another loaded raster made the active one; the raster commands, 109 among them, follow it.
     OwnCommands[CmdNo(TCmd::fnRasSetAct)] = [this] {
         auto* w = ShellWindows().Get<TActRasWindow>(TWinClass::TFActRas);
-        if (!w || !MainPom().GDB || !w->VyberAktRastr(*MainPom().GDB, rrr))
-            return;
-        UpdateMenuItems();
-        if (auto* ras = dynamic_cast<TGdsRast*>(rrr); ras && ras->Ras())
-            CmdLst().Fn(TCmd::fnRasResetTransf)->SetEnabled(ras->Ras()->JeTransformace());
+        if (w && MainPom().GDB && w->VyberAktRastr(*MainPom().GDB, rrr))
+            UpdateMenuItems();
     };
     // The active raster back in the placement it was opened with.
     OwnCommands[CmdNo(TCmd::fnRasResetTransf)] = [this] {

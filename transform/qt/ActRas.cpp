@@ -2,7 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DgContext.h" // Disp().ShellSettings.English
-#include "display/DgData.h"
+#include "display/DgData.h" // GDM_GDSCLOSED
 #include "foundation/qt/QtForms.h" // window placement
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "raster/DGdsRas.h"
@@ -102,8 +102,6 @@ TFActRas::TFActRas(TGDBroker& Bro, TGDSource* Ras, QWidget* Owner)
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
-    Grid1->horizontalHeader()->setSectionsMovable(false);
-    Grid1->verticalHeader()->setSectionsMovable(true);
     const int widths[] = {30, 46, 48, 43, 206};
     for (int c = 0; c < 5; ++c)
         Grid1->setColumnWidth(c, widths[c]);
@@ -139,11 +137,29 @@ TFActRas::TFActRas(TGDBroker& Bro, TGDSource* Ras, QWidget* Owner)
     });
     Grid1->viewport()->installEventFilter(this);
     Grid1->installEventFilter(this);
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_GDSCLOSED)
+            if (const auto* g = std::any_cast<TGDSource*>(&m.LParam); g && *g)
+                Zavren(*g);
+    });
     ReadWindowPlacement(*this, FormSection, {fpState, fpSize, fpLocation});
 }
 
 TFActRas::~TFActRas() {
+    platform::MessageBus().Unregister(FReceiver);
     WriteWindowPlacement(*this, FormSection);
+}
+
+// A source freed while the chooser shows is no longer offered, nor returned.
+void TFActRas::Zavren(const TGDSource* g) {
+    if (arrr == g)
+        arrr = nullptr;
+    for (size_t i = 0; i < gdm.size(); ++i)
+        if (gdm[i].Ras == g) {
+            gdm.erase(gdm.begin() + static_cast<std::ptrdiff_t>(i));
+            Grid1->removeRow(static_cast<int>(i));
+            return;
+        }
 }
 
 void TFActRas::Vyber(int32_t Row) {

@@ -2,6 +2,8 @@
 // one chosen becomes the raster on which the main window's raster commands act.
 #pragma once
 
+#include "platform/Messages.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -48,7 +50,10 @@ protected:
     bool eventFilter(QObject* Object, QEvent* Event) override;
 
 private:
+    void Zavren(const TGDSource* g);
+
     std::vector<TActRasRec> gdm;
+    platform::TReceiverId FReceiver = 0;
     TGDSource* arrr = nullptr; // the raster chosen so far
 };
 

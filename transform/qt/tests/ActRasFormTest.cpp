@@ -6,6 +6,7 @@
 #include "display/DgData.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "raster/DGdsRas.h"
 #include "raster/RasHdrA.h" // WriteWorldFile
@@ -107,6 +108,22 @@ TEST_F(ActRasForm, ListsTheRastersWithTheirMarksAndChoosesBySecondClickOrSpace) 
     EXPECT_GT(tmave(1), tmave(0) + 4);
     w.BitBtn2->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// A raster freed while the chooser shows leaves its row, and OK does not return it.
+TEST_F(ActRasForm, AClosedRasterIsDroppedFromTheRowsAndTheChoice) {
+    Obraz("a.png");
+    TGdsRasX& b = Obraz("b.png");
+    TFActRas w(*Bro, &b, nullptr);
+    ASSERT_EQ(w.Grid1->rowCount(), 2);
+    TGDSource* zavreny = &b;
+    platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, zavreny);
+    Layers.pop_back();
+    EXPECT_EQ(w.Grid1->rowCount(), 1);
+    ASSERT_EQ(w.Zaznamy().size(), 1u);
+    EXPECT_NE(w.Zaznamy()[0].Ras, zavreny);
+    w.BitBtn1->click();
+    EXPECT_EQ(w.Vybrany(), nullptr);
 }
 
 } // namespace
