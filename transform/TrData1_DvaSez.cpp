@@ -4,6 +4,7 @@
 #include "display/DgData.h"
 #include "foundation/DStream.h" // fmCreate
 #include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace tarvo {
 
@@ -73,14 +73,13 @@ int32_t TDvaSez::Porovnej(const TDvaSezStrany& s, const TListDatKlice& Radky) {
             r.Flag |= dsIdenticky;
         FDifSez->AddRec(&r);
     }
-    // Equal distances in the order of the old numbers.
-    FDifSez->Sort(TSortComp([](const void* a, const void* b) -> CompareType {
+    // Equal distances in the old list's number order.
+    FDifSez->Sort(TSortComp([&stary](const void* a, const void* b) -> CompareType {
         const auto* x = static_cast<const TDifSezRec*>(a);
         const auto* y = static_cast<const TDifSezRec*>(b);
         if (x->Dist != y->Dist)
             return x->Dist < y->Dist ? -1 : 1;
-        const int c = std::memcmp(&x->CbS, &y->CbS, sizeof x->CbS);
-        return static_cast<CompareType>(c < 0 ? -1 : c > 0);
+        return stary.CbCompareKM(&x->CbS, &y->CbS);
     }));
     return Count();
 }
@@ -121,10 +120,11 @@ TBarvaDvojice TDvaSez::Barva(int32_t i) const {
 
 std::array<std::string, 4> TDvaSez::Vysledky() const {
     const int32_t n = Count();
-    const auto procent = [n](int32_t k) { return n > 0 ? 100.0 * k / n : 0.0; };
+    // The shares in the user's number format.
+    const auto procent = [n](int32_t k) { return WithUserDecimalSep(Format("%0.1f", {n > 0 ? 100.0 * k / n : 0.0})); };
     return {Format("%4d blízkých bodů", {n}),
-            Format("%4d %s do střední chyby (%0.1f%s)", {ne1, Podstatne(ne1), procent(ne1), "%"}),
-            Format("%4d %s do mezní odchylky (%0.1f%s)", {ne2, Podstatne(ne2), procent(ne2), "%"}),
+            Format("%4d %s do střední chyby (%s%s)", {ne1, Podstatne(ne1), procent(ne1), "%"}),
+            Format("%4d %s do mezní odchylky (%s%s)", {ne2, Podstatne(ne2), procent(ne2), "%"}),
             Format("%4d %s překracuje mezní odchylku", {ne3, Podstatne(ne3)})};
 }
 
@@ -133,6 +133,16 @@ bool TDvaSez::DoIdentickych(const TDvaSezStrany& s, TListDatKlice& Radky) {
         return false;
     Radky.ClearRadky();
     Radky.Disabled = true;
+    // In every case, a failure on the way too: the rows recomputed once and the table gone.
+    struct TKonec {
+        TListDatKlice& Radky;
+        std::unique_ptr<TFile_Rec>& Tabulka;
+        ~TKonec() {
+            Radky.Disabled = false;
+            Tabulka.reset();
+            Radky.PocitejKlic();
+        }
+    } konec{Radky, FDifSez};
     int32_t prevzato = 0;
     for (int32_t i = 0; i < Count(); ++i) {
         const TDifSezRec r = Zaznam(i);
@@ -147,9 +157,6 @@ bool TDvaSez::DoIdentickych(const TDvaSezStrany& s, TListDatKlice& Radky) {
         row->SetZdroj(s.XyzS->TiskCisBod(r.CbS), ps);
         row->SetCil(s.XyzN->TiskCisBod(r.CbN), pn);
     }
-    Radky.Disabled = false;
-    Radky.PocitejKlic();
-    FDifSez.reset();
     return prevzato > 0;
 }
 

@@ -1,6 +1,7 @@
 #include "transform/TrData1_DvaSez.h"
 
 #include "display/DGData_S.h" // TGDSourceS
+#include "foundation/DSysUtil_Records.h" // WithUserDecimalSep
 #include "platform/Format.h"
 #include "transform/DatKlice_L.h"
 #include "transform/pointexport/tests/ExportKit.h"
@@ -77,8 +78,8 @@ TEST_F(DvaSezTest, PairsAreClassedAgainstTheStandardAndTheLimitDeviation) {
     EXPECT_EQ(D.Polozka(S, 3).substr(0, 4), "x   ");
     const auto v = D.Vysledky();
     EXPECT_EQ(v[0], "   4 blízkých bodů");
-    EXPECT_EQ(v[1], "   1 bod do střední chyby (25.0%)");
-    EXPECT_EQ(v[2], "   2 body do mezní odchylky (50.0%)");
+    EXPECT_EQ(v[1], "   1 bod do střední chyby (" + WithUserDecimalSep("25.0") + "%)");
+    EXPECT_EQ(v[2], "   2 body do mezní odchylky (" + WithUserDecimalSep("50.0") + "%)");
     EXPECT_EQ(v[3], "   1 bod překracuje mezní odchylku");
     const std::vector<std::string> p = D.ProtokolPorovnani(S);
     ASSERT_EQ(p.size(), 2u + 4 + 1 + 3);
@@ -110,7 +111,7 @@ TEST_F(DvaSezTest, EveryPairExcludedLeavesOneEmptyRowAndNoKey) {
     D.StrXY = 0.001;
     D.MezKoef = 1;
     ASSERT_EQ(D.Porovnej(S, Radky), 4);
-    EXPECT_EQ(D.Vysledky()[1], "   0 bodů do střední chyby (0.0%)");
+    EXPECT_EQ(D.Vysledky()[1], "   0 bodů do střední chyby (" + WithUserDecimalSep("0.0") + "%)");
     EXPECT_FALSE(D.DoIdentickych(S, Radky));
     EXPECT_EQ(Radky.Count(), 1);
     EXPECT_EQ(Radky.ActCount(), 0);
