@@ -150,6 +150,7 @@
 #include "pointlists/qt/SezSrov.h" // BindSezSrov
 #include "transform/qt/ActRas.h"          // RegisterActRasWindow
 #include "transform/qt/PointExportBind.h"
+#include "transform/qt/TrData1.h"           // RegisterTrDataWindow
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -846,6 +847,7 @@ void TProgramBindings::Bind() {
     RegisterGeomPlanWindows(ShellWindows());
     RegisterCtiTxtWindow(ShellWindows());
     RegisterActRasWindow(ShellWindows());
+    RegisterTrDataWindow(ShellWindows());
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFQydTestSez, [] { return std::make_unique<TFQydTestSez>(); });

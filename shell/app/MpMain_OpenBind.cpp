@@ -77,6 +77,11 @@ void TMainForm::BindOpener() {
     // The active raster georeferenced by control points, or shifted locally.
     OwnCommands[CmdNo(TCmd::fnRasTransf)] = [this] { ShowTraRast(dynamic_cast<TGdsRast*>(rrr)); };
     OwnCommands[CmdNo(TCmd::fnRasPosun)] = [this] { ShowPosRast(dynamic_cast<TGdsRast*>(rrr)); };
+    // A loaded drawing placed by a key of its own, as the settings menu's "Transformace" does.
+    OwnCommands[CmdNo(TCmd::fnTempTransf)] = [] {
+        if (TShellWindow* w = ShellWindows().Get(TWinClass::TFTrData))
+            w->Show();
+    };
     // Another loaded raster made the active one; the raster commands, 109 among them, follow it.
     OwnCommands[CmdNo(TCmd::fnRasSetAct)] = [this] {
         auto* w = ShellWindows().Get<TActRasWindow>(TWinClass::TFActRas);

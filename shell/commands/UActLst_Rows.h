@@ -361,7 +361,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(137, fnLyxKmdNaZme, LyxEdit, Drawing, Win(TFKmdNaZme), \
       S(50, 2, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
-    X(138, fnTempTransf, Soubory, Nobody, NoWin, NoStart, NoEnd) \
+    X(138, fnTempTransf, Soubory, Main, Win(TFTrData), NoStart, NoEnd) \
     X(139, fnLyxUzlyGP, LyxDavka, Main, Win(TFLyxUzly), NoStart, NoEnd) \
     X(140, fnImportDMT2, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(141, fnLyxShape, LyxEdit, Drawing, Win(TFVlozShape), \

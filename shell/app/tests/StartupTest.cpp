@@ -379,6 +379,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(ShellWindows().Registered(TWinClass::TFQydHesla), "TFQydHesla");
         check(ShellWindows().Registered(TWinClass::TFZmenZaokr), "TFZmenZaokr");
         check(ShellWindows().Get<TActRasWindow>(TWinClass::TFActRas) != nullptr, "TFActRas");
+        check(ShellWindows().Registered(TWinClass::TFTrData), "TFTrData");
         // The windows of the setting-out and the measuring commands, of their own classes.
         check(dynamic_cast<TFVytPrv1*>(ShellWindows().Get(TWinClass::TFVytPrv1)) != nullptr, "TFVytPrv1");
         check(dynamic_cast<TFMerLenAr*>(ShellWindows().Get(TWinClass::TFMerLenAr)) != nullptr, "TFMerLenAr");

@@ -1,0 +1,664 @@
+#include "transform/qt/TrData1.h"
+
+#include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
+#include "display/DgData.h"   // SourceTypeHas
+#include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "foundation/qt/QtLoops.h"     // ExecDialog, ExecError
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "shell/ShellWindows.h"
+#include "shell/UActLst.h" // TCmdStateGuard
+#include "transform/TrData1.h"
+#include "transform/pointexport/SezTransf.h" // KlicPosunRotace
+#include "workdrawing/DWorkGds.h"            // TGdsPoly
+#include "workdrawing/DWorkGds_Msg.h"        // GDM_VIEWEVENT, GDM_REDRAWALL
+#include "workdrawing/MainPomPort.h"         // the magnifier
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFont>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <numbers>
+
+namespace tarvo {
+
+using platform::Format;
+using platform::MessageBus;
+
+namespace {
+
+QString QText(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QPointer<TFTrKlDat1>& TrOkno() {
+    static QPointer<TFTrKlDat1> okno;
+    return okno;
+}
+
+// A typed number, a decimal comma accepted.
+std::optional<double> Hodnota(const QLineEdit* e) {
+    return CtiCislo(e->text().trimmed().replace(',', '.').toStdString());
+}
+
+void Nastav(QLineEdit* e, double v, int Decimals) {
+    e->setText(QText(Format("%0.*f", {Decimals, v})));
+}
+
+// The commands that stay enabled while the window holds the command table: new windows, magnifier,
+// point overview and search, the selections and the fences.
+const std::vector<uint16_t> PovoleneFn = {3, 4, 24, 31, 32, 36, 76, 117, 127, 175, 176, 177, 178};
+
+void Protokol(const std::string& Line) {
+    if (TMainPom* pom = MainPomPtr())
+        pom->AddPrn(1, Line);
+}
+
+} // namespace
+
+TFTrKlDat1* TrDataOkno() {
+    return TrOkno().data();
+}
+
+TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
+    setObjectName("TrData");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Transformace");
+    auto* lay = new QVBoxLayout(this);
+    Notebook1 = new QStackedWidget(this);
+    lay->addWidget(Notebook1);
+
+    // Page "Vyber"
+    {
+        auto* p = new QWidget(Notebook1);
+        auto* v = new QVBoxLayout(p);
+        auto* hlavicka = new QLabel(QString::fromUtf8("   Výkresy             dx          dx        qx      qy  stočení"), p);
+        hlavicka->setFont(QFont("Monospace"));
+        v->addWidget(hlavicka);
+        VListBox = new QListWidget(p);
+        VListBox->setFont(QFont("Monospace"));
+        v->addWidget(VListBox);
+        auto* h = new QHBoxLayout;
+        Button3 = new QPushButton("Vypnout transformaci", p);
+        Button2 = new QPushButton(QString::fromUtf8("Dále >"), p);
+        h->addWidget(Button3);
+        h->addStretch();
+        h->addWidget(Button2);
+        v->addLayout(h);
+        Notebook1->addWidget(p);
+    }
+    // Page "Transf"
+    auto* transf = new QWidget(Notebook1);
+    auto* tv = new QVBoxLayout(transf);
+    PageControl1 = new QTabWidget(transf);
+    tv->addWidget(PageControl1);
+    {
+        auto* p = new QWidget(PageControl1);
+        auto* g = new QGridLayout(p);
+        const char* const popisky[] = {"X= ", "+x' * ", "+y' * ", "Y= ", "+x' * ", "+y' * "};
+        for (int i = 0; i < 6; ++i) {
+            edA[size_t(i)] = new QLineEdit(p);
+            edA[size_t(i)]->setMaxLength(i % 3 == 0 ? 14 : 17);
+            g->addWidget(new QLabel(popisky[i], p), i / 3, (i % 3) * 2);
+            g->addWidget(edA[size_t(i)], i / 3, (i % 3) * 2 + 1);
+        }
+        auto* clip = new QGroupBox(QString::fromUtf8("Propojení na schránku       "), p);
+        auto* cv = new QVBoxLayout(clip);
+        ChBoxClip = new QCheckBox(clip);
+        RBClip2 = new QRadioButton(QString::fromUtf8("&Akceptovat klíč ve formátu protokolu \n"
+                                                     "  X=1267942,4890+ x* 0,9938220000+y *-0,1104750000\n"
+                                                     "  Y= 627313,5640+ x* 0,1104750000+y*0,9938220000"),
+                                   clip);
+        RBClip2->setChecked(true);
+        RBClip1 = new QRadioButton(QString::fromUtf8("&Zachytávat jednotlivé  položky"), clip);
+        for (QWidget* w : std::initializer_list<QWidget*>{ChBoxClip, RBClip2, RBClip1})
+            cv->addWidget(w);
+        RBClip1->setEnabled(false);
+        RBClip2->setEnabled(false);
+        g->addWidget(clip, 2, 0, 1, 6);
+        BtnGroma = new QPushButton(QString::fromUtf8("Načíst klíč  GROMA"), p);
+        BitBtn2 = new QPushButton(QString::fromUtf8("Načíst klíč  KARTOL"), p);
+        g->addWidget(BtnGroma, 3, 0, 1, 3);
+        g->addWidget(BitBtn2, 3, 3, 1, 3);
+        PageControl1->addTab(p, QString::fromUtf8("Klávesnice"));
+    }
+    {
+        auto* p = new QWidget(PageControl1);
+        auto* v = new QVBoxLayout(p);
+        auto* stary = new QGroupBox(QString::fromUtf8("Poloha počátku"), p);
+        PanStaryCentr = stary;
+        auto* f = new QFormLayout(stary);
+        edY0 = new QLineEdit(stary);
+        edX0 = new QLineEdit(stary);
+        f->addRow("Y", edY0);
+        f->addRow("X", edX0);
+        v->addWidget(stary);
+        CBxXY0 = new QCheckBox(QString::fromUtf8("Poloha uzamčena"), p);
+        v->addWidget(CBxXY0);
+        auto* param = new QGroupBox(QString::fromUtf8("Parametry transformace"), p);
+        GBxParam = param;
+        auto* pf = new QFormLayout(param);
+        edDY = new QLineEdit(param);
+        edDX = new QLineEdit(param);
+        edRota = new QLineEdit(param);
+        pf->addRow("D&Y", edDY);
+        pf->addRow("D&X", edDX);
+        pf->addRow("&Rotace", edRota);
+        param->setEnabled(false);
+        v->addWidget(param);
+        auto* nova = new QGroupBox(QString::fromUtf8("Nová poloha počátku"), p);
+        auto* nf = new QFormLayout(nova);
+        edYN = new QLineEdit(nova);
+        edXN = new QLineEdit(nova);
+        nf->addRow("Y", edYN);
+        nf->addRow("X", edXN);
+        v->addWidget(nova);
+        PageControl1->addTab(p, QString::fromUtf8("Posun + rotace"));
+    }
+    VyslPanel = new QWidget(transf);
+    auto* vys = new QVBoxLayout(VyslPanel);
+    for (QLabel*& l : Vysl) {
+        l = new QLabel(VyslPanel);
+        l->setFont(QFont("Monospace"));
+        vys->addWidget(l);
+    }
+    tv->addWidget(VyslPanel);
+    auto* dole = new QHBoxLayout;
+    BtnRedr1 = new QPushButton(QString::fromUtf8("&Překresli"), transf);
+    btnOK = new QPushButton("OK", transf);
+    BitBtn1 = new QPushButton("Storno", transf);
+    BtnExport = new QPushButton("Export TXT", transf);
+    BtnTr0 = new QPushButton("Bez transf.", transf);
+    for (QPushButton* b : {BtnRedr1, btnOK, BitBtn1, BtnExport, BtnTr0})
+        dole->addWidget(b);
+    tv->addLayout(dole);
+    Notebook1->addWidget(transf);
+    for (QPushButton* b : {BtnRedr1, btnOK, BtnExport, BtnTr0})
+        b->setEnabled(false);
+
+    Radky.ClearRadky();
+    Radky.SetTypTransf(tr_podob);
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
+    for (QLineEdit* e : edA)
+        e->installEventFilter(this);
+    for (QLineEdit* e : {edY0, edX0, edYN, edXN, edRota, edDY, edDX})
+        e->installEventFilter(this);
+
+    connect(VListBox, &QListWidget::currentRowChanged, this, [this] {
+        const TGDSource* g = Vybrany();
+        Button3->setEnabled(g && !IsIdentityTransf(g->TrKlic()));
+        if (g)
+            setWindowTitle(QText(g->SourceName()));
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] { Dale(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { VypniTransformaci(); });
+    connect(ChBoxClip, &QCheckBox::toggled, this, [this](bool on) {
+        RBClip1->setEnabled(on);
+        RBClip2->setEnabled(on);
+        PripojSchranku(on && isVisible());
+    });
+    connect(BtnGroma, &QPushButton::clicked, this, [this] { CtiGroma(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { CtiKartol(); });
+    connect(BtnExport, &QPushButton::clicked, this, [this] { ExportTxt(); });
+    connect(CBxXY0, &QCheckBox::toggled, this, [this](bool on) {
+        GBxParam->setEnabled(on);
+        PanStaryCentr->setEnabled(!on);
+        FSta = on ? 2 : 1;
+    });
+    const auto pri = [this](QLineEdit* e, const std::function<void(double)>& f) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, f] {
+            if (const auto v = Hodnota(e); v && !FNastavuje)
+                f(*v);
+        });
+    };
+    for (QLineEdit* e : edA)
+        pri(e, [this](double) { Klavesnice(); });
+    pri(edY0, [this](double v) { SetOldCentr({OldCentr.X, v}); });
+    pri(edX0, [this](double v) { SetOldCentr({v, OldCentr.Y}); });
+    pri(edYN, [this](double v) { SetNewCentr({NewCentr.X, v}); });
+    pri(edXN, [this](double v) { SetNewCentr({v, NewCentr.Y}); });
+    pri(edRota, [this](double v) {
+        Radky.SetAnalRot(v * std::numbers::pi / 200);
+        PosunKlic();
+    });
+    connect(BtnRedr1, &QPushButton::clicked, this, [this] { Prekresli(); });
+    connect(BtnTr0, &QPushButton::clicked, this, [this] { BezTransf(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Storno(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        // A new tab starts without a key.
+        PomTrKlic = T2DTransf{};
+        Povol(false);
+        FSta = CBxXY0->isChecked() && PageControl1->currentIndex() == tdPosun ? 2 : 1;
+    });
+    PageControl1->setCurrentIndex(tdPosun);
+    VyslPanel->hide();
+    TrOkno() = this;
+}
+
+TFTrKlDat1::~TFTrKlDat1() {
+    PripojSchranku(false);
+    MessageBus().Unregister(FReceiver);
+    if (TrOkno() == this)
+        TrOkno() = nullptr;
+}
+
+void TFTrKlDat1::SetBro(TGDBroker* Value) {
+    if (!Value)
+        return;
+    FBro = Value;
+    gdm.clear();
+    for (TGDSource* g : Value->GDS_L)
+        if ((g->DSFlag & 6) == 0 && !SourceTypeHas(g->SourceType(), "BITMAP") &&
+            !SourceTypeHas(g->SourceType(), "EDIT"))
+            gdm.push_back(g);
+    ObnovSeznam();
+    if (!gdm.empty())
+        VListBox->setCurrentRow(0);
+}
+
+TGDSource* TFTrKlDat1::Vybrany() const {
+    const int i = VListBox->currentRow();
+    return i >= 0 && static_cast<size_t>(i) < gdm.size() ? gdm[static_cast<size_t>(i)] : nullptr;
+}
+
+void TFTrKlDat1::ObnovSeznam() {
+    const int vybrany = VListBox->currentRow();
+    VListBox->clear();
+    for (const TGDSource* g : gdm) {
+        TAnal2DTransf a;
+        AnalTransfRec(g->TrKlic(), a);
+        const std::string druh = (g->Gds_RO() ? " " : "+") + g->SourceType();
+        VListBox->addItem(QText(Format("%7s %-11s %11.2f %10.2f %6.4f %6.4f %0.4f",
+                                    {druh.substr(0, 19), g->SName().substr(0, 79), a.PX, a.PY, a.Qx, a.Qy,
+                                     a.rot * 200 / std::numbers::pi})));
+    }
+    if (vybrany >= 0 && vybrany < VListBox->count())
+        VListBox->setCurrentRow(vybrany);
+}
+
+void TFTrKlDat1::Dale() {
+    FGdsS = Vybrany();
+    if (!FGdsS)
+        return;
+    Radky.SetGds(FGdsS);
+    FSta = 1;
+    Notebook1->setCurrentIndex(1);
+}
+
+void TFTrKlDat1::VypniTransformaci() {
+    TGDSource* g = Vybrany();
+    if (!g)
+        return;
+    Radky.SetGds(g);
+    PomTrKlic = T2DTransf{};
+    if (auto* poly = dynamic_cast<TGdsPoly*>(g))
+        poly->SetFnLockTr(false);
+    Aplikuj(PomTrKlic);
+    ObnovSeznam();
+    Button3->setEnabled(false);
+}
+
+void TFTrKlDat1::UkazKlic(const T2DTransf& Key, const TDPoint& Posun) {
+    const auto l = VysledekKlice(Key, 0, -1, 0, Posun);
+    for (size_t i = 0; i < Vysl.size(); ++i)
+        Vysl[i]->setText(QText(l[i]));
+    VyslPanel->show();
+}
+
+void TFTrKlDat1::Povol(bool On) {
+    for (QPushButton* b : {btnOK, BtnExport, BtnRedr1})
+        b->setEnabled(On);
+}
+
+void TFTrKlDat1::Klavesnice() {
+    TKoefPole p;
+    for (size_t i = 0; i < 6; ++i)
+        p[i] = Hodnota(edA[i]);
+    const std::optional<T2DTransf> k = KlicZPoli(p);
+    if (!k)
+        return;
+    PomTrKlic = *k;
+    UkazKlic(PomTrKlic, {0, 0});
+    Povol(true);
+}
+
+void TFTrKlDat1::Schranka(const QString& Text) {
+    if (!isVisible() || PageControl1->currentIndex() != tdKlaves || !ChBoxClip->isChecked())
+        return;
+    const std::string text = Text.trimmed().toStdString();
+    if (RBClip2->isChecked()) {
+        TKoefPole p;
+        const bool ok = CtiKlicProtokolu(text, p);
+        // The fields read before a failure keep their new values.
+        for (size_t i = 0; i < 6; ++i)
+            if (p[i])
+                edA[i]->setText(QText(Format(i % 3 == 0 ? "%0.5f" : "%0.14f", {*p[i]})));
+        if (ok)
+            MessageBus().Post(FReceiver, GDM_TRKLAVES, 0, int64_t{0});
+        return;
+    }
+    const std::optional<double> v = CtiPolozku(text);
+    auto* pole = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!v || !pole || !isAncestorOf(pole))
+        return;
+    pole->setText(QText(Format("%g", {*v})));
+    MessageBus().Post(FReceiver, GDM_TRKLAVES, 0, int64_t{1});
+}
+
+void TFTrKlDat1::KlicZeSouboru(const T2DTransf& Key, const std::string& Zdroj) {
+    const TKoefPole p = KoefPole(Key);
+    for (size_t i = 0; i < 6; ++i)
+        edA[i]->setText(QText(Format(i % 3 == 0 ? "%0.5f" : "%0.14f", {*p[i]})));
+    PomTrKlic = Key;
+    KlavZdroj = Zdroj;
+    UkazKlic(Key, {0, 0});
+    MessageBus().Post(FReceiver, GDM_TRKLAVES, 0, int64_t{0});
+}
+
+std::string TFTrKlDat1::DataDir() const {
+    const TMainPom* pom = MainPomPtr();
+    return pom ? pom->DataPath : std::string();
+}
+
+void TFTrKlDat1::CtiGroma() {
+    TFileDialogSpec s;
+    s.Title = "Uložené transformační klíče GROMA";
+    s.DefaultExt = ".KEY";
+    s.FileName = "*.KEY";
+    s.Filter = "GROMA.KEY (*.KEY)";
+    s.InitialDir = GromaKeyDir;
+    const auto jm = ShellDialogs().OpenFileName(s);
+    if (!jm)
+        return;
+    GromaKeyDir = platform::ExtractFilePath(*jm);
+    if (const auto k = CtiKlicGroma(*jm))
+        KlicZeSouboru(*k, "Groma - " + platform::ExtractFileName(*jm));
+}
+
+void TFTrKlDat1::CtiKartol() {
+    TFileDialogSpec s;
+    s.Title = "Uložené transformační klíče n KARTOL";
+    s.DefaultExt = ".KLC";
+    s.FileName = "Sez.klc";
+    s.Filter = "sez.klc (sez.klc)";
+    s.InitialDir = Kt2KlcDir;
+    const auto jm = ShellDialogs().OpenFileName(s);
+    if (!jm)
+        return;
+    const auto klice = CtiSouborKartol(*jm);
+    if (!klice)
+        return;
+    Kt2KlcDir = platform::ExtractFilePath(*jm);
+    if (klice->empty())
+        return;
+    TFKlcKt2 w(*klice, this);
+    w.move(pos() + QPoint(18, 18));
+    if (ExecDialog(w) == QDialog::Accepted)
+        KlicZeSouboru((*klice)[static_cast<size_t>(w.Vybrany)].Klic,
+                      "Kartol " + platform::ExtractFileName(*jm));
+}
+
+void TFTrKlDat1::ExportTxt() {
+    TFileDialogSpec s;
+    s.Title = "Export klíče do textového tvaru";
+    s.DefaultExt = "TFW";
+    s.Filter = "Textový klíč (*.TFW)";
+    s.InitialDir = FExportDir.empty() ? DataDir() : FExportDir;
+    const auto jm = ShellDialogs().SaveFileName(s);
+    if (!jm)
+        return;
+    FExportDir = platform::ExtractFilePath(*jm);
+    const std::string jmeno = FGdsS ? FGdsS->SourceName() : std::string();
+    try {
+        WriteTextLines(*jm, TextKlice(PomTrKlic, jmeno, Radky, Vysl[2]->text().toStdString()));
+    } catch (const platform::Exception& e) {
+        ExecError(this, "Export TXT", QText(e.what()));
+    }
+}
+
+void TFTrKlDat1::SetOldCentr(const TDPoint& P) {
+    OldCentr = P;
+    FNastavuje = true;
+    Nastav(edY0, P.Y, 2);
+    Nastav(edX0, P.X, 2);
+    FNastavuje = false;
+    if (!CBxXY0->isChecked())
+        SetNewCentr(P);
+}
+
+void TFTrKlDat1::SetNewCentr(const TDPoint& P) {
+    if (P.X == NewCentr.X && P.Y == NewCentr.Y && !edYN->text().isEmpty())
+        return;
+    NewCentr = P;
+    FNastavuje = true;
+    Nastav(edYN, P.Y, 2);
+    Nastav(edXN, P.X, 2);
+    Nastav(edDY, P.Y - OldCentr.Y, 2);
+    Nastav(edDX, P.X - OldCentr.X, 2);
+    FNastavuje = false;
+    PosunKlic();
+}
+
+void TFTrKlDat1::PosunKlic() {
+    PomTrKlic = TSezTransfStav::KlicPosunRotace(OldCentr, NewCentr, Radky.AnalKlic().rot);
+    UkazKlic(PomTrKlic, {NewCentr.X - OldCentr.X, NewCentr.Y - OldCentr.Y});
+    Povol(true);
+}
+
+void TFTrKlDat1::Aplikuj(const T2DTransf& Key) {
+    Radky.SetGdsKlic(Key);
+    Radky.RedrawCentr();
+    // A request: the views redraw after this event, a newer request cutting the running one short.
+    platform::TMessageBus& bus = MessageBus();
+    bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
+    bus.Post(bus.MainWindow(), GDM_REDRAWALL);
+}
+
+void TFTrKlDat1::Prekresli() {
+    Aplikuj(PomTrKlic);
+    BtnRedr1->setEnabled(false);
+    BtnTr0->setEnabled(true);
+}
+
+void TFTrKlDat1::BezTransf() {
+    Aplikuj(T2DTransf{});
+    BtnRedr1->setEnabled(true);
+    BtnTr0->setEnabled(false);
+}
+
+void TFTrKlDat1::BtnOkClick() {
+    if (BtnRedr1->isEnabled())
+        Prekresli();
+    btnOK->setEnabled(false);
+    const std::string jmeno = FGdsS ? FGdsS->SourceName() : std::string();
+    if (PageControl1->currentIndex() == tdPosun) {
+        Protokol(Format("Otočení a posunutí %s", {jmeno}));
+    } else {
+        Protokol(NadpisTypu(GetTypTransf2D(PomTrKlic), jmeno));
+        Protokol(KlavZdroj.empty() ? "Transformační klíč byl převzat" : "Transformační klíč : " + KlavZdroj);
+    }
+    if (auto* poly = dynamic_cast<TGdsPoly*>(FGdsS))
+        poly->SetFnLockTr(true);
+    Protokol(std::string(70, '-'));
+    for (size_t i = 0; i < 4; ++i)
+        Protokol(Vysl[i]->text().toStdString());
+    close();
+}
+
+void TFTrKlDat1::Storno() {
+    if (const TGDSource* g = Vybrany(); g && !IsIdentityTransf(g->TrKlic()))
+        VypniTransformaci();
+    close();
+}
+
+void TFTrKlDat1::MapaKlik(const TEventRec& e) {
+    if (Notebook1->currentIndex() != 1 || PageControl1->currentIndex() != tdPosun || !FGdsS)
+        return;
+    if (!MainPomPort().MysPlati())
+        return;
+    if (FSta == 1 && !CBxXY0->isChecked())
+        SetOldCentr(TransformDP(FGdsS->TrKlicInv, e.evP));
+    else if (FSta == 2 && CBxXY0->isChecked())
+        SetNewCentr(e.evP);
+}
+
+void TFTrKlDat1::Zprava(platform::TMessage& M) {
+    switch (M.Msg) {
+    case GDM_TRKLAVES:
+        if (std::any_cast<int64_t>(&M.LParam) && std::any_cast<int64_t>(M.LParam) == 1)
+            focusNextChild();
+        else
+            Klavesnice();
+        break;
+    case GDM_VIEWEVENT:
+        if (const auto* e = std::any_cast<TEventRec*>(&M.LParam); e && *e && isVisible() &&
+                                                                   (*e)->ev == GDM_MOUSEDOWN &&
+                                                                   (*e)->evShift.Contains(platform::ssLeft))
+            MapaKlik(**e);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFTrKlDat1::PripojSchranku(bool On) {
+    QObject::disconnect(FSchranka);
+    if (On)
+        FSchranka = connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+                            [this] { Schranka(QApplication::clipboard()->text()); });
+}
+
+void TFTrKlDat1::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (!OldECmd)
+        OldECmd = std::make_unique<TCmdStateGuard>(PovoleneFn, false);
+    PripojSchranku(ChBoxClip->isChecked());
+}
+
+void TFTrKlDat1::hideEvent(QHideEvent* Event) {
+    PripojSchranku(false);
+    QWidget::hideEvent(Event);
+}
+
+// Enter moves along the coefficient fields to "&Překresli" and along the shift tab's fields; D&Y and D&X
+// act on Enter only.
+bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(Object, Event);
+    auto* k = static_cast<QKeyEvent*>(Event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(Object, Event);
+    for (size_t i = 0; i < edA.size(); ++i)
+        if (Object == edA[i]) {
+            Klavesnice();
+            if (i + 1 < edA.size())
+                edA[i + 1]->setFocus();
+            else if (BtnRedr1->isEnabled())
+                BtnRedr1->setFocus();
+            return true;
+        }
+    if (Object == edDY) {
+        if (const auto v = Hodnota(edDY))
+            SetNewCentr({NewCentr.X, OldCentr.Y + *v});
+        edDX->setFocus();
+        return true;
+    }
+    if (Object == edDX) {
+        if (const auto v = Hodnota(edDX))
+            SetNewCentr({OldCentr.X + *v, NewCentr.Y});
+        edRota->setFocus();
+        return true;
+    }
+    const std::pair<QObject*, QWidget*> dalsi[] = {
+        {edY0, edX0}, {edX0, CBxXY0}, {edYN, edXN}, {edXN, edRota}, {edRota, edDY}};
+    for (const auto& [z, na] : dalsi)
+        if (Object == z) {
+            static_cast<QLineEdit*>(z)->editingFinished();
+            na->setFocus();
+            return true;
+        }
+    return QWidget::eventFilter(Object, Event);
+}
+
+TFKlcKt2::TFKlcKt2(const std::vector<TKlicKartol>& Keys, QWidget* Owner) : QDialog(Owner), KlKartol(Keys) {
+    setWindowTitle(QString::fromUtf8("Klíče KARTOL"));
+    auto* lay = new QVBoxLayout(this);
+    OvcVirtualListBox1 = new QListWidget(this);
+    for (const TKlicKartol& k : KlKartol)
+        OvcVirtualListBox1->addItem(QText(k.Jmeno));
+    lay->addWidget(OvcVirtualListBox1);
+    for (QLabel*& l : Popis) {
+        l = new QLabel(this);
+        l->setFont(QFont("Monospace"));
+        lay->addWidget(l);
+    }
+    auto* dole = new QHBoxLayout;
+    auto* ok = new QPushButton("OK", this);
+    auto* storno = new QPushButton("Cancel", this);
+    dole->addStretch();
+    dole->addWidget(ok);
+    dole->addWidget(storno);
+    lay->addLayout(dole);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(storno, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OvcVirtualListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0 || static_cast<size_t>(row) >= KlKartol.size())
+            return;
+        Vybrany = row;
+        const auto l = PopisKliceKartol(KlKartol[static_cast<size_t>(row)].Klic);
+        for (size_t i = 0; i < Popis.size(); ++i)
+            Popis[i]->setText(QText(l[i]));
+    });
+    if (!KlKartol.empty())
+        OvcVirtualListBox1->setCurrentRow(0);
+}
+
+namespace {
+
+// The window made over the helper's broker when there is none, then shown; it frees itself on closing.
+class TTrDataShellWindow : public TShellWindow {
+public:
+    void Show() override {
+        TFTrKlDat1* w = TrDataOkno();
+        if (!w) {
+            w = new TFTrKlDat1(QApplication::activeWindow());
+            if (TMainPom* pom = MainPomPtr())
+                w->SetBro(pom->GDB.get());
+        }
+        w->show();
+        w->raise();
+    }
+    void Hide() override {
+        if (TFTrKlDat1* w = TrDataOkno())
+            w->close();
+    }
+    bool Showing() const override { return TrDataOkno() && TrDataOkno()->isVisible(); }
+};
+
+} // namespace
+
+void RegisterTrDataWindow(TShellWindows& Windows) {
+    Windows.Register(TWinClass::TFTrData, [] { return std::make_unique<TTrDataShellWindow>(); });
+}
+
+} // namespace tarvo
