@@ -39,7 +39,6 @@ struct TIndyProxyRec {
     std::string Server;
     std::string Username;
     std::string CodePassword; // in memory only
-    friend bool operator==(const TIndyProxyRec&, const TIndyProxyRec&) = default;
 };
 
 // Separators and date and time patterns ("d.M.yyyy", "h:mm") of a locale. Separators are UTF-16

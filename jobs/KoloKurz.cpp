@@ -20,10 +20,11 @@
 namespace tarvo {
 namespace {
 
-// The circles' record: the inner radius first, then the outer one.
-TEntita* Kruhy(TGDSpomEl& el) {
+// The part of the circles, whose record holds the inner radius first, then the outer one; none without
+// a record.
+TGdsSimpleElem* Kruhy(TGDSpomEl& el) {
     TGdsSimpleElem* part = el.EList() ? el.EList()->ED() : nullptr;
-    return part ? part->E() : nullptr;
+    return part && part->E() ? part : nullptr;
 }
 
 } // namespace
@@ -39,7 +40,8 @@ TFKoloKurzor::TFKoloKurzor(TGDSpomEl& el, QWidget* owner)
     edRad2->setFrame(true);
     ColButton1->SetCaption(QString::fromUtf8("&Barva"));
     ColButton1->setMinimumSize(80, 25);
-    if (const TEntita* e = Kruhy(el)) {
+    if (const TGdsSimpleElem* part = Kruhy(el)) {
+        const TEntita* e = part->E();
         edRad1->setText(Decimal(e->Radius(), 2));
         edRad2->setText(Decimal(e->Radius2(), 2));
     }
@@ -69,7 +71,7 @@ TFKoloKurzor::TFKoloKurzor(TGDSpomEl& el, QWidget* owner)
 }
 
 bool TFKoloKurzor::Prevezmi() {
-    if (TGdsSimpleElem* part = FPomKurzor.EList() ? FPomKurzor.EList()->ED() : nullptr; part && part->E()) {
+    if (TGdsSimpleElem* part = Kruhy(FPomKurzor)) {
         TEntita* e = part->E();
         const auto text = [](const QLineEdit* f) { return f->text().toStdString(); };
         // Taken as typed, the inner radius may exceed the outer one; an empty field keeps its radius.

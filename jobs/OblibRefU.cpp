@@ -1,9 +1,8 @@
 #include "jobs/OblibRefU.h"
 
-#include "foundation/qt/QtFileDialog.h" // OpenFileNameCz
-#include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
+#include "platform/Utf8.h" // SameTextUtf8
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -21,12 +20,6 @@ TFOblibRef::TFOblibRef(std::vector<std::string> entries, TOblibRefOpen open, QWi
       FOpen(std::move(open)) {
     setObjectName("FOblibRef");
     setWindowTitle(QString::fromUtf8("Oblíbené referenční výkresy"));
-    if (!FOpen)
-        FOpen = [this]() -> std::optional<std::string> {
-            const QString f = OpenFileNameCz(this, QString::fromUtf8(OblibRefTitle), {},
-                                             QString::fromStdString(QtFilter(OblibRefFilter)));
-            return f.isEmpty() ? std::nullopt : std::optional(f.toStdString());
-        };
     for (const std::string& e : entries)
         ListBox1->addItem(QString::fromStdString(e));
     if (ListBox1->count() > 0)
@@ -62,7 +55,7 @@ void TFOblibRef::Novy() {
     if (!file || file->empty())
         return;
     const std::vector<std::string> v = Entries();
-    if (std::find(v.begin(), v.end(), *file) == v.end())
+    if (std::none_of(v.begin(), v.end(), [&](const std::string& e) { return platform::SameTextUtf8(e, *file); }))
         ListBox1->addItem(QString::fromStdString(*file));
     PovolZrusit();
 }

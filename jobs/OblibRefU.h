@@ -20,7 +20,7 @@ inline constexpr const char* OblibRefTitle = "Soubory se seznamem referenčních
 inline constexpr const char* OblibRefExt = "TXT";
 inline constexpr const char* OblibRefFilter = "Seznam referenčních výkresů|*.TXT|*.*|*.*";
 
-// The chosen file of the open dialog; none when cancelled.
+// The chosen file of the open dialog of "Nový"; none when cancelled.
 using TOblibRefOpen = std::function<std::optional<std::string>()>;
 
 class TFOblibRef : public QDialog {

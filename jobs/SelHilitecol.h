@@ -24,7 +24,6 @@ public:
 
     // The mode and its caption.
     void SetPenIndex(int32_t mode);
-    int32_t Mode() const { return FMode; }
 
     TColGrid256* Grid;
     QLabel* LabIndex;

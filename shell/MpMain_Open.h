@@ -103,6 +103,7 @@ public:
     // files or closes its open ones.
     void RefVykClick(size_t index);
     // A click on an entry of the favourites' list files: the menu is filled from an existing one.
+    bool MruOblibeneClick(TMruList& list, const std::string& name);
     std::vector<TRefVykItem> RefVyk;
 
     std::string LastExt;

@@ -147,4 +147,11 @@ void TMainOpen::RefVykClick(size_t index) {
         RefVyk[index].Checked = groupChecked;
 }
 
+bool TMainOpen::MruOblibeneClick(TMruList& list, const std::string& name) {
+    if (MissingRecent(list, name))
+        return false;
+    SezRefVykresu(name);
+    return true;
+}
+
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "shell/ShellContext.h"
 
+#include "display/DgContext.h"         // GdbHilitePens
 #include "foundation/DSysUtil_Forms.h" // MainFormDestroying
 #include "foundation/DSysUtil_Web.h" // HttpGetText
 #include "jobs/LstBroDS.h"
@@ -132,6 +133,11 @@ void SetShellDialogs(TShellDialogs* dialogs) {
 
 TMainSettings& MainSettings() {
     return Objects().Settings;
+}
+
+void UseMainPens() {
+    Disp().GdbHilitePens.Pen = MainSettings().HillitePen;
+    Disp().GdbHilitePens.New = MainSettings().EditPen;
 }
 
 TChannelNames& ProgramChannel() {

@@ -67,6 +67,8 @@ struct TMainSettings {
     bool WmsAllowed = false;  // the cadastral office's WMS may be used without that connection
 };
 TMainSettings& MainSettings();
+// The views' colours of selected and of new objects from the main settings.
+void UseMainPens();
 
 // The partner channel's names of the command line ("-IC:", "-OC:").
 struct TChannelNames {

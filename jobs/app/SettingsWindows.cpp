@@ -1,7 +1,6 @@
 #include "jobs/app/SettingsWindows.h"
 
 #include "display/DGBroker.h"
-#include "display/DgContext.h"
 #include "foundation/JxDevInf.h" // DevInfCtx
 #include "jobs/MysKoleckoU.h"
 #include "jobs/NastScr.h"
@@ -51,9 +50,7 @@ public:
         TMainSettings& s = MainSettings();
         const int32_t mode = FMode;
         const auto adopt = [mode] {
-            const TMainSettings& s = MainSettings();
-            Disp().GdbHilitePens.Pen = s.HillitePen;
-            Disp().GdbHilitePens.New = s.EditPen;
+            UseMainPens();
             if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
                 if (mode == PenNovych)
                     pom->GDB->SetEditPen();

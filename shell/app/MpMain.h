@@ -109,7 +109,8 @@ public:
     QLabel* TBLabOkno = nullptr;                  // the view toolbar's label
     std::array<QAction*, 8> TBPohledy{};          // the view toolbar's buttons, Tag 1..8
     QToolButton *TbPripojWms = nullptr, *TbPripoj = nullptr, *TbPoznOpen = nullptr, *TbOblibene = nullptr;
-    QMenu *PopMruPripoj = nullptr, *PopMruOpen = nullptr, *PopWms = nullptr, *PopRefVyk = nullptr;
+    QMenu *PopMruPripoj = nullptr, *PopMruOpen = nullptr, *PopWms = nullptr, *PopRefVyk = nullptr,
+          *PopMruOblibene = nullptr;
     QFontDialog* FontDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
     // Items of the settings menu and the other menus of the window.

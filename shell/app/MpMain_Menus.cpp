@@ -202,6 +202,9 @@ void TMainForm::BuildSettingsMenu() {
     mnCernaOkna = AddItem(m, "mnCernaOkna", "Černá okna", true);
     connect(mnCernaOkna, &QAction::triggered, this, [this](bool on) { SetCernaOkna(on); });
     m->addAction(mnSeznamRefVyk);
+    // The favourites' list files, beside the item that edits them.
+    PopMruOblibene = m->addMenu(QString::fromUtf8("Oblíbené výkresy"));
+    PopMruOblibene->setObjectName("PopMruOblibene");
     TBTestCUZK = AddItem(m, "TBTestCUZK", "Auto test připojení KN", true);
     connect(TBTestCUZK, &QAction::triggered, this, [this](bool on) { AutoTestCuzkClick(on); });
     TBplochyHa = AddItem(m, "TBplochyHa", "Plochy v hektarech", true);

@@ -7,6 +7,7 @@
 #include "jobs/LstBroDS.h" // ZobrazZdroje
 #include "jobs/OblibRefU.h" // NastavOblibene
 #include "platform/Messages.h"
+#include "platform/Utf8.h" // SameTextUtf8
 #include "raster/DGdsRas.h"
 #include "raster/qt/PosRast.h"
 #include "raster/qt/TraRast.h"
@@ -103,6 +104,11 @@ void TMainForm::BindOpener() {
 
     BindRecentMenu(PopMruPripoj, MruPripoj, [this](const std::string& name) { FOpen->MruClick(MruPripoj, name); });
     BindRecentMenu(PopMruOpen, MruOpen, [this](const std::string& name) { FOpen->MruClick(MruOpen, name); });
+    BindRecentMenu(PopMruOblibene, MruOblibene, [this](const std::string& name) {
+        if (FOpen->MruOblibeneClick(MruOblibene, name))
+            FillRefVykMenu(*PopRefVyk);
+        CmdLst().Fn(TCmd::fnPripojList)->SetEnabled(!PopRefVyk->isEmpty());
+    });
     // "Nastav oblíbené výkresy": the favourites' list files edited; another chosen file fills the
     // favourites menu, and so does the first file when the current one is no longer listed.
     connect(mnSeznamRefVyk, &QAction::triggered, this, [this] {
@@ -118,11 +124,9 @@ void TMainForm::BindOpener() {
             return;
         const std::vector<std::string>& items = MruOblibene.Items;
         const std::string current = MainPom().JmSoubList;
-        const auto same = [](const std::string& a, const std::string& b) {
-            return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-        };
-        const bool listed = std::any_of(items.begin(), items.end(), [&](const auto& e) { return same(e, current); });
-        if (size_t(index) < items.size() && !same(items[size_t(index)], current))
+        const bool listed = std::any_of(items.begin(), items.end(),
+                                        [&](const auto& e) { return platform::SameTextUtf8(e, current); });
+        if (size_t(index) < items.size() && !platform::SameTextUtf8(items[size_t(index)], current))
             FOpen->SezRefVykresu(items[size_t(index)]);
         else if (!listed)
             FOpen->SezRefVykresu(items.empty() ? std::string() : items.front());

@@ -84,8 +84,7 @@ void TMainForm::RestoreSettings(const platform::TMemIniFile& ini) {
     InitScreenPPI();
     s.HillitePen = PenIndex(v.Hillite_pen, 13);
     s.EditPen = PenIndex(v.Edit_pen, 11);
-    Disp().GdbHilitePens.Pen = s.HillitePen;
-    Disp().GdbHilitePens.New = s.EditPen;
+    UseMainPens();
     s.Mouse_wheel = v.Mouse_wheel;
     s.Mouse_wheelS = v.Mouse_wheelS;
     s.PlochyHa = TBplochyHa->isChecked();

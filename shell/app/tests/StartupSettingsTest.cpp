@@ -175,6 +175,22 @@ TEST_F(StartupSettingsTest, TheFavouritesMenuFollowsTheChosenListFile) {
         EXPECT_TRUE(main.MruOblibene.Items.empty());
         EXPECT_EQ(MainPom().JmSoubList, "");
         EXPECT_TRUE(main.Open().RefVyk.empty());
+
+        // The list files drop down beside the item: an existing one fills the menu, a missing one is
+        // told and dropped.
+        const std::string gone = Home.Path + "/lists/GONE.TXT";
+        main.MruOblibene.Items = {a, gone};
+        emit main.PopMruOblibene->aboutToShow();
+        const QList<QAction*> entries = main.PopMruOblibene->actions();
+        ASSERT_EQ(entries.size(), 2);
+        entries[0]->trigger();
+        EXPECT_EQ(MainPom().JmSoubList, a);
+        ASSERT_EQ(main.Open().RefVyk.size(), 1u);
+        EXPECT_EQ(main.Open().RefVyk[0].Caption, "Prvni");
+        entries[1]->trigger();
+        EXPECT_EQ(Dialogs.Shown.back(), gone + "\rSoubor nenalezen !");
+        EXPECT_EQ(main.MruOblibene.Items, std::vector<std::string>{a});
+        EXPECT_EQ(MainPom().JmSoubList, a);
         MainPom().Koncim = true;
         CloseLater(main);
     });
