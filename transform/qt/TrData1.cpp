@@ -3,6 +3,8 @@
 #include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
 #include "display/DgData.h"   // SourceTypeHas
 #include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "foundation/DSysUtil_Records.h" // the user's decimal separator
+#include "foundation/qt/QtForms.h"      // window placement
 #include "foundation/qt/QtLoops.h"     // ExecDialog, ExecError
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -67,6 +69,8 @@ void Nastav(QLineEdit* e, double v, int Decimals) {
 // The commands that stay enabled while the window holds the command table: new windows, magnifier,
 // point overview and search, the selections and the fences.
 const std::vector<uint16_t> PovoleneFn = {3, 4, 24, 31, 32, 36, 76, 117, 127, 175, 176, 177, 178};
+
+constexpr const char* TrDataSection = "TrData";
 
 void Protokol(const std::string& Line) {
     if (TMainPom* pom = MainPomPtr())
@@ -252,10 +256,15 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     });
     PageControl1->setCurrentIndex(tdPosun);
     VyslPanel->hide();
+    ReadWindowPlacement(*this, TrDataSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& f) {
+        Kt2KlcDir = f.ReadString(TrDataSection, "Kt2KlcDir", "");
+    });
     TrOkno() = this;
 }
 
 TFTrKlDat1::~TFTrKlDat1() {
+    WriteWindowPlacement(*this, TrDataSection,
+                         [this](platform::TMemIniFile& f) { f.WriteString(TrDataSection, "Kt2KlcDir", Kt2KlcDir); });
     PripojSchranku(false);
     MessageBus().Unregister(FReceiver);
     if (TrOkno() == this)
@@ -566,6 +575,14 @@ bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
     if (Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Object, Event);
     auto* k = static_cast<QKeyEvent*>(Event);
+    // Either decimal key types the user's decimal separator.
+    if (auto* e = qobject_cast<QLineEdit*>(Object); e && (k->text() == "." || k->text() == ",")) {
+        const QString sep(QChar(RecordsCtx().DecimalSepA == ',' ? ',' : '.'));
+        if (k->text() != sep) {
+            e->insert(sep);
+            return true;
+        }
+    }
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return QWidget::eventFilter(Object, Event);
     for (size_t i = 0; i < edA.size(); ++i)

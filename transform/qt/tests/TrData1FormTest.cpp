@@ -6,6 +6,7 @@
 #include "display/DGBroker.h" // TEventRec
 #include "display/DGData_S.h" // TGDSourceS
 #include "display/DgData.h"
+#include "foundation/DSysUtil_Records.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Messages.h"
 #include "transform/tests/ExpectKey.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -113,6 +115,21 @@ TEST_F(TrDataForm, TheClipboardsProtocolFormFillsTheFieldsAndAFailedLineKeepsThe
     w.ChBoxClip->setChecked(false);
     w.Schranka("X=7+ x* 2+y *3\nY=1+x*1+y*1");
     EXPECT_EQ(w.edA[0]->text().toDouble(), 5);
+}
+
+TEST_F(TrDataForm, EitherDecimalKeyTypesTheUsersSeparator) {
+    TFTrKlDat1& w = Okno();
+    w.Button2->click();
+    w.PageControl1->setCurrentIndex(tdKlaves);
+    const char keep = RecordsCtx().DecimalSepA;
+    for (const char sep : {',', '.'}) {
+        RecordsCtx().DecimalSepA = sep;
+        w.edA[1]->clear();
+        QTest::keyClicks(w.edA[1], "1.5");
+        QTest::keyClicks(w.edA[1], ",2");
+        EXPECT_EQ(w.edA[1]->text().toStdString(), std::string("1") + sep + "5" + sep + "2");
+    }
+    RecordsCtx().DecimalSepA = keep;
 }
 
 TEST_F(TrDataForm, TheShiftTabTurnsTheDrawingAboutTheOldOriginOntoTheNewOne) {
