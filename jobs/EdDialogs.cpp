@@ -1,5 +1,7 @@
 #include "jobs/EdDialogs.h"
 
+#include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtLoops.h"
 #include "jobs/FindDialog.h"
 #include "jobs/ReplaceDialog.h"
@@ -60,6 +62,40 @@ TReplaceAnswer TQtEdDialogs::ReplacePrompt(const std::string& found, const std::
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TdlgReplacePrompt dialog;
     return dialog.Ask(found, replacement);
+}
+
+TEdAnswer TQtEdDialogs::YesNoCancel(const std::string& caption, const std::string& text) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText("Ano");
+    box.button(QMessageBox::No)->setText("Ne");
+    box.button(QMessageBox::Cancel)->setText("Storno");
+    switch (ExecDialog(box)) {
+    case QMessageBox::Yes:
+        return TEdAnswer::Yes;
+    case QMessageBox::No:
+        return TEdAnswer::No;
+    default:
+        return TEdAnswer::Cancel;
+    }
+}
+
+std::string TQtEdDialogs::OpenFileName(const std::string& filter) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    return OpenFileNameCz(QApplication::activeWindow(), {}, {}, QString::fromStdString(QtFilter(filter)))
+        .toStdString();
+}
+
+std::string TQtEdDialogs::SaveFileName(const std::string& defaultExt, const std::string& filter) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    TCzechFileDialog dialog(QApplication::activeWindow(), {}, {}, QString::fromStdString(QtFilter(filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the editor asks itself
+    dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
 }
 
 TEdDialogs& EdDialogs() {

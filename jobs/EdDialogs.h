@@ -9,6 +9,8 @@
 
 namespace tarvo {
 
+enum class TEdAnswer { Yes, No, Cancel };
+
 class TEdDialogs {
 public:
     virtual ~TEdDialogs() = default;
@@ -24,6 +26,12 @@ public:
     virtual int32_t ReplaceDialog(TEdSearchRequest& request) = 0;
     // The question before a prompted replacement.
     virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
+    // A question with Yes, No and Cancel.
+    virtual TEdAnswer YesNoCancel(const std::string& caption, const std::string& text) = 0;
+    // The chosen file; empty when cancelled. The filter is in pairs of "text|masks|".
+    virtual std::string OpenFileName(const std::string& filter) = 0;
+    // A name given without an extension gets defaultExt; an existing file is not asked about here.
+    virtual std::string SaveFileName(const std::string& defaultExt, const std::string& filter) = 0;
 };
 
 // Qt's boxes; the desktop's beep through platform/Sound.
@@ -35,6 +43,9 @@ public:
     bool FindDialog(TEdSearchRequest& request) override;
     int32_t ReplaceDialog(TEdSearchRequest& request) override;
     TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) override;
+    TEdAnswer YesNoCancel(const std::string& caption, const std::string& text) override;
+    std::string OpenFileName(const std::string& filter) override;
+    std::string SaveFileName(const std::string& defaultExt, const std::string& filter) override;
 };
 
 // The bound boxes, Qt's while none is bound.

@@ -11,7 +11,7 @@
 namespace tarvo {
 namespace {
 
-constexpr const char* Sekce = "FColHilitePen";
+constexpr const char* HilitePenSekce = "FColHilitePen";
 
 } // namespace
 
@@ -36,7 +36,7 @@ TFColHilitePen::TFColHilitePen(int32_t mode, uint8_t& pen, QWidget* owner)
     all->addWidget(LabIndex);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
-    ReadWindowPlacement(*this, Sekce, {fpLocation});
+    ReadWindowPlacement(*this, HilitePenSekce, {fpLocation});
     SetPenIndex(mode);
 }
 
@@ -57,7 +57,7 @@ void TFColHilitePen::showEvent(QShowEvent* e) {
 }
 
 void TFColHilitePen::hideEvent(QHideEvent* e) {
-    WriteWindowPlacement(*this, Sekce);
+    WriteWindowPlacement(*this, HilitePenSekce);
     QDialog::hideEvent(e);
 }
 

@@ -41,7 +41,7 @@
 namespace tarvo::test {
 namespace {
 
-template <class TDialog> void OnModal(std::function<void(TDialog&)> act) {
+template <class TDialog> void OnDialog(std::function<void(TDialog&)> act) {
     QTimer::singleShot(0, [act] {
         auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr) << "no modal dialog";
@@ -52,7 +52,7 @@ template <class TDialog> void OnModal(std::function<void(TDialog&)> act) {
 TEST(SettingsDialogs, WheelSettingsOnlyOnOk) {
     int32_t stav = 1, smer = 0;
     // Cancel keeps both, whatever was clicked.
-    OnModal<TFKoloMys>([](TFKoloMys& d) {
+    OnDialog<TFKoloMys>([](TFKoloMys& d) {
         d.RadioGroup1->button(2)->click();
         d.cbxKoloPo->click();
         EXPECT_EQ(d.smer, 1);
@@ -62,7 +62,7 @@ TEST(SettingsDialogs, WheelSettingsOnlyOnOk) {
     EXPECT_EQ(stav, 1);
     EXPECT_EQ(smer, 0);
 
-    OnModal<TFKoloMys>([](TFKoloMys& d) {
+    OnDialog<TFKoloMys>([](TFKoloMys& d) {
         EXPECT_TRUE(d.RadioGroup1->button(1)->isChecked());
         EXPECT_TRUE(d.cbxKoloProti->isChecked());
         EXPECT_FALSE(d.cbxKoloPo->isChecked());
@@ -82,7 +82,7 @@ TEST(SettingsDialogs, WheelSettingsOnlyOnOk) {
     EXPECT_EQ(stav, 0);
     EXPECT_EQ(smer, 1);
 
-    OnModal<TFKoloMys>([](TFKoloMys& d) {
+    OnDialog<TFKoloMys>([](TFKoloMys& d) {
         EXPECT_TRUE(d.cbxKoloPo->isChecked()) << "direction 1 shows on the second box";
         EXPECT_FALSE(d.cbxKoloProti->isChecked());
         d.reject();
@@ -110,7 +110,7 @@ TEST(SettingsDialogs, CursorSurround) {
             el->ShowEl();
         else
             el->HideEl();
-        OnModal<TFKoloKurzor>([&](TFKoloKurzor& d) {
+        OnDialog<TFKoloKurzor>([&](TFKoloKurzor& d) {
             EXPECT_TRUE(el->Ehide) << "hidden while the dialog is open";
             EXPECT_EQ(d.CBxKresli->isChecked(), c.shown);
             EXPECT_EQ(d.edRad1->text().replace(',', '.').toStdString(), "0.19");
@@ -126,7 +126,7 @@ TEST(SettingsDialogs, CursorSurround) {
 
     // OK takes the radii as typed (the inner may exceed the outer), the colour and the check.
     el->ShowEl();
-    OnModal<TFKoloKurzor>([](TFKoloKurzor& d) {
+    OnDialog<TFKoloKurzor>([](TFKoloKurzor& d) {
         d.edRad1->setText("3,5");
         d.edRad2->setText("2");
         d.ColButton1->SetColorIndex(3);
@@ -139,7 +139,7 @@ TEST(SettingsDialogs, CursorSurround) {
     EXPECT_DOUBLE_EQ(kruhy()->Radius2(), 2);
     EXPECT_EQ(el->ElColor(), 3);
 
-    OnModal<TFKoloKurzor>([](TFKoloKurzor& d) {
+    OnDialog<TFKoloKurzor>([](TFKoloKurzor& d) {
         d.CBxKresli->setChecked(true);
         d.BtnOK->click();
     });
@@ -187,7 +187,7 @@ TEST(SettingsDialogs, MonitorEscAndStornoBringBackTheOpeningFactor) {
     InitScreenPPI(96);
     for (const bool esc : {true, false}) {
         DevInfCtx().ScreenPPICorrection = 1.1;
-        OnModal<TFSetMonitor>([esc](TFSetMonitor& d) {
+        OnDialog<TFSetMonitor>([esc](TFSetMonitor& d) {
             d.edRozmer->setValue(150);
             d.edRozmer->setValue(75.5);
             if (esc)
@@ -199,7 +199,7 @@ TEST(SettingsDialogs, MonitorEscAndStornoBringBackTheOpeningFactor) {
         ExecDialog(d);
         EXPECT_DOUBLE_EQ(DevInfCtx().ScreenPPICorrection, 1.1) << esc;
     }
-    OnModal<TFSetMonitor>([](TFSetMonitor& d) {
+    OnDialog<TFSetMonitor>([](TFSetMonitor& d) {
         d.edRozmer->setValue(120);
         QTest::keyClick(d.edRozmer, Qt::Key_Return);
     });
@@ -292,7 +292,7 @@ TEST(SettingsDialogs, ObjectColours) {
     EXPECT_EQ(d.Grid->CellColor(9), platform::MakeColor(q.Red, q.Green, q.Blue));
 
     // OK takes the selection, cancel nothing; 255 never becomes the selection.
-    OnModal<TFColHilitePen>([](TFColHilitePen& d) {
+    OnDialog<TFColHilitePen>([](TFColHilitePen& d) {
         EXPECT_EQ(d.Grid->Selection(), 13);
         EXPECT_EQ(d.LabIndex->text().toStdString(), "13");
         d.Grid->SetSelection(255);
@@ -303,7 +303,7 @@ TEST(SettingsDialogs, ObjectColours) {
     });
     EXPECT_EQ(ExecDialog(d), QDialog::Rejected);
     EXPECT_EQ(pen, 13);
-    OnModal<TFColHilitePen>([](TFColHilitePen& d) {
+    OnDialog<TFColHilitePen>([](TFColHilitePen& d) {
         d.Grid->SetSelection(42);
         d.BtnOK->click();
     });
@@ -355,7 +355,7 @@ TEST(SettingsDialogs, ProxyWrittenOnlyWhenAValueDiffers) {
     std::vector<TIndyProxyRec> written;
     const auto run = [&](const TSystemProxy& system, std::function<void(TPasswordDlg&)> act) {
         written.clear();
-        OnModal<TPasswordDlg>(act);
+        OnDialog<TPasswordDlg>(act);
         TPasswordDlg d(inForce, system, [&](const TIndyProxyRec& r) { written.push_back(r); });
         ExecDialog(d);
     };
@@ -396,7 +396,7 @@ TEST(SettingsDialogs, ProxyWrittenOnlyWhenAValueDiffers) {
 
     run({true, "OTHER", 3128}, [](TPasswordDlg& d) {
         d.edPort->setText("x");
-        OnModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
+        OnDialog<QMessageBox>([](QMessageBox& box) { box.accept(); });
         d.OKBtn->click();
     });
     EXPECT_TRUE(written.empty()) << "a port that is not a number stores nothing";
@@ -409,7 +409,7 @@ TEST(SettingsDialogs, FavouriteListFiles) {
     const TOblibRefOpen open = [&] { return chosen; };
 
     // Cancel leaves the list and the caller's index whatever was done.
-    OnModal<TFOblibRef>([&](TFOblibRef& d) {
+    OnDialog<TFOblibRef>([&](TFOblibRef& d) {
         EXPECT_EQ(d.ListBox1->currentRow(), 0);
         EXPECT_TRUE(d.BtnZrusit->isEnabled());
         d.BtnNovy->click();
@@ -423,7 +423,7 @@ TEST(SettingsDialogs, FavouriteListFiles) {
     EXPECT_EQ(entries.size(), 2u);
     EXPECT_EQ(index, 7);
 
-    OnModal<TFOblibRef>([](TFOblibRef& d) {
+    OnDialog<TFOblibRef>([](TFOblibRef& d) {
         d.ListBox1->setCurrentRow(1);
         d.BtnOK->click();
     });
@@ -431,9 +431,9 @@ TEST(SettingsDialogs, FavouriteListFiles) {
     EXPECT_EQ(index, 1);
 
     // Removing every entry, each after the question, disables "Zrušit"; OK empties the list and gives 0.
-    OnModal<TFOblibRef>([](TFOblibRef& d) {
+    OnDialog<TFOblibRef>([](TFOblibRef& d) {
         for (int i = 0; i < 2; ++i) {
-            OnModal<QMessageBox>([](QMessageBox& box) {
+            OnDialog<QMessageBox>([](QMessageBox& box) {
                 EXPECT_EQ(box.windowTitle().toStdString(), "Dotaz");
                 EXPECT_TRUE(box.text().startsWith(QString::fromUtf8("Opravdu chcete odstranit\n")));
                 box.button(QMessageBox::Yes)->click();

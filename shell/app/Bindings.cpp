@@ -47,6 +47,7 @@
 #include "areas/qt/TestKN1Qt.h"
 #include "tools/VlozCent.h" // CentDragPort
 #include "jobs/app/MerLenAr.h"
+#include "jobs/app/DatEditWindow.h"
 #include "jobs/app/SelStrList.h"
 #include "jobs/app/SettingsWindows.h"
 #include "jobs/app/TotBodF.h"
@@ -734,6 +735,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Get(TWinClass::TFKrovKlad);
     // Before the helper, whose start-up loads the stored coordinate format through its window.
     BindSettingsWindows();
+    BindDatEditWindow();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;

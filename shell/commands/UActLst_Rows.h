@@ -205,7 +205,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(10, fnTisk1, Soubory, MainCmd, Win(TFSetPrn), ByMain(NoEvents), E(0, Close)) \
     X(11, fnSetprinter, Single, Table, NoWin, NoStart, NoEnd) \
     X(12, fnTiskSoubor, Single, Table, Win(TFTiskSoubor), NoStart, NoEnd) \
-    X(13, fnDatEditor, Single, Table, Planned(TFEditLyx), NoStart, NoEnd) \
+    X(13, fnDatEditor, Single, Table, Win(TFEditLyx), NoStart, NoEnd) \
     X(14, fnKrovPrehled, Single, Table, Win(TFKrovKlad), NoStart, NoEnd) \
     X(15, fnKrovRedukce, Single, Table, Win(TFRedukce), NoStart, NoEnd) \
     X(16, fnKonec, Soubory, Main, NoWin, NoStart, NoEnd) \

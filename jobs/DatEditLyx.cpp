@@ -1,0 +1,318 @@
+#include "jobs/DatEditLyx.h"
+
+#include "foundation/DSysUtil_Files.h" // IniFileNameN
+#include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "jobs/EdDialogs.h"
+#include "jobs/TextEditor.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Path.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <exception>
+#include <utility>
+
+namespace tarvo {
+namespace {
+
+constexpr const char* EditLyxSekce = "FEditLyx";
+constexpr const char* OtevritFiltr =
+    "Textové soubory|*.txt;*.asc;*.zap;*.pre;*.sou;*.dta;*.kod|Všechny soubory|*.*|";
+constexpr const char* BezNazvu = "BEZNAZVU";
+
+// The options of the editor's settings file that saving reads.
+struct TUkladani {
+    TEdZalohy Zalohy;
+    bool UndoAfterSaved = false;
+};
+TUkladani NactiUkladani() {
+    TUkladani u;
+    const std::string ini = IniFileNameN();
+    if (ini.empty() || !platform::FileExists(ini))
+        return {{true, true}, false};
+    const platform::TMemIniFile f(ini);
+    u.Zalohy.Vytvaret = f.ReadBool("Ed_Editor", "AutoBackup", true);
+    u.Zalohy.Prepisovat = f.ReadBool("Ed_Editor", "OverwriteBackup", true);
+    u.UndoAfterSaved = f.ReadBool("Ed_Editor", "UndoAfterSaved", false);
+    return u;
+}
+
+// The window shows its busy state also when the work raises.
+struct TBusy {
+    bool& Busy;
+    explicit TBusy(bool& b) : Busy(b) { Busy = true; }
+    ~TBusy() { Busy = false; }
+};
+
+} // namespace
+
+TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEditor(this)) {
+    setObjectName("FEditLyx");
+    setCentralWidget(Editor1);
+    Editor1->SetOptions(eoAltSetsColumnMode | eoAutoIndent | eoDragDropEditing | eoGroupUndo | eoScrollPastEol |
+                        eoShowScrollHint | eoSmartTabDelete | eoSmartTabs | eoTabsToSpaces | eoTrimTrailingSpaces);
+    Ed_SynSt.FEditor = Editor1;
+
+    FileNew = Akce("FileNew", "&Nový", "Nový soubor", "Ctrl+N");
+    FileOpen = Akce("FileOpen", "&Otevřít...", "Otevřít", "Ctrl+O");
+    FileSave = Akce("FileSave", "&Uložit", "Uložit", "Ctrl+S");
+    FileSaveAs = Akce("FileSaveAs", "Ul&ožit jako...", "Uložit jako", "");
+    FileClose = Akce("FileClose", "&Zavřít", "Uzavřít", "Ctrl+F4");
+    Quit = Akce("Quit", "Kone&c", "Konec", "");
+    EditUndo = Akce("EditUndo", "&Zpět", "Zpět", "Ctrl+Z");
+    EditRedo = Akce("EditRedo", "&Odvolat zpět", "Odvolat zpět", "Ctrl+Shift+Z");
+    EditCut = Akce("EditCut", "Vy&jmout", "Vyjmout", "Ctrl+X");
+    EditCopy = Akce("EditCopy", "&Kopírovat", "Kopírovat", "Ctrl+C");
+    EditPaste = Akce("EditPaste", "&Vložit", "Vložit", "Ctrl+V");
+    EditSelectAll = Akce("EditSelectAll", "Vybrat &vše", "Vybrat vše", "Ctrl+A");
+    NormalSelection = Akce("NormalSelection", "&Normální bloky", "Normální bloky", "Alt+N");
+    LineSelection = Akce("LineSelection", "&Řádkové bloky", "Řádkové bloky", "Alt+L");
+    ColumnSelection = Akce("ColumnSelection", "&Sloupcové bloky", "Sloupcové bloky", "Alt+C");
+    mmFillBlock = Akce("mmFillBlock", "        Vyplň blok", "", "Ctrl+I");
+    const std::pair<QAction*, TSelectionMode> modes[] = {{NormalSelection, TSelectionMode::smNormal},
+                                                         {LineSelection, TSelectionMode::smLine},
+                                                         {ColumnSelection, TSelectionMode::smColumn}};
+    for (const auto& [a, mode] : modes) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, m = mode] {
+            Editor1->SetSelectionMode(m);
+            ActionListUpdate();
+        });
+    }
+    connect(mmFillBlock, &QAction::triggered, this, [this] { VyplnBlok(); });
+
+    connect(FileNew, &QAction::triggered, this, [this] { OpenFile(""); });
+    connect(FileOpen, &QAction::triggered, this, [this] {
+        if (DotazUlozit() == TOdpoved::Cancel)
+            return;
+        const std::string name = EdDialogs().OpenFileName(OtevritFiltr);
+        if (name.empty())
+            return;
+        try {
+            OpenFile(name);
+        } catch (const std::exception& e) {
+            EdDialogs().ShowMessageCentred(e.what()); // a file there that cannot be read
+        }
+    });
+    connect(FileSave, &QAction::triggered, this, [this] { UlozSoubor(); });
+    connect(FileSaveAs, &QAction::triggered, this, [this] { UlozJako(); });
+    connect(FileClose, &QAction::triggered, this, [this] {
+        if (DotazUlozit() != TOdpoved::Cancel)
+            OpenFile("");
+    });
+    connect(Quit, &QAction::triggered, this, &QWidget::close);
+    connect(EditUndo, &QAction::triggered, this, [this] { Editor1->Undo(); });
+    connect(EditRedo, &QAction::triggered, this, [this] { Editor1->Redo(); });
+    connect(EditCut, &QAction::triggered, this, [this] { Editor1->CutToClipboard(); });
+    connect(EditCopy, &QAction::triggered, this, [this] { Editor1->CopyToClipboard(); });
+    connect(EditPaste, &QAction::triggered, this, [this] { Editor1->PasteFromClipboard(); });
+    connect(EditSelectAll, &QAction::triggered, this, [this] { Editor1->SelectAll(); });
+
+    QMenu* soubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
+    for (QAction* a : {FileNew, FileOpen, FileSave, FileSaveAs, FileClose, Quit})
+        soubor->addAction(a);
+    QMenu* upravy = menuBar()->addMenu(QString::fromUtf8("Úpra&vy"));
+    for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, NormalSelection,
+                       LineSelection, ColumnSelection, mmFillBlock})
+        upravy->addAction(a);
+
+    const int widths[] = {68, 42, 60, 50, 50, 80, 50};
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
+    }
+    Editor1->OnStatusChange = [this](TStatusChanges) {
+        if (!EditorBusy) {
+            PisStatus();
+            ActionListUpdate();
+        }
+    };
+    ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation});
+    VyprazdniEditor();
+    NastavTitulek();
+    PisStatus();
+    ActionListUpdate();
+}
+
+QAction* TFEditLyx::Akce(const char* name, const char* caption, const char* hint, const char* keys) {
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    a->setObjectName(name);
+    a->setToolTip(QString::fromUtf8(hint));
+    a->setStatusTip(QString::fromUtf8(hint));
+    if (*keys)
+        a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
+    addAction(a);
+    return a;
+}
+
+void TFEditLyx::VyprazdniEditor() {
+    Editor1->SetText("");
+    Ed_SynSt.FileName.clear();
+}
+
+void TFEditLyx::NastavTitulek() {
+    const std::string name =
+        Ed_SynSt.FileName.empty() ? std::string(BezNazvu) : platform::ExtractFileName(Ed_SynSt.FileName);
+    setWindowTitle(QString::fromStdString(name + EncodingTag(FSynEncoding)));
+}
+
+bool TFEditLyx::OpenFile(const std::string& fileName) {
+    if (DotazUlozit() == TOdpoved::Cancel)
+        return true;
+    {
+        const TBusy busy(EditorBusy);
+        FSoubor = {};
+        if (!fileName.empty()) {
+            Ed_SynSt.FileName = fileName;
+            if (platform::FileExists(fileName)) {
+                FSoubor = DecodeTextFile(platform::ReadWholeFile(fileName));
+                Editor1->SetText(FSoubor.Text);
+            } else {
+                EdDialogs().ShowMessageCentred(platform::Format("Soubor %s nenalezen !", {fileName}));
+            }
+        }
+        FSynEncoding = FSoubor.Encoding;
+        NastavTitulek();
+        Editor1->SetModified(false);
+        Ulozil = false;
+        Editor1->Document()->clearUndoRedoStacks();
+    }
+    PisStatus();
+    ActionListUpdate();
+    Editor1->setFocus();
+    return true;
+}
+
+TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
+    if (!Editor1->Modified()) {
+        VyprazdniEditor();
+        return TOdpoved::No;
+    }
+    const std::string name = Ed_SynSt.FileName.empty() ? std::string(BezNazvu) : Ed_SynSt.FileName;
+    const TEdAnswer a = EdDialogs().YesNoCancel("Dotaz", "Uložit soubor:\n" + name);
+    if (a == TEdAnswer::Cancel)
+        return TOdpoved::Cancel;
+    // A text whose save did not happen is kept, as after Cancel.
+    if (a == TEdAnswer::Yes && !UlozSoubor())
+        return TOdpoved::Cancel;
+    VyprazdniEditor();
+    return a == TEdAnswer::Yes ? TOdpoved::Yes : TOdpoved::No;
+}
+
+bool TFEditLyx::UlozSoubor() {
+    if (Ed_SynSt.FileName.empty())
+        return UlozJako();
+    const TUkladani u = NactiUkladani();
+    FSoubor.Text = Editor1->Text();
+    try {
+        UlozTextSoubor(Ed_SynSt.FileName, FSoubor, u.Zalohy);
+    } catch (const std::exception& e) {
+        EdDialogs().ShowMessageCentred(e.what());
+        return false;
+    }
+    Editor1->SetModified(false);
+    Ulozil = true;
+    if (!u.UndoAfterSaved)
+        Editor1->Document()->clearUndoRedoStacks();
+    PisStatus();
+    ActionListUpdate();
+    return true;
+}
+
+bool TFEditLyx::UlozJako() {
+    for (;;) {
+        const std::string name = EdDialogs().SaveFileName("txt", OtevritFiltr);
+        if (name.empty())
+            return false;
+        if (platform::FileExists(name)) {
+            const TEdAnswer a = EdDialogs().YesNoCancel(
+                "Dotaz", platform::Format("Soubor %s již existuje! Chcete ho přepsat?", {name}));
+            if (a == TEdAnswer::No)
+                continue;
+            if (a == TEdAnswer::Cancel)
+                return false;
+        }
+        Ed_SynSt.FileName = name;
+        NastavTitulek();
+        return UlozSoubor();
+    }
+}
+
+void TFEditLyx::PisStatus() {
+    const TBufferCoord c = Editor1->CaretXY();
+    StatusPanels[0]->setText(QString::fromStdString(platform::Format("%6d:%3d", {c.Line, c.Char})));
+    StatusPanels[1]->setText(Editor1->Modified() ? QString::fromUtf8("Změna") : QString());
+    StatusPanels[2]->setText(QString::fromStdString(platform::Format("%6d", {Editor1->LineCount()})));
+    StatusPanels[3]->setText(QString::fromUtf8(Editor1->InsertMode() ? "Vkládat" : "Přepisovat"));
+    const char* rezimy[] = {"Normálně", "Řádky", "Sloupce"};
+    StatusPanels[4]->setText(QString::fromUtf8(rezimy[int(Editor1->SelectionMode())]));
+    StatusPanels[5]->setText(QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+void TFEditLyx::ActionListUpdate() {
+    const bool sel = Editor1->SelAvail();
+    EditCut->setEnabled(sel);
+    EditCopy->setEnabled(sel);
+    EditPaste->setEnabled(Editor1->CanPaste());
+    EditUndo->setEnabled(Editor1->CanUndo());
+    EditRedo->setEnabled(Editor1->CanRedo());
+    const TSelectionMode mode = Editor1->SelectionMode();
+    NormalSelection->setChecked(mode == TSelectionMode::smNormal);
+    LineSelection->setChecked(mode == TSelectionMode::smLine);
+    ColumnSelection->setChecked(mode == TSelectionMode::smColumn);
+    mmFillBlock->setEnabled(mode == TSelectionMode::smColumn);
+}
+
+void TFEditLyx::VyplnBlok() {
+    if (Editor1->SelectionMode() != TSelectionMode::smColumn)
+        return;
+    TBufferCoord b = Editor1->BlockBegin(), e = Editor1->BlockEnd();
+    if (e.Char < b.Char)
+        std::swap(b.Char, e.Char);
+    const int w = e.Char - b.Char;
+    std::string answer;
+    if (!EdDialogs().InputQuery("Vyplnění bloku", "Výplň:", answer))
+        answer.clear();
+    const QString fill = QString::fromStdString(answer).left(w).leftJustified(w, ' ');
+    const TBufferCoord caret = Editor1->CaretXY();
+    Editor1->SetSelectionMode(TSelectionMode::smNormal);
+    Editor1->SetSelection(b, b);
+    Editor1->BeginUndoBlock();
+    for (int line = b.Line; line <= e.Line && line <= Editor1->LineCount(); ++line) {
+        QString text = QString::fromStdString(Editor1->Line(line));
+        if (text.size() < e.Char)
+            text = text.leftJustified(e.Char, ' ');
+        text.replace(b.Char - 1, w, fill);
+        QTextCursor c(Editor1->Document()->findBlockByNumber(line - 1));
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    }
+    Editor1->EndUndoBlock();
+    Editor1->SetCaretXY(caret);
+    ActionListUpdate();
+}
+
+void TFEditLyx::closeEvent(QCloseEvent* e) {
+    if (DotazUlozit() == TOdpoved::Cancel) {
+        e->ignore();
+        return;
+    }
+    OpenFile("");
+    WriteWindowPlacement(*this, EditLyxSekce);
+    QMainWindow::closeEvent(e);
+}
+
+} // namespace tarvo

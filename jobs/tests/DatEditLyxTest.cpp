@@ -1,0 +1,186 @@
+#include "jobs/DatEditLyx.h"
+#include "jobs/DatEditLyx_Soubor.h"
+#include "jobs/EdDialogs.h"
+#include "jobs/TextEditor.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/qt/tests/QtTestApp.h"
+
+#include "foundation/tests/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextDocument>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+namespace {
+
+TEST(DatEditLyx, EncodingsAreReadAndWrittenBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TSynEncoding encoding;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\x59\x01\0\0", 12).substr(0, 10), TSynEncoding::Utf16LE,
+         "a\nř"},
+        {"UTF-16BE", std::string("\xFE\xFF\0a\0\n\0b", 8), TSynEncoding::Utf16BE, "a\nb"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFž\r\n", TSynEncoding::Utf8, "ž"},
+        {"UTF-8", "a\nžluť\n", TSynEncoding::Utf8, "a\nžluť"},
+        {"Windows-1250", "P\xF8\xEDli\x9A\r\nx", TSynEncoding::Ansi, "Příliš\nx"},
+    };
+    for (const auto& c : cases) {
+        const TEdTextFile f = DecodeTextFile(c.bytes);
+        EXPECT_EQ(f.Encoding, c.encoding) << c.what;
+        EXPECT_EQ(f.Text, c.text) << c.what;
+        EXPECT_EQ(EncodeTextFile(f), c.bytes) << c.what << ": written back byte for byte";
+    }
+    EXPECT_STREQ(EncodingTag(TSynEncoding::Utf16LE), "  <UTF-16LE>");
+    EXPECT_STREQ(EncodingTag(TSynEncoding::Ansi), "  <ANSI>");
+    TEdTextFile neu;
+    neu.Text = "č";
+    EXPECT_EQ(EncodeTextFile(neu), "\xE8\r\n") << "a new text in the legacy code page";
+}
+
+TEST(DatEditLyx, SavingMakesTheBackupByItsRules) {
+    TTestDir dir;
+    const std::string data = dir.Path + "/DATA.TXT";
+    TEdTextFile f;
+    f.Text = "novy";
+    const auto save = [&](bool make, bool overwrite) {
+        dir.Write("DATA.TXT", "stary\r\n");
+        UlozTextSoubor(data, f, {make, overwrite});
+        EXPECT_EQ(TTestDir::Read(data), "novy\r\n");
+    };
+    save(false, false);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/DATA.BAK"));
+    save(true, false);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/DATA.BAK"), "stary\r\n");
+    save(true, false);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/DATA.BAK0"), "stary\r\n");
+    for (int i = 1; i <= 9; ++i)
+        dir.Write("DATA.BAK" + std::to_string(i), "");
+    save(true, false);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/DATA.BAKA"), "stary\r\n");
+    dir.Write("DATA.BAK", "jiny");
+    save(true, true);
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/DATA.BAK"), "stary\r\n") << "replaced";
+    EXPECT_EQ(VolneJmenoZalohy(dir.Path + "/DATA.BAK"), dir.Path + "/DATA.BAKB");
+}
+
+// The editor's boxes answered from a script.
+struct TScript : TQtEdDialogs {
+    std::deque<TEdAnswer> Answers;
+    std::deque<std::string> SaveNames;
+    std::vector<std::string> Asked, Shown;
+    TEdAnswer YesNoCancel(const std::string&, const std::string& text) override {
+        Asked.push_back(text);
+        if (Answers.empty())
+            return TEdAnswer::Cancel;
+        const TEdAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    std::string SaveFileName(const std::string&, const std::string&) override {
+        if (SaveNames.empty())
+            return {};
+        std::string n = SaveNames.front();
+        SaveNames.pop_front();
+        return n;
+    }
+    void ShowMessageCentred(const std::string& text) override { Shown.push_back(text); }
+};
+
+class DatEditWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FilesCtx().CachedIniName = Dir.Path + "/tarvo.ini";
+        SetEdDialogs(&Boxes);
+    }
+    void TearDown() override {
+        SetEdDialogs(nullptr);
+        FilesCtx().CachedIniName.clear();
+    }
+    TTestDir Dir;
+    TScript Boxes;
+};
+
+TEST_F(DatEditWindow, AFileComesBackAsItWasRead) {
+    const std::string bytes("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14);
+    const std::string data = Dir.Write("DATA.TXT", bytes);
+    TFEditLyx w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "BEZNAZVU  <ANSI>");
+    w.OpenFile(data);
+    EXPECT_EQ(w.windowTitle().toStdString(), "DATA.TXT  <UTF-16LE>");
+    EXPECT_EQ(w.Editor1->Text(), "a\nb");
+    EXPECT_TRUE(w.UlozSoubor());
+    EXPECT_EQ(TTestDir::Read(data), bytes) << "unchanged, byte for byte";
+    EXPECT_EQ(TTestDir::Read(Dir.Path + "/DATA.BAK"), bytes) << "the backup of the defaults";
+    EXPECT_TRUE(w.Ulozil);
+
+    // A missing file: the message, the name kept, so that saving creates it.
+    const std::string nove = Dir.Path + "/NOVE.TXT";
+    w.OpenFile(nove);
+    EXPECT_EQ(Boxes.Shown, (std::vector<std::string>{"Soubor " + nove + " nenalezen !"}));
+    w.Editor1->SetText("x");
+    EXPECT_TRUE(w.UlozSoubor());
+    EXPECT_EQ(TTestDir::Read(nove), "x\r\n") << "a new text in the legacy code page";
+}
+
+TEST_F(DatEditWindow, SaveAsWritesOnlyUnderAnAcceptedName) {
+    const std::string other = Dir.Write("JINY.TXT", "puvodni");
+    TFEditLyx w;
+    w.Editor1->SetText("text");
+    w.Editor1->SetModified(true); // as typed
+    Boxes.SaveNames = {other};
+    Boxes.Answers = {TEdAnswer::No}; // then the second dialog is cancelled
+    EXPECT_FALSE(w.UlozJako());
+    EXPECT_EQ(Boxes.Asked, (std::vector<std::string>{"Soubor " + other + " již existuje! Chcete ho přepsat?"}));
+    EXPECT_EQ(TTestDir::Read(other), "puvodni");
+
+    // The question about unsaved changes: a save that did not happen keeps the text.
+    Boxes.Asked.clear();
+    Boxes.Answers = {TEdAnswer::Yes};
+    EXPECT_FALSE(w.close()) << "stays open";
+    EXPECT_EQ(Boxes.Asked, (std::vector<std::string>{"Uložit soubor:\nBEZNAZVU"}));
+    EXPECT_EQ(w.Editor1->Text(), "text");
+    Boxes.Answers = {TEdAnswer::Cancel};
+    EXPECT_FALSE(w.close());
+    Boxes.Answers = {TEdAnswer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(w.Editor1->Text(), "") << "closing empties the text after the question";
+}
+
+TEST_F(DatEditWindow, FillingAColumnBlockIsOneUndoStep) {
+    struct TFill : TScript {
+        bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+            EXPECT_EQ(caption, "Vyplnění bloku");
+            EXPECT_EQ(prompt, "Výplň:");
+            EXPECT_EQ(value, "");
+            value = "XYZW";
+            return true;
+        }
+    } fill;
+    SetEdDialogs(&fill);
+    TFEditLyx w;
+    w.Editor1->SetText("ab\nabcdef");
+    w.Editor1->Document()->clearUndoRedoStacks();
+    w.ColumnSelection->trigger();
+    EXPECT_TRUE(w.ColumnSelection->isChecked());
+    EXPECT_TRUE(w.mmFillBlock->isEnabled());
+    w.Editor1->SetSelection({3, 1}, {6, 2});
+    w.mmFillBlock->trigger();
+    EXPECT_EQ(w.Editor1->Text(), "abXYZ \nabXYZf");
+    EXPECT_TRUE(w.NormalSelection->isChecked());
+    EXPECT_FALSE(w.mmFillBlock->isEnabled());
+    w.Editor1->Undo();
+    EXPECT_EQ(w.Editor1->Text(), "ab\nabcdef") << "one step";
+}
+
+} // namespace
+} // namespace tarvo::test
