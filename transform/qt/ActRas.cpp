@@ -8,6 +8,7 @@
 #include "raster/DGdsRas.h"
 #include "raster/RastrObjA_Base.h"
 #include "shell/ShellWindows.h"
+#include "transform/qt/TrKresli.h" // NabizenyZdroj
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ private:
 std::vector<TActRasRec> AktRastry(const TGDBroker& Bro, const TGDSource* Aktivni) {
     std::vector<TActRasRec> r;
     for (TGDSource* g : Bro.GDS_L) {
-        if ((g->DSFlag & 6) != 0 || g->SourceType() != "Bitmap Ras")
+        if (!NabizenyZdroj(*g) || g->SourceType() != "Bitmap Ras")
             continue;
         auto* ras = dynamic_cast<TGdsRast*>(g);
         if (!ras)

@@ -1,5 +1,7 @@
 #include "transform/qt/SezTransf.h"
 
+#include "transform/qt/TrKresli.h" // PrekresliVse
+
 #include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN, GDM_NEXTKEYPT
 #include "display/DGData_S.h"     // TGDSourceS
 #include "display/DgContext.h"    // Disp().BlizkeGlob
@@ -592,10 +594,7 @@ void TFSezTransf::Prekresli() {
     platform::TMessageBus& bus = MessageBus();
     bus.Send(bus.MainWindow(), GDM_MARKPOINT, 0);
     S.Radky.RedrawCentr();
-    // A request, not a pass: the views redraw after this event, a newer request cutting the running one
-    // short, and nothing here draws or pumps.
-    bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
-    bus.Post(bus.MainWindow(), GDM_REDRAWALL);
+    PrekresliVse();
 }
 
 void TFSezTransf::BtnOkClick() {

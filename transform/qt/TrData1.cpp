@@ -16,11 +16,16 @@
 #include "shell/UActLst.h" // TCmdStateGuard
 #include "transform/TrData1.h"
 #include "transform/pointexport/SezTransf.h" // KlicPosunRotace
+#include "transform/qt/TrKresli.h"           // PrekresliVse, NabizenyZdroj
+#include "pointlists/qt/SezLst.h"            // SezLstPorts: the application owner
+#include "foundation/qt/QtHelp.h"            // HelpKey
 #include "workdrawing/DWorkGds.h"            // TGdsPoly
 #include "workdrawing/DWorkGds_Msg.h"        // GDM_VIEWEVENT, GDM_REDRAWALL
 #include "workdrawing/MainPomPort.h"         // the magnifier
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFont>
@@ -201,6 +206,8 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
     Radky.ClearRadky();
     Radky.SetTypTransf(tr_podob);
+    // The shift tab starts from both origins at zero.
+    Radky.OldCentr = Radky.NewCentr = TDPoint{0, 0};
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
     for (QLineEdit* e : edA)
         e->installEventFilter(this);
@@ -214,6 +221,17 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
             setWindowTitle(QText(g->SourceName()));
     });
     connect(Button2, &QPushButton::clicked, this, [this] { Dale(); });
+    // The list's pop-up: "Vypnout transformaci" while the selected drawing is transformed.
+    auto* vypnout = new QAction("Vypnout transformaci", VListBox);
+    VListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(VListBox, &QWidget::customContextMenuRequested, this, [this, vypnout](const QPoint& at) {
+        const TGDSource* g = Vybrany();
+        vypnout->setEnabled(g && !IsIdentityTransf(g->TrKlic()));
+        QMenu menu(VListBox);
+        menu.addAction(vypnout);
+        ExecMenu(menu, VListBox->viewport()->mapToGlobal(at));
+    });
+    connect(vypnout, &QAction::triggered, this, [this] { VypniTransformaci(); });
     connect(Button3, &QPushButton::clicked, this, [this] { VypniTransformaci(); });
     connect(ChBoxClip, &QCheckBox::toggled, this, [this](bool on) {
         RBClip1->setEnabled(on);
@@ -236,10 +254,10 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     };
     for (QLineEdit* e : edA)
         pri(e, [this](double) { Klavesnice(); });
-    pri(edY0, [this](double v) { SetOldCentr({OldCentr.X, v}); });
-    pri(edX0, [this](double v) { SetOldCentr({v, OldCentr.Y}); });
-    pri(edYN, [this](double v) { SetNewCentr({NewCentr.X, v}); });
-    pri(edXN, [this](double v) { SetNewCentr({v, NewCentr.Y}); });
+    pri(edY0, [this](double v) { SetOldCentr({Radky.OldCentr.X, v}); });
+    pri(edX0, [this](double v) { SetOldCentr({v, Radky.OldCentr.Y}); });
+    pri(edYN, [this](double v) { SetNewCentr({Radky.NewCentr.X, v}); });
+    pri(edXN, [this](double v) { SetNewCentr({v, Radky.NewCentr.Y}); });
     pri(edRota, [this](double v) {
         Radky.SetAnalRot(v * std::numbers::pi / 200);
         PosunKlic();
@@ -252,19 +270,30 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         // A new tab starts without a key.
         PomTrKlic = T2DTransf{};
         Povol(false);
+        BtnTr0->setEnabled(false);
+        VyslPanel->hide();
         FSta = CBxXY0->isChecked() && PageControl1->currentIndex() == tdPosun ? 2 : 1;
     });
     PageControl1->setCurrentIndex(tdPosun);
     VyslPanel->hide();
     ReadWindowPlacement(*this, TrDataSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& f) {
         Kt2KlcDir = f.ReadString(TrDataSection, "Kt2KlcDir", "");
+        DvaSez.aTol = f.ReadFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
+        DvaSez.MezKoef = f.ReadFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
+        DvaSez.StrXY = f.ReadFloat(TrDataSection, "StrXY", DvaSez.StrXY);
     });
     TrOkno() = this;
 }
 
 TFTrKlDat1::~TFTrKlDat1() {
     WriteWindowPlacement(*this, TrDataSection,
-                         [this](platform::TMemIniFile& f) { f.WriteString(TrDataSection, "Kt2KlcDir", Kt2KlcDir); });
+                         [this](platform::TMemIniFile& f) {
+                             f.WriteFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
+                             f.WriteFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
+                             f.WriteFloat(TrDataSection, "StrXY", DvaSez.StrXY);
+                             f.WriteString(TrDataSection, "Kt2KlcDir", Kt2KlcDir);
+                             f.WriteString(TrDataSection, "GromaKeyDir", GromaKeyDir);
+                         });
     PripojSchranku(false);
     MessageBus().Unregister(FReceiver);
     if (TrOkno() == this)
@@ -277,7 +306,7 @@ void TFTrKlDat1::SetBro(TGDBroker* Value) {
     FBro = Value;
     gdm.clear();
     for (TGDSource* g : Value->GDS_L)
-        if ((g->DSFlag & 6) == 0 && !SourceTypeHas(g->SourceType(), "BITMAP") &&
+        if (NabizenyZdroj(*g) && !SourceTypeHas(g->SourceType(), "BITMAP") &&
             !SourceTypeHas(g->SourceType(), "EDIT"))
             gdm.push_back(g);
     ObnovSeznam();
@@ -446,7 +475,7 @@ void TFTrKlDat1::ExportTxt() {
 }
 
 void TFTrKlDat1::SetOldCentr(const TDPoint& P) {
-    OldCentr = P;
+    Radky.OldCentr = P;
     FNastavuje = true;
     Nastav(edY0, P.Y, 2);
     Nastav(edX0, P.X, 2);
@@ -456,31 +485,29 @@ void TFTrKlDat1::SetOldCentr(const TDPoint& P) {
 }
 
 void TFTrKlDat1::SetNewCentr(const TDPoint& P) {
-    if (P.X == NewCentr.X && P.Y == NewCentr.Y && !edYN->text().isEmpty())
+    if (P.X == Radky.NewCentr.X && P.Y == Radky.NewCentr.Y && !edYN->text().isEmpty())
         return;
-    NewCentr = P;
+    Radky.NewCentr = P;
     FNastavuje = true;
     Nastav(edYN, P.Y, 2);
     Nastav(edXN, P.X, 2);
-    Nastav(edDY, P.Y - OldCentr.Y, 2);
-    Nastav(edDX, P.X - OldCentr.X, 2);
+    Nastav(edDY, P.Y - Radky.OldCentr.Y, 2);
+    Nastav(edDX, P.X - Radky.OldCentr.X, 2);
     FNastavuje = false;
     PosunKlic();
 }
 
 void TFTrKlDat1::PosunKlic() {
-    PomTrKlic = TSezTransfStav::KlicPosunRotace(OldCentr, NewCentr, Radky.AnalKlic().rot);
-    UkazKlic(PomTrKlic, {NewCentr.X - OldCentr.X, NewCentr.Y - OldCentr.Y});
+    PomTrKlic = TSezTransfStav::KlicPosunRotace(Radky.OldCentr, Radky.NewCentr, Radky.AnalKlic().rot);
+    UkazKlic(PomTrKlic, {Radky.NewCentr.X - Radky.OldCentr.X, Radky.NewCentr.Y - Radky.OldCentr.Y});
     Povol(true);
+    Radky.RedrawCentr();
 }
 
 void TFTrKlDat1::Aplikuj(const T2DTransf& Key) {
     Radky.SetGdsKlic(Key);
     Radky.RedrawCentr();
-    // A request: the views redraw after this event, a newer request cutting the running one short.
-    platform::TMessageBus& bus = MessageBus();
-    bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
-    bus.Post(bus.MainWindow(), GDM_REDRAWALL);
+    PrekresliVse();
 }
 
 void TFTrKlDat1::Prekresli() {
@@ -560,7 +587,7 @@ void TFTrKlDat1::PripojSchranku(bool On) {
 void TFTrKlDat1::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     if (!OldECmd)
-        OldECmd = std::make_unique<TCmdStateGuard>(PovoleneFn, false);
+        OldECmd = std::make_unique<TCmdStateGuard>(PovoleneFn, true);
     PripojSchranku(ChBoxClip->isChecked());
 }
 
@@ -571,6 +598,11 @@ void TFTrKlDat1::hideEvent(QHideEvent* Event) {
 
 // Enter moves along the coefficient fields to "&Překresli" and along the shift tab's fields; D&Y and D&X
 // act on Enter only.
+void TFTrKlDat1::keyPressEvent(QKeyEvent* Event) {
+    if (!HelpKey(*Event, 418))
+        QWidget::keyPressEvent(Event);
+}
+
 bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
     if (Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Object, Event);
@@ -596,13 +628,13 @@ bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
         }
     if (Object == edDY) {
         if (const auto v = Hodnota(edDY))
-            SetNewCentr({NewCentr.X, OldCentr.Y + *v});
+            SetNewCentr({Radky.NewCentr.X, Radky.OldCentr.Y + *v});
         edDX->setFocus();
         return true;
     }
     if (Object == edDX) {
         if (const auto v = Hodnota(edDX))
-            SetNewCentr({OldCentr.X + *v, NewCentr.Y});
+            SetNewCentr({Radky.OldCentr.X + *v, Radky.NewCentr.Y});
         edRota->setFocus();
         return true;
     }
@@ -658,7 +690,7 @@ public:
     void Show() override {
         TFTrKlDat1* w = TrDataOkno();
         if (!w) {
-            w = new TFTrKlDat1(QApplication::activeWindow());
+            w = new TFTrKlDat1(SezLstPorts().Owner ? SezLstPorts().Owner() : nullptr);
             if (TMainPom* pom = MainPomPtr())
                 w->SetBro(pom->GDB.get());
         }

@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Messages.h"
 #include "transform/DatKlice_L.h" // TListDatKlice
+#include "transform/TrData1_DvaSez.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -74,9 +75,9 @@ public:
 
     T2DTransf PomTrKlic;
     std::string KlavZdroj;
-    TListDatKlice Radky;
-    TDPoint OldCentr{0, 0}, NewCentr{0, 0};
-    int32_t FSta = 1; // 1 the origin unlocked, 2 locked
+    TListDatKlice Radky; // its OldCentr and NewCentr are the shift tab's origins
+    TDvaSez DvaSez;      // the comparison's radius and deviations, kept in the settings
+    int32_t FSta = 1;    // 1 the origin unlocked, 2 locked
 
     QStackedWidget* Notebook1 = nullptr;
     QListWidget* VListBox = nullptr;
@@ -110,6 +111,7 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     bool eventFilter(QObject* Object, QEvent* Event) override;
 
 private:

@@ -115,6 +115,12 @@ TEST_F(TrDataForm, TheClipboardsProtocolFormFillsTheFieldsAndAFailedLineKeepsThe
     w.ChBoxClip->setChecked(false);
     w.Schranka("X=7+ x* 2+y *3\nY=1+x*1+y*1");
     EXPECT_EQ(w.edA[0]->text().toDouble(), 5);
+    // Another tab starts without a key: no result lines, nothing to take or show.
+    w.BtnRedr1->click();
+    w.PageControl1->setCurrentIndex(tdPosun);
+    EXPECT_TRUE(w.VyslPanel->isHidden());
+    EXPECT_FALSE(w.BtnTr0->isEnabled());
+    EXPECT_FALSE(w.btnOK->isEnabled());
 }
 
 TEST_F(TrDataForm, EitherDecimalKeyTypesTheUsersSeparator) {
@@ -142,7 +148,7 @@ TEST_F(TrDataForm, TheShiftTabTurnsTheDrawingAboutTheOldOriginOntoTheNewOne) {
     e.evShift = TShiftState{platform::ssLeft};
     e.evP = {100, 200};
     w.MapaKlik(e);
-    const TDPoint stary = w.OldCentr, novy = w.NewCentr;
+    const TDPoint stary = w.Radky.OldCentr, novy = w.Radky.NewCentr;
     EXPECT_EQ(stary.X, 100);
     EXPECT_EQ(novy.Y, 200);
     w.CBxXY0->setChecked(true);
@@ -159,7 +165,7 @@ TEST_F(TrDataForm, TheShiftTabTurnsTheDrawingAboutTheOldOriginOntoTheNewOne) {
     EXPECT_NEAR(o.Y, 700, 1e-9);
     // D&Y takes effect on Enter only.
     w.edDY->setText("1000");
-    const double y = w.NewCentr.Y;
+    const double y = w.Radky.NewCentr.Y;
     EXPECT_EQ(y, 700);
     w.BitBtn1->click();
     ExpectKey(Layers[0]->TrKlic(), T2DTransf{});
