@@ -4,6 +4,8 @@
 #include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
 #include "jobs/EdDialogs.h"
+#include "jobs/EdDocumentBuffer.h"
+#include "jobs/FrDatEdi.h"
 #include "jobs/TextEditor.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -77,6 +79,10 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     EditCopy = Akce("EditCopy", "&Kopírovat", "Kopírovat", "Ctrl+C");
     EditPaste = Akce("EditPaste", "&Vložit", "Vložit", "Ctrl+V");
     EditSelectAll = Akce("EditSelectAll", "Vybrat &vše", "Vybrat vše", "Ctrl+A");
+    EditFind = Akce("EditFind", "&Hledat...", "Hledat", "Ctrl+F");
+    EditFindNext = Akce("EditFindNext", "Hladat &další", "Hledat další", "F3");
+    EditReplace = Akce("EditReplace", "&Nahradit...", "Nahradit", "Ctrl+R");
+    EditGotoLine = Akce("EditGotoLine", "&Skoč na řádek", "Skok na řádek", "Ctrl+G");
     NormalSelection = Akce("NormalSelection", "&Normální bloky", "Normální bloky", "Alt+N");
     LineSelection = Akce("LineSelection", "&Řádkové bloky", "Řádkové bloky", "Alt+L");
     ColumnSelection = Akce("ColumnSelection", "&Sloupcové bloky", "Sloupcové bloky", "Alt+C");
@@ -119,13 +125,17 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(EditCopy, &QAction::triggered, this, [this] { Editor1->CopyToClipboard(); });
     connect(EditPaste, &QAction::triggered, this, [this] { Editor1->PasteFromClipboard(); });
     connect(EditSelectAll, &QAction::triggered, this, [this] { Editor1->SelectAll(); });
+    connect(EditFind, &QAction::triggered, this, [this] { Hledej(false); });
+    connect(EditReplace, &QAction::triggered, this, [this] { Hledej(true); });
+    connect(EditFindNext, &QAction::triggered, this, [this] { HledejDalsi(); });
+    connect(EditGotoLine, &QAction::triggered, this, [this] { GotoLineAsked(*Editor1); });
 
     QMenu* soubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
     for (QAction* a : {FileNew, FileOpen, FileSave, FileSaveAs, FileClose, Quit})
         soubor->addAction(a);
     QMenu* upravy = menuBar()->addMenu(QString::fromUtf8("Úpra&vy"));
-    for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, NormalSelection,
-                       LineSelection, ColumnSelection, mmFillBlock})
+    for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditFind, EditFindNext, EditReplace,
+                       EditGotoLine, EditSelectAll, NormalSelection, LineSelection, ColumnSelection, mmFillBlock})
         upravy->addAction(a);
 
     const int widths[] = {68, 42, 60, 50, 50, 80, 50};
@@ -266,6 +276,7 @@ void TFEditLyx::ActionListUpdate() {
     const bool sel = Editor1->SelAvail();
     EditCut->setEnabled(sel);
     EditCopy->setEnabled(sel);
+    EditFindNext->setEnabled(sel);
     EditPaste->setEnabled(Editor1->CanPaste());
     EditUndo->setEnabled(Editor1->CanUndo());
     EditRedo->setEnabled(Editor1->CanRedo());
@@ -303,6 +314,51 @@ void TFEditLyx::VyplnBlok() {
     Editor1->EndUndoBlock();
     Editor1->SetCaretXY(caret);
     ActionListUpdate();
+}
+
+void TFEditLyx::Hledej(bool replace) {
+    if (!replace)
+        Editor1->SetSelectionMode(TSelectionMode::smNormal);
+    TEdSearchRequest r;
+    r.FindText = SearchProposal(*Editor1);
+    if (replace ? EdDialogs().ReplaceDialog(r, false) == 0 : !EdDialogs().FindDialog(r, false))
+        return;
+    FFindStr = r.FindText;
+    FReplaceStr = r.ReplaceText;
+    RegularExpr = r.RegularExpr;
+    SearchOptions = r.Options;
+    ProvedHledani();
+}
+
+// A regular expression stays the search text although its match is selected.
+void TFEditLyx::HledejDalsi() {
+    Editor1->SetSelectionMode(TSelectionMode::smNormal);
+    SearchOptions &= ~(ssoEntireScope | ssoReplace | ssoReplaceAll);
+    if (!RegularExpr && Editor1->SelAvail())
+        FFindStr = Editor1->SelText();
+    ProvedHledani();
+}
+
+void TFEditLyx::ProvedHledani() {
+    TEdDocumentBuffer buf(*Editor1->Document(), Editor1->TextCursor());
+    const auto prompt = [&](const std::string& found, const std::string& with) {
+        Editor1->SetTextCursor(buf.Caret()); // the occurrence shown while asked
+        return EdDialogs().ReplacePrompt(found, with);
+    };
+    TEdSearchResult r;
+    try {
+        r = RegularExpr ? EdSearchRegex(buf, FFindStr, FReplaceStr, SearchOptions, prompt)
+                        : EdSearchPlain(buf, FFindStr, FReplaceStr, SearchOptions, prompt);
+    } catch (const std::exception& e) {
+        EdDialogs().NotFound(FFindStr + "\n" + e.what()); // raised before anything was searched
+        return;
+    }
+    Editor1->SetTextCursor(buf.Caret());
+    if (r.Found == 0 && r.Replaced == 0) {
+        EdDialogs().NotFound(FFindStr);
+        CollapseSelection(*Editor1, SearchOptions & ssoBackwards);
+    }
+    Editor1->setFocus();
 }
 
 void TFEditLyx::closeEvent(QCloseEvent* e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "jobs/DatEditLyx_Soubor.h"
+#include "jobs/EdSearch.h"
 
 #include <QMainWindow>
 
@@ -34,13 +35,22 @@ public:
     bool UlozJako();
     // Fills the column block's columns on each of its lines with the asked text, in one undo step.
     void VyplnBlok();
+    // Runs the last search request; a search that found nothing, or a pattern that does not compile,
+    // shows the not-found window.
+    void ProvedHledani();
 
     TTextEditor* Editor1;
     TEd_SynStatusRec Ed_SynSt;
     QAction *FileNew, *FileOpen, *FileSave, *FileSaveAs, *FileClose, *Quit;
     QAction *EditUndo, *EditRedo, *EditCut, *EditCopy, *EditPaste, *EditSelectAll;
+    QAction *EditFind, *EditFindNext, *EditReplace, *EditGotoLine;
     QAction *NormalSelection, *LineSelection, *ColumnSelection, *mmFillBlock;
     std::array<QLabel*, 7> StatusPanels{};
+
+    // The last search request.
+    TSynSearchOptions SearchOptions = 0;
+    std::string FFindStr, FReplaceStr;
+    bool RegularExpr = false;
 
     TSynEncoding FSynEncoding = TSynEncoding::Ansi;
     bool EditorBusy = false;
@@ -53,6 +63,8 @@ private:
     // No: the text is emptied; Cancel changes nothing; Yes saves first.
     enum class TOdpoved { Yes, No, Cancel };
     TOdpoved DotazUlozit();
+    void Hledej(bool replace);
+    void HledejDalsi();
     void VyprazdniEditor();
     void NastavTitulek();
     void PisStatus();

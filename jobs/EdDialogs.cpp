@@ -4,6 +4,7 @@
 #include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtLoops.h"
 #include "jobs/FindDialog.h"
+#include "jobs/NenalezlDialog.h"
 #include "jobs/ReplaceDialog.h"
 #include "jobs/ReplacePromptDialog.h"
 #include "platform/Messages.h"
@@ -48,14 +49,19 @@ bool TQtEdDialogs::InputQuery(const std::string& caption, const std::string& pro
     return ok;
 }
 
-bool TQtEdDialogs::FindDialog(TEdSearchRequest& request) {
+bool TQtEdDialogs::FindDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return RunFindDialog(request, true);
+    return RunFindDialog(request, hideRegularExpr);
 }
 
-int32_t TQtEdDialogs::ReplaceDialog(TEdSearchRequest& request) {
+int32_t TQtEdDialogs::ReplaceDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return RunReplaceDialog(request, true);
+    return RunReplaceDialog(request, hideRegularExpr);
+}
+
+void TQtEdDialogs::NotFound(const std::string& text) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    ZobrazNenalezeno(QApplication::activeWindow(), text);
 }
 
 TReplaceAnswer TQtEdDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {

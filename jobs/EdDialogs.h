@@ -20,10 +20,12 @@ public:
     virtual void ShowMessageCentred(const std::string& text) = 0;
     // True when confirmed; value holds the typed text then.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
-    // The find and replace dialogs with regular expressions hidden: find gives true on OK, replace 0
-    // cancelled, 1 OK or mrReplaceAll, the request filled then.
-    virtual bool FindDialog(TEdSearchRequest& request) = 0;
-    virtual int32_t ReplaceDialog(TEdSearchRequest& request) = 0;
+    // The find and replace dialogs, the regular-expression switch hidden when asked: find gives true
+    // on OK, replace 0 cancelled, 1 OK or mrReplaceAll, the request filled then.
+    virtual bool FindDialog(TEdSearchRequest& request, bool hideRegularExpr) = 0;
+    virtual int32_t ReplaceDialog(TEdSearchRequest& request, bool hideRegularExpr) = 0;
+    // The data editor's window of a search that found nothing, with the searched text.
+    virtual void NotFound(const std::string& text) = 0;
     // The question before a prompted replacement.
     virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
     // A question with Yes, No and Cancel.
@@ -40,8 +42,9 @@ public:
     void InformationBeep() override;
     void ShowMessageCentred(const std::string& text) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
-    bool FindDialog(TEdSearchRequest& request) override;
-    int32_t ReplaceDialog(TEdSearchRequest& request) override;
+    bool FindDialog(TEdSearchRequest& request, bool hideRegularExpr) override;
+    int32_t ReplaceDialog(TEdSearchRequest& request, bool hideRegularExpr) override;
+    void NotFound(const std::string& text) override;
     TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) override;
     TEdAnswer YesNoCancel(const std::string& caption, const std::string& text) override;
     std::string OpenFileName(const std::string& filter) override;

@@ -49,7 +49,7 @@ TFrDatEdit::TFrDatEdit(QWidget* parent) : QWidget(parent), DatEdit(new TTextEdit
     connect(fedFindNext, &QAction::triggered, this, [this] { SearchAgain(1); });
     connect(fedUndo, &QAction::triggered, this, [this] { DatEdit->Undo(); });
     connect(fedRedo, &QAction::triggered, this, [this] { DatEdit->Redo(); });
-    connect(fedGoto, &QAction::triggered, this, [this] { GotoLine(); });
+    connect(fedGoto, &QAction::triggered, this, [this] { GotoLineAsked(*DatEdit); });
 
     PopupMenu1 = new QMenu(this);
     // The copy item shows the usual Ctrl+C, while the action itself answers Ctrl+I.
@@ -121,18 +121,17 @@ bool TFrDatEdit::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-// The selection when it holds 2 characters or more, else the word at the caret.
-std::string TFrDatEdit::SearchProposal() const {
-    std::string sel = DatEdit->SelText();
+std::string SearchProposal(const TTextEditor& editor) {
+    std::string sel = editor.SelText();
     if (QString::fromStdString(sel).size() >= 2)
         return sel;
-    return DatEdit->WordAtCaret();
+    return editor.WordAtCaret();
 }
 
 void TFrDatEdit::FindExec() {
     TEdSearchRequest r;
-    r.FindText = SearchProposal();
-    if (EdDialogs().FindDialog(r)) {
+    r.FindText = SearchProposal(*DatEdit);
+    if (EdDialogs().FindDialog(r, true)) {
         FFindStr = r.FindText;
         RegularExpr = r.RegularExpr;
         SearchOptions = r.Options;
@@ -143,8 +142,8 @@ void TFrDatEdit::FindExec() {
 
 void TFrDatEdit::ReplaceExec() {
     TEdSearchRequest r;
-    r.FindText = SearchProposal();
-    if (EdDialogs().ReplaceDialog(r) != 0) {
+    r.FindText = SearchProposal(*DatEdit);
+    if (EdDialogs().ReplaceDialog(r, true) != 0) {
         FFindStr = r.FindText;
         FReplaceStr = r.ReplaceText;
         RegularExpr = r.RegularExpr;
@@ -188,13 +187,17 @@ void TFrDatEdit::HledejVRamci() {
         return;
     EdDialogs().InformationBeep();
     EdDialogs().ShowMessageCentred("Text:\n" + FFindStr + "\nnebyl nalezen !");
-    QTextCursor c = DatEdit->TextCursor();
-    c.setPosition((SearchOptions & ssoBackwards) ? c.selectionStart() : c.selectionEnd());
-    DatEdit->SetTextCursor(c);
+    CollapseSelection(*DatEdit, SearchOptions & ssoBackwards);
 }
 
-void TFrDatEdit::GotoLine() {
-    const int current = DatEdit->CaretXY().Line;
+void CollapseSelection(TTextEditor& editor, bool backwards) {
+    QTextCursor c = editor.TextCursor();
+    c.setPosition(backwards ? c.selectionStart() : c.selectionEnd());
+    editor.SetTextCursor(c);
+}
+
+void GotoLineAsked(TTextEditor& editor) {
+    const int current = editor.CaretXY().Line;
     std::string answer = std::to_string(current);
     if (!EdDialogs().InputQuery("Skok na řádek", "Vložte číslo řádku", answer))
         return;
@@ -202,7 +205,7 @@ void TFrDatEdit::GotoLine() {
     auto [end, ec] = std::from_chars(answer.data(), answer.data() + answer.size(), line);
     if (ec != std::errc() || end != answer.data() + answer.size() || line == current)
         return;
-    DatEdit->SetCaretXY({1, line});
+    editor.SetCaretXY({1, line});
 }
 
 void TFrDatEdit::DatEditStatusChange(TStatusChanges changes) {

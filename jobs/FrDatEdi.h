@@ -43,13 +43,19 @@ protected:
 
 private:
     QAction* AddAction(const char* caption, const char* hint, const QList<QKeySequence>& keys);
-    std::string SearchProposal() const;
     void SearchAgain(size_t minSelected);
     void HledejVRamci();
-    void GotoLine();
     void PaintRules(QPainter& p);
 
     bool FLineDrawing = false;
 };
+
+// The proposal of a find dialog: the selection when it holds 2 characters or more, else the word at
+// the caret.
+std::string SearchProposal(const TTextEditor& editor);
+// After a search that found nothing: the selection collapsed to its start (backwards) or its end.
+void CollapseSelection(TTextEditor& editor, bool backwards);
+// Asks for a line number ("Skok na řádek") and moves the caret there when it is another line.
+void GotoLineAsked(TTextEditor& editor);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "jobs/DatEditLyx.h"
 #include "jobs/DatEditLyx_Soubor.h"
 #include "jobs/EdDialogs.h"
+#include "jobs/EdSearch.h"
 #include "jobs/TextEditor.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
@@ -180,6 +181,74 @@ TEST_F(DatEditWindow, FillingAColumnBlockIsOneUndoStep) {
     EXPECT_FALSE(w.mmFillBlock->isEnabled());
     w.Editor1->Undo();
     EXPECT_EQ(w.Editor1->Text(), "ab\nabcdef") << "one step";
+}
+
+TEST_F(DatEditWindow, SearchesKeepARegularExpressionAndGoToALine) {
+    struct TFind : TScript {
+        TEdSearchRequest Request;
+        std::vector<std::string> NotFoundTexts;
+        std::string Typed;
+        bool Hidden = true;
+        bool FindDialog(TEdSearchRequest& r, bool hide) override {
+            Hidden = hide;
+            r = Request;
+            return true;
+        }
+        int32_t ReplaceDialog(TEdSearchRequest& r, bool) override {
+            r = Request;
+            return mrReplaceAll;
+        }
+        void NotFound(const std::string& text) override { NotFoundTexts.push_back(text); }
+        bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+            EXPECT_EQ(caption + "/" + prompt, "Skok na řádek/Vložte číslo řádku");
+            value = Typed;
+            return true;
+        }
+    } boxes;
+    SetEdDialogs(&boxes);
+    TFEditLyx w;
+    w.Editor1->SetText("a1 bb22\nccc333");
+    boxes.Request = {"[0-9]+", "", true, 0};
+    EXPECT_FALSE(w.EditFindNext->isEnabled()) << "nothing selected";
+    w.EditFind->trigger();
+    EXPECT_FALSE(boxes.Hidden) << "the switch is offered here";
+    EXPECT_EQ(w.Editor1->SelText(), "1");
+    EXPECT_TRUE(w.EditFindNext->isEnabled());
+    for (const char* next : {"22", "333"}) {
+        w.EditFindNext->trigger();
+        EXPECT_EQ(w.Editor1->SelText(), next) << "the pattern kept, not the selected text";
+    }
+    w.EditFindNext->trigger();
+    EXPECT_EQ(boxes.NotFoundTexts, (std::vector<std::string>{"[0-9]+"}));
+    EXPECT_FALSE(w.Editor1->SelAvail());
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{7, 2})) << "collapsed to the end of the last match";
+
+    // A pattern that does not compile: its fault is shown and nothing is replaced.
+    boxes.NotFoundTexts.clear();
+    w.Editor1->SetCaretXY({1, 1});
+    boxes.Request = {"(a", "X", true, ssoReplace | ssoReplaceAll | ssoEntireScope};
+    w.EditReplace->trigger();
+    ASSERT_EQ(boxes.NotFoundTexts.size(), 1u);
+    EXPECT_EQ(boxes.NotFoundTexts[0].rfind("(a\n", 0), 0u) << boxes.NotFoundTexts[0];
+    EXPECT_GT(boxes.NotFoundTexts[0].size(), 3u) << "a line naming the fault";
+    EXPECT_EQ(w.Editor1->Text(), "a1 bb22\nccc333");
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{1, 1}));
+
+    // A plain find next takes the selection as its text.
+    boxes.Request = {"zz", "", false, 0};
+    w.EditFind->trigger();
+    w.Editor1->SetSelection({2, 2}, {3, 2});
+    w.EditFindNext->trigger();
+    EXPECT_EQ(w.FFindStr, "c");
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{4, 2}));
+
+    boxes.Typed = "2";
+    w.Editor1->SetCaretXY({3, 1});
+    w.EditGotoLine->trigger();
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{1, 2}));
+    boxes.Typed = "x";
+    w.EditGotoLine->trigger();
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{1, 2})) << "not a number: the caret stays";
 }
 
 } // namespace

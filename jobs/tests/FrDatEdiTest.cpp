@@ -27,11 +27,11 @@ struct TScriptedBoxes : TQtEdDialogs {
         value = Typed;
         return true;
     }
-    bool FindDialog(TEdSearchRequest& r) override {
+    bool FindDialog(TEdSearchRequest& r, bool) override {
         r = Request;
         return true;
     }
-    int32_t ReplaceDialog(TEdSearchRequest& r) override {
+    int32_t ReplaceDialog(TEdSearchRequest& r, bool) override {
         r = Request;
         return 1;
     }

@@ -2,6 +2,7 @@
 #include "foundation/tests/TestFolders.h"
 #include "jobs/FindDialog.h"
 #include "jobs/MRUCombo.h"
+#include "jobs/NenalezlDialog.h"
 #include "jobs/PrepsatU.h"
 #include "jobs/ReplaceDialog.h"
 #include "jobs/ReplacePromptDialog.h"
@@ -12,12 +13,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -275,6 +278,23 @@ TEST_F(JobsDialogs, ReplaceQuestionAnswers) {
         });
         EXPECT_EQ(d.Ask("a", "b"), c.answer);
     }
+}
+
+TEST_F(JobsDialogs, NotFoundWindowShowsTheTextOverItsNote) {
+    const std::string text = "Příliš žluťoučký kůň";
+    OnModal<TdlgNenalezen>([&](TdlgNenalezen& d) {
+        EXPECT_EQ(d.windowTitle(), "Info");
+        EXPECT_EQ(d.PanKec->text().toStdString(), text);
+        EXPECT_EQ(d.PanKec->width(),
+                  QFontMetrics(d.PanKec->font()).size(0, QString::fromStdString(text)).width() + 4);
+        EXPECT_GE(d.width(), 80);
+        const auto labels = d.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [](const QLabel* l) { return l->text() == "nenalezen !"; }));
+        d.findChild<QPushButton*>()->click();
+    });
+    ZobrazNenalezeno(nullptr, text);
+    EXPECT_EQ(Beeps, 1);
 }
 
 } // namespace

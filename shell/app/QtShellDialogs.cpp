@@ -229,11 +229,11 @@ int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
 
 // The editors' boxes are the ones of jobs.
 bool TQtShellDialogs::FindDialog(TEdSearchRequest& request) {
-    return TQtEdDialogs().FindDialog(request);
+    return TQtEdDialogs().FindDialog(request, true);
 }
 
 int32_t TQtShellDialogs::ReplaceDialog(TEdSearchRequest& request) {
-    return TQtEdDialogs().ReplaceDialog(request);
+    return TQtEdDialogs().ReplaceDialog(request, true);
 }
 
 TReplaceAnswer TQtShellDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {
