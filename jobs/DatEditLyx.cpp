@@ -17,13 +17,16 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
 #include <exception>
+#include <sstream>
 #include <utility>
 
 namespace tarvo {
@@ -150,6 +153,8 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             ActionListUpdate();
         }
     };
+    VytvorPopup();
+    Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
     ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation});
     VyprazdniEditor();
     NastavTitulek();
@@ -166,6 +171,85 @@ QAction* TFEditLyx::Akce(const char* name, const char* caption, const char* hint
         a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
     addAction(a);
     return a;
+}
+
+TBufferCoord GutterPressAt(int x, int y, int gutterWidth, int charWidth, int lineHeight, int leftChar,
+                           int topLine) {
+    const double column = double(leftChar * charWidth + x - gutterWidth - 2) / std::max(1, charWidth);
+    return {int(std::lround(column)), y / std::max(1, lineHeight) + topLine};
+}
+
+void TFEditLyx::VytvorPopup() {
+    PopupMenu = new QMenu(this);
+    PopupMenu->addActions({FileClose, EditCut, EditCopy, EditPaste, EditSelectAll});
+    mnVytvorZalozku = PopupMenu->addMenu(QString::fromUtf8("Vy&tvoř záložku"));
+    mnJdiNaZalozku = PopupMenu->addMenu(QString::fromUtf8("&Jdi na záložku"));
+    for (int n = 0; n < 10; ++n) {
+        const QString text = QString::fromUtf8("Záložka %1").arg(n);
+        VytvorZalozku[n] = mnVytvorZalozku->addAction(text, this, [this, n] { PrepniZalozku(n); });
+        VytvorZalozku[n]->setCheckable(true);
+        JdiNaZalozku[n] = mnJdiNaZalozku->addAction(text, this, [this, n] {
+            Editor1->GotoBookMark(n);
+            PisStatus();
+        });
+    }
+    VytvorZalozku[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
+    JdiNaZalozku[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    addActions({VytvorZalozku[0], JdiNaZalozku[0]}); // their keys work with the menu closed
+    connect(mnVytvorZalozku, &QMenu::aboutToShow, this, [this] {
+        TBufferCoord at;
+        for (int n = 0; n < 10; ++n)
+            VytvorZalozku[n]->setChecked(Editor1->GetBookMark(n, at));
+    });
+    QWidget* view = Editor1->TextArea()->parentWidget();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { PopupMenu->popup(view->mapToGlobal(at)); });
+}
+
+void TFEditLyx::PrepniZalozku(int n) {
+    const TBufferCoord caret = Editor1->CaretXY();
+    TBufferCoord at;
+    if (Editor1->GetBookMark(n, at) && at.Line == caret.Line)
+        Editor1->ClearBookMark(n);
+    else
+        Editor1->SetBookMark(n, caret);
+    ActionListUpdate();
+}
+
+// A press in the margin toggles bookmark 0 on its line, at the caret's column.
+void TFEditLyx::GutterPress(int x, int y) {
+    if (EditorBusy)
+        return;
+    const TBufferCoord press = GutterPressAt(x, y, Editor1->GutterWidth(), Editor1->CharWidth(),
+                                             Editor1->LineHeight(), Editor1->LeftChar(), Editor1->TopLine());
+    if (press.Char >= 0 || press.Line > Editor1->LineCount())
+        return;
+    TBufferCoord at;
+    if (Editor1->GetBookMark(0, at) && at.Line == press.Line)
+        Editor1->ClearBookMark(0);
+    else
+        Editor1->SetBookMark(0, {Editor1->CaretXY().Char, press.Line});
+    ActionListUpdate();
+}
+
+void TFEditLyx::OpenFilePos(const std::string& fileName, int x, int y, std::bitset<10> bookmarks,
+                            const std::string& positions) {
+    OpenFile(fileName);
+    Editor1->SetCaretXY({bookmarks.none() ? x : Editor1->CaretXY().Char, y});
+    std::istringstream in(positions);
+    for (int n = 0; n < 10; ++n) {
+        if (!bookmarks.test(n))
+            continue;
+        TBufferCoord at;
+        char comma = ',';
+        if (!(in >> at.Char) || !(in >> comma) || comma != ',' || !(in >> at.Line))
+            break; // the positions run out: the rest are not placed
+        in >> comma;
+        Editor1->SetBookMark(n, at);
+    }
+    PisStatus();
+    ActionListUpdate();
 }
 
 void TFEditLyx::VyprazdniEditor() {
@@ -285,6 +369,14 @@ void TFEditLyx::ActionListUpdate() {
     LineSelection->setChecked(mode == TSelectionMode::smLine);
     ColumnSelection->setChecked(mode == TSelectionMode::smColumn);
     mmFillBlock->setEnabled(mode == TSelectionMode::smColumn);
+    bool any = false;
+    TBufferCoord at;
+    for (int n = 0; n < 10; ++n) {
+        const bool set = Editor1->GetBookMark(n, at);
+        JdiNaZalozku[n]->setVisible(set);
+        any = any || set;
+    }
+    mnJdiNaZalozku->menuAction()->setEnabled(any);
 }
 
 void TFEditLyx::VyplnBlok() {

@@ -5,18 +5,24 @@
 
 #include "jobs/DatEditLyx_Soubor.h"
 #include "jobs/EdSearch.h"
+#include "jobs/TextEditor.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <bitset>
 #include <string>
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace tarvo {
 
-class TTextEditor;
+// The column (negative in the margin) and line under a press left of the text: x and y in the margin,
+// the column rounded half away from zero.
+TBufferCoord GutterPressAt(int x, int y, int gutterWidth, int charWidth, int lineHeight, int leftChar,
+                           int topLine);
 
 // The editor's state that its options share.
 struct TEd_SynStatusRec {
@@ -30,6 +36,10 @@ public:
 
     // Opens the file (empty: a new unnamed text) after the question about unsaved changes; always true.
     bool OpenFile(const std::string& fileName);
+    // Opens the file with the caret on line y; without bookmarks also in column x, else each bookmark
+    // of the set, in ascending order, at the next "column,line" pair of positions.
+    void OpenFilePos(const std::string& fileName, int x, int y, std::bitset<10> bookmarks,
+                     const std::string& positions);
     // False when the user cancelled.
     bool UlozSoubor();
     bool UlozJako();
@@ -46,6 +56,8 @@ public:
     QAction *EditFind, *EditFindNext, *EditReplace, *EditGotoLine;
     QAction *NormalSelection, *LineSelection, *ColumnSelection, *mmFillBlock;
     std::array<QLabel*, 7> StatusPanels{};
+    QMenu *PopupMenu, *mnVytvorZalozku, *mnJdiNaZalozku;
+    std::array<QAction*, 10> VytvorZalozku{}, JdiNaZalozku{};
 
     // The last search request.
     TSynSearchOptions SearchOptions = 0;
@@ -66,6 +78,10 @@ private:
     void Hledej(bool replace);
     void HledejDalsi();
     void VyprazdniEditor();
+    void VytvorPopup();
+    // Removes bookmark n from the caret's line, else sets it at the caret.
+    void PrepniZalozku(int n);
+    void GutterPress(int x, int y);
     void NastavTitulek();
     void PisStatus();
     void ActionListUpdate();

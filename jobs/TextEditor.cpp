@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace tarvo {
 
@@ -70,6 +73,10 @@ public:
     }
 
     void UpdateMargin() { FMargin.update(); }
+    QWidget* Margin() { return &FMargin; }
+    int FirstShownLine() const { return firstVisibleBlock().blockNumber() + 1; }
+
+    std::array<QTextCursor, 10> Marks; // null: no bookmark
 
     int FirstLineHeight() const { return qRound(blockBoundingRect(document()->firstBlock()).height()); }
     int ContentLeft() const { return qRound(contentOffset().x() + document()->documentMargin()); }
@@ -91,6 +98,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == &FMargin && e->type() == QEvent::Paint) {
             PaintMargin();
+            return true;
+        }
+        if (o == &FMargin && e->type() == QEvent::MouseButtonPress && FOwner.OnGutterPress) {
+            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            FOwner.OnGutterPress(at.x(), at.y());
             return true;
         }
         return QPlainTextEdit::eventFilter(o, e);
@@ -207,22 +219,31 @@ private:
         setTextCursor(c);
     }
 
+    // The line numbers at the right, a bookmark's number in a box at the left.
     void PaintMargin() {
         QPainter p(&FMargin);
         p.fillRect(FMargin.rect(), palette().window());
-        if (!FOwner.FLineNumbers)
-            return;
         p.setPen(palette().color(QPalette::WindowText));
         QTextBlock b = firstVisibleBlock();
         qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
         const int h = fontMetrics().height();
+        const int box = fontMetrics().horizontalAdvance(u'0') + 4;
         for (; b.isValid() && top <= viewport()->height(); b = b.next()) {
             qreal height = blockBoundingRect(b).height();
-            p.drawText(0, qRound(top), FMargin.width() - 4, h, Qt::AlignRight,
-                       QString::number(b.blockNumber() + 1));
+            if (FOwner.FLineNumbers)
+                p.drawText(0, qRound(top), FMargin.width() - 4, h, Qt::AlignRight,
+                           QString::number(b.blockNumber() + 1));
+            for (size_t n = 0; n < Marks.size(); ++n)
+                if (!Marks[n].isNull() && Marks[n].block() == b) {
+                    const QRect r(1, qRound(top) + 1, box, h - 2);
+                    p.fillRect(r, QColor(255, 255, 160));
+                    p.drawRect(r);
+                    p.drawText(r, Qt::AlignCenter, QString::number(n));
+                }
             top += height;
         }
     }
+
 
     TTextEditor& FOwner;
     QWidget FMargin;
@@ -254,6 +275,7 @@ std::string TTextEditor::Text() const {
 
 void TTextEditor::SetText(const std::string& text) {
     FSelMode = TSelectionMode::smNormal;
+    FView->Marks = {};
     FView->setExtraSelections({});
     FView->setPlainText(QString::fromStdString(text));
 }
@@ -462,6 +484,45 @@ int TTextEditor::TextLeft() const {
 }
 QWidget* TTextEditor::TextArea() const {
     return FView->viewport();
+}
+
+QWidget* TTextEditor::GutterArea() const {
+    return FView->Margin();
+}
+int TTextEditor::CharWidth() const {
+    return FView->fontMetrics().horizontalAdvance(u'x');
+}
+int TTextEditor::LeftChar() const {
+    return FView->horizontalScrollBar()->value() / std::max(1, CharWidth()) + 1;
+}
+int TTextEditor::TopLine() const {
+    return FView->FirstShownLine();
+}
+
+bool TTextEditor::GetBookMark(int n, TBufferCoord& at) const {
+    if (n < 0 || n > 9 || FView->Marks[n].isNull())
+        return false;
+    at = FView->CoordOf(FView->Marks[n].position());
+    return true;
+}
+void TTextEditor::SetBookMark(int n, TBufferCoord at) {
+    if (n < 0 || n > 9)
+        return;
+    FView->Marks[n] = FView->CursorAt(at);
+    FView->UpdateMargin();
+}
+void TTextEditor::ClearBookMark(int n) {
+    if (n < 0 || n > 9)
+        return;
+    FView->Marks[n] = QTextCursor();
+    FView->UpdateMargin();
+}
+void TTextEditor::GotoBookMark(int n) {
+    TBufferCoord at;
+    if (GetBookMark(n, at)) {
+        SetCaretXY(at);
+        FView->ensureCursorVisible();
+    }
 }
 
 QTextDocument* TTextEditor::Document() const {

@@ -90,6 +90,12 @@ public:
     bool ShowLineNumbers() const { return FLineNumbers; }
     void SetShowLineNumbers(bool on);
 
+    // Bookmarks 0 to 9, drawn in the margin; they move with the text, a new text has none.
+    bool GetBookMark(int n, TBufferCoord& at) const;
+    void SetBookMark(int n, TBufferCoord at);
+    void ClearBookMark(int n);
+    void GotoBookMark(int n);
+
     // Changes between both calls undo as one step.
     void BeginUndoBlock();
     void EndUndoBlock();
@@ -106,9 +112,16 @@ public:
     int LineHeight() const;
     int TextLeft() const;
     QWidget* TextArea() const;
+    // The margin, the width of a character, the first shown character and line (both from 1).
+    QWidget* GutterArea() const;
+    int CharWidth() const;
+    int LeftChar() const;
+    int TopLine() const;
 
     // Called after every change with the set of what changed.
     std::function<void(TStatusChanges)> OnStatusChange;
+    // Called on a mouse press in the margin, with the press in the margin's coordinates.
+    std::function<void(int x, int y)> OnGutterPress;
     // Called after the text is painted, with a painter on the text area.
     std::function<void(QPainter&)> OnPaintTransient;
 

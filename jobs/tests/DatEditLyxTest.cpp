@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 
+#include <bitset>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -249,6 +254,82 @@ TEST_F(DatEditWindow, SearchesKeepARegularExpressionAndGoToALine) {
     boxes.Typed = "x";
     w.EditGotoLine->trigger();
     EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{1, 2})) << "not a number: the caret stays";
+}
+
+TEST(DatEditLyx, APressInTheMarginIsLeftOfTheText) {
+    // A margin of 30 pixels, characters of 8, lines of 16, not scrolled.
+    const struct {
+        int x, y;
+        TBufferCoord at;
+    } cases[] = {
+        {0, 0, {-3, 1}},   // the margin's left edge
+        {0, 20, {-3, 2}},  // the second line
+        {29, 5, {1, 1}},   // just left of the text: 0.625 rounds up
+        {24, 5, {0, 1}},   // -0.0: not left of it
+        {20, 40, {-1, 3}}, // -0.5 rounds away from zero
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GutterPressAt(c.x, c.y, 30, 8, 16, 1, 1), c.at) << c.x << "," << c.y;
+    EXPECT_EQ(GutterPressAt(0, 0, 30, 8, 16, 1, 7).Line, 7) << "from the first shown line";
+}
+
+TEST_F(DatEditWindow, BookmarksToggleByMenuAndMarginAndMoveWithTheText) {
+    TFEditLyx w;
+    w.Editor1->SetText("prvni\ndruhy\ntreti");
+    w.Editor1->SetGutterWidth(30);
+    EXPECT_FALSE(w.mnJdiNaZalozku->menuAction()->isEnabled()) << "no bookmark yet";
+    const auto press = [&](int x, int line) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, (line - 1) * w.Editor1->LineHeight() + 1),
+                      QPointF(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Editor1->GutterArea(), &e);
+    };
+    w.Editor1->SetCaretXY({4, 1});
+    press(0, 2);
+    TBufferCoord at;
+    ASSERT_TRUE(w.Editor1->GetBookMark(0, at));
+    EXPECT_EQ(at, (TBufferCoord{4, 2})) << "on the pressed line at the caret's column";
+    EXPECT_TRUE(w.mnJdiNaZalozku->menuAction()->isEnabled());
+    EXPECT_TRUE(w.JdiNaZalozku[0]->isVisible());
+    EXPECT_FALSE(w.JdiNaZalozku[1]->isVisible()) << "only existing bookmarks";
+    press(w.Editor1->GutterWidth() - 1, 2);
+    EXPECT_TRUE(w.Editor1->GetBookMark(0, at)) << "just left of the text does nothing";
+    press(0, 2);
+    EXPECT_FALSE(w.Editor1->GetBookMark(0, at)) << "a second press removes it";
+    EXPECT_FALSE(w.mnJdiNaZalozku->menuAction()->isEnabled());
+
+    w.Editor1->SetCaretXY({2, 3});
+    w.VytvorZalozku[2]->trigger();
+    ASSERT_TRUE(w.Editor1->GetBookMark(2, at));
+    EXPECT_EQ(at, (TBufferCoord{2, 3}));
+    QTextCursor(w.Editor1->Document()).insertText("nova\n");
+    w.Editor1->SetCaretXY({1, 1});
+    w.JdiNaZalozku[2]->trigger();
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{2, 4})) << "moved with the inserted line";
+    w.VytvorZalozku[2]->trigger();
+    EXPECT_FALSE(w.Editor1->GetBookMark(2, at)) << "on the caret's line: removed";
+    EXPECT_EQ(w.VytvorZalozku[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
+    EXPECT_EQ(w.JdiNaZalozku[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+}
+
+TEST_F(DatEditWindow, OpenFilePosPlacesTheCaretOrTheBookmarks) {
+    std::string text;
+    for (int i = 1; i <= 25; ++i)
+        text += "radek cislo " + std::to_string(i) + "\r\n";
+    const std::string data = Dir.Write("POS.TXT", text);
+    TFEditLyx w;
+    w.OpenFilePos(data, 7, 3, {}, "");
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{7, 3}));
+    w.OpenFilePos(data, 7, 12, std::bitset<10>("0000000101"), "5,10,1,20");
+    TBufferCoord at;
+    ASSERT_TRUE(w.Editor1->GetBookMark(0, at));
+    EXPECT_EQ(at, (TBufferCoord{5, 10}));
+    ASSERT_TRUE(w.Editor1->GetBookMark(2, at));
+    EXPECT_EQ(at, (TBufferCoord{1, 20}));
+    EXPECT_FALSE(w.Editor1->GetBookMark(1, at));
+    EXPECT_EQ(w.Editor1->CaretXY(), (TBufferCoord{1, 12})) << "the column where the opening put it";
+    w.OpenFilePos(data, 1, 1, std::bitset<10>("0000000011"), "4,2,x");
+    EXPECT_TRUE(w.Editor1->GetBookMark(0, at));
+    EXPECT_FALSE(w.Editor1->GetBookMark(1, at)) << "positions that run out place no more";
 }
 
 } // namespace
