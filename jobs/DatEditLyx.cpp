@@ -54,12 +54,6 @@ TUkladani NactiUkladani() {
     return u;
 }
 
-// The window shows its busy state also when the work raises.
-struct TBusy {
-    bool& Busy;
-    explicit TBusy(bool& b) : Busy(b) { Busy = true; }
-    ~TBusy() { Busy = false; }
-};
 
 } // namespace
 
@@ -266,26 +260,35 @@ void TFEditLyx::NastavTitulek() {
 bool TFEditLyx::OpenFile(const std::string& fileName) {
     if (DotazUlozit() == TOdpoved::Cancel)
         return true;
-    {
-        const TBusy busy(EditorBusy);
-        FSoubor = {};
-        if (!fileName.empty()) {
-            Ed_SynSt.FileName = fileName;
-            if (platform::FileExists(fileName)) {
-                FSoubor = DecodeTextFile(platform::ReadWholeFile(fileName));
-                Editor1->SetText(FSoubor.Text);
-            } else {
-                EdDialogs().ShowMessageCentred(platform::Format("Soubor %s nenalezen !", {fileName}));
-            }
-        }
+    // The window shows what it holds however the read ends: a file that cannot be read leaves an
+    // empty unnamed text, so that saving cannot write it over the file.
+    const auto zobraz = [this] {
         FSynEncoding = FSoubor.Encoding;
         NastavTitulek();
         Editor1->SetModified(false);
         Ulozil = false;
         Editor1->Document()->clearUndoRedoStacks();
+        EditorBusy = false;
+        PisStatus();
+        ActionListUpdate();
+    };
+    EditorBusy = true;
+    FSoubor = {};
+    try {
+        if (!fileName.empty()) {
+            if (platform::FileExists(fileName))
+                FSoubor = DecodeTextFile(platform::ReadWholeFile(fileName));
+            else
+                EdDialogs().ShowMessageCentred(platform::Format("Soubor %s nenalezen !", {fileName}));
+            Ed_SynSt.FileName = fileName;
+            Editor1->SetText(FSoubor.Text);
+        }
+    } catch (...) {
+        FSoubor = {};
+        zobraz();
+        throw;
     }
-    PisStatus();
-    ActionListUpdate();
+    zobraz();
     Editor1->setFocus();
     return true;
 }

@@ -5,7 +5,9 @@
 #include "platform/Path.h"
 
 #include <QString>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,19 +42,15 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian) {
     return bytes;
 }
 
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = uint8_t(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((uint8_t(s[i + k]) >> 6) != 2)
-                return false;
-        i += n;
-    }
-    return true;
+// UTF-8 only when Qt's strict decoder (no overlong forms, surrogates or bytes past U+10FFFF) takes it
+// and it holds a letter beyond ASCII: a plain ASCII text is the legacy code page's, as the program's
+// other readers take it.
+bool JeUtf8(std::string_view s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return false;
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = d.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+    return !d.hasError();
 }
 
 } // namespace
@@ -72,7 +70,7 @@ TEdTextFile DecodeTextFile(std::string_view bytes) {
         f.Encoding = TSynEncoding::Utf16BE;
         f.Bom = true;
         text = Utf16ToUtf8(bytes.substr(2), true);
-    } else if (ValidUtf8(bytes)) {
+    } else if (JeUtf8(bytes)) {
         f.Encoding = TSynEncoding::Utf8;
         text = bytes;
     } else {

@@ -39,6 +39,8 @@ TEST(DatEditLyx, EncodingsAreReadAndWrittenBackAsTheyWere) {
         {"UTF-8 with a mark", "\xEF\xBB\xBFž\r\n", TSynEncoding::Utf8, "ž"},
         {"UTF-8", "a\nžluť\n", TSynEncoding::Utf8, "a\nžluť"},
         {"Windows-1250", "P\xF8\xEDli\x9A\r\nx", TSynEncoding::Ansi, "Příliš\nx"},
+        {"plain ASCII: the legacy code page", "abc\r\n", TSynEncoding::Ansi, "abc"},
+        {"an overlong form is not UTF-8", "\xC1\x8A", TSynEncoding::Ansi, "ÁŠ"},
     };
     for (const auto& c : cases) {
         const TEdTextFile f = DecodeTextFile(c.bytes);
@@ -128,6 +130,13 @@ TEST_F(DatEditWindow, AFileComesBackAsItWasRead) {
     EXPECT_EQ(TTestDir::Read(data), bytes) << "unchanged, byte for byte";
     EXPECT_EQ(TTestDir::Read(Dir.Path + "/DATA.BAK"), bytes) << "the backup of the defaults";
     EXPECT_TRUE(w.Ulozil);
+
+    // A file that cannot be read: an empty unnamed text, nothing to write over it.
+    EXPECT_ANY_THROW(w.OpenFile("/dev/null"));
+    EXPECT_EQ(w.Ed_SynSt.FileName, "");
+    EXPECT_EQ(w.windowTitle().toStdString(), "BEZNAZVU  <ANSI>");
+    EXPECT_EQ(w.Editor1->Text(), "");
+    EXPECT_FALSE(w.EditorBusy);
 
     // A missing file: the message, the name kept, so that saving creates it.
     const std::string nove = Dir.Path + "/NOVE.TXT";
