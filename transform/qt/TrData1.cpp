@@ -44,6 +44,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <numbers>
 
 namespace tarvo {
@@ -572,8 +573,29 @@ void TFTrKlDat1::Zprava(platform::TMessage& M) {
                                                                    (*e)->evShift.Contains(platform::ssLeft))
             MapaKlik(**e);
         break;
+    case GDM_GDSCLOSED:
+        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam); g && *g)
+            Zavren(*g);
+        break;
     default:
         break;
+    }
+}
+
+// A drawing freed while the window shows: the window keeps no pointer to it; when it was the one
+// being placed the work ends with it.
+void TFTrKlDat1::Zavren(const TGDSource* g) {
+    if (const auto it = std::find(gdm.begin(), gdm.end(), g); it != gdm.end()) {
+        TGDSource* vybrany = Vybrany();
+        gdm.erase(it);
+        ObnovSeznam();
+        const auto i = std::find(gdm.begin(), gdm.end(), vybrany);
+        VListBox->setCurrentRow(i != gdm.end() ? static_cast<int>(i - gdm.begin()) : -1);
+    }
+    if (FGdsS == g || Radky.Gds() == g) {
+        FGdsS = nullptr;
+        Radky.SetGds(nullptr);
+        close();
     }
 }
 

@@ -116,6 +116,7 @@ protected:
 
 private:
     void Zprava(platform::TMessage& M);
+    void Zavren(const TGDSource* g);
     TGDSource* Vybrany() const;
     void ObnovSeznam();
     void UkazKlic(const T2DTransf& Key, const TDPoint& Posun);

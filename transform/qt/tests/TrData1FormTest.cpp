@@ -171,5 +171,29 @@ TEST_F(TrDataForm, TheShiftTabTurnsTheDrawingAboutTheOldOriginOntoTheNewOne) {
     ExpectKey(Layers[0]->TrKlic(), T2DTransf{});
 }
 
+// A drawing freed while the window shows leaves its list; when it is the one being placed the window
+// closes without touching it.
+TEST_F(TrDataForm, AFreedDrawingLeavesTheListAndClosesTheWindowPlacingIt) {
+    TFTrKlDat1& w = Okno();
+    w.VListBox->setCurrentRow(1);
+    TGDSource* prvni = Layers[0].get();
+    platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, prvni);
+    Layers[0].reset();
+    ASSERT_EQ(w.Vykresy().size(), 1u);
+    EXPECT_EQ(w.Vykresy()[0], Layers[3].get());
+    EXPECT_EQ(w.VListBox->count(), 1);
+    EXPECT_EQ(w.VListBox->currentRow(), 0);
+    w.Button2->click();
+    ASSERT_EQ(w.Radky.Gds(), Layers[3].get());
+    TGDSource* druhy = Layers[3].get();
+    platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, druhy);
+    Layers[3].reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(W.isNull() || !W->isVisible());
+    if (W) {
+        EXPECT_EQ(W->Radky.Gds(), nullptr);
+    }
+}
+
 } // namespace
 } // namespace tarvo::test
