@@ -204,7 +204,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnRasTransf, "Transformace", "Transformace rastru"},
     {TCmd::fnRasSluc, "Sloučení rastru TBM", "Sloučení rastrů TBM do jednoho souboru"},
     {TCmd::fnRasResetTransf, "Originální transformace", "Zrušení dodatečné transformace rastru"},
-    {TCmd::fnRasSetAct, "Aktivní rastr", "Volba aktivního rastru"},
+    {TCmd::fnRasSetAct, "Aktivní rastr", "Nastavení aktivního rastru"},
     {TCmd::fnRasPosun, "Lokální posun", "Lokální posun rastru"},
     {TCmd::fnHelpRoot, "Nápověda", "Obsah nápovědy"},
     {TCmd::fnUserFind, "Hledání", "Hledání objektů"},

@@ -159,6 +159,8 @@ void TFActRas::Zavren(const TGDSource* g) {
         if (gdm[i].Ras == g) {
             gdm.erase(gdm.begin() + static_cast<std::ptrdiff_t>(i));
             Grid1->removeRow(static_cast<int>(i));
+            for (int row = static_cast<int>(i); row < Grid1->rowCount(); ++row)
+                Grid1->item(row, 0)->setText(QString::number(row + 1));
             return;
         }
 }

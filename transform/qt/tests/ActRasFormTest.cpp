@@ -112,14 +112,15 @@ TEST_F(ActRasForm, ListsTheRastersWithTheirMarksAndChoosesBySecondClickOrSpace) 
 
 // A raster freed while the chooser shows leaves its row, and OK does not return it.
 TEST_F(ActRasForm, AClosedRasterIsDroppedFromTheRowsAndTheChoice) {
-    Obraz("a.png");
     TGdsRasX& b = Obraz("b.png");
+    Obraz("a.png");
     TFActRas w(*Bro, &b, nullptr);
     ASSERT_EQ(w.Grid1->rowCount(), 2);
     TGDSource* zavreny = &b;
     platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, zavreny);
-    Layers.pop_back();
+    Layers.erase(Layers.begin());
     EXPECT_EQ(w.Grid1->rowCount(), 1);
+    EXPECT_EQ(w.Grid1->item(0, 0)->text(), "1") << "the rows renumbered";
     ASSERT_EQ(w.Zaznamy().size(), 1u);
     EXPECT_NE(w.Zaznamy()[0].Ras, zavreny);
     w.BitBtn1->click();
