@@ -383,6 +383,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The shown data editor asks about its unsaved text while the program can still stay: its Storno
+    // keeps the program running; an end without asking goes on after its question.
+    if (TShellWindow* editor = ShellWindows().Find(TWinClass::TFEditLyx); editor && editor->Showing()) {
+        editor->Close();
+        if (!FEndWithoutAsking && editor->Showing()) {
+            if (pom)
+                pom->Koncim = false;
+            event->ignore();
+            return;
+        }
+    }
     // The land-take project closes once the layers agreed, so a refusal of theirs leaves it open. One that
     // cannot be saved keeps the program running, its error shown; an end without asking goes on after it.
     if (TShellWindow* projekt = ShellWindows().Find(TWinClass::TFProjZabor)) {
