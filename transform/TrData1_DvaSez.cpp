@@ -134,29 +134,31 @@ bool TDvaSez::DoIdentickych(const TDvaSezStrany& s, TListDatKlice& Radky) {
     Radky.ClearRadky();
     Radky.Disabled = true;
     // In every case, a failure on the way too: the rows recomputed once and the table gone.
-    struct TKonec {
-        TListDatKlice& Radky;
-        std::unique_ptr<TFile_Rec>& Tabulka;
-        ~TKonec() {
-            Radky.Disabled = false;
-            Tabulka.reset();
-            Radky.PocitejKlic();
-        }
-    } konec{Radky, FDifSez};
+    const auto konec = [&] {
+        Radky.Disabled = false;
+        FDifSez.reset();
+        Radky.PocitejKlic();
+    };
     int32_t prevzato = 0;
-    for (int32_t i = 0; i < Count(); ++i) {
-        const TDifSezRec r = Zaznam(i);
-        if ((r.Flag & dsVyloucen) || !s.XyzS->GetBod(r.CbS))
-            continue;
-        const TDPoint ps = Akt(*s.XyzS).XY;
-        if (!s.XyzN->GetBod(r.CbN))
-            continue;
-        const TDPoint pn = Akt(*s.XyzN).XY;
-        // The list starts with one empty row, which takes the first pair.
-        TRadekDatKlice* row = prevzato++ == 0 ? Radky.ActRad : Radky.AddRadek();
-        row->SetZdroj(s.XyzS->TiskCisBod(r.CbS), ps);
-        row->SetCil(s.XyzN->TiskCisBod(r.CbN), pn);
+    try {
+        for (int32_t i = 0; i < Count(); ++i) {
+            const TDifSezRec r = Zaznam(i);
+            if ((r.Flag & dsVyloucen) || !s.XyzS->GetBod(r.CbS))
+                continue;
+            const TDPoint ps = Akt(*s.XyzS).XY;
+            if (!s.XyzN->GetBod(r.CbN))
+                continue;
+            const TDPoint pn = Akt(*s.XyzN).XY;
+            // The list starts with one empty row, which takes the first pair.
+            TRadekDatKlice* row = prevzato++ == 0 ? Radky.ActRad : Radky.AddRadek();
+            row->SetZdroj(s.XyzS->TiskCisBod(r.CbS), ps);
+            row->SetCil(s.XyzN->TiskCisBod(r.CbN), pn);
+        }
+    } catch (...) {
+        konec();
+        throw;
     }
+    konec();
     return prevzato > 0;
 }
 

@@ -1,6 +1,7 @@
 #include "transform/qt/TrData1.h"
 
 #include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
+#include "display/DGBroker_View.h" // SetJeFit
 #include "display/DgData.h"   // SourceTypeHas
 #include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DSysUtil_Records.h" // the user's decimal separator
@@ -268,8 +269,10 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     connect(btnOK, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Storno(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        // A new tab starts without a key.
+        // A new tab starts without a key and without a rotation.
         PomTrKlic = T2DTransf{};
+        Nastav(edRota, 0, 0);
+        Radky.SetAnalRot(0);
         Povol(false);
         BtnTr0->setEnabled(false);
         VyslPanel->hide();
@@ -377,6 +380,9 @@ void TFTrKlDat1::Klavesnice() {
     if (!k)
         return;
     PomTrKlic = *k;
+    // A view fitted to its drawings would follow the preview and seem not to move.
+    if (FBro && FBro->GDVA())
+        FBro->GDVA()->SetJeFit(false);
     UkazKlic(PomTrKlic, {0, 0});
     Povol(true);
 }
@@ -507,7 +513,9 @@ void TFTrKlDat1::PosunKlic() {
 
 void TFTrKlDat1::Aplikuj(const T2DTransf& Key) {
     Radky.SetGdsKlic(Key);
-    Radky.RedrawCentr();
+    // The origins mean something only on the shift tab; elsewhere they would mark (0,0).
+    if (PageControl1->currentIndex() == tdPosun)
+        Radky.RedrawCentr();
     PrekresliVse();
 }
 

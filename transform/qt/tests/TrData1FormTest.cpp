@@ -167,6 +167,11 @@ TEST_F(TrDataForm, TheShiftTabTurnsTheDrawingAboutTheOldOriginOntoTheNewOne) {
     w.edDY->setText("1000");
     const double y = w.Radky.NewCentr.Y;
     EXPECT_EQ(y, 700);
+    // Another tab and back: the next click builds no rotation left from before.
+    w.PageControl1->setCurrentIndex(tdKlaves);
+    w.PageControl1->setCurrentIndex(tdPosun);
+    EXPECT_EQ(w.edRota->text(), "0");
+    EXPECT_EQ(w.Radky.AnalKlic().rot, 0);
     w.BitBtn1->click();
     ExpectKey(Layers[0]->TrKlic(), T2DTransf{});
 }
