@@ -342,9 +342,14 @@ bool TFEditLyx::UlozJako() {
             if (a == TEdAnswer::Cancel)
                 return false;
         }
+        // A failed write keeps the text tied to the file it came from.
+        const std::string dosavadni = Ed_SynSt.FileName;
         Ed_SynSt.FileName = name;
+        const bool ulozeno = UlozSoubor();
+        if (!ulozeno)
+            Ed_SynSt.FileName = dosavadni;
         NastavTitulek();
-        return UlozSoubor();
+        return ulozeno;
     }
 }
 

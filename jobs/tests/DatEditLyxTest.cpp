@@ -158,6 +158,12 @@ TEST_F(DatEditWindow, SaveAsWritesOnlyUnderAnAcceptedName) {
     EXPECT_EQ(Boxes.Asked, (std::vector<std::string>{"Soubor " + other + " již existuje! Chcete ho přepsat?"}));
     EXPECT_EQ(TTestDir::Read(other), "puvodni");
 
+    // A write that fails leaves the text unnamed, so that the next save asks again.
+    Boxes.SaveNames = {Dir.Path + "/chybi/NOVY.TXT"};
+    EXPECT_FALSE(w.UlozJako());
+    EXPECT_EQ(w.Ed_SynSt.FileName, "");
+    EXPECT_EQ(w.windowTitle().toStdString(), "BEZNAZVU  <ANSI>");
+
     // The question about unsaved changes: a save that did not happen keeps the text.
     Boxes.Asked.clear();
     Boxes.Answers = {TEdAnswer::Yes};
