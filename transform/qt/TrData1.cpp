@@ -246,7 +246,6 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     connect(CBxXY0, &QCheckBox::toggled, this, [this](bool on) {
         GBxParam->setEnabled(on);
         PanStaryCentr->setEnabled(!on);
-        FSta = on ? 2 : 1;
     });
     const auto pri = [this](QLineEdit* e, const std::function<void(double)>& f) {
         connect(e, &QLineEdit::editingFinished, this, [this, e, f] {
@@ -276,12 +275,12 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         Povol(false);
         BtnTr0->setEnabled(false);
         VyslPanel->hide();
-        FSta = CBxXY0->isChecked() && PageControl1->currentIndex() == tdPosun ? 2 : 1;
     });
     PageControl1->setCurrentIndex(tdPosun);
     VyslPanel->hide();
     ReadWindowPlacement(*this, TrDataSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& f) {
         Kt2KlcDir = f.ReadString(TrDataSection, "Kt2KlcDir", "");
+        GromaKeyDir = f.ReadString(TrDataSection, "GromaKeyDir", "");
         DvaSez.aTol = f.ReadFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
         DvaSez.MezKoef = f.ReadFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
         DvaSez.StrXY = f.ReadFloat(TrDataSection, "StrXY", DvaSez.StrXY);
@@ -343,7 +342,6 @@ void TFTrKlDat1::Dale() {
     if (!FGdsS)
         return;
     Radky.SetGds(FGdsS);
-    FSta = 1;
     Notebook1->setCurrentIndex(1);
 }
 
@@ -561,9 +559,10 @@ void TFTrKlDat1::MapaKlik(const TEventRec& e) {
         return;
     if (!MainPomPort().MysPlati())
         return;
-    if (FSta == 1 && !CBxXY0->isChecked())
+    // Unlocked, a click sets the old origin (and the new one with it); locked, only the new one.
+    if (!CBxXY0->isChecked())
         SetOldCentr(TransformDP(FGdsS->TrKlicInv, e.evP));
-    else if (FSta == 2 && CBxXY0->isChecked())
+    else
         SetNewCentr(e.evP);
 }
 

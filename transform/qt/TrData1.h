@@ -77,7 +77,6 @@ public:
     std::string KlavZdroj;
     TListDatKlice Radky; // its OldCentr and NewCentr are the shift tab's origins
     TDvaSez DvaSez;      // the comparison's radius and deviations, kept in the settings
-    int32_t FSta = 1;    // 1 the origin unlocked, 2 locked
 
     QStackedWidget* Notebook1 = nullptr;
     QListWidget* VListBox = nullptr;
