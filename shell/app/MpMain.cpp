@@ -85,6 +85,16 @@ constexpr const char* OpenedExtensions =
     "VRG.ULG.SHP.RGT.RVT.RVP.CID.GST.AEP.DXF.TXX.WMSI.PRJZ.XYZ2.QYD2.QYO2.XYP2.CIT.TIF.PNG.JPG.GIF.BMP.XY15.QY15.QYO5."
     "VFK";
 
+// Closes the window of the class, if there is one; true when it refuses and stays shown. A window may
+// free itself as it closes, so it is looked up again.
+bool StaysOpenOnClose(TWinClass cls) {
+    TShellWindow* w = ShellWindows().Find(cls);
+    if (!w)
+        return false;
+    w->Close();
+    return ShellWindows().Find(cls) == w && w->Showing();
+}
+
 } // namespace
 
 // Creation in its fixed order: the settings file (from the template when missing, converted from the
@@ -383,28 +393,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The shown data editor asks about its unsaved text while the program can still stay: its Storno
-    // keeps the program running; an end without asking goes on after its question.
-    if (TShellWindow* editor = ShellWindows().Find(TWinClass::TFEditLyx); editor && editor->Showing()) {
-        editor->Close();
-        if (!FEndWithoutAsking && editor->Showing()) {
+    // The data editor asks about its unsaved text, and the land-take project closes, once the layers
+    // agreed and while the program can still stay: a window that stays shown (Storno, or a project that
+    // cannot be saved, its error shown) keeps the program running; an end without asking goes on.
+    for (const TWinClass cls : {TWinClass::TFEditLyx, TWinClass::TFProjZabor})
+        if (StaysOpenOnClose(cls) && !FEndWithoutAsking) {
             if (pom)
                 pom->Koncim = false;
             event->ignore();
             return;
         }
-    }
-    // The land-take project closes once the layers agreed, so a refusal of theirs leaves it open. One that
-    // cannot be saved keeps the program running, its error shown; an end without asking goes on after it.
-    if (TShellWindow* projekt = ShellWindows().Find(TWinClass::TFProjZabor)) {
-        projekt->Close();
-        if (!FEndWithoutAsking && ShellWindows().Find(TWinClass::TFProjZabor) == projekt && projekt->Showing()) {
-            if (pom)
-                pom->Koncim = false;
-            event->ignore();
-            return;
-        }
-    }
     event->accept();
     Destroy();
     if (OnEnded)
