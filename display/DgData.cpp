@@ -30,6 +30,10 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord) {
     return !UpperWord.empty() && it != SourceType.end();
 }
 
+bool NabizenyZdroj(const TGDSource& g) {
+    return (g.DSFlag & 6) == 0;
+}
+
 void ResetGdsGlobals() {
     Disp().GdsDrawGlob = TGdsDrawGlob();
     Disp().CashWide = TCashWide();

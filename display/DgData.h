@@ -79,6 +79,9 @@ constexpr uint8_t EntTypDot = 20;
 
 // The type text contains an ASCII word, compared in upper case ("EDIT", "POM", "BITMAP").
 bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord);
+// A source hidden from the lists of sources offered to the user (bit 1 or 2 of its flags): the file
+// list, the transformation windows, the raster chooser.
+bool NabizenyZdroj(const TGDSource& g);
 
 // Values of Typ in the feature callback of a source.
 constexpr int32_t FeatParCreated = 0; // a view made its parameter of the source

@@ -40,6 +40,9 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 // Degrees in a radian, and radians in a degree.
 inline constexpr double StupneZRad = 180.0 / std::numbers::pi;
 inline constexpr double RadZeStupne = std::numbers::pi / 180.0;
+// Gon in a radian, and radians in a gon.
+inline constexpr double GonyZRad = 200.0 / std::numbers::pi;
+inline constexpr double RadZGonu = std::numbers::pi / 200.0;
 double IntToAngle(int32_t a);
 int32_t AngleToInt(double x);
 double NormAngle(double x);

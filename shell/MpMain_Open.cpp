@@ -266,7 +266,7 @@ void TMainOpen::WriteFileList(const std::string& fileName, const TGDBroker& brok
     const std::vector<TGDSource*> sources = broker.GDS_L;
     WriteTextFile(fileName, [&](TxFile& out) {
         for (const TGDSource* g : sources) {
-            if ((g->DSFlag & 6) != 0 || SourceTypeHas(g->SourceType(), "EDIT"))
+            if (!NabizenyZdroj(*g) || SourceTypeHas(g->SourceType(), "EDIT"))
                 continue;
             std::string line = g->SourceName();
             if (line.find(' ') != std::string::npos)

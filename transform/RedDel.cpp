@@ -27,9 +27,9 @@ constexpr double Pi = std::numbers::pi;
 double Uhel(const TObsPolar& Obs, double v) {
     switch (Obs.TypU >> 4) {
     case 0:
-        return v * Pi / 200;
+        return v * RadZGonu;
     case 1:
-        return v * Pi / 180;
+        return v * RadZeStupne;
     default:
         return v;
     }

@@ -1,5 +1,6 @@
 #include "transform/TrData1.h"
 
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma, GonyZRad
 #include "foundation/Real48.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Exception.h"
@@ -8,9 +9,7 @@
 #include "platform/IniFile.h"
 #include "transform/DatKlice_L.h" // ProtokolRadku, NadpisTypu
 
-#include <charconv>
 #include <cmath>
-#include <numbers>
 
 namespace tarvo {
 
@@ -23,10 +22,6 @@ std::string_view Orez(std::string_view s, std::string_view blanks = " \t\r\n") {
     if (a == std::string_view::npos)
         return {};
     return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
-
-double Gon(double rad) {
-    return rad * 200 / std::numbers::pi;
 }
 
 } // namespace
@@ -42,24 +37,11 @@ std::optional<T2DTransf> KlicZPoli(const TKoefPole& Pole) {
     return T2DTransf{*Pole[0], *Pole[1], *Pole[2], *Pole[3], *Pole[4], *Pole[5]};
 }
 
-std::optional<double> CtiCislo(std::string_view Text) {
-    Text = Orez(Text, " \t");
-    if (!Text.empty() && Text[0] == '+')
-        Text.remove_prefix(1);
-    if (Text.empty())
-        return std::nullopt;
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
-    if (ec != std::errc() || ptr != Text.data() + Text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 bool CtiRadekKlice(std::string_view Line, TKoefPole& Pole) {
     std::string s;
     for (const char c : Line)
         if (c != ' ')
-            s += c == ',' ? '.' : c;
+            s += c;
     const size_t rovno = s.find('=');
     if (rovno == std::string::npos || rovno == 0)
         return false;
@@ -67,7 +49,7 @@ bool CtiRadekKlice(std::string_view Line, TKoefPole& Pole) {
     std::string_view r = std::string_view(s).substr(rovno + 1);
     // The shift, the factor of x and the factor of y, each field filled as soon as it is read.
     const auto vezmi = [&](size_t pole, std::string_view text) {
-        const std::optional<double> v = CtiCislo(text);
+        const std::optional<double> v = ReadFloatComma(text);
         if (v)
             Pole[prvni + pole] = *v;
         return v.has_value();
@@ -105,11 +87,7 @@ bool CtiKlicProtokolu(std::string_view Text, TKoefPole& Pole) {
 
 std::optional<double> CtiPolozku(std::string_view Text) {
     Text = Orez(Text, " \t;\r\n");
-    std::string slovo(Text.substr(0, Text.find_first_of(" \t;")));
-    for (char& c : slovo)
-        if (c == ',')
-            c = '.';
-    return CtiCislo(slovo);
+    return ReadFloatComma(Text.substr(0, Text.find_first_of(" \t;")));
 }
 
 std::array<std::string, 5> VysledekKlice(const T2DTransf& Key, double M0, int32_t Ich, double M0r,
@@ -118,7 +96,7 @@ std::array<std::string, 5> VysledekKlice(const T2DTransf& Key, double M0, int32_
     AnalTransfRec(Key, a);
     return {Format("X=%13.5f + x * %0.12f + y * %0.12f", {Key.A10, Key.A11, Key.A12}),
             Format("Y=%13.5f + x * %0.12f + y * %0.12f", {Key.A20, Key.A21, Key.A22}),
-            Format("qx=%0.12f qy=%0.12f fi=%0.4fg M0=%0.3f", {a.Qx, a.Qy, Gon(a.rot), M0}),
+            Format("qx=%0.12f qy=%0.12f fi=%0.4fg M0=%0.3f", {a.Qx, a.Qy, a.rot * GonyZRad, M0}),
             Ich < 0 ? std::string()
                     : Format("             index podezřelého bodu=%d M0.r=%0.3f", {Ich + 1, M0r}),
             Format("dx=%0.3f dy=%0.3f ", {Posun.X, Posun.Y})};
@@ -147,9 +125,9 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
             const size_t h2 = h1 == std::string::npos ? h1 : s.find('*', h1 + 1);
             if (h2 == std::string::npos)
                 return false;
-            const auto f1 = CtiCislo(std::string_view(s).substr(0, h1));
-            const auto f2 = CtiCislo(std::string_view(s).substr(h1 + 1, h2 - h1 - 1));
-            const auto f0 = CtiCislo(std::string_view(s).substr(h2 + 1));
+            const auto f1 = ReadFloatComma(std::string_view(s).substr(0, h1));
+            const auto f2 = ReadFloatComma(std::string_view(s).substr(h1 + 1, h2 - h1 - 1));
+            const auto f0 = ReadFloatComma(std::string_view(s).substr(h2 + 1));
             if (!f1 || !f2 || !f0)
                 return false;
             a1 = *f1, a2 = *f2, a0 = *f0;
@@ -163,7 +141,7 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
     const char* const jmena[] = {"RotMatrixElement11", "RotMatrixElement12", "RotMatrixElement21",
                                  "RotMatrixElement22"};
     for (int i = 0; i < 4; ++i) {
-        const auto v = CtiCislo(cti("XformMatrix2D", jmena[i]));
+        const auto v = ReadFloatComma(cti("XformMatrix2D", jmena[i]));
         if (!v)
             return std::nullopt;
         *prvky[i] = *v;
@@ -179,11 +157,11 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
         const size_t c = s.find(',');
         if (c == std::string_view::npos)
             return std::nullopt;
-        const auto x = CtiCislo(s.substr(0, c));
+        const auto x = ReadFloatComma(s.substr(0, c));
         s.remove_prefix(c + 1);
         if ((p = s.find(':')) == std::string_view::npos)
             return std::nullopt;
-        const auto y = CtiCislo(s.substr(p + 1));
+        const auto y = ReadFloatComma(s.substr(p + 1));
         if (!x || !y)
             return std::nullopt;
         return TDPoint{*x, *y};
@@ -229,7 +207,7 @@ std::array<std::string, 3> PopisKliceKartol(const T2DTransf& Key) {
     AnalTransfRec(Key, a);
     return {Format("Y=%12.3f + x * %0.8f + y * %0.8f", {Key.A20, Key.A21, Key.A22}),
             Format("X=%12.3f + x * %0.8f + y * %0.8f", {Key.A10, Key.A11, Key.A12}),
-            Format("qx=%0.8f qy=%0.8f fi=%0.4fg", {a.Qx, a.Qy, Gon(a.rot)})};
+            Format("qx=%0.8f qy=%0.8f fi=%0.4fg", {a.Qx, a.Qy, a.rot * GonyZRad})};
 }
 
 namespace {

@@ -23,9 +23,6 @@ TKoefPole KoefPole(const T2DTransf& Key);
 // A key from fields that are all filled.
 std::optional<T2DTransf> KlicZPoli(const TKoefPole& Pole);
 
-// A number with "." as the decimal separator, blanks around it allowed; nothing for anything else.
-std::optional<double> CtiCislo(std::string_view Text);
-
 // One line of the protocol form "X=1267942,4890+ x* 0,9938220000+y *-0,1104750000": an "X" before "="
 // fills the first three fields, anything else the last three, each as soon as its number is read. False
 // at the first thing that fails (the fields read before keep their values).

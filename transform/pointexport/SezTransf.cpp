@@ -1,13 +1,13 @@
 #include "transform/pointexport/SezTransf.h"
 
 #include "display/DGData_S.h" // TGDSourceS
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tarvo {
 
@@ -65,7 +65,7 @@ std::vector<std::string> TSezTransfStav::Vysledek(const T2DTransf& k, const TAna
                                                   const TDPoint& Posun) {
     return {Format("X=%12.3f + x * %0.6f + y * %0.6f", {k.A10, k.A11, k.A12}),
             Format("Y=%12.3f + x * %0.6f + y * %0.6f", {k.A20, k.A21, k.A22}),
-            Format("qx=%0.8f qy=%0.8f fi=%0.4fg M0=%0.3f", {a.Qx, a.Qy, a.rot * 200 / std::numbers::pi, m0}),
+            Format("qx=%0.8f qy=%0.8f fi=%0.4fg M0=%0.3f", {a.Qx, a.Qy, a.rot * GonyZRad, m0}),
             Format("dx=%0.3f dy=%0.3f ", {Posun.X, Posun.Y})};
 }
 

@@ -8,7 +8,6 @@
 #include "raster/DGdsRas.h"
 #include "raster/RastrObjA_Base.h"
 #include "shell/ShellWindows.h"
-#include "transform/qt/TrKresli.h" // NabizenyZdroj
 
 #include <QHBoxLayout>
 #include <QHeaderView>

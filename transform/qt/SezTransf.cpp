@@ -8,6 +8,7 @@
 #include "display/DgData.h"       // GDM_GDSCLOSED
 #include "pointlists/SezObj0.h"   // MsgSezPreh, GDM_SEZSKUPINA, GDM_MARKPOINT
 #include "pointlists/qt/SezLst.h" // SezLstPorts
+#include "foundation/DSysUtil_Numbers.h" // RadZGonu
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "shell/DMainPom.h"
@@ -39,7 +40,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace tarvo {
 
@@ -554,7 +554,7 @@ void TFSezTransf::SetNovyPocatek(const TDPoint& P) {
 }
 
 void TFSezTransf::SetRotace(double Gon) {
-    S.Radky.SetAnalRot(Gon * std::numbers::pi / 200);
+    S.Radky.SetAnalRot(Gon * RadZGonu);
     Pocitej();
 }
 

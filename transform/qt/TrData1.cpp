@@ -2,8 +2,9 @@
 
 #include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
 #include "display/DGBroker_View.h" // SetJeFit
-#include "display/DgData.h"   // SourceTypeHas
+#include "display/DgData.h"   // SourceTypeHas, NabizenyZdroj
 #include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma, GonyZRad
 #include "foundation/DSysUtil_Records.h" // the user's decimal separator
 #include "foundation/qt/QtForms.h"      // window placement
 #include "foundation/qt/QtLoops.h"     // ExecDialog, ExecError
@@ -17,7 +18,7 @@
 #include "shell/UActLst.h" // TCmdStateGuard
 #include "transform/TrData1.h"
 #include "transform/pointexport/SezTransf.h" // KlicPosunRotace
-#include "transform/qt/TrKresli.h"           // PrekresliVse, NabizenyZdroj
+#include "transform/qt/TrKresli.h"           // PrekresliVse
 #include "pointlists/qt/SezLst.h"            // SezLstPorts: the application owner
 #include "foundation/qt/QtHelp.h"            // HelpKey
 #include "workdrawing/DWorkGds.h"            // TGdsPoly
@@ -46,7 +47,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numbers>
 
 namespace tarvo {
 
@@ -66,7 +66,7 @@ QPointer<TFTrKlDat1>& TrOkno() {
 
 // A typed number, a decimal comma accepted.
 std::optional<double> Hodnota(const QLineEdit* e) {
-    return CtiCislo(e->text().trimmed().replace(',', '.').toStdString());
+    return ReadFloatComma(e->text().trimmed().toStdString());
 }
 
 void Nastav(QLineEdit* e, double v, int Decimals) {
@@ -260,7 +260,7 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     pri(edYN, [this](double v) { SetNewCentr({Radky.NewCentr.X, v}); });
     pri(edXN, [this](double v) { SetNewCentr({v, Radky.NewCentr.Y}); });
     pri(edRota, [this](double v) {
-        Radky.SetAnalRot(v * std::numbers::pi / 200);
+        Radky.SetAnalRot(v * RadZGonu);
         PosunKlic();
     });
     connect(BtnRedr1, &QPushButton::clicked, this, [this] { Prekresli(); });
@@ -331,7 +331,7 @@ void TFTrKlDat1::ObnovSeznam() {
         const std::string druh = (g->Gds_RO() ? " " : "+") + g->SourceType();
         VListBox->addItem(QText(Format("%7s %-11s %11.2f %10.2f %6.4f %6.4f %0.4f",
                                     {druh.substr(0, 19), g->SName().substr(0, 79), a.PX, a.PY, a.Qx, a.Qy,
-                                     a.rot * 200 / std::numbers::pi})));
+                                     a.rot * GonyZRad})));
     }
     if (vybrany >= 0 && vybrany < VListBox->count())
         VListBox->setCurrentRow(vybrany);

@@ -1,6 +1,5 @@
 #include "transform/qt/TrKresli.h"
 
-#include "display/DgData.h"
 #include "platform/Messages.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
 
@@ -10,10 +9,6 @@ void PrekresliVse() {
     platform::TMessageBus& bus = platform::MessageBus();
     bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
     bus.Post(bus.MainWindow(), GDM_REDRAWALL);
-}
-
-bool NabizenyZdroj(const TGDSource& g) {
-    return (g.DSFlag & 6) == 0;
 }
 
 } // namespace tarvo
