@@ -1,6 +1,6 @@
 #include "transform/pointexport/SezTransf.h"
 
-#include "display/DGData_S.h" // TGDSourceS
+#include "display/DGData_S.h"            // TGDSourceS
 #include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
@@ -24,6 +24,10 @@ int32_t TSezTransfStav::CisDelka() const {
 }
 
 TNalez TSezTransfStav::Vyhledej(const std::string& Text, std::string& Tisk, TDPoint& P) {
+    return VyhledejBod(Fxyz, Text, Tisk, P);
+}
+
+TNalez VyhledejBod(TXyzObj0* Fxyz, const std::string& Text, std::string& Tisk, TDPoint& P) {
     if (!Fxyz)
         return TNalez::Chyba;
     TCisloBoduKM cb;

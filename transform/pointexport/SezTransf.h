@@ -20,6 +20,9 @@ enum TSezTransfTab : int32_t { stPosun, stIdent, stKlav };
 // What a typed point number found.
 enum class TNalez : uint8_t { Skupina, Chyba, Chybi, Nalezen };
 
+// A typed number looked up in the list (none: not a number).
+TNalez VyhledejBod(TXyzObj0* List, const std::string& Text, std::string& Tisk, TDPoint& P);
+
 class TSezTransfStav {
 public:
     // The list (none leaves the state without one); the rows take its drawing source.

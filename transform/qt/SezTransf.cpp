@@ -1,16 +1,15 @@
 #include "transform/qt/SezTransf.h"
 
-#include "transform/qt/TrKresli.h" // PrekresliVse
+#include "transform/qt/TrKresli.h" // PrekresliVse, the identical points' look
 
-#include "display/DGBroker.h"     // TEventRec, GDM_MOUSEDOWN, GDM_NEXTKEYPT
-#include "display/DGData_S.h"     // TGDSourceS
-#include "display/DgContext.h"    // Disp().BlizkeGlob
-#include "display/DgData.h"       // GDM_GDSCLOSED
-#include "pointlists/SezObj0.h"   // MsgSezPreh, GDM_SEZSKUPINA, GDM_MARKPOINT
-#include "pointlists/qt/SezLst.h" // SezLstPorts
+#include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN, GDM_NEXTKEYPT
+#include "display/DGData_S.h"            // TGDSourceS
+#include "display/DgContext.h"           // Disp().BlizkeGlob
+#include "display/DgData.h"              // GDM_GDSCLOSED
+#include "pointlists/SezObj0.h"          // MsgSezPreh, GDM_SEZSKUPINA, GDM_MARKPOINT
+#include "pointlists/qt/SezLst.h"        // SezLstPorts
 #include "foundation/DSysUtil_Numbers.h" // RadZGonu
 #include "foundation/SIGLIB_CodePage.h"
-#include "platform/Format.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"       // MainPomPtr
 #include "shell/UActLst.h"            // TCmdStateGuard
@@ -33,7 +32,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,7 +41,6 @@
 
 namespace tarvo {
 
-using platform::Format;
 using platform::MessageBus;
 
 namespace {
@@ -70,20 +67,6 @@ bool Souradnice(const QLineEdit* e, double& v) {
     bool ok = false;
     v = e->text().trimmed().replace(',', '.').toDouble(&ok);
     return ok;
-}
-
-void Cervene(QLineEdit* e, bool Red) {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Red ? QColor(Qt::red) : e->style()->standardPalette().color(QPalette::Base));
-    e->setPalette(p);
-}
-
-void Zvyrazni(QGroupBox* g, bool On) {
-    g->setAutoFillBackground(On);
-    QPalette p = g->palette();
-    p.setColor(QPalette::Window, On ? g->palette().color(QPalette::ToolTipBase)
-                                    : g->style()->standardPalette().color(QPalette::Window));
-    g->setPalette(p);
 }
 
 void NastavKrStat(TKrStat s) {
@@ -637,7 +620,7 @@ void TFSezTransf::PrepniAktivni(int32_t Row) {
 
 // A coordinate or residual in the list's decimals; nothing while undefined.
 QString TFSezTransf::Hodnota(double v) const {
-    return v == UndefCoord ? QString() : Qu(Format("%0.*f", {S.DesM, v}));
+    return TextSouradnice(v, S.DesM);
 }
 
 void TFSezTransf::UkazRadek() {
@@ -655,19 +638,7 @@ void TFSezTransf::UkazRadek() {
 }
 
 void TFSezTransf::ObnovMrizku() {
-    const TListDatKlice& r = S.Radky;
-    Lst1->setRowCount(r.Count());
-    for (int32_t i = 0; i < r.Count(); ++i) {
-        const TRadekDatKlice& d = *r.GetRadek(i);
-        const QString texty[] = {QString::number(i + 1), QString::fromUtf8(d.akt() ? "✓" : ""),
-                                 Hodnota(d.Odch.Y), Hodnota(d.Odch.X)};
-        for (int c = 0; c < 4; ++c) {
-            if (QTableWidgetItem* it = Lst1->item(i, c))
-                it->setText(texty[c]);
-            else
-                Lst1->setItem(i, c, new QTableWidgetItem(texty[c]));
-        }
-    }
+    VyplnMrizku(*Lst1, S.Radky, S.DesM);
 }
 
 void TFSezTransf::VymazIdent() {

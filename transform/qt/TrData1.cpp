@@ -1,13 +1,15 @@
 #include "transform/qt/TrData1.h"
 
-#include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
-#include "display/DGBroker_View.h" // SetJeFit
-#include "display/DgData.h"   // SourceTypeHas, NabizenyZdroj
-#include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
+#include "display/DGBroker_View.h"       // SetJeFit
+#include "display/DgContext.h"           // Disp(): the finder and its filters
+#include "display/DgData.h"              // SourceTypeHas, NabizenyZdroj
+#include "foundation/DStream_TxFile.h"   // WriteTextLines
 #include "foundation/DSysUtil_Numbers.h" // ReadFloatComma, GonyZRad
 #include "foundation/DSysUtil_Records.h" // the user's decimal separator
-#include "foundation/qt/QtForms.h"      // window placement
-#include "foundation/qt/QtLoops.h"     // ExecDialog, ExecError
+#include "foundation/qt/QtForms.h"       // window placement
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtLoops.h" // ExecDialog, ExecError
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -15,21 +17,28 @@
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
-#include "shell/UActLst.h" // TCmdStateGuard
+#include "shell/UActLst.h"      // TCmdStateGuard
+#include "pointlists/SezObj0.h" // GDM_SEZSKUPINA
 #include "transform/TrData1.h"
-#include "transform/pointexport/SezTransf.h" // KlicPosunRotace
-#include "transform/qt/TrKresli.h"           // PrekresliVse
+#include "transform/pointexport/SezTransf.h" // KlicPosunRotace, VyhledejBod
+#include "transform/qt/TrKresli.h"           // PrekresliVse, the identical points' look
 #include "pointlists/qt/SezLst.h"            // SezLstPorts: the application owner
 #include "foundation/qt/QtHelp.h"            // HelpKey
 #include "workdrawing/DWorkGds.h"            // TGdsPoly
 #include "workdrawing/DWorkGds_Msg.h"        // GDM_VIEWEVENT, GDM_REDRAWALL
 #include "workdrawing/MainPomPort.h"         // the magnifier
+#include "workdrawing/SeznamZdroje.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTableWidget>
 #include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -102,7 +111,8 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     {
         auto* p = new QWidget(Notebook1);
         auto* v = new QVBoxLayout(p);
-        auto* hlavicka = new QLabel(QString::fromUtf8("   Výkresy             dx          dx        qx      qy  stočení"), p);
+        auto* hlavicka = new QLabel(
+            QString::fromUtf8("   Výkresy             dx          dx        qx      qy  stočení"), p);
         hlavicka->setFont(QFont("Monospace"));
         v->addWidget(hlavicka);
         VListBox = new QListWidget(p);
@@ -185,6 +195,47 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         v->addWidget(nova);
         PageControl1->addTab(p, QString::fromUtf8("Posun + rotace"));
     }
+    {
+        auto* p = new QWidget(PageControl1);
+        auto* v = new QVBoxLayout(p);
+        auto* skupiny = new QHBoxLayout;
+        const auto skupina = [&](const char* caption, QGroupBox*& box, QLineEdit*& cb, QLineEdit*& y,
+                                 QLineEdit*& x) {
+            box = new QGroupBox(QString::fromUtf8(caption), p);
+            auto* f = new QFormLayout(box);
+            cb = new QLineEdit(box);
+            y = new QLineEdit(box);
+            x = new QLineEdit(box);
+            f->addRow(QString::fromUtf8("Číslo"), cb);
+            f->addRow("&Y", y);
+            f->addRow("&X", x);
+            skupiny->addWidget(box);
+        };
+        skupina("&Stará soustava", GBxStara, oeCisBod1, oeY1, oeX1);
+        skupina("&Nová soustava", GBxNova, oeCisBod2, oeY2, oeX2);
+        v->addLayout(skupiny);
+        auto* radek = new QHBoxLayout;
+        cbxTransf = new QComboBox(p);
+        cbxTransf->addItems({"Shodnost", "Podobnost", "Afinita"});
+        cbxTransf->setCurrentIndex(tr_podob);
+        BtnNovBodKlc = new QPushButton(QString::fromUtf8("Nový &bod klíče"), p);
+        BtnNovBodKlc->setEnabled(false);
+        BtnRedr = new QPushButton(QString::fromUtf8("&Překresli"), p);
+        BtnRedr->setEnabled(false);
+        CbxGrafika = new QCheckBox("Body z grafiky", p);
+        CbxGrafika->setChecked(true);
+        CbxGrafika->setToolTip(QString::fromUtf8("Povolen vstup a editace identických bodů myší z grafiky"));
+        for (QWidget* w : std::initializer_list<QWidget*>{cbxTransf, BtnNovBodKlc, BtnRedr, CbxGrafika})
+            radek->addWidget(w);
+        v->addLayout(radek);
+        Lst1 = new QTableWidget(0, 4, p);
+        Lst1->setHorizontalHeaderLabels({"N", "", "Vy", "Vx"});
+        Lst1->verticalHeader()->hide();
+        Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Lst1->setContextMenuPolicy(Qt::CustomContextMenu);
+        v->addWidget(Lst1);
+        PageControl1->addTab(p, QString::fromUtf8("Identické body"));
+    }
     VyslPanel = new QWidget(transf);
     auto* vys = new QVBoxLayout(VyslPanel);
     for (QLabel*& l : Vysl) {
@@ -208,12 +259,21 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
     Radky.ClearRadky();
     Radky.SetTypTransf(tr_podob);
+    Radky.KlicZmenen = [this](TListDatKlice&) { KlicZmenen(); };
     // The shift tab starts from both origins at zero.
     Radky.OldCentr = Radky.NewCentr = TDPoint{0, 0};
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
     for (QLineEdit* e : edA)
         e->installEventFilter(this);
     for (QLineEdit* e : {edY0, edX0, edYN, edXN, edRota, edDY, edDX})
+        e->installEventFilter(this);
+    // A group is entered by a click on it or by the focus in one of its fields; it takes a point dragged
+    // from a list's window while it is the one entered.
+    for (QGroupBox* g : {GBxStara, GBxNova}) {
+        g->setAcceptDrops(true);
+        g->installEventFilter(this);
+    }
+    for (QLineEdit* e : {oeCisBod1, oeY1, oeX1, oeCisBod2, oeY2, oeX2})
         e->installEventFilter(this);
 
     connect(VListBox, &QListWidget::currentRowChanged, this, [this] {
@@ -267,37 +327,81 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     connect(BtnTr0, &QPushButton::clicked, this, [this] { BezTransf(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Storno(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        // A new tab starts without a key and without a rotation.
-        PomTrKlic = T2DTransf{};
-        Nastav(edRota, 0, 0);
-        Radky.SetAnalRot(0);
-        Povol(false);
-        BtnTr0->setEnabled(false);
-        VyslPanel->hide();
+    const auto souradnice = [this](QLineEdit* e, bool Nova, bool Y) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, Nova, Y] {
+            TRadekDatKlice* r = Radky.ActRad;
+            const std::optional<double> v = Hodnota(e);
+            if (FNastavuje || !r || !v)
+                return;
+            TDPoint p = Nova ? r->BC() : r->BZ();
+            (Y ? p.Y : p.X) = *v;
+            if (Nova)
+                r->SetBC(p);
+            else
+                r->SetBZ(p);
+            ObnovMrizku();
+        });
+    };
+    souradnice(oeY1, false, true);
+    souradnice(oeX1, false, false);
+    souradnice(oeY2, true, true);
+    souradnice(oeX2, true, false);
+    connect(oeCisBod1, &QLineEdit::textEdited, this, [this] { Cervene(oeCisBod1, false); });
+    connect(oeCisBod2, &QLineEdit::textEdited, this, [this] { Cervene(oeCisBod2, false); });
+    connect(cbxTransf, &QComboBox::currentIndexChanged, this, [this](int i) {
+        Radky.SetTypTransf(i);
+        ObnovMrizku();
+        if (BtnTr0->isEnabled())
+            MessageBus().Post(FReceiver, GDM_TRDREDR);
     });
+    connect(BtnNovBodKlc, &QPushButton::clicked, this, [this] { NovyBod(); });
+    connect(BtnRedr, &QPushButton::clicked, this, [this] { Prekresli(); });
+    connect(CbxGrafika, &QCheckBox::toggled, this, [this] { SetSta(FSta); });
+    connect(Lst1, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col == 1)
+            PrepniAktivni(row);
+        else
+            VyberRadek(row);
+        if (col == 2 || col == 3)
+            MessageBus().Post(FReceiver, GDM_TRDSKUPINA, col - 2);
+    });
+    auto* vyloucit = new QAction(QString::fromUtf8("Vyloučit bod"), Lst1);
+    connect(Lst1, &QWidget::customContextMenuRequested, this, [this, vyloucit](const QPoint& at) {
+        if (Lst1->rowCount() == 0)
+            return;
+        QMenu menu(Lst1);
+        menu.addAction(vyloucit);
+        ExecMenu(menu, Lst1->viewport()->mapToGlobal(at));
+    });
+    connect(vyloucit, &QAction::triggered, this, [this] { VyloucitBod(Lst1->currentRow()); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ZmenaTabu(); });
     PageControl1->setCurrentIndex(tdPosun);
+    FTab = tdPosun;
     VyslPanel->hide();
-    ReadWindowPlacement(*this, TrDataSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& f) {
-        Kt2KlcDir = f.ReadString(TrDataSection, "Kt2KlcDir", "");
-        GromaKeyDir = f.ReadString(TrDataSection, "GromaKeyDir", "");
-        DvaSez.aTol = f.ReadFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
-        DvaSez.MezKoef = f.ReadFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
-        DvaSez.StrXY = f.ReadFloat(TrDataSection, "StrXY", DvaSez.StrXY);
-    });
+    ReadWindowPlacement(*this, TrDataSection, {fpState, fpSize, fpLocation},
+                        [this](const platform::TMemIniFile& f) {
+                            Kt2KlcDir = f.ReadString(TrDataSection, "Kt2KlcDir", "");
+                            GromaKeyDir = f.ReadString(TrDataSection, "GromaKeyDir", "");
+                            DvaSez.aTol = f.ReadFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
+                            DvaSez.MezKoef = f.ReadFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
+                            DvaSez.StrXY = f.ReadFloat(TrDataSection, "StrXY", DvaSez.StrXY);
+                        });
     TrOkno() = this;
 }
 
 TFTrKlDat1::~TFTrKlDat1() {
-    WriteWindowPlacement(*this, TrDataSection,
-                         [this](platform::TMemIniFile& f) {
-                             f.WriteFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
-                             f.WriteFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
-                             f.WriteFloat(TrDataSection, "StrXY", DvaSez.StrXY);
-                             f.WriteString(TrDataSection, "Kt2KlcDir", Kt2KlcDir);
-                             f.WriteString(TrDataSection, "GromaKeyDir", GromaKeyDir);
-                         });
+    WriteWindowPlacement(*this, TrDataSection, [this](platform::TMemIniFile& f) {
+        f.WriteFloat(TrDataSection, "DvaHledTol", DvaSez.aTol);
+        f.WriteFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
+        f.WriteFloat(TrDataSection, "StrXY", DvaSez.StrXY);
+        f.WriteString(TrDataSection, "Kt2KlcDir", Kt2KlcDir);
+        f.WriteString(TrDataSection, "GromaKeyDir", GromaKeyDir);
+    });
     PripojSchranku(false);
+    Radky.KlicZmenen = nullptr;
+    Disp().HledGlob.OnlyGds = Disp().HledGlob.SkipGds = nullptr;
+    if (FBro)
+        FBro->KrStat = {};
     MessageBus().Unregister(FReceiver);
     if (TrOkno() == this)
         TrOkno() = nullptr;
@@ -329,9 +433,9 @@ void TFTrKlDat1::ObnovSeznam() {
         TAnal2DTransf a;
         AnalTransfRec(g->TrKlic(), a);
         const std::string druh = (g->Gds_RO() ? " " : "+") + g->SourceType();
-        VListBox->addItem(QText(Format("%7s %-11s %11.2f %10.2f %6.4f %6.4f %0.4f",
-                                    {druh.substr(0, 19), g->SName().substr(0, 79), a.PX, a.PY, a.Qx, a.Qy,
-                                     a.rot * GonyZRad})));
+        VListBox->addItem(QText(
+            Format("%7s %-11s %11.2f %10.2f %6.4f %6.4f %0.4f", {druh.substr(0, 19), g->SName().substr(0, 79),
+                                                                 a.PX, a.PY, a.Qx, a.Qy, a.rot * GonyZRad})));
     }
     if (vybrany >= 0 && vybrany < VListBox->count())
         VListBox->setCurrentRow(vybrany);
@@ -342,6 +446,7 @@ void TFTrKlDat1::Dale() {
     if (!FGdsS)
         return;
     Radky.SetGds(FGdsS);
+    SetSta(1);
     Notebook1->setCurrentIndex(1);
 }
 
@@ -366,7 +471,7 @@ void TFTrKlDat1::UkazKlic(const T2DTransf& Key, const TDPoint& Posun) {
 }
 
 void TFTrKlDat1::Povol(bool On) {
-    for (QPushButton* b : {btnOK, BtnExport, BtnRedr1})
+    for (QPushButton* b : {btnOK, BtnExport, BtnRedr1, BtnRedr})
         b->setEnabled(On);
 }
 
@@ -520,12 +625,14 @@ void TFTrKlDat1::Aplikuj(const T2DTransf& Key) {
 void TFTrKlDat1::Prekresli() {
     Aplikuj(PomTrKlic);
     BtnRedr1->setEnabled(false);
+    BtnRedr->setEnabled(false);
     BtnTr0->setEnabled(true);
 }
 
 void TFTrKlDat1::BezTransf() {
     Aplikuj(T2DTransf{});
     BtnRedr1->setEnabled(true);
+    BtnRedr->setEnabled(true);
     BtnTr0->setEnabled(false);
 }
 
@@ -534,11 +641,17 @@ void TFTrKlDat1::BtnOkClick() {
         Prekresli();
     btnOK->setEnabled(false);
     const std::string jmeno = FGdsS ? FGdsS->SourceName() : std::string();
-    if (PageControl1->currentIndex() == tdPosun) {
+    const int32_t tab = PageControl1->currentIndex();
+    if (tab == tdPosun) {
         Protokol(Format("Otočení a posunutí %s", {jmeno}));
-    } else {
+    } else if (tab == tdKlaves) {
         Protokol(NadpisTypu(GetTypTransf2D(PomTrKlic), jmeno));
         Protokol(KlavZdroj.empty() ? "Transformační klíč byl převzat" : "Transformační klíč : " + KlavZdroj);
+    } else {
+        ProtokolIdent();
+        // A key file not written keeps the window, OK disabled, the key shown.
+        if (tab == tdIdent && !UlozKlic())
+            return;
     }
     if (auto* poly = dynamic_cast<TGdsPoly*>(FGdsS))
         poly->SetFnLockTr(true);
@@ -555,19 +668,51 @@ void TFTrKlDat1::Storno() {
 }
 
 void TFTrKlDat1::MapaKlik(const TEventRec& e) {
-    if (Notebook1->currentIndex() != 1 || PageControl1->currentIndex() != tdPosun || !FGdsS)
+    if (Notebook1->currentIndex() != 1 || !CbxGrafika->isChecked() || !FGdsS)
         return;
-    if (!MainPomPort().MysPlati())
+    if (PageControl1->currentIndex() == tdPosun) {
+        if (!e.evShift.Contains(platform::ssLeft) || !MainPomPort().MysPlati())
+            return;
+        // Unlocked, a click sets the old origin (and the new one with it); locked, only the new one.
+        if (!CBxXY0->isChecked())
+            SetOldCentr(TransformDP(FGdsS->TrKlicInv, e.evP));
+        else
+            SetNewCentr(e.evP);
         return;
-    // Unlocked, a click sets the old origin (and the new one with it); locked, only the new one.
-    if (!CBxXY0->isChecked())
-        SetOldCentr(TransformDP(FGdsS->TrKlicInv, e.evP));
-    else
-        SetNewCentr(e.evP);
+    }
+    // An identical point takes the left button alone or with Ctrl.
+    const TShiftState levy{platform::ssLeft}, sCtrl{platform::ssLeft, platform::ssCtrl};
+    if (PageControl1->currentIndex() != tdIdent || (e.evShift != levy && e.evShift != sCtrl) ||
+        !Disp().BlizkeGlob)
+        return;
+    TSelObjVert_2 v;
+    std::string cislo = Disp().BlizkeGlob->GetCisloBodu(&e, v, nullptr);
+    if (cislo.empty())
+        return;
+    // The number in its list's print form; the old point in the drawing's own coordinates.
+    if (TXyzObj0* l = FSta == 1 ? FxyzS : FxyzN) {
+        TCisloBoduKM cb;
+        if (l->StrToCb(cb, cislo, false) == 0)
+            cislo = l->TiskCisBod(cb);
+    }
+    VezmiBod(FSta, cislo, FSta == 1 ? TransformDP(FGdsS->TrKlicInv, v.XY) : v.XY);
 }
 
 void TFTrKlDat1::Zprava(platform::TMessage& M) {
     switch (M.Msg) {
+    case GDM_TRDHLEDEJ1:
+    case GDM_TRDHLEDEJ2:
+        HledejCislo(M.Msg == GDM_TRDHLEDEJ1 ? 1 : 2);
+        break;
+    case GDM_TRDIDENT:
+        Prepocet();
+        break;
+    case GDM_TRDSKUPINA:
+        Aktivuj(static_cast<int32_t>(M.WParam));
+        break;
+    case GDM_TRDREDR:
+        Prekresli();
+        break;
     case GDM_TRKLAVES:
         if (std::any_cast<int64_t>(&M.LParam) && std::any_cast<int64_t>(M.LParam) == 1)
             focusNextChild();
@@ -575,10 +720,13 @@ void TFTrKlDat1::Zprava(platform::TMessage& M) {
             Klavesnice();
         break;
     case GDM_VIEWEVENT:
-        if (const auto* e = std::any_cast<TEventRec*>(&M.LParam); e && *e && isVisible() &&
-                                                                   (*e)->ev == GDM_MOUSEDOWN &&
-                                                                   (*e)->evShift.Contains(platform::ssLeft))
-            MapaKlik(**e);
+        if (const auto* e = std::any_cast<TEventRec*>(&M.LParam); e && *e && isVisible()) {
+            if ((*e)->ev == GDM_MOUSEDOWN)
+                MapaKlik(**e);
+            else if ((*e)->ev == GDM_NEXTKEYPT && PageControl1->currentIndex() == tdIdent &&
+                     BtnNovBodKlc->isEnabled())
+                BtnNovBodKlc->click();
+        }
         break;
     case GDM_GDSCLOSED:
         if (const auto* g = std::any_cast<TGDSource*>(&M.LParam); g && *g)
@@ -599,8 +747,20 @@ void TFTrKlDat1::Zavren(const TGDSource* g) {
         const auto i = std::find(gdm.begin(), gdm.end(), vybrany);
         VListBox->setCurrentRow(i != gdm.end() ? static_cast<int>(i - gdm.begin()) : -1);
     }
+    THledGlob& h = Disp().HledGlob;
+    if (h.OnlyGds == g)
+        h.OnlyGds = nullptr;
+    if (h.SkipGds == g)
+        h.SkipGds = nullptr;
+    if (FGdsN == g) {
+        FGdsN = nullptr;
+        FxyzN = nullptr;
+        JsouDvaSez = false;
+        oeCisBod2->setEnabled(false);
+    }
     if (FGdsS == g || Radky.Gds() == g) {
         FGdsS = nullptr;
+        FxyzS = nullptr;
         Radky.SetGds(nullptr);
         close();
     }
@@ -633,6 +793,8 @@ void TFTrKlDat1::keyPressEvent(QKeyEvent* Event) {
 }
 
 bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
+    if (SkupinaUdalost(Object, Event))
+        return true;
     if (Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Object, Event);
     auto* k = static_cast<QKeyEvent*>(Event);
@@ -655,6 +817,12 @@ bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
                 BtnRedr1->setFocus();
             return true;
         }
+    if (Object == oeCisBod1 || Object == oeCisBod2) {
+        const bool stara = Object == oeCisBod1;
+        (stara ? oeY1 : oeY2)->setFocus();
+        MessageBus().Post(FReceiver, stara ? GDM_TRDHLEDEJ1 : GDM_TRDHLEDEJ2);
+        return true;
+    }
     if (Object == edDY) {
         if (const auto v = Hodnota(edDY))
             SetNewCentr({Radky.NewCentr.X, Radky.OldCentr.Y + *v});
@@ -676,6 +844,315 @@ bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
             return true;
         }
     return QWidget::eventFilter(Object, Event);
+}
+
+// Finder filters: the old system picks only the drawing's points, the new one only the others'.
+void TFTrKlDat1::SetSta(int32_t Sta) {
+    FSta = Sta;
+    THledGlob& h = Disp().HledGlob;
+    const bool graf = CbxGrafika->isChecked() && FGdsS;
+    h.OnlyGds = graf && Sta == 1 ? FGdsS : nullptr;
+    h.SkipGds = graf && Sta != 1 ? FGdsS : nullptr;
+}
+
+void TFTrKlDat1::KlicZmenen() {
+    const TKlicErr& e = Radky.Err;
+    if (e.ier != 0) {
+        VyslPanel->hide();
+        Povol(false);
+    } else {
+        Radky.OldCentr = e.ts;
+        Radky.NewCentr = e.tn;
+        const auto l = VysledekKlice(Radky.Klic(), e.m0, e.ich, e.m0r, {e.tn.X - e.ts.X, e.tn.Y - e.ts.Y});
+        for (size_t i = 0; i < Vysl.size(); ++i)
+            Vysl[i]->setText(QText(l[i]));
+        VyslPanel->show();
+        Povol(true);
+        PomTrKlic = Radky.Klic();
+    }
+    NovyBodPovolen(true);
+    ObnovMrizku();
+}
+
+void TFTrKlDat1::Prepocet() {
+    Radky.PocitejKlic();
+    // Without a key the identity; with one its congruent form: the centroids and the rotation, no scale.
+    PomTrKlic = Radky.Err.ier != 0
+                    ? T2DTransf{}
+                    : TSezTransfStav::KlicPosunRotace(Radky.OldCentr, Radky.NewCentr, Radky.AnalKlic().rot);
+    Povol(true);
+    Radky.RedrawCentr();
+}
+
+void TFTrKlDat1::NovyBodPovolen(bool On) {
+    BtnNovBodKlc->setEnabled(On);
+    if (FBro)
+        FBro->KrStat = On ? TKrStat{kr_NovyBodKlice} : TKrStat{};
+}
+
+// Entering a tab: a tab left with its key unsaved leaves nothing behind; "Uložený klíč" left with a key
+// taken and "Dva seznamy" keep it.
+void TFTrKlDat1::ZmenaTabu() {
+    const int32_t tab = PageControl1->currentIndex();
+    const bool nuluj = FTab <= tdIdent;
+    FTab = tab;
+    if (nuluj) {
+        PomTrKlic = T2DTransf{};
+        Nastav(edRota, 0, 0);
+        Radky.SetAnalRot(0);
+        VymazIdent();
+        Povol(false);
+        BtnTr0->setEnabled(false);
+        VyslPanel->hide();
+    }
+    SetSta(1);
+    if (tab == tdIdent)
+        VstupIdent();
+}
+
+void TFTrKlDat1::VstupIdent() {
+    FxyzS = SeznamZdroje(FGdsS);
+    FGdsN = nullptr;
+    FxyzN = nullptr;
+    for (size_t i = 0; gdm.size() > 1 && i < gdm.size() && !FxyzN; ++i)
+        if (gdm[i] != FGdsS && (FxyzN = SeznamZdroje(gdm[i])) != nullptr)
+            FGdsN = gdm[i];
+    const auto strana = [](TXyzObj0* l, QLineEdit* cb, int32_t& des) {
+        cb->setEnabled(l != nullptr);
+        if (l)
+            cb->setMaxLength(l->CbMaxLength());
+        des = l ? l->DesMist : 3;
+    };
+    strana(FxyzS, oeCisBod1, DesS);
+    strana(FxyzN, oeCisBod2, DesN);
+    CbxGrafika->setChecked(true);
+    JsouDvaSez = FxyzS && FxyzN;
+    ObnovMrizku();
+    Aktivuj(0);
+}
+
+void TFTrKlDat1::VymazIdent() {
+    Radky.ClearRadky();
+    PomTrKlic = T2DTransf{};
+    NovyBodPovolen(false);
+    FNastavuje = true;
+    for (QLineEdit* e : {oeCisBod1, oeY1, oeX1, oeCisBod2, oeY2, oeX2})
+        e->clear();
+    FNastavuje = false;
+    ObnovMrizku();
+    if (PageControl1->currentIndex() == tdIdent)
+        Aktivuj(0);
+}
+
+void TFTrKlDat1::ObnovMrizku() {
+    VyplnMrizku(*Lst1, Radky, DesN);
+}
+
+void TFTrKlDat1::UkazRadek() {
+    const TRadekDatKlice* r = Radky.ActRad;
+    if (!r)
+        return;
+    FNastavuje = true;
+    oeCisBod1->setText(QText(AnsiToUtf8(r->cb1.Str())));
+    oeY1->setText(TextSouradnice(r->BZ().Y, DesS));
+    oeX1->setText(TextSouradnice(r->BZ().X, DesS));
+    oeCisBod2->setText(QText(AnsiToUtf8(r->cb2.Str())));
+    oeY2->setText(TextSouradnice(r->BC().Y, DesN));
+    oeX2->setText(TextSouradnice(r->BC().X, DesN));
+    FNastavuje = false;
+}
+
+void TFTrKlDat1::Aktivuj(int32_t Skupina) {
+    const TRadekDatKlice* r = Radky.ActRad;
+    if (Skupina == 1 && !(r && (r->stav & 1)))
+        Skupina = 0;
+    SetSta(Skupina + 1);
+    Zvyrazni(GBxStara, Skupina == 0);
+    Zvyrazni(GBxNova, Skupina == 1);
+    QLineEdit* cb = Skupina == 0 ? oeCisBod1 : oeCisBod2;
+    QGroupBox* g = Skupina == 0 ? GBxStara : GBxNova;
+    if (isVisible() && cb->isEnabled() && !g->isAncestorOf(QApplication::focusWidget()))
+        cb->setFocus();
+}
+
+void TFTrKlDat1::VezmiBod(int32_t Skupina, const std::string& Cislo, const TDPoint& P) {
+    TRadekDatKlice* r = Radky.ActRad;
+    if (!r)
+        return;
+    if (Skupina == 1) {
+        r->SetZdroj(Utf8ToAnsi(Cislo), P);
+        UkazRadek();
+        if ((r->stav & 2) == 0)
+            Aktivuj(1);
+    } else {
+        r->SetCil(Utf8ToAnsi(Cislo), P);
+        UkazRadek();
+    }
+    ObnovMrizku();
+}
+
+void TFTrKlDat1::HledejCislo(int32_t Skupina) {
+    TXyzObj0* l = Skupina == 1 ? FxyzS : FxyzN;
+    QLineEdit* pole = Skupina == 1 ? oeCisBod1 : oeCisBod2;
+    if (!l)
+        return;
+    std::string tisk;
+    TDPoint p;
+    const TNalez n = VyhledejBod(l, pole->text().toStdString(), tisk, p);
+    if (n == TNalez::Skupina) {
+        if (Skupina == 2)
+            pole->clear();
+        MessageBus().SendToAllForms(GDM_SEZSKUPINA, 0, l);
+    }
+    if (n == TNalez::Chybi || n == TNalez::Nalezen)
+        pole->setText(QText(tisk));
+    Cervene(pole, n == TNalez::Chyba || n == TNalez::Chybi);
+    if (n != TNalez::Nalezen) {
+        pole->setFocus();
+        return;
+    }
+    const TRadekDatKlice* r = Radky.ActRad;
+    const bool byl = r && r->stav == 3;
+    VezmiBod(Skupina, tisk, p);
+    if (Skupina == 2 && !byl && r && r->stav == 3)
+        BtnNovBodKlc->setFocus();
+}
+
+void TFTrKlDat1::NovyBod() {
+    Radky.AddRadek();
+    NovyBodPovolen(false);
+    FNastavuje = true;
+    for (QLineEdit* e : {oeCisBod1, oeCisBod2})
+        e->clear();
+    for (QLineEdit* e : {oeY1, oeX1, oeY2, oeX2})
+        e->setText("0");
+    FNastavuje = false;
+    ObnovMrizku();
+    Lst1->setCurrentCell(Radky.Count() - 1, 0);
+    if (PageControl1->currentIndex() == tdIdent)
+        Aktivuj(0);
+}
+
+void TFTrKlDat1::VyberRadek(int32_t Row) {
+    if (!Radky.GetRadek(Row) || Row == Radky.ActIndex)
+        return;
+    Radky.ActIndex = Row;
+    Radky.ActRad = Radky.GetRadek(Row);
+    UkazRadek();
+}
+
+void TFTrKlDat1::PrepniAktivni(int32_t Row) {
+    if (TRadekDatKlice* r = Radky.GetRadek(Row); r && r->stav == 3) {
+        r->Odch = UndefDPoint;
+        r->Setakt(!r->akt());
+    }
+    MessageBus().Post(FReceiver, GDM_TRDIDENT);
+    ObnovMrizku();
+}
+
+void TFTrKlDat1::VyloucitBod(int32_t Row) {
+    if (!Radky.GetRadek(Row))
+        return;
+    Radky.DelRadek(Row);
+    ObnovMrizku();
+    MessageBus().Post(FReceiver, GDM_TRDIDENT);
+}
+
+bool TFTrKlDat1::SkupinaUdalost(QObject* Object, QEvent* Event) {
+    const auto skupina = [&]() -> int32_t {
+        for (QObject* o = Object; o; o = o->parent())
+            if (o == GBxStara || o == GBxNova)
+                return o == GBxStara ? 0 : 1;
+        return -1;
+    };
+    const QEvent::Type t = Event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::FocusIn && t != QEvent::DragEnter && t != QEvent::Drop)
+        return false;
+    const int32_t s = skupina();
+    if (s < 0)
+        return false;
+    if (t == QEvent::MouseButtonPress || t == QEvent::FocusIn) {
+        if (FSta != s + 1)
+            Aktivuj(s);
+        return false;
+    }
+    auto* d = static_cast<QDropEvent*>(Event);
+    TXyzObj0* l = s == 0 ? FxyzS : FxyzN;
+    const TDSezMsg* bod = l ? TazenyBodSeznamu(*d->mimeData(), l) : nullptr;
+    bool muze = bod && FSta == s + 1;
+    if (muze && t == QEvent::Drop) {
+        std::string tisk;
+        TDPoint p;
+        muze = VyhledejBod(l, l->TiskCisBod(bod->Bod.CbN), tisk, p) == TNalez::Nalezen;
+        if (muze)
+            VezmiBod(s + 1, tisk, p);
+    }
+    muze ? d->acceptProposedAction() : d->ignore();
+    return true;
+}
+
+void TFTrKlDat1::ProtokolIdent() {
+    const std::string jmeno = FGdsS ? FGdsS->SourceName() : std::string();
+    Protokol(NadpisTypu(Radky.TypTransf(), jmeno));
+    Protokol("   N   Číslo bodu        Y          X            Vy        Vx");
+    Protokol(std::string(70, '-'));
+    for (const std::string& l : ProtokolRadku(Radky, DesS, DesN))
+        Protokol(l);
+}
+
+bool TFTrKlDat1::UlozKlic() {
+    if (!FGdsS)
+        return true;
+    TFileDialogSpec s;
+    s.Title = "Uložené transformační klíče";
+    s.DefaultExt = "TRF";
+    s.Filter = "Soubor klíčů (*.TRF)";
+    s.InitialDir = !FKlicDir.empty() ? FKlicDir : DataDir();
+    const auto jm = ShellDialogs().SaveFileName(s);
+    if (!jm)
+        return true;
+    FKlicDir = platform::ExtractFilePath(*jm);
+    TrRes.AddTrKlic = [this](TTrKliceRes& r) { PridejKlice(r); };
+    try {
+        TrRes.LoadFromFile(*jm);
+        TrRes.AddKeyExt();
+        TrRes.SaveToFile(*jm);
+    } catch (const platform::Exception& e) {
+        TrRes.AddTrKlic = nullptr;
+        ShellDialogs().MessageDlg(this, "Uložené transformační klíče", e.what(), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    TrRes.AddTrKlic = nullptr;
+    return true;
+}
+
+// The drawing's key under its name and, with a drawing of the new system, the reverse key under that
+// drawing's name, each with the next serial number of its name.
+void TFTrKlDat1::PridejKlice(TTrKliceRes& Res) {
+    std::string komentar;
+    if (!ShellDialogs().InputQuery("Komentář ke klíči", "Komentář: ", komentar))
+        komentar.clear();
+    TTransfHdr h;
+    h.Typ = static_cast<uint8_t>(cbxTransf->currentIndex());
+    h.Dt = NowDT();
+    std::vector<TTransfBod> pary;
+    for (int32_t i = 0; i < Radky.Count(); ++i)
+        if (const TRadekDatKlice* r = Radky.GetRadek(i); r->akt())
+            pary.push_back({r->cb1, {r->BZ().X, r->BZ().Y, 0}, r->cb2, {r->BC().X, r->BC().Y, 0}});
+    const auto pridej = [&](const TGDSource& g, const std::string& hint) {
+        h.Soubor.Assign(Utf8ToAnsi(g.SourceName()));
+        h.PorCis = Res.NewPorCis(g.SourceName());
+        h.Hint.Assign(Utf8ToAnsi(hint));
+        Res.AddKey(h, pary);
+    };
+    pridej(*FGdsS, komentar);
+    if (FGdsN) {
+        for (TTransfBod& b : pary) {
+            std::swap(b.CbS, b.CbN);
+            std::swap(b.BoS, b.BoN);
+        }
+        pridej(*FGdsN, "I_" + komentar);
+    }
 }
 
 TFKlcKt2::TFKlcKt2(const std::vector<TKlicKartol>& Keys, QWidget* Owner) : QDialog(Owner), KlKartol(Keys) {

@@ -6,7 +6,8 @@
 
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Messages.h"
-#include "transform/DatKlice_L.h" // TListDatKlice
+#include "transform/DatKlice_L.h"   // TListDatKlice
+#include "transform/DatKlice_Res.h" // TTrKliceRes
 #include "transform/TrData1_DvaSez.h"
 
 #include <QDialog>
@@ -18,6 +19,9 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,11 +38,18 @@ class TGDSource;
 class TShellWindows;
 struct TEventRec;
 struct TKlicKartol;
+class TXyzObj0;
 
-constexpr uint32_t GDM_TRKLAVES = 3027; // lParam 0: the key from the six fields; 1: the focus moves on
+// The window's own messages.
+constexpr uint32_t GDM_TRDHLEDEJ1 = 3025; // look up the old system's number
+constexpr uint32_t GDM_TRDHLEDEJ2 = 3026; // the new system's
+constexpr uint32_t GDM_TRKLAVES = 3027;   // lParam 0: the key from the six fields; 1: the focus moves on
+constexpr uint32_t GDM_TRDIDENT = 3028; // the identical points' key recomputed, its congruent form previewed
+constexpr uint32_t GDM_TRDSKUPINA = 3029; // activate the old (wParam 0) or new (1) group
+constexpr uint32_t GDM_TRDREDR = 3030;    // "&Překresli"
 
 // The tabs of the page "Transf".
-enum TTrDataTab : int32_t { tdKlaves, tdPosun };
+enum TTrDataTab : int32_t { tdKlaves, tdPosun, tdIdent };
 
 class TFTrKlDat1 : public QWidget {
 public:
@@ -72,11 +83,27 @@ public:
     void BtnOkClick();
     void Storno();
     void MapaKlik(const TEventRec& e);
+    // "Identické body": a point by number into the old (1) or new (2) system of the current row.
+    void VezmiBod(int32_t Skupina, const std::string& Cislo, const TDPoint& P);
+    void HledejCislo(int32_t Skupina);
+    void Aktivuj(int32_t Skupina);
+    void NovyBod();
+    // Message 3028.
+    void Prepocet();
+    // The grid: row r (from 0) made current; its active box switched; the pop-up's "Vyloučit bod".
+    void VyberRadek(int32_t Row);
+    void PrepniAktivni(int32_t Row);
+    void VyloucitBod(int32_t Row);
+    // The drawing of the new system (none with one drawing offered) and the lists of both.
+    TGDSource* GdsN() const { return FGdsN; }
+    TXyzObj0* XyzS() const { return FxyzS; }
+    TXyzObj0* XyzN() const { return FxyzN; }
 
     T2DTransf PomTrKlic;
     std::string KlavZdroj;
     TListDatKlice Radky; // its OldCentr and NewCentr are the shift tab's origins
     TDvaSez DvaSez;      // the comparison's radius and deviations, kept in the settings
+    TTrKliceRes TrRes;   // the key files' table
 
     QStackedWidget* Notebook1 = nullptr;
     QListWidget* VListBox = nullptr;
@@ -106,6 +133,20 @@ public:
     QPushButton* BitBtn1 = nullptr; // "Storno"
     QPushButton* BtnExport = nullptr;
     QPushButton* BtnTr0 = nullptr;
+    // "Identické body"
+    QGroupBox* GBxStara = nullptr;
+    QLineEdit* oeCisBod1 = nullptr;
+    QLineEdit* oeY1 = nullptr;
+    QLineEdit* oeX1 = nullptr;
+    QGroupBox* GBxNova = nullptr;
+    QLineEdit* oeCisBod2 = nullptr;
+    QLineEdit* oeY2 = nullptr;
+    QLineEdit* oeX2 = nullptr;
+    QComboBox* cbxTransf = nullptr;
+    QPushButton* BtnNovBodKlc = nullptr;
+    QPushButton* BtnRedr = nullptr;
+    QCheckBox* CbxGrafika = nullptr;
+    QTableWidget* Lst1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -124,10 +165,32 @@ private:
     void PosunKlic();
     void PripojSchranku(bool On);
     std::string DataDir() const;
+    void SetSta(int32_t Sta);
+    void KlicZmenen();
+    void ZmenaTabu();
+    void VstupIdent();
+    void VymazIdent();
+    void UkazRadek();
+    void ObnovMrizku();
+    void NovyBodPovolen(bool On);
+    void ProtokolIdent();
+    // The key and its reverse appended to a key file; false when the file cannot be written.
+    bool UlozKlic();
+    void PridejKlice(TTrKliceRes& Res);
+    // A click, a focus or a drop on a group of "Identické body"; true when taken.
+    bool SkupinaUdalost(QObject* Object, QEvent* Event);
 
     TGDBroker* FBro = nullptr;
     std::vector<TGDSource*> gdm;
     TGDSource* FGdsS = nullptr;
+    TGDSource* FGdsN = nullptr;
+    TXyzObj0* FxyzS = nullptr;
+    TXyzObj0* FxyzN = nullptr;
+    int32_t FSta = 1;
+    int32_t DesS = 2, DesN = 2;
+    bool JsouDvaSez = false;
+    int32_t FTab = 0;     // the tab shown before a change
+    std::string FKlicDir; // the folder of the last key file saved
     std::unique_ptr<TCmdStateGuard> OldECmd;
     platform::TReceiverId FReceiver = 0;
     QMetaObject::Connection FSchranka;

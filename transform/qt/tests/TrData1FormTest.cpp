@@ -1,6 +1,7 @@
 // The drawing transformation window offscreen over a broker of drawings built here: what it offers,
 // a typed key and a clipboard key previewed and taken back, the shift with a rotation about an origin
-// set by a map click, and Storno putting the identity back.
+// set by a map click, Storno putting the identity back, and the identical points of two drawings' lists
+// with the key files OK writes.
 #include "transform/qt/TrData1.h"
 
 #include "display/DGBroker.h" // TEventRec
@@ -9,9 +10,19 @@
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Messages.h"
+#include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
+#include "pointlists/DGdsSez1.h" // TGdsSez0
+#include "shell/tests/ScriptedDialogs.h"
+#include "transform/DatKlice_Res.h"
+#include "transform/pointexport/tests/ExportKit.h"
 #include "transform/tests/ExpectKey.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,7 +78,8 @@ TEST_F(TrDataForm, OffersTheDrawingsButRastersEditSourcesAndFlaggedOnes) {
     ASSERT_EQ(w.Vykresy().size(), 2u);
     EXPECT_EQ(w.Vykresy()[0], Layers[0].get());
     EXPECT_EQ(w.Vykresy()[1], Layers[3].get());
-    EXPECT_TRUE(w.VListBox->item(0)->text().startsWith("    Sez")) << "a read-only source" << w.VListBox->item(0)->text().toStdString();
+    EXPECT_TRUE(w.VListBox->item(0)->text().startsWith("    Sez"))
+        << "a read-only source" << w.VListBox->item(0)->text().toStdString();
     // A shift of 0.00001 is no transformation.
     w.VListBox->setCurrentRow(1);
     EXPECT_FALSE(w.Button3->isEnabled());
@@ -104,7 +116,8 @@ TEST_F(TrDataForm, TheClipboardsProtocolFormFillsTheFieldsAndAFailedLineKeepsThe
     w.Button2->click();
     w.PageControl1->setCurrentIndex(tdKlaves);
     w.ChBoxClip->setChecked(true);
-    w.Schranka("X=1267942,4890+ x* 0,9938220000+y *-0,1104750000\nY= 627313,5640+ x* 0,1104750000+y*0,9938220000");
+    w.Schranka(
+        "X=1267942,4890+ x* 0,9938220000+y *-0,1104750000\nY= 627313,5640+ x* 0,1104750000+y*0,9938220000");
     platform::MessageBus().processPendingMessages();
     ExpectKey(w.PomTrKlic, {1267942.489, 0.993822, -0.110475, 627313.564, 0.110475, 0.993822});
     EXPECT_TRUE(w.btnOK->isEnabled());
@@ -198,6 +211,229 @@ TEST_F(TrDataForm, AFreedDrawingLeavesTheListAndClosesTheWindowPlacingIt) {
     if (W) {
         EXPECT_EQ(W->Radky.Gds(), nullptr);
     }
+}
+
+// Two drawings of coordinate lists: the old one's points and the new one's, the new ones at twice the
+// distances from (Y 1000, X 2000).
+class TrDataIdent : public ExportFixture {
+protected:
+    TrDataIdent() {
+        SetShellDialogs(&Dialogs);
+        Stara = Vrstva({TBodSpec(84, 1, 0, 0), TBodSpec(84, 2, 10, 0), TBodSpec(84, 3, 0, 10)}, "stara.XYZ2");
+        Nova = Vrstva({TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1020, 2000), TBodSpec(84, 3, 1000, 2020)},
+                      "nova.XYZ2");
+    }
+    ~TrDataIdent() override {
+        delete W.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Stara.reset();
+        Nova.reset();
+        Bro.reset();
+        SetShellDialogs(nullptr);
+    }
+    std::unique_ptr<TGdsSez0> Vrstva(const std::vector<TBodSpec>& body, const std::string& name) {
+        NewList(body, name).reset();
+        std::string lok;
+        uint8_t orez = 0;
+        auto v = TGdsSez0::CreateSez(Bro.get(), Path(name), fmOpenRead | fmShareDenyNone, lok, orez, 0);
+        EXPECT_NE(v->XSezObj(), nullptr) << name;
+        return v;
+    }
+    // The window on the tab "Identické body" of the first drawing.
+    TFTrKlDat1& Okno() {
+        W = new TFTrKlDat1(nullptr);
+        W->SetBro(Bro.get());
+        W->show();
+        W->Button2->click();
+        W->PageControl1->setCurrentIndex(tdIdent);
+        Pump();
+        return *W;
+    }
+    static void Pump() {
+        while (platform::MessageBus().processPendingMessages()) {
+        }
+    }
+    std::string N(uint16_t bo) const {
+        return Stara->XSezObj()->TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, bo, 0)));
+    }
+    // A row: the old point's number, then the new one's, each looked up as Enter does.
+    void Radek(TFTrKlDat1& w, uint16_t stary, uint16_t novy) {
+        w.oeCisBod1->setText(QString::fromStdString(N(stary)));
+        w.HledejCislo(1);
+        w.oeCisBod2->setText(QString::fromStdString(N(novy)));
+        w.HledejCislo(2);
+        Pump();
+    }
+    // A key file holding one key of the old drawing.
+    void KlicPredem(const std::string& Jm) {
+        TTrKliceRes t;
+        TTransfHdr h;
+        h.Typ = tr_podob;
+        h.Soubor.Assign(Stara->SourceName());
+        const std::vector<TTransfBod> pary(2);
+        t.AddKey(h, pary);
+        t.SaveToFile(Jm);
+    }
+
+    std::unique_ptr<TGDBroker> Bro = std::make_unique<TGDBroker>();
+    std::unique_ptr<TGdsSez0> Stara, Nova;
+    TScriptedDialogs Dialogs;
+    QPointer<TFTrKlDat1> W;
+};
+
+// Two rows of "Podobnost" give the key with its result lines; a row switched off previews the congruent
+// key of the remaining centroids; OK writes the key under the drawing's name and the reverse key with "I_"
+// under the other's, each with the next serial number of its name.
+TEST_F(TrDataIdent, RowsGiveTheKeyAndOkSavesItAndTheReverseKey) {
+    TFTrKlDat1& w = Okno();
+    ASSERT_EQ(w.Vykresy().size(), 2u);
+    EXPECT_EQ(w.GdsN(), Nova.get());
+    EXPECT_TRUE(w.oeCisBod2->isEnabled());
+    EXPECT_EQ(w.cbxTransf->currentText().toStdString(), "Podobnost");
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, Stara.get()) << "the old system picks the drawing's points";
+    Radek(w, 1, 1);
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    w.NovyBod();
+    Radek(w, 2, 2);
+    ASSERT_TRUE(w.btnOK->isEnabled());
+    EXPECT_FALSE(w.VyslPanel->isHidden());
+    EXPECT_TRUE(w.Vysl[0]->text().startsWith("X=   2000.00000 + x * 2.000000000000"))
+        << w.Vysl[0]->text().toStdString();
+    const T2DTransf klic{2000, 2, 0, 1000, 0, 2};
+    ExpectKey(w.PomTrKlic, klic);
+    w.NovyBod();
+    Radek(w, 3, 3);
+    EXPECT_EQ(w.Lst1->rowCount(), 3);
+
+    // The third row off: the congruent key of the first two rows' centroids, no scale.
+    w.PrepniAktivni(2);
+    Pump();
+    ExpectKey(w.PomTrKlic, T2DTransfShift(2000, 1010 - 5));
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    // Back on, still the congruent key, now of all three rows; the result lines show the fitted key.
+    w.PrepniAktivni(2);
+    Pump();
+    const T2DTransf shodny = T2DTransfShift(2000 + 10.0 / 3, 1000 + 10.0 / 3);
+    ExpectKey(w.PomTrKlic, shodny);
+    EXPECT_TRUE(w.Vysl[0]->text().startsWith("X=   2000.00000 + x * 2.000000000000"));
+
+    const std::string jm = Path("klice.TRF");
+    KlicPredem(jm);
+    Dialogs.SaveNames = {jm};
+    Dialogs.Inputs = {std::string("moje")};
+    w.btnOK->click();
+    Pump();
+    EXPECT_TRUE(W.isNull() || !W->isVisible());
+    ExpectKey(Stara->TrKlic(), shodny);
+    TTrKliceRes back;
+    back.LoadFromFile(jm);
+    ASSERT_EQ(back.Count(), 3);
+    int nalezeno = 0;
+    for (int32_t i = 0; i < back.Count(); ++i) {
+        const TTransfHdr& h = back.MHdr(i);
+        back.LoadKey(i);
+        if (h.Soubor.Str() == Nova->SourceName()) {
+            ++nalezeno;
+            EXPECT_EQ(h.PorCis, 0);
+            EXPECT_EQ(h.Hint.Str(), "I_moje");
+            EXPECT_EQ(back.Pairs(i)[0].BoS[0], 2000) << "the sides swapped";
+            ExpectKey(back.Klc, T2DTransf{-1000, 0.5, 0, -500, 0, 0.5});
+        } else if (h.Soubor.Str() == Stara->SourceName() && h.Count == 3) {
+            ++nalezeno;
+            EXPECT_EQ(h.PorCis, 1) << "after the key already there";
+            EXPECT_EQ(h.Hint.Str(), "moje");
+            EXPECT_EQ(h.Typ, tr_podob);
+            EXPECT_EQ(back.Pairs(i)[1].BoS[1], 10);
+            ExpectKey(back.Klc, klic);
+        }
+    }
+    EXPECT_EQ(nalezeno, 2);
+}
+
+// With one drawing offered there is no new system: its number field is disabled and OK writes the key
+// alone; a key file that cannot be written keeps the window with OK disabled.
+TEST_F(TrDataIdent, OneDrawingSavesNoReverseKeyAndAFailedWriteKeepsTheWindow) {
+    Nova.reset();
+    TFTrKlDat1& w = Okno();
+    ASSERT_EQ(w.Vykresy().size(), 1u);
+    EXPECT_EQ(w.GdsN(), nullptr);
+    EXPECT_FALSE(w.oeCisBod2->isEnabled());
+    for (uint16_t b : {1, 2}) {
+        if (b == 2)
+            w.NovyBod();
+        w.oeCisBod1->setText(QString::fromStdString(N(b)));
+        w.HledejCislo(1);
+        w.VezmiBod(2, "cil", {b * 10.0 + 100, 50});
+    }
+    Pump();
+    ASSERT_TRUE(w.btnOK->isEnabled());
+    Dialogs.SaveNames = {Path("chybi/klice.TRF")};
+    Dialogs.Inputs = {std::string()};
+    Dialogs.Answers = {mrOk};
+    w.btnOK->click();
+    Pump();
+    ASSERT_FALSE(W.isNull());
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_FALSE(W->btnOK->isEnabled());
+    EXPECT_EQ(Dialogs.Answers.size(), 0u) << "the error was told";
+
+    // Excluding a row leaves one row and no key: OK with the identity as the preview.
+    w.VyloucitBod(0);
+    Pump();
+    EXPECT_EQ(w.Lst1->rowCount(), 1);
+    ExpectKey(w.PomTrKlic, T2DTransf{});
+    w.NovyBod();
+    w.oeCisBod1->setText(QString::fromStdString(N(3)));
+    w.HledejCislo(1);
+    w.VezmiBod(2, "cil", {150, 60});
+    Pump();
+    const std::string jm = Path("klice.TRF");
+    Dialogs.SaveNames = {jm};
+    Dialogs.Inputs = {std::nullopt};
+    w.btnOK->click();
+    Pump();
+    TTrKliceRes back;
+    back.LoadFromFile(jm);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.MHdr(0).Soubor.Str(), Stara->SourceName());
+    EXPECT_EQ(back.MHdr(0).Hint.Str(), "") << "the comment box cancelled";
+}
+
+// A click takes the finder's point (a free one here) into the group being entered: the old one carried
+// into the drawing's own coordinates, the filters following the side; 1410 starts the next row.
+TEST_F(TrDataIdent, MapClicksTakeTheRowsPoints) {
+    Stara->SetTrKlic(T2DTransfShift(5, 7));
+    TFTrKlDat1& w = Okno();
+    Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+    const uint16_t hledPar = Disp().HledGlob.HledPar;
+    Disp().HledGlob.HledPar = HledVolny;
+    const auto klik = [&](const TDPoint& p) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evShift = TShiftState{platform::ssLeft};
+        e.evButton = platform::mbLeft;
+        e.evP = p;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    };
+    Disp().HledGlob.OnlyGds = nullptr; // the free point is no drawing's
+    klik({100, 50});
+    EXPECT_EQ(w.oeY1->text().replace(',', '.').toDouble(), 43) << "50 - 7";
+    EXPECT_EQ(Disp().HledGlob.SkipGds, Stara.get()) << "the new system skips the drawing";
+    klik({300, 70});
+    EXPECT_EQ(w.oeY2->text().replace(',', '.').toDouble(), 70);
+    const TRadekDatKlice* radek = w.Radky.ActRad;
+    TEventRec dalsi;
+    dalsi.ev = GDM_NEXTKEYPT;
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &dalsi);
+    EXPECT_NE(w.Radky.ActRad, radek);
+    EXPECT_EQ(w.Lst1->rowCount(), 2);
+    // Without "Body z grafiky" a click takes nothing and the filters are off.
+    w.CbxGrafika->setChecked(false);
+    EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
+    klik({400, 80});
+    EXPECT_TRUE(w.oeCisBod1->text().isEmpty());
+    Disp().HledGlob.HledPar = hledPar;
+    Disp().BlizkeGlob.reset();
 }
 
 } // namespace
