@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,7 +105,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
         if (name.empty())
             return;
         try {
-            OpenFile(name);
+            Otevri(name);
         } catch (const std::exception& e) {
             EdDialogs().ShowMessageCentred(e.what()); // a file there that cannot be read
         }
@@ -113,7 +114,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(FileSaveAs, &QAction::triggered, this, [this] { UlozJako(); });
     connect(FileClose, &QAction::triggered, this, [this] {
         if (DotazUlozit() != TOdpoved::Cancel)
-            OpenFile("");
+            Otevri("");
     });
     connect(Quit, &QAction::triggered, this, &QWidget::close);
     connect(EditUndo, &QAction::triggered, this, [this] { Editor1->Undo(); });
@@ -139,7 +140,8 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         StatusPanels[i] = new QLabel(this);
         StatusPanels[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
+        // Permanent, so that a status tip does not hide them: tips go into the last panel.
+        statusBar()->addPermanentWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
     }
     Editor1->OnStatusChange = [this](TStatusChanges) {
         if (!EditorBusy) {
@@ -151,9 +153,15 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
     ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation});
     VyprazdniEditor();
-    NastavTitulek();
-    PisStatus();
     ActionListUpdate();
+}
+
+bool TFEditLyx::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        StatusPanels[6]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 QAction* TFEditLyx::Akce(const char* name, const char* caption, const char* hint, const char* keys) {
@@ -229,7 +237,8 @@ void TFEditLyx::GutterPress(int x, int y) {
 
 void TFEditLyx::OpenFilePos(const std::string& fileName, int x, int y, std::bitset<10> bookmarks,
                             const std::string& positions) {
-    OpenFile(fileName);
+    if (!OpenFile(fileName))
+        return;
     Editor1->SetCaretXY({bookmarks.none() ? x : Editor1->CaretXY().Char, y});
     std::istringstream in(positions);
     for (int n = 0; n < 10; ++n) {
@@ -246,9 +255,14 @@ void TFEditLyx::OpenFilePos(const std::string& fileName, int x, int y, std::bits
     ActionListUpdate();
 }
 
+// An empty unnamed text in the legacy code page, as a new one.
 void TFEditLyx::VyprazdniEditor() {
     Editor1->SetText("");
     Ed_SynSt.FileName.clear();
+    FSoubor = {};
+    FSynEncoding = FSoubor.Encoding;
+    NastavTitulek();
+    PisStatus();
 }
 
 void TFEditLyx::NastavTitulek() {
@@ -259,7 +273,12 @@ void TFEditLyx::NastavTitulek() {
 
 bool TFEditLyx::OpenFile(const std::string& fileName) {
     if (DotazUlozit() == TOdpoved::Cancel)
-        return true;
+        return false;
+    Otevri(fileName);
+    return true;
+}
+
+void TFEditLyx::Otevri(const std::string& fileName) {
     // The window shows what it holds however the read ends: a file that cannot be read leaves an
     // empty unnamed text, so that saving cannot write it over the file.
     const auto zobraz = [this] {
@@ -290,7 +309,6 @@ bool TFEditLyx::OpenFile(const std::string& fileName) {
     }
     zobraz();
     Editor1->setFocus();
-    return true;
 }
 
 TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
@@ -466,7 +484,7 @@ void TFEditLyx::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    OpenFile("");
+    Otevri("");
     WriteWindowPlacement(*this, EditLyxSekce);
     QMainWindow::closeEvent(e);
 }

@@ -34,9 +34,10 @@ class TFEditLyx : public QMainWindow {
 public:
     explicit TFEditLyx(QWidget* parent = nullptr);
 
-    // Opens the file (empty: a new unnamed text) after the question about unsaved changes; always true.
+    // Opens the file (empty: a new unnamed text) after the question about unsaved changes; false when
+    // the question was cancelled and nothing was opened.
     bool OpenFile(const std::string& fileName);
-    // Opens the file with the caret on line y; without bookmarks also in column x, else each bookmark
+    // Opens the file with the caret on line y (nothing when the question was cancelled); without bookmarks also in column x, else each bookmark
     // of the set, in ascending order, at the next "column,line" pair of positions.
     void OpenFilePos(const std::string& fileName, int x, int y, std::bitset<10> bookmarks,
                      const std::string& positions);
@@ -69,12 +70,15 @@ public:
     bool Ulozil = false;
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     // No: the text is emptied; Cancel changes nothing; Yes saves first.
     enum class TOdpoved { Yes, No, Cancel };
     TOdpoved DotazUlozit();
+    // Opens without asking: the question was asked before.
+    void Otevri(const std::string& fileName);
     void Hledej(bool replace);
     void HledejDalsi();
     void VyprazdniEditor();

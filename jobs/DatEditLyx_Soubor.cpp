@@ -78,19 +78,20 @@ TEdTextFile DecodeTextFile(std::string_view bytes) {
         text = AnsiToUtf8(bytes);
     }
     // Lines end in CR LF, LF or CR; the editor's text has "\n" between them.
-    if (const size_t at = text.find_first_of("\r\n"); at != std::string::npos)
-        f.LineBreak = text.compare(at, 2, "\r\n") == 0 ? "\r\n" : text.substr(at, 1);
-    f.FinalBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     std::string lines;
     lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
+        if (text[i] == '\r' || text[i] == '\n') {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            f.Breaks.push_back(crlf ? "\r\n" : text.substr(i, 1));
             lines += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            i += crlf;
         } else
             lines += text[i];
     }
+    if (!f.Breaks.empty())
+        f.LineBreak = f.Breaks.front();
+    f.FinalBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     if (f.FinalBreak)
         lines.pop_back();
     f.Text = std::move(lines);
@@ -100,13 +101,15 @@ TEdTextFile DecodeTextFile(std::string_view bytes) {
 std::string EncodeTextFile(const TEdTextFile& f) {
     std::string text;
     text.reserve(f.Text.size() + 16);
+    size_t line = 0;
+    const auto lineBreak = [&] { return line < f.Breaks.size() ? f.Breaks[line++] : f.LineBreak; };
     for (char c : f.Text)
         if (c == '\n')
-            text += f.LineBreak;
+            text += lineBreak();
         else
             text += c;
     if (f.FinalBreak)
-        text += f.LineBreak;
+        text += lineBreak();
     switch (f.Encoding) {
     case TSynEncoding::Utf8:
         return (f.Bom ? "\xEF\xBB\xBF" : "") + text;

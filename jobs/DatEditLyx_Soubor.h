@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -14,7 +15,8 @@ struct TEdTextFile {
     std::string Text;
     TSynEncoding Encoding = TSynEncoding::Ansi; // a new text: the legacy code page
     bool Bom = false;                           // UTF-16 is always written with one
-    std::string LineBreak = "\r\n";             // the file's first line break
+    std::string LineBreak = "\r\n";             // the file's first line break, for lines added
+    std::vector<std::string> Breaks;            // each read line's own break, kept on writing
     bool FinalBreak = true;                     // the last line ends with a line break
 };
 

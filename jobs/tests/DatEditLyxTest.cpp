@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -41,6 +42,7 @@ TEST(DatEditLyx, EncodingsAreReadAndWrittenBackAsTheyWere) {
         {"Windows-1250", "P\xF8\xEDli\x9A\r\nx", TSynEncoding::Ansi, "Příliš\nx"},
         {"plain ASCII: the legacy code page", "abc\r\n", TSynEncoding::Ansi, "abc"},
         {"an overlong form is not UTF-8", "\xC1\x8A", TSynEncoding::Ansi, "ÁŠ"},
+        {"mixed line breaks each kept", "a\r\nb\nc\rd\n\r\n", TSynEncoding::Ansi, "a\nb\nc\nd\n"},
     };
     for (const auto& c : cases) {
         const TEdTextFile f = DecodeTextFile(c.bytes);
@@ -53,6 +55,9 @@ TEST(DatEditLyx, EncodingsAreReadAndWrittenBackAsTheyWere) {
     TEdTextFile neu;
     neu.Text = "č";
     EXPECT_EQ(EncodeTextFile(neu), "\xE8\r\n") << "a new text in the legacy code page";
+    TEdTextFile mixed = DecodeTextFile("a\nb\r\n");
+    mixed.Text += "\nc";
+    EXPECT_EQ(EncodeTextFile(mixed), "a\nb\r\nc\n") << "an added line takes the first break";
 }
 
 TEST(DatEditLyx, SavingMakesTheBackupByItsRules) {
@@ -84,7 +89,7 @@ TEST(DatEditLyx, SavingMakesTheBackupByItsRules) {
 // The editor's boxes answered from a script.
 struct TScript : TQtEdDialogs {
     std::deque<TEdAnswer> Answers;
-    std::deque<std::string> SaveNames;
+    std::deque<std::string> SaveNames, OpenNames;
     std::vector<std::string> Asked, Shown;
     TEdAnswer YesNoCancel(const std::string&, const std::string& text) override {
         Asked.push_back(text);
@@ -99,6 +104,13 @@ struct TScript : TQtEdDialogs {
             return {};
         std::string n = SaveNames.front();
         SaveNames.pop_front();
+        return n;
+    }
+    std::string OpenFileName(const std::string&) override {
+        if (OpenNames.empty())
+            return {};
+        std::string n = OpenNames.front();
+        OpenNames.pop_front();
         return n;
     }
     void ShowMessageCentred(const std::string& text) override { Shown.push_back(text); }
@@ -130,6 +142,16 @@ TEST_F(DatEditWindow, AFileComesBackAsItWasRead) {
     EXPECT_EQ(TTestDir::Read(data), bytes) << "unchanged, byte for byte";
     EXPECT_EQ(TTestDir::Read(Dir.Path + "/DATA.BAK"), bytes) << "the backup of the defaults";
     EXPECT_TRUE(w.Ulozil);
+
+    // A new text after it is in the legacy code page again.
+    w.FileClose->trigger();
+    EXPECT_EQ(w.windowTitle().toStdString(), "BEZNAZVU  <ANSI>");
+    EXPECT_EQ(w.StatusPanels[2]->text().toStdString(), "     0");
+    w.Editor1->SetText("č");
+    Boxes.SaveNames = {Dir.Path + "/NOVY.TXT"};
+    EXPECT_TRUE(w.UlozJako());
+    EXPECT_EQ(TTestDir::Read(Dir.Path + "/NOVY.TXT"), "\xE8\r\n");
+    w.OpenFile(data);
 
     // A file that cannot be read: an empty unnamed text, nothing to write over it.
     EXPECT_ANY_THROW(w.OpenFile("/dev/null"));
@@ -175,6 +197,31 @@ TEST_F(DatEditWindow, SaveAsWritesOnlyUnderAnAcceptedName) {
     Boxes.Answers = {TEdAnswer::No};
     EXPECT_TRUE(w.close());
     EXPECT_EQ(w.Editor1->Text(), "") << "closing empties the text after the question";
+}
+
+TEST_F(DatEditWindow, OpeningAsksOnceAndTellsWhetherItOpened) {
+    const std::string data = Dir.Write("DATA.TXT", "soubor\r\n");
+    TFEditLyx w;
+    w.Editor1->SetText("psany");
+    w.Editor1->SetModified(true);
+    Boxes.Answers = {TEdAnswer::Cancel};
+    EXPECT_FALSE(w.OpenFile(data));
+    EXPECT_EQ(w.Editor1->Text(), "psany");
+    Boxes.Answers = {TEdAnswer::No};
+    Boxes.OpenNames = {data};
+    w.FileOpen->trigger();
+    EXPECT_EQ(Boxes.Asked, (std::vector<std::string>(2, "Uložit soubor:\nBEZNAZVU"))) << "once per command";
+    EXPECT_EQ(w.Editor1->Text(), "soubor");
+    EXPECT_TRUE(w.OpenFile(""));
+}
+
+TEST_F(DatEditWindow, StatusTipsGoIntoTheLastPanel) {
+    TFEditLyx w;
+    w.show();
+    w.FileSave->showStatusText(&w);
+    EXPECT_EQ(w.StatusPanels[6]->text().toStdString(), "Uložit");
+    for (QLabel* panel : w.StatusPanels)
+        EXPECT_TRUE(panel->isVisible()) << "not hidden by the tip";
 }
 
 TEST_F(DatEditWindow, FillingAColumnBlockIsOneUndoStep) {
