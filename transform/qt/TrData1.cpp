@@ -1,13 +1,14 @@
 #include "transform/qt/TrData1.h"
 
-#include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
-#include "display/DGBroker_View.h"       // SetJeFit
-#include "display/DgContext.h"           // Disp(): the finder and its filters
-#include "display/DgData.h"              // SourceTypeHas, NabizenyZdroj
-#include "foundation/DStream_TxFile.h"   // WriteTextLines
-#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma, GonyZRad
-#include "foundation/DSysUtil_Records.h" // the user's decimal separator
-#include "foundation/qt/QtForms.h"       // window placement
+#include "display/DGBroker.h"             // TEventRec, GDM_MOUSEDOWN
+#include "display/DGBroker_View.h"        // SetJeFit
+#include "display/DgContext.h"            // Disp(): the finder and its filters
+#include "display/DgData.h"               // SourceTypeHas, NabizenyZdroj
+#include "foundation/DStream_TxFile.h"    // WriteTextLines
+#include "foundation/DSysUtil_DateTime.h" // DateToShortStr, DateTimeToStr
+#include "foundation/DSysUtil_Numbers.h"  // ReadFloatComma, GonyZRad
+#include "foundation/DSysUtil_Records.h"  // the user's decimal separator
+#include "foundation/qt/QtForms.h"        // window placement
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog, ExecError
 #include "platform/Exception.h"
@@ -38,6 +39,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QFont>
 #include <QFormLayout>
@@ -51,6 +53,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -236,6 +239,74 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         v->addWidget(Lst1);
         PageControl1->addTab(p, QString::fromUtf8("Identické body"));
     }
+    {
+        auto* p = new QWidget(PageControl1);
+        auto* v = new QVBoxLayout(p);
+        auto* h = new QHBoxLayout;
+        h->addWidget(new QLabel(QString::fromUtf8("Soubor klíčů"), p));
+        FilenameEdit1 = new QLineEdit(p);
+        FilenameEdit1->setReadOnly(true); // filled only through its dialog
+        BtnSoubor = new QPushButton("...", p);
+        h->addWidget(FilenameEdit1);
+        h->addWidget(BtnSoubor);
+        v->addLayout(h);
+        ListBox1 = new QListWidget(p);
+        ListBox1->setFont(QFont("Monospace"));
+        v->addWidget(ListBox1);
+        PageControl1->addTab(p, QString::fromUtf8("Uložený klíč"));
+    }
+    {
+        auto* p = new QWidget(PageControl1);
+        auto* v = new QVBoxLayout(p);
+        PgDvaSez = new QTabWidget(p);
+        PgDvaSez->setTabPosition(QTabWidget::South);
+        auto* par = new QWidget(PgDvaSez);
+        auto* pv = new QVBoxLayout(par);
+        auto* g = new QGridLayout;
+        const auto pole = [&](const char* l1, const char* l2, int col) {
+            auto* e = new QLineEdit(par);
+            g->addWidget(new QLabel(QString::fromUtf8(l1) + "\n" + QString::fromUtf8(l2), par), 0, col);
+            g->addWidget(e, 1, col);
+            return e;
+        };
+        edDvaOkoli = pole("Mez pro výběr ", "blízkých bodů", 0);
+        edDvaOkoli->setMaxLength(5);
+        edStrXY = pole("Střední ", "chyba", 1);
+        edMezKoef = pole("", "Násobek", 2);
+        StMezni = pole("Mezní", "odchylka", 3);
+        StMezni->setReadOnly(true);
+        pv->addLayout(g);
+        BtnBlizke = new QPushButton(QString::fromUtf8("Vyber blízké body"), par);
+        pv->addWidget(BtnBlizke);
+        PanVyslDvaSez = new QWidget(par);
+        auto* rv = new QVBoxLayout(PanVyslDvaSez);
+        for (QLabel*& l : VyslDvaSez) {
+            l = new QLabel(PanVyslDvaSez);
+            l->setFont(QFont("Monospace"));
+            rv->addWidget(l);
+        }
+        Button4 = new QPushButton(QString::fromUtf8("Blízké -> Identické"), PanVyslDvaSez);
+        Button5 = new QPushButton(QString::fromUtf8("Transformace bodů"), PanVyslDvaSez);
+        rv->addWidget(Button4);
+        rv->addWidget(Button5);
+        PanVyslDvaSez->hide();
+        pv->addWidget(PanVyslDvaSez);
+        PgDvaSez->addTab(par, QString::fromUtf8("Parametry porovnání"));
+        auto* odch = new QWidget(PgDvaSez);
+        auto* ov = new QVBoxLayout(odch);
+        auto* hlav = new QLabel(QString::fromUtf8("X Id  Číslo stará   Číslo nová   Vy    Vx   Vxy"), odch);
+        hlav->setFont(QFont("Monospace"));
+        ov->addWidget(hlav);
+        VListBox1 = new QListWidget(odch);
+        VListBox1->setFont(QFont("Monospace"));
+        VListBox1->viewport()->installEventFilter(this);
+        ov->addWidget(VListBox1);
+        PgDvaSez->addTab(odch, QString::fromUtf8("Odchylky na bodech"));
+        PgDvaSez->setTabVisible(1, false);
+        v->addWidget(PgDvaSez);
+        PageControl1->addTab(p, QString::fromUtf8("Dva seznamy"));
+        PageControl1->setTabVisible(tdDvaSez, false);
+    }
     VyslPanel = new QWidget(transf);
     auto* vys = new QVBoxLayout(VyslPanel);
     for (QLabel*& l : Vysl) {
@@ -374,6 +445,30 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         ExecMenu(menu, Lst1->viewport()->mapToGlobal(at));
     });
     connect(vyloucit, &QAction::triggered, this, [this] { VyloucitBod(Lst1->currentRow()); });
+    connect(BtnSoubor, &QPushButton::clicked, this, [this] { VyberSouborKlicu(); });
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { VezmiUlozeny(ListBox1->row(it)); });
+    const auto parametr = [this](QLineEdit* e, double TDvaSez::*f) {
+        connect(e, &QLineEdit::textEdited, this, [this, e, f] {
+            if (const auto v = Hodnota(e)) {
+                BtnBlizke->setEnabled(true);
+                if (f) {
+                    DvaSez.*f = *v;
+                    UkazMez();
+                }
+            }
+        });
+    };
+    parametr(edDvaOkoli, nullptr);
+    parametr(edStrXY, &TDvaSez::StrXY);
+    parametr(edMezKoef, &TDvaSez::MezKoef);
+    connect(BtnBlizke, &QPushButton::clicked, this, [this] { VyberBlizke(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { BlizkeNaIdenticke(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { TransformaceBodu(); });
+    connect(VListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
+        if (mmx >= 1 && mmx <= 14)
+            PrepniDvojici(VListBox1->row(it));
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ZmenaTabu(); });
     PageControl1->setCurrentIndex(tdPosun);
     FTab = tdPosun;
@@ -386,6 +481,10 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
                             DvaSez.MezKoef = f.ReadFloat(TrDataSection, "KoefXY", DvaSez.MezKoef);
                             DvaSez.StrXY = f.ReadFloat(TrDataSection, "StrXY", DvaSez.StrXY);
                         });
+    Nastav(edDvaOkoli, DvaSez.aTol, 2);
+    Nastav(edStrXY, DvaSez.StrXY, 2);
+    Nastav(edMezKoef, DvaSez.MezKoef, 1);
+    UkazMez();
     TrOkno() = this;
 }
 
@@ -419,6 +518,7 @@ void TFTrKlDat1::SetBro(TGDBroker* Value) {
     ObnovSeznam();
     if (!gdm.empty())
         VListBox->setCurrentRow(0);
+    NovySystem(Vybrany());
 }
 
 TGDSource* TFTrKlDat1::Vybrany() const {
@@ -611,6 +711,7 @@ void TFTrKlDat1::PosunKlic() {
     PomTrKlic = TSezTransfStav::KlicPosunRotace(Radky.OldCentr, Radky.NewCentr, Radky.AnalKlic().rot);
     UkazKlic(PomTrKlic, {Radky.NewCentr.X - Radky.OldCentr.X, Radky.NewCentr.Y - Radky.OldCentr.Y});
     Povol(true);
+    UkazDvaSez();
     Radky.RedrawCentr();
 }
 
@@ -757,6 +858,10 @@ void TFTrKlDat1::Zavren(const TGDSource* g) {
         FxyzN = nullptr;
         JsouDvaSez = false;
         oeCisBod2->setEnabled(false);
+        // The comparison's rows name the freed list's points: shown no more.
+        VListBox1->clear();
+        PanVyslDvaSez->hide();
+        UkazDvaSez();
     }
     if (FGdsS == g || Radky.Gds() == g) {
         FGdsS = nullptr;
@@ -795,6 +900,9 @@ void TFTrKlDat1::keyPressEvent(QKeyEvent* Event) {
 bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
     if (SkupinaUdalost(Object, Event))
         return true;
+    if (Object == VListBox1->viewport() &&
+        (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick))
+        mmx = static_cast<QMouseEvent*>(Event)->position().toPoint().x();
     if (Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Object, Event);
     auto* k = static_cast<QKeyEvent*>(Event);
@@ -870,8 +978,14 @@ void TFTrKlDat1::KlicZmenen() {
         Povol(true);
         PomTrKlic = Radky.Klic();
     }
+    UkazDvaSez();
     NovyBodPovolen(true);
     ObnovMrizku();
+}
+
+// "Dva seznamy" is offered while both lists are there and a key may be taken.
+void TFTrKlDat1::UkazDvaSez() {
+    PageControl1->setTabVisible(tdDvaSez, JsouDvaSez && btnOK->isEnabled());
 }
 
 void TFTrKlDat1::Prepocet() {
@@ -881,6 +995,7 @@ void TFTrKlDat1::Prepocet() {
                     ? T2DTransf{}
                     : TSezTransfStav::KlicPosunRotace(Radky.OldCentr, Radky.NewCentr, Radky.AnalKlic().rot);
     Povol(true);
+    UkazDvaSez();
     Radky.RedrawCentr();
 }
 
@@ -894,7 +1009,7 @@ void TFTrKlDat1::NovyBodPovolen(bool On) {
 // taken and "Dva seznamy" keep it.
 void TFTrKlDat1::ZmenaTabu() {
     const int32_t tab = PageControl1->currentIndex();
-    const bool nuluj = FTab <= tdIdent;
+    const bool nuluj = (FTab <= tdIdent || (FTab == tdNacti && !btnOK->isEnabled())) && tab != tdDvaSez;
     FTab = tab;
     if (nuluj) {
         PomTrKlic = T2DTransf{};
@@ -908,15 +1023,22 @@ void TFTrKlDat1::ZmenaTabu() {
     SetSta(1);
     if (tab == tdIdent)
         VstupIdent();
+    else if (tab == tdDvaSez)
+        VstupDvaSez();
+}
+
+// The new system: the first other offered drawing with a coordinate list, none with one drawing offered.
+void TFTrKlDat1::NovySystem(const TGDSource* Stary) {
+    FGdsN = nullptr;
+    FxyzN = nullptr;
+    for (size_t i = 0; gdm.size() > 1 && i < gdm.size() && !FxyzN; ++i)
+        if (gdm[i] != Stary && (FxyzN = SeznamZdroje(gdm[i])) != nullptr)
+            FGdsN = gdm[i];
 }
 
 void TFTrKlDat1::VstupIdent() {
     FxyzS = SeznamZdroje(FGdsS);
-    FGdsN = nullptr;
-    FxyzN = nullptr;
-    for (size_t i = 0; gdm.size() > 1 && i < gdm.size() && !FxyzN; ++i)
-        if (gdm[i] != FGdsS && (FxyzN = SeznamZdroje(gdm[i])) != nullptr)
-            FGdsN = gdm[i];
+    NovySystem(FGdsS);
     const auto strana = [](TXyzObj0* l, QLineEdit* cb, int32_t& des) {
         cb->setEnabled(l != nullptr);
         if (l)
@@ -927,6 +1049,7 @@ void TFTrKlDat1::VstupIdent() {
     strana(FxyzN, oeCisBod2, DesN);
     CbxGrafika->setChecked(true);
     JsouDvaSez = FxyzS && FxyzN;
+    UkazDvaSez();
     ObnovMrizku();
     Aktivuj(0);
 }
@@ -1107,7 +1230,10 @@ bool TFTrKlDat1::UlozKlic() {
     s.Title = "Uložené transformační klíče";
     s.DefaultExt = "TRF";
     s.Filter = "Soubor klíčů (*.TRF)";
-    s.InitialDir = !FKlicDir.empty() ? FKlicDir : DataDir();
+    const std::string soubor = FilenameEdit1->text().toStdString();
+    s.InitialDir = !FKlicDir.empty() ? FKlicDir
+                   : !soubor.empty() ? platform::ExtractFilePath(soubor)
+                                     : DataDir();
     const auto jm = ShellDialogs().SaveFileName(s);
     if (!jm)
         return true;
@@ -1152,6 +1278,241 @@ void TFTrKlDat1::PridejKlice(TTrKliceRes& Res) {
             std::swap(b.BoS, b.BoN);
         }
         pridej(*FGdsN, "I_" + komentar);
+    }
+}
+
+void TFTrKlDat1::VyberSouborKlicu() {
+    TFileDialogSpec s;
+    s.Title = "Transformační klíče";
+    s.DefaultExt = "TRF";
+    s.Filter = "Transformační klíče (*.TRF)";
+    s.InitialDir = DataDir();
+    if (const auto jm = ShellDialogs().OpenFileName(s)) {
+        FilenameEdit1->setText(QText(*jm));
+        NactiKlice(*jm);
+    }
+}
+
+namespace {
+
+// The day number's date and time of day.
+std::string DatumCas(double Dt) {
+    const int32_t s = std::clamp(static_cast<int32_t>(std::lround((Dt - std::floor(Dt)) * 86400)), 0, 86399);
+    return Format("%s %d:%02d:%02d", {DateToShortStr(Dt), s / 3600, s / 60 % 60, s % 60});
+}
+
+std::string Male(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+// The keys of a drawing of the same file name, those of another folder with a note; the last one taken.
+void TFTrKlDat1::NactiKlice(const std::string& FileName) {
+    ListBox1->clear();
+    TrRes.LoadFromFile(FileName);
+    if (!FGdsS)
+        return;
+    const std::string vykres = Male(FGdsS->SourceName());
+    for (int32_t i = 0; i < TrRes.Count(); ++i) {
+        const TTransfHdr& h = TrRes.MHdr(i);
+        const std::string soubor = Male(AnsiToUtf8(h.Soubor.Str()));
+        if (platform::ExtractFileName(soubor) != platform::ExtractFileName(vykres))
+            continue;
+        const char* poznamka = soubor != vykres ? " ! jiný adresář !" : "";
+        auto* it = new QListWidgetItem(
+            QText(Format("%3d %3d %s %s %s", {int32_t{h.PorCis}, int32_t{h.Count}, DatumCas(h.Dt),
+                                              AnsiToUtf8(h.Hint.Str()), std::string(poznamka)})));
+        it->setData(Qt::UserRole, i);
+        ListBox1->addItem(it);
+    }
+    if (ListBox1->count() > 0) {
+        ListBox1->setCurrentRow(ListBox1->count() - 1);
+        VezmiUlozeny(ListBox1->count() - 1);
+    }
+}
+
+// A saved key becomes the rows of its points, fitted again.
+void TFTrKlDat1::VezmiUlozeny(int32_t Item) {
+    const QListWidgetItem* it = ListBox1->item(Item);
+    BtnExport->setEnabled(false);
+    btnOK->setEnabled(false);
+    if (!it)
+        return;
+    const int32_t i = it->data(Qt::UserRole).toInt();
+    if (i < 0 || i >= TrRes.Count() || TrRes.MHdr(i).Count <= 1)
+        return;
+    TrRes.LoadKey(i);
+    PomTrKlic = TrRes.Klc;
+    const TKlicErr& e = TrRes.KlErr;
+    const auto l = VysledekKlice(PomTrKlic, e.m0, e.ich, e.m0r, {e.tn.X - e.ts.X, e.tn.Y - e.ts.Y});
+    for (size_t k = 0; k < Vysl.size(); ++k)
+        Vysl[k]->setText(QText(l[k]));
+    VyslPanel->show();
+    BtnRedr1->setEnabled(true);
+    BtnRedr->setEnabled(true);
+    const TTransfHdr& h = TrRes.MHdr(i);
+    const std::vector<TTransfBod>& pary = TrRes.Pairs(i);
+    Radky.Disabled = true;
+    Radky.ClearRadky();
+    Radky.SetTypTransf(h.Typ);
+    for (size_t j = 0; j < pary.size() && j < TrRes.Ra1.size() && j < TrRes.Ra2.size(); ++j) {
+        Radky.ActRad->SetZdroj(pary[j].CbS.Str(), TrRes.Ra1[j]);
+        Radky.ActRad->SetCil(pary[j].CbN.Str(), TrRes.Ra2[j]);
+        Radky.AddRadek();
+    }
+    Radky.DelRadek(Radky.Count() - 1);
+    Radky.Disabled = false;
+    {
+        const QSignalBlocker b(cbxTransf);
+        cbxTransf->setCurrentIndex(std::clamp<int>(h.Typ, 0, 2));
+    }
+    BtnExport->setEnabled(true);
+    btnOK->setEnabled(true);
+    Radky.PocitejKlic();
+}
+
+TDvaSezStrany TFTrKlDat1::Strany() const {
+    if (!FxyzS || !FxyzN || !FGdsS || !FGdsN)
+        return {};
+    return {FxyzS, FGdsS, FxyzN, FGdsN};
+}
+
+void TFTrKlDat1::UkazMez() {
+    StMezni->setText(QText(Format("%0.2f", {DvaSez.MezXY()})));
+}
+
+void TFTrKlDat1::VstupDvaSez() {
+    CbxGrafika->setChecked(false);
+    PgDvaSez->setCurrentIndex(0);
+    BtnBlizke->setEnabled(true);
+    PanVyslDvaSez->hide();
+    if (BtnRedr1->isEnabled())
+        Prekresli();
+}
+
+void TFTrKlDat1::VyberBlizke() {
+    const TDvaSezStrany s = Strany();
+    if (!s.XyzS)
+        return;
+    BtnBlizke->setEnabled(false);
+    PgDvaSez->setTabVisible(1, false);
+    PanVyslDvaSez->hide();
+    for (const auto& [e, f] : {std::pair{edDvaOkoli, &TDvaSez::aTol}, std::pair{edStrXY, &TDvaSez::StrXY},
+                               std::pair{edMezKoef, &TDvaSez::MezKoef}})
+        if (const auto v = Hodnota(e))
+            DvaSez.*f = *v;
+    UkazMez();
+    const int32_t n = DvaSez.Porovnej(s, Radky);
+    ObnovDvojice();
+    if (n == 0)
+        return;
+    PanVyslDvaSez->show();
+    PgDvaSez->setTabVisible(1, true);
+    const auto l = DvaSez.Vysledky();
+    for (size_t i = 0; i < VyslDvaSez.size(); ++i)
+        VyslDvaSez[i]->setText(QText(l[i]));
+}
+
+void TFTrKlDat1::ObnovDvojice() {
+    const TDvaSezStrany s = Strany();
+    VListBox1->clear();
+    if (!s.XyzS || !DvaSez.Existuje())
+        return;
+    for (int32_t i = 0; i < DvaSez.Count(); ++i) {
+        auto* it = new QListWidgetItem(QText(DvaSez.Polozka(s, i)));
+        switch (DvaSez.Barva(i)) {
+        case TBarvaDvojice::Fuchsie:
+            it->setBackground(QColor(255, 0, 255));
+            break;
+        case TBarvaDvojice::Zluta:
+            it->setBackground(QColor(255, 255, 0));
+            break;
+        case TBarvaDvojice::Vlastni:
+            break;
+        }
+        VListBox1->addItem(it);
+    }
+}
+
+void TFTrKlDat1::PrepniDvojici(int32_t Item) {
+    if (!DvaSez.Existuje() || Item < 0 || Item >= DvaSez.Count())
+        return;
+    DvaSez.Prepni(Item);
+    const int radek = VListBox1->currentRow();
+    ObnovDvojice();
+    VListBox1->setCurrentRow(radek);
+}
+
+// The pairs taken become the identical points; the tab "Identické body" is shown without starting anew.
+void TFTrKlDat1::BlizkeNaIdenticke() {
+    const TDvaSezStrany s = Strany();
+    if (!s.XyzS || !DvaSez.Existuje())
+        return;
+    DvaSez.DoIdentickych(s, Radky);
+    VListBox1->clear();
+    CbxGrafika->setChecked(false);
+    ObnovMrizku();
+    PgDvaSez->setTabVisible(1, false);
+    const QSignalBlocker b(PageControl1);
+    PageControl1->setCurrentIndex(tdIdent);
+    FTab = tdIdent;
+}
+
+void TFTrKlDat1::TransformaceBodu() {
+    const TDvaSezStrany s = Strany();
+    if (!s.XyzS)
+        return;
+    TFileDialogSpec d;
+    d.Title = "Výstup souřadnic";
+    d.DefaultExt = "TXT";
+    d.Filter = "Výstup souřadnic (*.TXT)";
+    const std::string soubor = FilenameEdit1->text().toStdString();
+    d.InitialDir = !FKlicDir.empty() ? FKlicDir
+                   : !soubor.empty() ? platform::ExtractFilePath(soubor)
+                                     : DataDir();
+    const auto vystup = ShellDialogs().SaveFileName(d);
+    if (!vystup)
+        return;
+    FKlicDir = platform::ExtractFilePath(*vystup);
+    // body.TXT proposes body_Prot.TXT.
+    std::string navrh = platform::ExtractFileName(*vystup);
+    const std::string pripona = platform::ExtractFileExt(navrh);
+    if (const size_t i = pripona.empty() ? std::string::npos : navrh.find(pripona); i != std::string::npos)
+        navrh = navrh.substr(0, i) + "_Prot" + pripona;
+    d.Title = "Protokol transformace";
+    d.Filter = "Protokol transformace (*.TXT)";
+    d.FileName = navrh;
+    d.InitialDir = FKlicDir;
+    try {
+        if (const auto prot = ShellDialogs().SaveFileName(d)) {
+            const std::string cara(70, '-');
+            std::vector<std::string> r = {"Protokol transformace" + std::string(26, ' ') +
+                                              DateTimeToStr(LocalNow(), RecordsCtx().UserFormatSettings),
+                                          cara,
+                                          "Identické body      - " + s.XyzN->FileName(),
+                                          "Transformované body - " + s.XyzS->FileName(),
+                                          "Výstupní soubor     - " + *vystup,
+                                          "",
+                                          NadpisTypu(Radky.TypTransf(), ""),
+                                          "   N   Číslo bodu        Y          X            Vy        Vx",
+                                          cara};
+            for (std::string& l : ProtokolRadku(Radky, 2, 2))
+                r.push_back(std::move(l));
+            r.push_back(cara);
+            for (size_t i = 0; i < 4; ++i)
+                r.push_back(Vysl[i]->text().toStdString());
+            r.push_back(cara);
+            r.push_back("");
+            for (std::string& l : DvaSez.ProtokolPorovnani(s))
+                r.push_back(std::move(l));
+            WriteTextLines(*prot, r);
+        }
+        WriteTextLines(*vystup, TDvaSez::VystupBodu(s));
+    } catch (const platform::Exception& e) {
+        ShellDialogs().MessageDlg(this, "Transformace bodů", e.what(), TMsgDlgType::mtError, mbOK);
     }
 }
 

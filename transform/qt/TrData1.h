@@ -49,7 +49,7 @@ constexpr uint32_t GDM_TRDSKUPINA = 3029; // activate the old (wParam 0) or new 
 constexpr uint32_t GDM_TRDREDR = 3030;    // "&Překresli"
 
 // The tabs of the page "Transf".
-enum TTrDataTab : int32_t { tdKlaves, tdPosun, tdIdent };
+enum TTrDataTab : int32_t { tdKlaves, tdPosun, tdIdent, tdNacti, tdDvaSez };
 
 class TFTrKlDat1 : public QWidget {
 public:
@@ -94,6 +94,18 @@ public:
     void VyberRadek(int32_t Row);
     void PrepniAktivni(int32_t Row);
     void VyloucitBod(int32_t Row);
+    // "Uložený klíč": the key file chosen in its dialog, its keys of the drawing listed; an item taken.
+    void VyberSouborKlicu();
+    void NactiKlice(const std::string& FileName);
+    void VezmiUlozeny(int32_t Item);
+    // "Dva seznamy": the pairs compared, a pair switched, the pairs as identical points, the old list written
+    // transformed with its protocol.
+    void VyberBlizke();
+    void PrepniDvojici(int32_t Item);
+    void BlizkeNaIdenticke();
+    void TransformaceBodu();
+    // The comparison's lists and drawings (none while either list is missing).
+    TDvaSezStrany Strany() const;
     // The drawing of the new system (none with one drawing offered) and the lists of both.
     TGDSource* GdsN() const { return FGdsN; }
     TXyzObj0* XyzS() const { return FxyzS; }
@@ -147,6 +159,22 @@ public:
     QPushButton* BtnRedr = nullptr;
     QCheckBox* CbxGrafika = nullptr;
     QTableWidget* Lst1 = nullptr;
+    // "Uložený klíč"
+    QLineEdit* FilenameEdit1 = nullptr;
+    QPushButton* BtnSoubor = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    // "Dva seznamy"
+    QTabWidget* PgDvaSez = nullptr; // "Parametry porovnání", "Odchylky na bodech"
+    QLineEdit* edDvaOkoli = nullptr;
+    QLineEdit* edStrXY = nullptr;
+    QLineEdit* edMezKoef = nullptr;
+    QLineEdit* StMezni = nullptr;
+    QPushButton* BtnBlizke = nullptr;
+    QWidget* PanVyslDvaSez = nullptr;
+    std::array<QLabel*, 4> VyslDvaSez{}; // Label21, Label22, Label23, Label25
+    QPushButton* Button4 = nullptr;      // "Blízké -> Identické"
+    QPushButton* Button5 = nullptr;      // "Transformace bodů"
+    QListWidget* VListBox1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -169,10 +197,15 @@ private:
     void KlicZmenen();
     void ZmenaTabu();
     void VstupIdent();
+    void NovySystem(const TGDSource* Stary);
     void VymazIdent();
     void UkazRadek();
     void ObnovMrizku();
     void NovyBodPovolen(bool On);
+    void UkazDvaSez();
+    void VstupDvaSez();
+    void ObnovDvojice();
+    void UkazMez();
     void ProtokolIdent();
     // The key and its reverse appended to a key file; false when the file cannot be written.
     bool UlozKlic();
@@ -191,6 +224,7 @@ private:
     bool JsouDvaSez = false;
     int32_t FTab = 0;     // the tab shown before a change
     std::string FKlicDir; // the folder of the last key file saved
+    int32_t mmx = 0;      // where the button last went down in the list of pairs
     std::unique_ptr<TCmdStateGuard> OldECmd;
     platform::TReceiverId FReceiver = 0;
     QMetaObject::Connection FSchranka;

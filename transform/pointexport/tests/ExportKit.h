@@ -32,6 +32,30 @@ struct TBodSpec {
     std::string pozn;
 };
 
+// A new list of the points at the path (12-digit numbers of territory part 6930), every point selected.
+inline std::unique_ptr<TXyzObj0> NovySeznam(const std::vector<TBodSpec>& body, const std::string& path) {
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    std::unique_ptr<TXyzObj0> l = CreateSezObj(path, fmCreate, lok, orez, 7, 0, {});
+    for (const TBodSpec& s : body) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN.SetC12(MakeCisloBoduM2(-1, 6930, s.na, s.bo, 0));
+        b.XY.Y = s.y;
+        b.XY.X = s.x;
+        b.Z = s.z;
+        b.KK.K_O = s.ko;
+        b.KK.K_P = s.kp;
+        b.XYpol = s.pol;
+        b.BStatS = s.z != 0 ? bsXY | bsZ : bsXY;
+        if (s.pol.Y != UndefCoord)
+            b.BStatS1 = bs1Pol;
+        EXPECT_EQ(l->PutBod1(b, l->StatKolize, s.pozn), 0);
+    }
+    l->SelectAll();
+    return l;
+}
+
 class ExportFixture : public ::testing::Test {
 protected:
     ExportFixture() {
@@ -55,26 +79,7 @@ protected:
     }
     // Another such list, owned by the caller.
     std::unique_ptr<TXyzObj0> NewList(const std::vector<TBodSpec>& body, const std::string& name) {
-        std::string lok = "Praha";
-        uint8_t orez = 0;
-        std::unique_ptr<TXyzObj0> l = CreateSezObj(Path(name), fmCreate, lok, orez, 7, 0, {});
-        for (const TBodSpec& s : body) {
-            TDSezRec_2 b;
-            InitBodrs(b);
-            b.CbN.SetC12(MakeCisloBoduM2(-1, 6930, s.na, s.bo, 0));
-            b.XY.Y = s.y;
-            b.XY.X = s.x;
-            b.Z = s.z;
-            b.KK.K_O = s.ko;
-            b.KK.K_P = s.kp;
-            b.XYpol = s.pol;
-            b.BStatS = s.z != 0 ? bsXY | bsZ : bsXY;
-            if (s.pol.Y != UndefCoord)
-                b.BStatS1 = bs1Pol;
-            EXPECT_EQ(l->PutBod1(b, l->StatKolize, s.pozn), 0);
-        }
-        l->SelectAll();
-        return l;
+        return NovySeznam(body, Path(name));
     }
 
     TTempDirGuard Temp;

@@ -11,6 +11,8 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Messages.h"
 #include "display/DGBroker_Blizke.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Files.h"
 #include "display/DgContext.h"
 #include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "shell/tests/ScriptedDialogs.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +246,7 @@ protected:
     TFTrKlDat1& Okno() {
         W = new TFTrKlDat1(nullptr);
         W->SetBro(Bro.get());
+        EXPECT_EQ(W->GdsN(), Nova.get()) << "the new system found as the drawings are offered";
         W->show();
         W->Button2->click();
         W->PageControl1->setCurrentIndex(tdIdent);
@@ -358,6 +362,7 @@ TEST_F(TrDataIdent, OneDrawingSavesNoReverseKeyAndAFailedWriteKeepsTheWindow) {
     ASSERT_EQ(w.Vykresy().size(), 1u);
     EXPECT_EQ(w.GdsN(), nullptr);
     EXPECT_FALSE(w.oeCisBod2->isEnabled());
+    EXPECT_FALSE(w.PageControl1->isTabVisible(tdDvaSez));
     for (uint16_t b : {1, 2}) {
         if (b == 2)
             w.NovyBod();
@@ -367,6 +372,7 @@ TEST_F(TrDataIdent, OneDrawingSavesNoReverseKeyAndAFailedWriteKeepsTheWindow) {
     }
     Pump();
     ASSERT_TRUE(w.btnOK->isEnabled());
+    EXPECT_FALSE(w.PageControl1->isTabVisible(tdDvaSez)) << "no second list";
     Dialogs.SaveNames = {Path("chybi/klice.TRF")};
     Dialogs.Inputs = {std::string()};
     Dialogs.Answers = {mrOk};
@@ -434,6 +440,142 @@ TEST_F(TrDataIdent, MapClicksTakeTheRowsPoints) {
     EXPECT_TRUE(w.oeCisBod1->text().isEmpty());
     Disp().HledGlob.HledPar = hledPar;
     Disp().BlizkeGlob.reset();
+}
+
+// A key file's keys of a drawing of the same file name are listed, those of another folder with a note,
+// the last one taken at once as the rows of its points; a key of one pair is not taken.
+TEST_F(TrDataIdent, SavedKeysOfTheDrawingAreListedAndTaken) {
+    const std::string jm = Path("ulozene.TRF");
+    {
+        TTrKliceRes t;
+        TTransfHdr h;
+        h.Typ = tr_podob;
+        h.Soubor.Assign(Stara->SourceName());
+        h.Hint.Assign("dva");
+        t.AddKey(h, {{TString15::Of("1"), {0, 0, 0}, TString15::Of("1"), {2000, 1000, 0}},
+                     {TString15::Of("2"), {0, 10, 0}, TString15::Of("2"), {2000, 1020, 0}}});
+        h.Soubor.Assign("/a/jinde/" + platform::ExtractFileName(Stara->SourceName()));
+        h.Hint.Assign("jeden");
+        t.AddKey(h, {{TString15::Of("1"), {0, 0, 0}, TString15::Of("1"), {2000, 1000, 0}}});
+        h.Soubor.Assign(Nova->SourceName());
+        t.AddKey(h, {{}, {}});
+        t.SaveToFile(jm);
+    }
+    TFTrKlDat1& w = Okno();
+    w.PageControl1->setCurrentIndex(tdNacti);
+    Dialogs.OpenNames = {jm};
+    w.BtnSoubor->click();
+    ASSERT_EQ(w.ListBox1->count(), 2);
+    EXPECT_TRUE(w.ListBox1->item(0)->text().endsWith(QString::fromUtf8(" ! jiný adresář !")))
+        << w.ListBox1->item(0)->text().toStdString();
+    EXPECT_TRUE(w.ListBox1->item(1)->text().startsWith("  0   2 "))
+        << w.ListBox1->item(1)->text().toStdString();
+    EXPECT_TRUE(w.ListBox1->item(1)->text().contains(" dva "));
+    const T2DTransf klic{2000, 2, 0, 1000, 0, 2};
+    ExpectKey(w.PomTrKlic, klic);
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    EXPECT_EQ(w.Radky.Count(), 2);
+    EXPECT_EQ(w.Radky.ActCount(), 2);
+    EXPECT_EQ(w.cbxTransf->currentIndex(), tr_podob);
+
+    w.VezmiUlozeny(0);
+    EXPECT_FALSE(w.btnOK->isEnabled()) << "one pair is no key";
+    // Leaving the tab with no key taken leaves nothing; with a key the identical points keep it.
+    w.VezmiUlozeny(1);
+    w.PageControl1->setCurrentIndex(tdIdent);
+    EXPECT_EQ(w.Radky.ActCount(), 2);
+    ExpectKey(w.PomTrKlic, klic);
+    // OK there asks for a key file: cancelled, the window closes all the same.
+    Dialogs.SaveNames = {std::nullopt};
+    w.btnOK->click();
+    Pump();
+    EXPECT_TRUE(W.isNull() || !W->isVisible());
+    EXPECT_TRUE(Dialogs.SaveNames.empty());
+}
+
+// "Dva seznamy" over a key of two identical points: the old points carried by the key paired with the
+// new ones and classed (0.149 within the limit 0.15, 0.15 over it), the pairs switched by a double click
+// at the row's start only, the old list written transformed with its protocol, and every pair excluded
+// giving one empty row and no key.
+class TrDataDvaSez : public TrDataIdent {
+protected:
+    TrDataDvaSez() {
+        Stara = Vrstva({TBodSpec(84, 1, 0, 0), TBodSpec(84, 2, 100, 0), TBodSpec(84, 3, 0, 100),
+                        TBodSpec(84, 4, 100, 100), TBodSpec(84, 5, 500, 500)},
+                       "stara2.XYZ2");
+        Nova = Vrstva({TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2000),
+                       TBodSpec(84, 3, 1000.149, 2100), TBodSpec(84, 4, 1100, 2100.15)},
+                      "nova2.XYZ2");
+    }
+    // A text file written in the program's code page, as UTF-8.
+    static std::string Obsah(const std::string& f) {
+        std::string b;
+        int err = 0;
+        EXPECT_EQ(platform::ReadFileInto(f, b, err), platform::TReadFail::None) << f;
+        return AnsiToUtf8(b);
+    }
+    // The button goes down at X in the row, then the row's double click.
+    static void DvojKlik(TFTrKlDat1& w, int Item, int X) {
+        QListWidgetItem* it = w.VListBox1->item(Item);
+        const QPointF at(X, w.VListBox1->visualItemRect(it).center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, at, w.VListBox1->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(w.VListBox1->viewport(), &press);
+        emit w.VListBox1->itemDoubleClicked(it);
+    }
+};
+
+TEST_F(TrDataDvaSez, PairsAreComparedSwitchedWrittenAndTaken) {
+    TFTrKlDat1& w = Okno();
+    EXPECT_FALSE(w.PageControl1->isTabVisible(tdDvaSez)) << "no key yet";
+    Radek(w, 1, 1);
+    w.NovyBod();
+    Radek(w, 2, 2);
+    ASSERT_TRUE(w.PageControl1->isTabVisible(tdDvaSez));
+    w.PageControl1->setCurrentIndex(tdDvaSez);
+    EXPECT_FALSE(w.CbxGrafika->isChecked());
+    ExpectKey(Stara->TrKlic(), T2DTransfShift(2000, 1000)); // applied before comparing
+    EXPECT_EQ(w.StMezni->text().toStdString(), "0.15");
+    EXPECT_TRUE(w.PanVyslDvaSez->isHidden());
+    w.BtnBlizke->click();
+    EXPECT_FALSE(w.BtnBlizke->isEnabled());
+    ASSERT_EQ(w.VListBox1->count(), 4) << "the point without a partner has no pair";
+    EXPECT_FALSE(w.PanVyslDvaSez->isHidden());
+    EXPECT_EQ(w.VyslDvaSez[0]->text().toStdString(), "   4 blízkých bodů");
+    EXPECT_EQ(w.VyslDvaSez[3]->text().toStdString(), "   1 bod překracuje mezní odchylku");
+    EXPECT_EQ(w.VListBox1->item(2)->background().color(), QColor(255, 255, 0)) << "0.149";
+    EXPECT_EQ(w.VListBox1->item(3)->background().color(), QColor(255, 0, 255)) << "0.15";
+    EXPECT_TRUE(w.VListBox1->item(3)->text().startsWith("x")) << "over the limit: excluded";
+    EXPECT_TRUE(w.VListBox1->item(0)->text().startsWith("  Id")) << "an identical point";
+    w.show();
+    DvojKlik(w, 3, 40);
+    EXPECT_TRUE(w.VListBox1->item(3)->text().startsWith("x")) << "beyond the first 14 pixels";
+    DvojKlik(w, 3, 5);
+    EXPECT_TRUE(w.VListBox1->item(3)->text().startsWith(" ")) << "taken";
+    DvojKlik(w, 3, 5);
+    EXPECT_TRUE(w.VListBox1->item(3)->text().startsWith("x")) << "excluded by the user";
+
+    const std::string vystup = Path("body.TXT"), prot = Path("body_Prot.TXT");
+    Dialogs.SaveNames = {vystup, prot};
+    w.Button5->click();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 2u);
+    EXPECT_EQ(Dialogs.SaveSpecs[1].FileName, "body_Prot.TXT");
+    const std::string body = Obsah(vystup);
+    EXPECT_NE(body.find(" 1500.000 2500.000 0.000 3\r\n"), std::string::npos) << body;
+    const std::string p = Obsah(prot);
+    EXPECT_EQ(p.rfind("Protokol transformace", 0), 0u);
+    EXPECT_NE(p.find("Porovnání blízkých bodů do vzdálenosti 1.0 m"), std::string::npos);
+    EXPECT_NE(p.find(" x "), std::string::npos);
+    EXPECT_NE(p.find(" Překročena odchylka!"), std::string::npos);
+
+    for (int i = 0; i < 3; ++i)
+        DvojKlik(w, i, 5);
+    w.Button4->click();
+    EXPECT_EQ(w.PageControl1->currentIndex(), tdIdent);
+    EXPECT_EQ(w.Radky.Count(), 1);
+    EXPECT_EQ(w.Radky.ActCount(), 0);
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    EXPECT_EQ(w.VListBox1->count(), 0);
 }
 
 } // namespace
