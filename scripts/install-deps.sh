@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build ccache pkg-config lld
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-serialport-dev qt6-webengine-dev libqt6opengl6-dev libgl1-mesa-dri qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libzip-dev libxml2-dev zlib1g-dev libsodium-dev libpcre2-dev
-    libemf2svg-dev libtiff-dev libtiff-tools libjpeg62-turbo-dev libpng-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
+    libemf2svg-dev libtiff-dev libtiff-tools libjpeg62-turbo-dev libpng-dev libgif-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
     libcpp-httplib-dev nlohmann-json3-dev mdbtools-dev gdal-bin libgeos-dev python3 locales
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
     time # the benchmarks' peak of an outside program (/usr/bin/time)
