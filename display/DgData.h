@@ -79,8 +79,8 @@ constexpr uint8_t EntTypDot = 20;
 
 // The type text contains an ASCII word, compared in upper case ("EDIT", "POM", "BITMAP").
 bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord);
-// A source hidden from the lists of sources offered to the user (bit 1 or 2 of its flags): the file
-// list, the transformation windows, the raster chooser.
+// A source the lists of sources offer to the user (the file list, the transformation windows, the raster
+// chooser): one with neither bit 1 nor bit 2 of its flags set.
 bool NabizenyZdroj(const TGDSource& g);
 
 // Values of Typ in the feature callback of a source.

@@ -60,7 +60,8 @@ void ValFloat(std::string_view s, double& x, int32_t& code) {
         code = static_cast<int32_t>(i + 1);
         return;
     }
-    x = std::strtod(std::string(s.substr(start)).c_str(), nullptr);
+    // The syntax is checked above; the value is read whatever the C locale says.
+    x = platform::LeadingDouble(s.substr(start));
     code = 0;
 }
 

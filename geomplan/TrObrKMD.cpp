@@ -1,5 +1,6 @@
 #include "geomplan/TrObrKMD.h"
 
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "foundation/SIGLIB.h"          // DistDP
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
@@ -42,7 +43,7 @@ std::vector<std::string> VysledekKlice(const TListDatKlice& l) {
     return {platform::Format("X=%13.4f + x * %0.10f + y * %0.10f", {k.A10, k.A11, k.A12}),
             platform::Format("Y=%13.4f + x * %0.10f + y * %0.10f", {k.A20, k.A21, k.A22}),
             platform::Format("qx=%0.10f qy=%0.10f fi=%0.4fg M0=%0.3f",
-                             {a.Qx, a.Qy, a.rot * 200 / std::numbers::pi, e.m0}),
+                             {a.Qx, a.Qy, a.rot * GonyZRad, e.m0}),
             e.ich == -1
                 ? std::string()
                 : platform::Format("             index podezřelého bodu=%d M0.r=%0.3f", {e.ich + 1, e.m0r}),

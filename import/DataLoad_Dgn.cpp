@@ -12,6 +12,7 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/SIGLIB_Transf.h"
 #include "pointlists/SezObj0.h"
+#include "platform/Format.h" // ParseDouble
 #include "pointlists/SezXYZ0.h" // TDSezRec_2
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -95,7 +96,7 @@ double ParcelNumberOf(std::string_view text) {
     while (!third.empty() && third.back() == ' ')
         third.remove_suffix(1);
     if (!third.empty() && third.size() <= 9 && std::all_of(third.begin(), third.end(), Digit))
-        n += std::stod(std::string(third)) * 0.0001;
+        n += platform::ParseDouble(third).value_or(0) * 0.0001;
     return n;
 }
 

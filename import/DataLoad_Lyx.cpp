@@ -35,7 +35,6 @@ namespace tarvo {
 namespace {
 
 constexpr size_t MaxLyxTokens = 20;
-constexpr double GonToRad = std::numbers::pi / 200;
 constexpr int32_t DefaultKu = 600008; // the territory of numbers without a known one
 constexpr uint16_t DefaultKuPart = 7770;
 
@@ -411,7 +410,7 @@ void TLyxWalk::DataLine(const std::vector<std::string>& t, size_t from) {
             break;
         case 'U':
             if (d)
-                head.p.rot = AngleToInt(*d * GonToRad);
+                head.p.rot = AngleToInt(*d * RadZGonu);
             break;
         case 'X':
             dashed = UpperAsciiA(kv.Value) == "D";
@@ -653,7 +652,7 @@ void TLyxWalk::Text(const std::vector<std::string>& t) {
         } else if (kv.Key == 'K' && n && *n >= 0 && *n <= 0xFFFF) {
             code = *n;
         } else if (kv.Key == 'U' && d) {
-            rot = *d * GonToRad;
+            rot = *d * RadZGonu;
         }
     }
     int32_t formerKu = 0;

@@ -77,8 +77,10 @@ bool TextToFloat(std::string_view text, double& value) {
             c = '.';
     if (t.empty() || t[0] == '+')
         return false;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
+    const std::optional<double> v = ParseDouble(t);
+    if (v)
+        value = *v;
+    return v.has_value();
 }
 
 template <typename TInt> bool TextToInt(std::string_view text, TInt& value) {

@@ -440,9 +440,9 @@ bool ArgTrue(sqlite3_value* v) {
         const std::string s = JetUpper(ArgText(v));
         if (s == "TRUE")
             return true;
-        char* end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        return end != s.c_str() && d != 0;
+        size_t n = 0;
+        const double d = LeadingDouble(s, &n);
+        return n > 0 && d != 0;
     }
     }
 }
@@ -455,7 +455,7 @@ double ArgNumber(sqlite3_value* v) {
     for (char& c : s)
         if (c == ',')
             c = '.';
-    return std::strtod(s.c_str(), nullptr);
+    return LeadingDouble(s);
 }
 
 void IIf(sqlite3_context* c, int, sqlite3_value** a) {

@@ -273,4 +273,42 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
     return out;
 }
 
+std::optional<double> ParseDouble(std::string_view s) {
+    size_t used = 0;
+    const double v = LeadingDouble(s, &used);
+    if (used == 0 || used != s.size() || !std::isfinite(v) || std::isspace(static_cast<unsigned char>(s[0])))
+        return std::nullopt;
+    return v;
+}
+
+double LeadingDouble(std::string_view s, size_t* Used) {
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    const bool minus = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    if (Used)
+        *Used = 0;
+    // from_chars takes no sign; a second one is no number.
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        return 0;
+    double v = 0;
+    const char* const from = s.data() + i;
+    const auto [end, ec] = std::from_chars(from, s.data() + s.size(), v, std::chars_format::general);
+    if (end == from)
+        return 0;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the doubles: a large number is infinite, a small one 0, as strtod has them.
+        const std::string_view t(from, static_cast<size_t>(end - from));
+        const size_t e = t.find_first_of("eE");
+        const bool maly = e != std::string_view::npos ? t.substr(e + 1).starts_with('-')
+                                                      : t.starts_with('0') || t.starts_with('.');
+        v = maly ? 0.0 : HUGE_VAL;
+    }
+    if (Used)
+        *Used = static_cast<size_t>(end - s.data());
+    return minus ? -v : v;
+}
+
 } // namespace tarvo::platform

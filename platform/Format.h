@@ -2,8 +2,10 @@
 // independent of the user's locale: numbers always use '.'.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +47,13 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
 
 // Fixed-point text of X with Decimals places, rounded like Format's %f.
 std::string FloatToFixed(double x, int decimals);
+
+// Numbers read whatever the C locale says ("." before the decimals, as files and typed keys hold them):
+// the whole text in the C form (sign, digits, ".", exponent; no blanks), none for anything else or a value
+// that is not finite;
+std::optional<double> ParseDouble(std::string_view s);
+// the longest number at the text's start after blanks and control characters, as strtod reads it, 0 when
+// there is none; Used, when given, is the count of characters read (0 for none).
+double LeadingDouble(std::string_view s, size_t* Used = nullptr);
 
 } // namespace tarvo::platform

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/Format.h" // ParseDouble
 
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
@@ -195,14 +196,7 @@ double TMemIniFile::ReadFloat(std::string_view section, std::string_view ident, 
     for (char& c : text)
         if (c == ',')
             c = '.';
-    std::string_view t = text;
-    if (t.starts_with("+"))
-        t.remove_prefix(1);
-    double v = 0;
-    auto res = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
-        return def;
-    return v;
+    return ParseDouble(text).value_or(def);
 }
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {

@@ -19,7 +19,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr double GonToRad = std::numbers::pi / 200;
 
 int64_t Area(const platform::TRect& r) {
     return std::llabs(int64_t(r.Width()) * r.Height());
@@ -240,7 +239,7 @@ TWindowEditors TPrnPapEdit::WindowEditors() const {
     e.OdsazH = w->YOfset + Own.MinPgTop;
     e.Sirka = w->XWidth;
     e.Vyska = w->YHeight;
-    e.Rota = w->VRotation / GonToRad;
+    e.Rota = w->VRotation / RadZGonu;
     e.Meritko = w->VScale > 0 ? int64_t(std::nearbyint(1 / w->VScale)) : 0;
     return e;
 }
@@ -341,7 +340,7 @@ void TPrnPapEdit::SetRotation(double gon) {
     TLogPg* w = Own.actLogPg;
     if (Update || !w)
         return;
-    w->VRotation = gon * GonToRad;
+    w->VRotation = gon * RadZGonu;
     Own.PrnWinRepaint();
     w->SetMFIsFill(false);
 }

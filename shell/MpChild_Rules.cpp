@@ -14,10 +14,6 @@ namespace tarvo {
 
 using platform::TShiftState;
 
-namespace {
-constexpr double GradsPerRadian = 63.661977236758134305; // 200 / pi
-}
-
 TMapWheel MapWheel(int32_t mode, int32_t reverse, TShiftState shift, int32_t delta) {
     const TShiftState keys = shift * TShiftState{platform::ssShift, platform::ssAlt, platform::ssCtrl};
     const bool ctrl = keys == TShiftState{platform::ssCtrl};
@@ -60,7 +56,7 @@ std::optional<double> RotationFromText(const std::string& text) {
 }
 
 std::string RotationText(double radians) {
-    return platform::Format("%10.6f", {radians * GradsPerRadian});
+    return platform::Format("%10.6f", {radians * GonyZRad});
 }
 
 std::optional<int32_t> ScaleNumberFromText(const std::string& text) {
@@ -80,7 +76,7 @@ int32_t FreeMapWindowNumber(const std::vector<std::string>& names) {
 
 std::string MapWindowCaption(int32_t position, double qScale, double rotation) {
     const std::string name = "W" + std::to_string(position);
-    return platform::Format("%s 1:%0.0f %0.2fg", {name, qScale > 0 ? 1 / qScale : 0.0, rotation * GradsPerRadian});
+    return platform::Format("%s 1:%0.0f %0.2fg", {name, qScale > 0 ? 1 / qScale : 0.0, rotation * GonyZRad});
 }
 
 TDRect WidenedZoomRect(const TDRect& r) {
@@ -96,7 +92,7 @@ std::string DirectionClipText(double direction, bool directionX, char32_t decima
     double d = NormAngle(direction);
     if (directionX)
         d = 2 * std::numbers::pi - d;
-    double g = d * GradsPerRadian;
+    double g = d * GonyZRad;
     if (std::abs(g - 400) < 0.00005)
         g = 0;
     return ReplaceCharW(platform::Format("%0.4f", {g}), '.', decimal);

@@ -5,7 +5,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Exception.h"
 #include "platform/Files.h"
-#include "platform/Format.h"
+#include "platform/Format.h" // ParseDouble
 #include "platform/IniFile.h"
 #include "transform/DatKlice_L.h" // ProtokolRadku, NadpisTypu
 
@@ -40,7 +40,7 @@ std::optional<T2DTransf> KlicZPoli(const TKoefPole& Pole) {
 bool CtiRadekKlice(std::string_view Line, TKoefPole& Pole) {
     std::string s;
     for (const char c : Line)
-        if (c != ' ')
+        if (c != ' ' && c != '\t')
             s += c;
     const size_t rovno = s.find('=');
     if (rovno == std::string::npos || rovno == 0)
@@ -125,9 +125,9 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
             const size_t h2 = h1 == std::string::npos ? h1 : s.find('*', h1 + 1);
             if (h2 == std::string::npos)
                 return false;
-            const auto f1 = ReadFloatComma(std::string_view(s).substr(0, h1));
-            const auto f2 = ReadFloatComma(std::string_view(s).substr(h1 + 1, h2 - h1 - 1));
-            const auto f0 = ReadFloatComma(std::string_view(s).substr(h2 + 1));
+            const auto f1 = platform::ParseDouble(std::string_view(s).substr(0, h1));
+            const auto f2 = platform::ParseDouble(std::string_view(s).substr(h1 + 1, h2 - h1 - 1));
+            const auto f0 = platform::ParseDouble(std::string_view(s).substr(h2 + 1));
             if (!f1 || !f2 || !f0)
                 return false;
             a1 = *f1, a2 = *f2, a0 = *f0;
@@ -141,7 +141,7 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
     const char* const jmena[] = {"RotMatrixElement11", "RotMatrixElement12", "RotMatrixElement21",
                                  "RotMatrixElement22"};
     for (int i = 0; i < 4; ++i) {
-        const auto v = ReadFloatComma(cti("XformMatrix2D", jmena[i]));
+        const auto v = platform::ParseDouble(Orez(cti("XformMatrix2D", jmena[i])));
         if (!v)
             return std::nullopt;
         *prvky[i] = *v;
@@ -157,11 +157,11 @@ std::optional<T2DTransf> CtiKlicGroma(const std::string& FileName) {
         const size_t c = s.find(',');
         if (c == std::string_view::npos)
             return std::nullopt;
-        const auto x = ReadFloatComma(s.substr(0, c));
+        const auto x = platform::ParseDouble(Orez(s.substr(0, c)));
         s.remove_prefix(c + 1);
         if ((p = s.find(':')) == std::string_view::npos)
             return std::nullopt;
-        const auto y = ReadFloatComma(s.substr(p + 1));
+        const auto y = platform::ParseDouble(Orez(s.substr(p + 1)));
         if (!x || !y)
             return std::nullopt;
         return TDPoint{*x, *y};
@@ -226,8 +226,8 @@ std::string Obecne(double v) {
 
 std::vector<std::string> TextKlice(const T2DTransf& Key, const std::string& Jmeno, const TListDatKlice& Radky,
                                    const std::string& Label18) {
-    std::vector<std::string> r = {Obecne(Key.A12),  Obecne(Key.A11),  Obecne(Key.A22),
-                                  Obecne(Key.A21),  Obecne(-Key.A20), Obecne(-Key.A10)};
+    std::vector<std::string> r = {Obecne(Key.A12), Obecne(Key.A11),  Obecne(Key.A22),
+                                  Obecne(Key.A21), Obecne(-Key.A20), Obecne(-Key.A10)};
     const int32_t typ = GetTypTransf2D(Key);
     r.push_back(";" + (typ == tr_undef ? std::string() : NadpisTypu(typ, Jmeno)));
     for (std::string& l : ProtokolRadku(Radky, 2, 2, ";"))

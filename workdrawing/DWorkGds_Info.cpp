@@ -123,11 +123,10 @@ bool ParseDimPattern(const std::string& pat, double& v, double& w, bool& second)
     auto num = [](std::string t, double& x) {
         std::replace(t.begin(), t.end(), ',', '.');
         t = TrimBlanks(t);
-        if (t.empty())
-            return false;
-        char* end = nullptr;
-        x = std::strtod(t.c_str(), &end);
-        return end && *end == 0;
+        const std::optional<double> r = platform::ParseDouble(t);
+        if (r)
+            x = *r;
+        return r.has_value();
     };
     const size_t semi = pat.find(';');
     second = semi != std::string::npos;

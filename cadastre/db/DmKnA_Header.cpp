@@ -6,6 +6,7 @@
 #include "foundation/DCisBod.h"     // StrToCisloBoduTyp
 #include "foundation/SIGLIB.h"        // UndefLPoint
 #include "foundation/SIGLIB_Transf.h" // TDataTransfObj
+#include "platform/Format.h" // LeadingDouble
 #include "platform/Files.h"         // WriteFileAtomic
 #include "platform/Path.h"
 #include "store/DWorkObj_Hooks.h" // TVfkSezRecN
@@ -44,9 +45,9 @@ std::string TextOf(const TDbStatement& s, int i) {
 bool CoordOf(const TDbStatement& s, int i, double& v) {
     std::string t = TextOf(s, i);
     std::replace(t.begin(), t.end(), ',', '.');
-    char* end = nullptr;
-    v = std::strtod(t.c_str(), &end);
-    return !t.empty() && end != t.c_str();
+    size_t n = 0;
+    v = platform::LeadingDouble(t, &n);
+    return n > 0;
 }
 
 // A position of X and Y columns in stored integers; def when either is no number.

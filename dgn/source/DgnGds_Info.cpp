@@ -40,7 +40,6 @@ using platform::Format;
 
 namespace {
 
-constexpr double GonOfRad = 200 / std::numbers::pi;
 constexpr uint16_t EntityForm = 3969; // word 2 of a 16-byte database linkage
 constexpr uint16_t DbX64Id = 0xFFF1;
 
@@ -306,7 +305,7 @@ void TGdsDgn::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
         Matrix2DScaleRot(m, sx, sy, rot);
         const TDPoint o = DPToRef(FObjLpToWorld(R.LP(84)));
         ss.push_back(
-            Format("YX0=(%0.3f %0.3f) Kx=%0.4f Ky=%0.4f Rot=%0.4f", {o.Y, o.X, sx, sy, rot * GonOfRad}));
+            Format("YX0=(%0.3f %0.3f) Kx=%0.4f Ky=%0.4f Rot=%0.4f", {o.Y, o.X, sx, sy, rot * GonyZRad}));
     } else if (t == 102 && R.Has(76, 48)) {
         std::array<uint32_t, 9> s;
         for (size_t i = 0; i < s.size(); ++i)
@@ -317,7 +316,7 @@ void TGdsDgn::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
         Matrix3DScaleRot(m, sx, sy, rot, sz);
         const TDPoint3D o = FObj->DgnToWorld3D1(R.LP3(112));
         ss.push_back(Format("YXZ0=(%0.3f %0.3f %0.3f) Kx=%0.4f Ky=%0.4f Kz=%0.4f Rot=%0.4f",
-                            {o.Y, o.X, o.Z, sx, sy, sz, rot * GonOfRad}));
+                            {o.Y, o.X, o.Z, sx, sy, sz, rot * GonyZRad}));
     } else if ((t == 17 && R.Has(36, 22)) || (t == 117 && R.Has(36, 38))) {
         double rot = 0;
         if (t == 117) {
@@ -328,7 +327,7 @@ void TGdsDgn::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
         }
         const TDPoint o = DPToRef(t == 117 ? FObjLpToWorld3D(R.LP3(62)) : FObjLpToWorld(R.LP(50)));
         ss.push_back(Format("YX0=(%0.3f %0.3f) Výš=%0.2f Šíř=%0.2f Rot=%0.4f",
-                            {o.Y, o.X, R.I(42) * txtMult, R.I(38) * txtMult, rot * GonOfRad}));
+                            {o.Y, o.X, R.I(42) * txtMult, R.I(38) * txtMult, rot * GonyZRad}));
     }
     const uint16_t symb = R.Has(34, 2) ? R.W(34) : 0;
     ss.push_back(Format("Hl=%d Barva=%d Styl=%d Síla=%d Gr.skup=%d",

@@ -63,7 +63,7 @@ double Number(const platform::TFieldValue& v) {
     if (const int64_t* i = std::get_if<int64_t>(&v))
         return static_cast<double>(*i);
     if (const std::string* t = std::get_if<std::string>(&v))
-        return std::strtod(t->c_str(), nullptr);
+        return platform::LeadingDouble(*t);
     return 0;
 }
 

@@ -21,7 +21,7 @@ TDms RadToDms(double Angle, int32_t Decimals) {
     r.Min = std::trunc(m);
     r.Sec = (m - r.Min) * 60;
     if (Decimals >= 0)
-        r.Sec = std::strtod(Format("%0.*f", {Decimals, r.Sec}).c_str(), nullptr);
+        r.Sec = platform::ParseDouble(Format("%0.*f", {Decimals, r.Sec})).value_or(r.Sec);
     if (r.Sec >= 60) {
         r.Sec = 0;
         r.Min += 1;
@@ -51,8 +51,8 @@ std::string DmsToStr(int32_t Decimals, double Angle) {
     else
         sec += "˝";
     const int min = static_cast<int>(d.Min);
-    return std::string(Angle < 0 ? "-" : "") + std::to_string(static_cast<int>(d.Deg)) + "°" + (min < 10 ? "0" : "") +
-           std::to_string(min) + "´" + sec;
+    return std::string(Angle < 0 ? "-" : "") + std::to_string(static_cast<int>(d.Deg)) + "°" +
+           (min < 10 ? "0" : "") + std::to_string(min) + "´" + sec;
 }
 
 int32_t RomanSheetNumber(std::string_view Text) {

@@ -1,4 +1,5 @@
 #include "foundation/DMath.h"
+#include "platform/testsupport/NumericLocale.h"
 #include "foundation/DSysUtil_Numbers.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,13 @@ TEST(DSysUtilNumbers, ReadingNumbers) {
     // The optional reader: empty, unreadable and infinite texts give none.
     EXPECT_EQ(ReadFloatComma(" 1 154 875,5 "), 1154875.5);
     EXPECT_EQ(ReadFloatComma("596100.25"), 596100.25);
+    {
+        const test::TNumericLocaleGuard guard;
+        if (test::TNumericLocaleGuard::DesetinnaCarka()) {
+            EXPECT_EQ(ReadFloatComma("1.5"), 1.5) << "whatever the locale";
+            EXPECT_EQ(ReadFloatComma("1267942,489"), 1267942.489);
+        }
+    }
     for (const char* none : {"", "   ", "a", "1;2", "1e999"})
         EXPECT_FALSE(ReadFloatComma(none).has_value()) << none;
 }

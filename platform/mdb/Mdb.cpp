@@ -1,4 +1,5 @@
 #include "platform/mdb/Mdb.h"
+#include "platform/Format.h" // LeadingDouble
 
 #include "platform/Utf8.h"
 
@@ -49,7 +50,7 @@ TFieldValue ValueOf(TFieldType type, bool date, const char* text, int len) {
     case TFieldType::ftInteger:
         return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10));
     case TFieldType::ftFloat:
-        return std::strtod(s.c_str(), nullptr);
+        return LeadingDouble(s);
     default:
         return s;
     }

@@ -1,6 +1,7 @@
 #include "platform/Format.h"
 
 #include "platform/Exception.h"
+#include "platform/testsupport/NumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 using namespace tarvo::platform;
+using tarvo::test::TNumericLocaleGuard;
 
 TEST(Format, Patterns) {
     struct Case {
@@ -46,31 +48,31 @@ TEST(Format, Patterns) {
         EXPECT_EQ(c.got, c.want);
 }
 
-namespace {
-
-// Puts the numeric locale back as it was, also when the test fails.
-class TNumericLocaleGuard {
-public:
-    TNumericLocaleGuard() {
-        const char* old = std::setlocale(LC_NUMERIC, nullptr);
-        FSaved = old ? old : "C";
-    }
-    ~TNumericLocaleGuard() { std::setlocale(LC_NUMERIC, FSaved.c_str()); }
-    TNumericLocaleGuard(const TNumericLocaleGuard&) = delete;
-    TNumericLocaleGuard& operator=(const TNumericLocaleGuard&) = delete;
-
-private:
-    std::string FSaved;
-};
-
-} // namespace
-
 // scripts/install-deps.sh generates the Czech locale.
 TEST(Format, IgnoresTheLocale) {
     const TNumericLocaleGuard guard;
-    if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    if (!TNumericLocaleGuard::DesetinnaCarka())
         GTEST_SKIP() << "no decimal-comma locale installed";
     EXPECT_EQ(Format("%0.2f %e", {1.5, 2.0}), "1.50 2.00000000000000E+000");
+}
+
+// Numbers are read in the C form under a decimal-comma locale too.
+TEST(Format, NumbersAreReadWhateverTheLocale) {
+    const TNumericLocaleGuard guard;
+    if (!TNumericLocaleGuard::DesetinnaCarka())
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(ParseDouble("1267942.489"), 1267942.489);
+    EXPECT_EQ(ParseDouble("+1.5e3"), 1500);
+    EXPECT_EQ(ParseDouble("-.5"), -0.5);
+    for (const char* zle : {"", " 1", "1 ", "1,5", "--1", "+-1", "1e", "abc", "1e999", "inf"})
+        EXPECT_FALSE(ParseDouble(zle).has_value()) << zle;
+    size_t n = 0;
+    EXPECT_EQ(LeadingDouble("  12.5abc", &n), 12.5);
+    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(LeadingDouble("x", &n), 0);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(LeadingDouble("-1e-999"), 0);
+    EXPECT_EQ(LeadingDouble("1e999"), HUGE_VAL);
 }
 
 TEST(Format, BadPatternsRaise) {

@@ -152,7 +152,7 @@ TFPosRast::TFPosRast(QWidget* Parent) : TRasToolWindow(ShiftStorage, Parent) {
     connect(edRota, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (FSetting || Stat() == 0)
             return;
-        KlP.RotMer.X = v / RadToGon;
+        KlP.RotMer.X = v / GonyZRad;
         Apply();
     });
     connect(edScale, &QDoubleSpinBox::valueChanged, this, [this](double v) {
@@ -271,7 +271,7 @@ void TFPosRast::ShowValues() {
     edDX->setText(Num(KlP.XYnew.X - KlP.XYold.X));
     edDY->setText(Num(KlP.XYnew.Y - KlP.XYold.Y));
     FSetting = true;
-    edRota->setValue(KlP.RotMer.X * RadToGon);
+    edRota->setValue(KlP.RotMer.X * GonyZRad);
     edScale->setValue(KlP.RotMer.Y);
     FSetting = false;
 }
@@ -331,7 +331,7 @@ void TFPosRast::ViewEvent(const TEventRec& e) {
         } else if (stat == 2 && StartRot) {
             KlP.RotMer.X = AzimuthDP(KlP.XYnew, e.evP);
             FSetting = true;
-            edRota->setValue(KlP.RotMer.X * RadToGon);
+            edRota->setValue(KlP.RotMer.X * GonyZRad);
             FSetting = false;
             Apply();
         }
@@ -430,7 +430,7 @@ void TFPosRast::Ok() {
             Number(edDY, dy);
             MainPomPort().AddPrn(1, Frrr->SourceName() + " - lokální posun rastru");
             MainPomPort().AddPrn(1, Format("DY=%0.2fm DX=%0.2fm fi=%0.4fg kx=%0.4fx",
-                                           {dy, dx, KlP.RotMer.X * RadToGon, KlP.RotMer.Y}));
+                                           {dy, dx, KlP.RotMer.X * GonyZRad, KlP.RotMer.Y}));
         }
     } else if (BylPosun) {
         Frrr->PisProtokol(2);

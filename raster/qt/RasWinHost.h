@@ -3,6 +3,7 @@
 // marker. The shell binds them at start-up; unbound, each does nothing.
 #pragma once
 
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "foundation/SIGLIB.h" // TDPoint
 
 #include <QString>
@@ -34,9 +35,8 @@ struct TRasWinHost {
 };
 TRasWinHost& RasWinHost();
 
-// What both windows do alike: angles shown in gon, messages posted to the main window, numbers typed
+// What both windows do alike (angles shown in gon by GonyZRad): messages posted to the main window, numbers typed
 // into fields (a decimal comma accepted; an empty field is no number).
-constexpr double RadToGon = 200 / std::numbers::pi;
 void PostMain(uint32_t Msg, int64_t WParam = 0, int64_t LParam = 0);
 bool FieldNumber(const QString& Text, double& X);
 inline QString QText(const std::string& S) {

@@ -388,7 +388,7 @@ std::string TFTraRast::KeyLine(bool Y, char Apostrophe) const {
 std::string TFTraRast::AnalLine() const {
     double px = 0, py = 0, qx = 0, qy = 0, rot = 0;
     AnalTransf(FRadky->klic, px, py, qx, qy, rot);
-    return Format("qx=%0.8f qy=%0.8f  fi=%0.4fg", {qx, qy, NormAngle(rot) * RadToGon});
+    return Format("qx=%0.8f qy=%0.8f  fi=%0.4fg", {qx, qy, NormAngle(rot) * GonyZRad});
 }
 
 void TFTraRast::OnKlicZmenen(TListDatKliceR& List) {

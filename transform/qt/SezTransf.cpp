@@ -8,7 +8,7 @@
 #include "display/DgData.h"              // GDM_GDSCLOSED
 #include "pointlists/SezObj0.h"          // MsgSezPreh, GDM_SEZSKUPINA, GDM_MARKPOINT
 #include "pointlists/qt/SezLst.h"        // SezLstPorts
-#include "foundation/DSysUtil_Numbers.h" // RadZGonu
+#include "foundation/DSysUtil_Numbers.h" // RadZGonu, ReadFloatComma
 #include "foundation/SIGLIB_CodePage.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"       // MainPomPtr
@@ -64,9 +64,10 @@ QDoubleSpinBox* Pole(QWidget* Parent, int Decimals) {
 
 // A typed coordinate, a decimal comma accepted; false for no number.
 bool Souradnice(const QLineEdit* e, double& v) {
-    bool ok = false;
-    v = e->text().trimmed().replace(',', '.').toDouble(&ok);
-    return ok;
+    const std::optional<double> r = ReadFloatComma(e->text().toStdString());
+    if (r)
+        v = *r;
+    return r.has_value();
 }
 
 void NastavKrStat(TKrStat s) {

@@ -22,7 +22,9 @@ using test::ExpectKey;
 TEST(TrData1Test, TheProtocolFormFillsTheFieldsInEitherOrder) {
     const std::string x = "  X=1267942,4890+ x* 0,9938220000+y *-0,1104750000";
     const std::string y = "  Y= 627313,5640+ x* 0,1104750000+y*0,9938220000";
-    for (const std::string& text : {x + "\r\n" + y + "\r\n", y + "\r\n" + x, x + "\n" + y, y + "\r" + x}) {
+    const std::string xTab = "X=1267942,4890\t+ x*\t0,9938220000+y *-0,1104750000";
+    for (const std::string& text :
+         {x + "\r\n" + y + "\r\n", y + "\r\n" + x, x + "\n" + y, y + "\r" + x, xTab + "\n" + y}) {
         TKoefPole p;
         ASSERT_TRUE(CtiKlicProtokolu(text, p)) << text;
         const std::optional<T2DTransf> k = KlicZPoli(p);
@@ -78,7 +80,8 @@ TEST(TrData1Test, GromaKeys) {
     test::TTestDir dir;
     const std::string fy = "Y = 0.1104*x + 0.9938*y + 627313.564";
     {
-        const auto k = CtiKlicGroma(dir.Write("a.KEY", GromaUser("X = 0.9938*x - 0.1104*y + 1267942.489", fy)));
+        const auto k =
+            CtiKlicGroma(dir.Write("a.KEY", GromaUser("X = 0.9938*x - 0.1104*y + 1267942.489", fy)));
         ASSERT_TRUE(k);
         ExpectKey(*k, {1267942.489, 0.9938, -0.1104, 627313.564, 0.1104, 0.9938});
     }
@@ -98,6 +101,9 @@ TEST(TrData1Test, GromaKeys) {
     const auto posun = matice("e.KEY", "X: 10, Y: 20", "X: 15, Y: 27");
     ASSERT_TRUE(posun);
     ExpectKey(*posun, T2DTransfShift(5, 7));
+    // Numbers with "." only: a decimal comma or a blank inside is not taken.
+    EXPECT_FALSE(matice("f.KEY", "X:10,Y:20", "X:15,Y:27,5"));
+    EXPECT_FALSE(matice("g.KEY", "X:1 000.5,Y:2000", "X:1000.5,Y:2000"));
     EXPECT_FALSE(matice("f.KEY", "X:10;Y:20", "X:15,Y:27"));
     EXPECT_FALSE(CtiKlicGroma(dir.Path + "/missing.KEY"));
 }
@@ -107,7 +113,9 @@ std::string KartolRec(const std::string& name, const T2DTransf& k) {
     std::string r(KartolRecSize, '\0');
     r[0] = static_cast<char>(name.size());
     std::memcpy(r.data() + 1, name.data(), name.size());
-    const auto put = [&](size_t at, double v) { DoubleToReal48(v, reinterpret_cast<uint8_t*>(r.data() + at)); };
+    const auto put = [&](size_t at, double v) {
+        DoubleToReal48(v, reinterpret_cast<uint8_t*>(r.data() + at));
+    };
     put(31, k.A20);
     put(37, k.A10);
     put(43, 99);
