@@ -3,6 +3,7 @@
 #include "foundation/DSysUtil_Files.h" // IniFileNameN
 #include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "foundation/qt/QtLoops.h"
 #include "jobs/EdDialogs.h"
 #include "jobs/EdDocumentBuffer.h"
 #include "jobs/FrDatEdi.h"
@@ -14,6 +15,7 @@
 #include "platform/Path.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
@@ -37,24 +39,6 @@ constexpr const char* EditLyxSekce = "FEditLyx";
 constexpr const char* OtevritFiltr =
     "Textové soubory|*.txt;*.asc;*.zap;*.pre;*.sou;*.dta;*.kod|Všechny soubory|*.*|";
 constexpr const char* BezNazvu = "BEZNAZVU";
-
-// The options of the editor's settings file that saving reads.
-struct TUkladani {
-    TEdZalohy Zalohy;
-    bool UndoAfterSaved = false;
-};
-TUkladani NactiUkladani() {
-    TUkladani u;
-    const std::string ini = IniFileNameN();
-    if (ini.empty() || !platform::FileExists(ini))
-        return {{true, true}, false};
-    const platform::TMemIniFile f(ini);
-    u.Zalohy.Vytvaret = f.ReadBool("Ed_Editor", "AutoBackup", true);
-    u.Zalohy.Prepisovat = f.ReadBool("Ed_Editor", "OverwriteBackup", true);
-    u.UndoAfterSaved = f.ReadBool("Ed_Editor", "UndoAfterSaved", false);
-    return u;
-}
-
 
 } // namespace
 
@@ -96,6 +80,8 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
         });
     }
     connect(mmFillBlock, &QAction::triggered, this, [this] { VyplnBlok(); });
+    SetOptions = Akce("SetOptions", "&Nastavení editoru", "Nastavení editoru", "");
+    connect(SetOptions, &QAction::triggered, this, [this] { SetOptionsClick(); });
 
     connect(FileNew, &QAction::triggered, this, [this] { OpenFile(""); });
     connect(FileOpen, &QAction::triggered, this, [this] {
@@ -135,6 +121,8 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditFind, EditFindNext, EditReplace,
                        EditGotoLine, EditSelectAll, NormalSelection, LineSelection, ColumnSelection, mmFillBlock})
         upravy->addAction(a);
+    QMenu* nastaveni = menuBar()->addMenu(QString::fromUtf8("&Nastavení"));
+    nastaveni->addAction(SetOptions);
 
     const int widths[] = {68, 42, 60, 50, 50, 80, 50};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
@@ -152,6 +140,25 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     VytvorPopup();
     Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
     ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation});
+
+    for (QAction* a : actions())
+        if (!a->text().isEmpty())
+            Ed_SynSt.Commands.push_back(a);
+    Ed_SynSt.DefaultKeys = KeyBindingsOf(Ed_SynSt.Commands);
+    Ed_SynSt.ZapisBezZalohy = [this] {
+        FSoubor.Text = Editor1->Text();
+        try {
+            UlozTextSoubor(Ed_SynSt.FileName, FSoubor, {});
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    };
+    FOptions = new TdlgOption(this);
+    FOptions->FEdSt = &Ed_SynSt;
+    FOptions->edtCode = Ed_SynSt.DefaultKeys;
+    FOptions->ApplyCurrentSettings();
+    NastavAktualniRadek();
     VyprazdniEditor();
     ActionListUpdate();
 }
@@ -287,6 +294,7 @@ void TFEditLyx::Otevri(const std::string& fileName) {
         Editor1->SetModified(false);
         Ulozil = false;
         Editor1->Document()->clearUndoRedoStacks();
+        ApplyKeyBindings(Ed_SynSt.Commands, Ed_SynSt.DefaultKeys);
         EditorBusy = false;
         PisStatus();
         ActionListUpdate();
@@ -330,17 +338,17 @@ TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
 bool TFEditLyx::UlozSoubor() {
     if (Ed_SynSt.FileName.empty())
         return UlozJako();
-    const TUkladani u = NactiUkladani();
     FSoubor.Text = Editor1->Text();
     try {
-        UlozTextSoubor(Ed_SynSt.FileName, FSoubor, u.Zalohy);
+        UlozTextSoubor(Ed_SynSt.FileName, FSoubor,
+                       {FOptions->chkBackupFile->isChecked(), FOptions->chkOverwriteBackup->isChecked()});
     } catch (const std::exception& e) {
         EdDialogs().ShowMessageCentred(e.what());
         return false;
     }
     Editor1->SetModified(false);
     Ulozil = true;
-    if (!u.UndoAfterSaved)
+    if (!FOptions->chkUndoAfterSave->isChecked())
         Editor1->Document()->clearUndoRedoStacks();
     PisStatus();
     ActionListUpdate();
@@ -477,6 +485,19 @@ void TFEditLyx::ProvedHledani() {
         CollapseSelection(*Editor1, SearchOptions & ssoBackwards);
     }
     Editor1->setFocus();
+}
+
+void TFEditLyx::SetOptionsClick() {
+    if (ExecDialog(*FOptions) == QDialog::Accepted)
+        MruLimit = Ed_SynSt.MruOpenMax;
+    NastavAktualniRadek();
+    Editor1->update();
+}
+
+void TFEditLyx::NastavAktualniRadek() {
+    Editor1->SetActiveLineColor(FOptions->chkShowCurrentLine->isChecked()
+                                    ? TdlgOption::Color(FOptions->cboCurrentLineColor)
+                                    : QColor());
 }
 
 void TFEditLyx::closeEvent(QCloseEvent* e) {

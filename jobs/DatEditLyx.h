@@ -5,6 +5,7 @@
 
 #include "jobs/DatEditLyx_Soubor.h"
 #include "jobs/EdSearch.h"
+#include "jobs/OptionsDialog.h"
 #include "jobs/TextEditor.h"
 
 #include <QMainWindow>
@@ -24,11 +25,6 @@ namespace tarvo {
 TBufferCoord GutterPressAt(int x, int y, int gutterWidth, int charWidth, int lineHeight, int leftChar,
                            int topLine);
 
-// The editor's state that its options share.
-struct TEd_SynStatusRec {
-    TTextEditor* FEditor = nullptr;
-    std::string FileName; // empty for an unnamed text
-};
 
 class TFEditLyx : public QMainWindow {
 public:
@@ -56,6 +52,10 @@ public:
     QAction *EditUndo, *EditRedo, *EditCut, *EditCopy, *EditPaste, *EditSelectAll;
     QAction *EditFind, *EditFindNext, *EditReplace, *EditGotoLine;
     QAction *NormalSelection, *LineSelection, *ColumnSelection, *mmFillBlock;
+    QAction* SetOptions;
+    TdlgOption* FOptions;
+    // Recent files kept: 5 until the options are confirmed, then their limit.
+    int MruLimit = 5;
     std::array<QLabel*, 7> StatusPanels{};
     QMenu *PopupMenu, *mnVytvorZalozku, *mnJdiNaZalozku;
     std::array<QAction*, 10> VytvorZalozku{}, JdiNaZalozku{};
@@ -89,6 +89,9 @@ private:
     void NastavTitulek();
     void PisStatus();
     void ActionListUpdate();
+    void SetOptionsClick();
+    // The caret's line on the options' colour, when they ask for it.
+    void NastavAktualniRadek();
     QAction* Akce(const char* name, const char* caption, const char* hint, const char* keys);
 
     TEdTextFile FSoubor; // how the text was read: its encoding, mark and line breaks

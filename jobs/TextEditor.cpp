@@ -136,12 +136,28 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        if ((FOwner.FOptions & eoHalfPageScroll) && HalfPage(e))
+            return;
         if (!isReadOnly() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && TypeKey(e))
             return;
         QPlainTextEdit::keyPressEvent(e);
     }
 
 private:
+    // Page up and down by half the lines shown.
+    bool HalfPage(QKeyEvent* e) {
+        if ((e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown) || (e->modifiers() & ~Qt::ShiftModifier))
+            return false;
+        const int lines = std::max(1, viewport()->height() / std::max(1, fontMetrics().height()) / 2);
+        QTextCursor c = textCursor();
+        const auto mode = (e->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        c.movePosition(e->key() == Qt::Key_PageUp ? QTextCursor::Up : QTextCursor::Down, mode, lines);
+        setTextCursor(c);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + (e->key() == Qt::Key_PageUp ? -lines : lines));
+        return true;
+    }
+
     // The keys whose effect the options decide; false leaves the key to Qt.
     bool TypeKey(QKeyEvent* e) {
         const TEditorOptions o = FOwner.FOptions;
@@ -377,9 +393,18 @@ std::string TTextEditor::WordAtCaret() const {
     return line.mid(from, to - from).toStdString();
 }
 
-// The block of column mode is drawn as one mark per line.
+// The caret's line under everything, then the block of column mode as one mark per line.
 void TTextEditor::UpdateColumnSelection() {
     QList<QTextEdit::ExtraSelection> marks;
+    if (FActiveLine.isValid()) {
+        QTextEdit::ExtraSelection line;
+        line.cursor = FView->textCursor();
+        line.cursor.clearSelection();
+        line.format.setBackground(FActiveLine);
+        line.format.setForeground(QColor(Qt::black));
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(line);
+    }
     if (FSelMode == TSelectionMode::smColumn) {
         TBufferCoord b = BlockBegin(), e = BlockEnd();
         for (int l = b.Line; l <= e.Line; ++l) {
@@ -403,11 +428,44 @@ void TTextEditor::SetReadOnly(bool on) {
 
 void TTextEditor::SetOptions(TEditorOptions o) {
     FOptions = o;
-    FView->setAcceptDrops(o & eoDragDropEditing);
+    FView->setAcceptDrops(o & (eoDragDropEditing | eoDropFiles));
+    QTextOption text = Document()->defaultTextOption();
+    const auto special = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    text.setFlags((o & eoShowSpecialChars) ? text.flags() | special : text.flags() & ~special);
+    Document()->setDefaultTextOption(text);
     // The caret stays within its line (Qt's widget has no place beyond it); the text area keeps its
     // horizontal scroll bar so that the view still scrolls past the line end.
     FView->setHorizontalScrollBarPolicy((o & eoScrollPastEol) ? Qt::ScrollBarAlwaysOn
                                                               : Qt::ScrollBarAsNeeded);
+}
+
+QFont TTextEditor::EditorFont() const {
+    return FView->font();
+}
+
+void TTextEditor::SetEditorFont(const QFont& font) {
+    FView->setFont(font);
+    FView->PlaceMargin();
+}
+
+QColor TTextEditor::FontColor() const {
+    return FView->palette().color(QPalette::Text);
+}
+
+QColor TTextEditor::BackColor() const {
+    return FView->palette().color(QPalette::Base);
+}
+
+void TTextEditor::SetColors(const QColor& font, const QColor& back) {
+    QPalette p = FView->palette();
+    p.setColor(QPalette::Text, font);
+    p.setColor(QPalette::Base, back);
+    FView->setPalette(p);
+}
+
+void TTextEditor::SetActiveLineColor(const QColor& c) {
+    FActiveLine = c;
+    UpdateColumnSelection();
 }
 
 bool TTextEditor::Modified() const {
@@ -554,6 +612,8 @@ void TTextEditor::NotifyStatus() {
         ch |= scModified;
     if (InsertMode() != FLastInsert)
         ch |= scInsertMode;
+    if ((ch & (scCaretY | scText)) && FActiveLine.isValid())
+        UpdateColumnSelection();
     FLastCaret = caret;
     FLastRevision = Document()->revision();
     FLastSelStart = c.selectionStart();

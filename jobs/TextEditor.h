@@ -2,6 +2,8 @@
 // undo groups and one notification of what changed; Qt's editing widget stays behind it.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +37,9 @@ enum TEditorOption : unsigned {
     eoSmartTabs = 128,
     eoTabsToSpaces = 256,
     eoTrimTrailingSpaces = 512,
+    eoDropFiles = 1024,
+    eoHalfPageScroll = 2048,
+    eoShowSpecialChars = 4096,
 };
 using TEditorOptions = unsigned;
 
@@ -79,6 +84,16 @@ public:
     void SetOptions(TEditorOptions o);
     int TabWidth() const { return FTabWidth; }
     void SetTabWidth(int w) { FTabWidth = w > 0 ? w : 1; }
+    // The most undo steps the options ask for; Qt's document keeps its whole history all the same.
+    int MaxUndo() const { return FMaxUndo; }
+    void SetMaxUndo(int n) { FMaxUndo = n; }
+    QFont EditorFont() const;
+    void SetEditorFont(const QFont& font);
+    QColor FontColor() const;
+    QColor BackColor() const;
+    void SetColors(const QColor& font, const QColor& back);
+    // The caret's line drawn on this colour in black; an invalid colour draws none.
+    void SetActiveLineColor(const QColor& c);
     bool Modified() const;
     void SetModified(bool on);
     bool InsertMode() const;
@@ -143,6 +158,8 @@ private:
     int FGutterWidth = 0;
     bool FLineNumbers = false;
     int FUndoDepth = 0;
+    int FMaxUndo = 1024;
+    QColor FActiveLine;
     // The state of the last notification.
     TBufferCoord FLastCaret;
     int FLastRevision = 0;

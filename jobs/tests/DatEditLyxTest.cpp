@@ -2,15 +2,25 @@
 #include "jobs/DatEditLyx_Soubor.h"
 #include "jobs/EdDialogs.h"
 #include "jobs/EdSearch.h"
+#include "jobs/KeyBindingDialog.h"
+#include "jobs/OptionsDialog.h"
+#include "jobs/tests/OnDialog.h"
 #include "jobs/TextEditor.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include "foundation/tests/TestFolders.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -392,6 +402,129 @@ TEST_F(DatEditWindow, OpenFilePosPlacesTheCaretOrTheBookmarks) {
     w.OpenFilePos(data, 1, 1, std::bitset<10>("0000000011"), "4,2,x");
     EXPECT_TRUE(w.Editor1->GetBookMark(0, at));
     EXPECT_FALSE(w.Editor1->GetBookMark(1, at)) << "positions that run out place no more";
+}
+
+TEST_F(DatEditWindow, OptionsHaveDefaultsApplyOnOkAndAreWrittenOnAnyClose) {
+    TFEditLyx w;
+    EXPECT_EQ(w.Editor1->MaxUndo(), 1024);
+    EXPECT_EQ(w.Editor1->EditorFont().family().toStdString(), "Courier New");
+    EXPECT_EQ(w.Editor1->EditorFont().pointSize(), 9);
+    EXPECT_EQ(w.Editor1->GutterWidth(), 30);
+    EXPECT_FALSE(w.Editor1->ShowLineNumbers());
+    EXPECT_EQ(w.Editor1->TabWidth(), 2);
+    EXPECT_EQ(w.MruLimit, 5);
+
+    // Cancel leaves the editor as it was, the changes go to the settings file all the same.
+    OnDialog<TdlgOption>([](TdlgOption& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Nastavení editoru");
+        d.edtUndoCount->setValue(50);
+        d.cbShowLineNumbers->setChecked(true);
+        d.reject();
+    });
+    w.SetOptions->trigger();
+    EXPECT_EQ(w.Editor1->MaxUndo(), 1024);
+    EXPECT_FALSE(w.Editor1->ShowLineNumbers());
+    EXPECT_EQ(w.MruLimit, 5);
+    {
+        const platform::TMemIniFile ini(IniFileNameN());
+        EXPECT_EQ(ini.ReadInteger("Ed_Editor", "MaxUndo", 0), 50);
+        EXPECT_TRUE(ini.ReadBool("Ed_Gutter", "ShowLineNumbers", false));
+        EXPECT_EQ(ini.ReadString("Ed_Editor", "CurrentLineColor", ""), "clYellow");
+        EXPECT_EQ(ini.ReadString("Ed_Gutter", "GutterSize", ""), "30");
+    }
+
+    // OK applies at once, the recent-file limit and the key bindings too; opening resets the keys.
+    OnDialog<TdlgOption>([&w](TdlgOption& d) {
+        EXPECT_EQ(d.edtUndoCount->value(), 1024) << "taken from the editor on show";
+        EXPECT_EQ(d.KeyCmdList->findItems("Uložit jako...", Qt::MatchExactly).value(0)->text(1).toStdString(),
+                  "<none>");
+        EXPECT_EQ(d.KeyCmdList->findItems("Uložit", Qt::MatchExactly).value(0)->text(1).toStdString(), "Ctrl+S");
+        d.edtMRUCount->setValue(7);
+        d.cbShowLineNumbers->setChecked(true);
+        d.cbxGutterSize->setCurrentText("40");
+        for (TEdKeyBinding& k : d.edtCode)
+            if (k.Command == w.FileSave)
+                k.Key = QKeySequence("Ctrl+U");
+        d.accept();
+    });
+    w.SetOptions->trigger();
+    EXPECT_TRUE(w.Editor1->ShowLineNumbers());
+    EXPECT_EQ(w.Editor1->GutterWidth(), 40);
+    EXPECT_EQ(w.MruLimit, 7);
+    EXPECT_EQ(w.FileSave->shortcut(), QKeySequence("Ctrl+U"));
+    w.OpenFile("");
+    EXPECT_EQ(w.FileSave->shortcut(), QKeySequence("Ctrl+S"));
+
+    // A gutter size that is not a whole number is the default.
+    {
+        platform::TMemIniFile ini(IniFileNameN());
+        ini.WriteString("Ed_Gutter", "GutterSize", "široký");
+        ini.UpdateFile();
+    }
+    TFEditLyx second;
+    EXPECT_EQ(second.Editor1->GutterWidth(), 30);
+}
+
+TEST_F(DatEditWindow, AutosaveWritesAModifiedNamedTextWithoutABackup) {
+    const std::string data = Dir.Write("AUTO.TXT", "a\r\n");
+    TFEditLyx w;
+    EXPECT_FALSE(w.FOptions->TimerAutoSave->isActive()) << "off by default";
+    w.FOptions->chkAutosave->setChecked(true);
+    EXPECT_TRUE(w.FOptions->TimerAutoSave->isActive());
+    EXPECT_EQ(w.FOptions->TimerAutoSave->interval(), 60000);
+    EXPECT_TRUE(w.FOptions->edtSaveSeconds->isEnabled());
+    w.FOptions->edtSaveSeconds->setValue(5);
+    EXPECT_EQ(w.FOptions->TimerAutoSave->interval(), 5000);
+
+    QTextCursor(w.Editor1->Document()).insertText("x");
+    w.FOptions->TimerAutoSaveTimer();
+    EXPECT_TRUE(w.Editor1->Modified()) << "an unnamed text is not saved";
+    w.Editor1->SetModified(false);
+    w.OpenFile(data);
+    w.FOptions->TimerAutoSaveTimer();
+    EXPECT_EQ(TTestDir::Read(data), "a\r\n") << "unmodified: not written";
+    QTextCursor(w.Editor1->Document()).insertText("b");
+    w.FOptions->TimerAutoSaveTimer();
+    EXPECT_EQ(TTestDir::Read(data), "ba\r\n");
+    EXPECT_FALSE(w.Editor1->Modified());
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path + "/AUTO.BAK"));
+    w.FOptions->chkAutosave->setChecked(false);
+    EXPECT_FALSE(w.FOptions->TimerAutoSave->isActive());
+    EXPECT_FALSE(w.FOptions->edtSaveSeconds->isEnabled());
+}
+
+TEST(DatEditLyx, KeyBindingsAreEditedPerCommand) {
+    QAction save(QString::fromUtf8("&Uložit")), open(QString::fromUtf8("&Otevřít..."));
+    save.setShortcut(QKeySequence("Ctrl+S"));
+    const TEdKeyBindings first = KeyBindingsOf({&save, &open});
+    ASSERT_EQ(first, (TEdKeyBindings{{&save, QKeySequence("Ctrl+S")}, {&open, {}}}));
+    TKeyBindingDialog d(nullptr, first, first);
+    EXPECT_EQ(d.windowTitle().toStdString(), "Horké klávesy");
+    const auto rows = [&] {
+        std::vector<std::string> r;
+        for (int i = 0; i < d.KeyList->topLevelItemCount(); ++i)
+            r.push_back((d.KeyList->topLevelItem(i)->text(0) + " " + d.KeyList->topLevelItem(i)->text(1)).toStdString());
+        return r;
+    };
+    d.KeyList->setCurrentItem(d.KeyList->topLevelItem(1));
+    d.Pridat(QKeySequence("Ctrl+O"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Uložit Ctrl+S", "Otevřít... Ctrl+O"})) << "the empty row taken";
+    d.Pridat(QKeySequence("Ctrl+S"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Uložit <none>", "Otevřít... Ctrl+S", "Otevřít... Ctrl+O"}))
+        << "a shortcut does one thing";
+    d.Upravit(QKeySequence("Ctrl+K"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Uložit <none>", "Otevřít... Ctrl+K", "Otevřít... Ctrl+O"}));
+    d.Zrusit();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Uložit <none>", "Otevřít... Ctrl+O"}));
+    d.SmazatVse();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Uložit <none>", "Otevřít... <none>"}));
+    d.Obnovit();
+    EXPECT_EQ(d.Keys(), first);
+    d.KeyList->setCurrentItem(d.KeyList->topLevelItem(0));
+    d.Pridat(QKeySequence("F2"));
+    ApplyKeyBindings({&save, &open}, d.Keys());
+    EXPECT_EQ(save.shortcuts(), (QList<QKeySequence>{QKeySequence("F2"), QKeySequence("Ctrl+S")}));
+    EXPECT_TRUE(open.shortcuts().isEmpty());
 }
 
 } // namespace

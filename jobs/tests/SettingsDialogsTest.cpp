@@ -19,6 +19,7 @@
 
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "jobs/tests/OnDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -40,14 +41,6 @@
 
 namespace tarvo::test {
 namespace {
-
-template <class TDialog> void OnDialog(std::function<void(TDialog&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr) << "no modal dialog";
-        act(*d);
-    });
-}
 
 TEST(SettingsDialogs, WheelSettingsOnlyOnOk) {
     int32_t stav = 1, smer = 0;
