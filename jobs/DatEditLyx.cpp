@@ -6,6 +6,7 @@
 #include "foundation/qt/QtLoops.h"
 #include "jobs/EdDialogs.h"
 #include "jobs/EdDocumentBuffer.h"
+#include "jobs/EdHighlighters.h"
 #include "jobs/FrDatEdi.h"
 #include "jobs/TextEditor.h"
 #include "platform/Exception.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextBlock>
@@ -48,6 +50,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     Editor1->SetOptions(eoAltSetsColumnMode | eoAutoIndent | eoDragDropEditing | eoGroupUndo | eoScrollPastEol |
                         eoShowScrollHint | eoSmartTabDelete | eoSmartTabs | eoTabsToSpaces | eoTrimTrailingSpaces);
     Ed_SynSt.FEditor = Editor1;
+    fHighlighters = SeznamZvyraznovacu();
+    FFiltr = OtevritFiltr + FiltrZvyraznovacu(fHighlighters);
+    Editor1->OnPaintTransient = [this](QPainter& p) { Editor1PaintTransient(p); };
 
     FileNew = Akce("FileNew", "&Nový", "Nový soubor", "Ctrl+N");
     FileOpen = Akce("FileOpen", "&Otevřít...", "Otevřít", "Ctrl+O");
@@ -87,7 +92,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(FileOpen, &QAction::triggered, this, [this] {
         if (DotazUlozit() == TOdpoved::Cancel)
             return;
-        const std::string name = EdDialogs().OpenFileName(OtevritFiltr);
+        const std::string name = EdDialogs().OpenFileName(FFiltr);
         if (name.empty())
             return;
         try {
@@ -131,8 +136,10 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
         // Permanent, so that a status tip does not hide them: tips go into the last panel.
         statusBar()->addPermanentWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
     }
-    Editor1->OnStatusChange = [this](TStatusChanges) {
+    Editor1->OnStatusChange = [this](TStatusChanges ch) {
         if (!EditorBusy) {
+            if (ch & (scCaretX | scCaretY | scSelection | scText))
+                Editor1->TextArea()->update(); // the bracket pair moves with the caret
             PisStatus();
             ActionListUpdate();
         }
@@ -170,6 +177,8 @@ bool TFEditLyx::event(QEvent* e) {
     }
     return QMainWindow::event(e);
 }
+
+TFEditLyx::~TFEditLyx() = default;
 
 QAction* TFEditLyx::Akce(const char* name, const char* caption, const char* hint, const char* keys) {
     auto* a = new QAction(QString::fromUtf8(caption), this);
@@ -268,8 +277,74 @@ void TFEditLyx::VyprazdniEditor() {
     Ed_SynSt.FileName.clear();
     FSoubor = {};
     FSynEncoding = FSoubor.Encoding;
+    NastavZvyrazneni();
     NastavTitulek();
     PisStatus();
+}
+
+void TFEditLyx::NastavZvyrazneni() {
+    FZvyrazneni = Ed_SynSt.FileName.empty() ? ObecneZvyrazneni(fHighlighters)
+                                            : ZvyrazneniProPriponu(fHighlighters, Ed_SynSt.FileName);
+    for (const auto& h : fHighlighters)
+        if (h.get() != FZvyrazneni)
+            h->setDocument(nullptr);
+    if (FZvyrazneni && FZvyrazneni->document() != Editor1->Document()) {
+        FZvyrazneni->setDocument(Editor1->Document());
+        FZvyrazneni->rehighlight(); // at once, so that the kinds of lines that follow are known
+    }
+}
+
+void TFEditLyx::Editor1PaintTransient(QPainter& p) {
+    if (EditorBusy || !Ed_SynSt.CheckBracket || !FZvyrazneni || Editor1->SelAvail())
+        return;
+    const QTextCursor caret = Editor1->TextCursor();
+    const QTextBlock block = caret.block();
+    const QString line = block.text();
+    const QString brackets = QStringLiteral("()<>[]{}");
+    const auto bracketAt = [&](int i) { return i >= 0 && i < line.size() && brackets.contains(line[i]); };
+    int at = caret.positionInBlock();
+    if (!bracketAt(at) && !bracketAt(--at))
+        return;
+    if (FZvyrazneni->TokenAt(block, at) != TEdToken::Symbol)
+        return;
+    const QChar ch = line[at];
+    QStringList pairs = {QStringLiteral("{}"), QStringLiteral("[]"), QStringLiteral("()")};
+    if (FZvyrazneni->AngleBrackets())
+        pairs.append(QStringLiteral("<>"));
+    QFont font = Editor1->EditorFont();
+    const QFontMetrics metrics(font);
+    const auto draw = [&](int position, QChar c) {
+        const QRect r = Editor1->CharRect(position);
+        p.fillRect(r, Ed_SynSt.FBracketBG);
+        p.setPen(Ed_SynSt.FBracketFG);
+        p.setFont(font);
+        p.drawText(r.left(), r.top() + metrics.ascent(), QString(c));
+    };
+    for (const QString& pair : pairs) {
+        if (!pair.contains(ch))
+            continue;
+        draw(block.position() + at, ch);
+        // The partner: the same pair's brackets of the language counted outwards from here.
+        const bool forward = ch == pair[0];
+        const QChar other = forward ? pair[1] : pair[0];
+        int depth = 0;
+        for (QTextBlock b = block; b.isValid(); b = forward ? b.next() : b.previous()) {
+            const QString text = b.text();
+            const std::vector<TEdToken> kinds = FZvyrazneni->BlockTokens(b);
+            int i = b == block ? at + (forward ? 1 : -1) : (forward ? 0 : int(text.size()) - 1);
+            for (; i >= 0 && i < text.size(); i += forward ? 1 : -1) {
+                if ((text[i] != ch && text[i] != other) || kinds[size_t(i)] != TEdToken::Symbol)
+                    continue;
+                if (text[i] == ch)
+                    ++depth;
+                else if (depth-- == 0) {
+                    if (Editor1->CharRect(b.position() + i).left() >= 0)
+                        draw(b.position() + i, other);
+                    return;
+                }
+            }
+        }
+    }
 }
 
 void TFEditLyx::NastavTitulek() {
@@ -290,6 +365,7 @@ void TFEditLyx::Otevri(const std::string& fileName) {
     // empty unnamed text, so that saving cannot write it over the file.
     const auto zobraz = [this] {
         FSynEncoding = FSoubor.Encoding;
+        NastavZvyrazneni();
         NastavTitulek();
         Editor1->SetModified(false);
         Ulozil = false;
@@ -357,7 +433,7 @@ bool TFEditLyx::UlozSoubor() {
 
 bool TFEditLyx::UlozJako() {
     for (;;) {
-        const std::string name = EdDialogs().SaveFileName("txt", OtevritFiltr);
+        const std::string name = EdDialogs().SaveFileName("txt", FFiltr);
         if (name.empty())
             return false;
         if (platform::FileExists(name)) {

@@ -11,14 +11,19 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
+#include <vector>
 #include <bitset>
 #include <string>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QPainter;
 
 namespace tarvo {
+
+class TEdHighlighter;
 
 // The column (negative in the margin) and line under a press left of the text: x and y in the margin,
 // the column rounded half away from zero.
@@ -29,6 +34,7 @@ TBufferCoord GutterPressAt(int x, int y, int gutterWidth, int charWidth, int lin
 class TFEditLyx : public QMainWindow {
 public:
     explicit TFEditLyx(QWidget* parent = nullptr);
+    ~TFEditLyx() override;
 
     // Opens the file (empty: a new unnamed text) after the question about unsaved changes; false when
     // the question was cancelled and nothing was opened.
@@ -60,6 +66,11 @@ public:
     QMenu *PopupMenu, *mnVytvorZalozku, *mnJdiNaZalozku;
     std::array<QAction*, 10> VytvorZalozku{}, JdiNaZalozku{};
 
+    // The highlighters by language name, the one in use (null: none) and the open dialog's filter.
+    std::vector<std::unique_ptr<TEdHighlighter>> fHighlighters;
+    TEdHighlighter* FZvyrazneni = nullptr;
+    std::string FFiltr;
+
     // The last search request.
     TSynSearchOptions SearchOptions = 0;
     std::string FFindStr, FReplaceStr;
@@ -90,6 +101,10 @@ private:
     void PisStatus();
     void ActionListUpdate();
     void SetOptionsClick();
+    // By the file's extension; an unnamed text gets the general one.
+    void NastavZvyrazneni();
+    // The bracket at the caret and its partner in the bracket colours.
+    void Editor1PaintTransient(QPainter& p);
     // The caret's line on the options' colour, when they ask for it.
     void NastavAktualniRadek();
     QAction* Akce(const char* name, const char* caption, const char* hint, const char* keys);

@@ -544,6 +544,14 @@ QWidget* TTextEditor::TextArea() const {
     return FView->viewport();
 }
 
+QRect TTextEditor::CharRect(int position) const {
+    QTextCursor c(Document());
+    c.setPosition(position);
+    QRect r = FView->cursorRect(c);
+    r.setWidth(FView->fontMetrics().horizontalAdvance(Document()->characterAt(position)));
+    return r;
+}
+
 QWidget* TTextEditor::GutterArea() const {
     return FView->Margin();
 }

@@ -127,6 +127,8 @@ public:
     int LineHeight() const;
     int TextLeft() const;
     QWidget* TextArea() const;
+    // The box of the character at a document position, in the text area's coordinates.
+    QRect CharRect(int position) const;
     // The margin, the width of a character, the first shown character and line (both from 1).
     QWidget* GutterArea() const;
     int CharWidth() const;

@@ -1,6 +1,7 @@
 #include "jobs/DatEditLyx.h"
 #include "jobs/DatEditLyx_Soubor.h"
 #include "jobs/EdDialogs.h"
+#include "jobs/EdHighlighters.h"
 #include "jobs/EdSearch.h"
 #include "jobs/KeyBindingDialog.h"
 #include "jobs/OptionsDialog.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -525,6 +527,91 @@ TEST(DatEditLyx, KeyBindingsAreEditedPerCommand) {
     ApplyKeyBindings({&save, &open}, d.Keys());
     EXPECT_EQ(save.shortcuts(), (QList<QKeySequence>{QKeySequence("F2"), QKeySequence("Ctrl+S")}));
     EXPECT_TRUE(open.shortcuts().isEmpty());
+}
+
+TEST(DatEditLyx, HighlightersAreChosenByExtensionAndSortTheirTokens) {
+    const auto list = SeznamZvyraznovacu();
+    std::vector<std::string> names;
+    for (const auto& h : list)
+        names.push_back(h->LanguageName());
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "HTML", "INI", "MS-DOS Batch", "ObjectPascal", "SQL"}));
+    EXPECT_EQ(FiltrZvyraznovacu(list),
+              "HTML Document (*.htm,*.html)|*.htm;*.html|INI Files (*.ini)|*.ini|"
+              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
+              "Pascal Files (*.pas,*.pp,*.dpr,*.dpk,*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|SQL Files (*.sql)|*.sql|");
+    const struct {
+        const char* file;
+        const char* language; // empty: none
+    } cases[] = {{"/d/DATA.TXT", ""},     {"/d/unit1.PAS", "ObjectPascal"}, {"/d/a.pp", "ObjectPascal"},
+                 {"/d/a.p", ""},          {"/d/index.htm", "HTML"},         {"/d/run.cmd", "MS-DOS Batch"},
+                 {"/d/q.sql", "SQL"},     {"/d/tarvo.ini", "INI"},          {"/d.pas/bez", ""}};
+    for (const auto& c : cases) {
+        const TEdHighlighter* h = ZvyrazneniProPriponu(list, c.file);
+        EXPECT_EQ(h ? h->LanguageName() : "", c.language) << c.file;
+    }
+    EXPECT_EQ(ObecneZvyrazneni(list)->LanguageName(), "General");
+
+    // The kinds by language: a bracket is a symbol only where the language has it as one.
+    const auto kinds = [&](const char* language, const QString& line, int state = 0) {
+        for (const auto& h : list)
+            if (h->LanguageName() == language) {
+                std::string s;
+                for (TEdToken t : h->Tokens(line, state))
+                    s += "_ikcsnyo"[int(t)];
+                return s + "/" + std::to_string(state);
+            }
+        return std::string();
+    };
+    EXPECT_EQ(kinds("ObjectPascal", "if f(x) { (a"), "kk_iyiy_cccc/1");
+    EXPECT_EQ(kinds("ObjectPascal", "a} 'x(' 12", 1), "cc_ssss_nn/0");
+    EXPECT_EQ(kinds("HTML", "<b>(x)</b>"), "ykyiiiyyky/0");
+    EXPECT_EQ(kinds("General", "f(a) 12"), "iiii_nn/0");
+    EXPECT_EQ(kinds("SQL", "select /* ("), "kkkkkk_cccc/1");
+    EXPECT_EQ(kinds("INI", "[Ed]"), "ykky/0");
+    EXPECT_EQ(kinds("MS-DOS Batch", "rem (x)"), "ccccccc/0");
+}
+
+TEST_F(DatEditWindow, TheBracketAtTheCaretAndItsPartnerAreDrawnWhereTheLanguageHasThem) {
+    const auto silverIn = [](const QImage& img, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixelColor(x, y) == QColor(192, 192, 192);
+        return n;
+    };
+    for (const char* name : {"DATA.TXT", "unit1.pas"}) {
+        const std::string file = Dir.Write(name, "x := f(a[1]);\r\ny\r\n");
+        TFEditLyx w;
+        w.resize(500, 300);
+        w.show();
+        w.OpenFile(file);
+        w.Editor1->SetCaretXY({7, 1}); // at "("
+        const int open = 6, close = 11;
+        const QImage img = w.Editor1->TextArea()->grab().toImage();
+        const QRect r1 = w.Editor1->CharRect(open), r2 = w.Editor1->CharRect(close);
+        const bool pas = std::string(name) == "unit1.pas";
+        EXPECT_EQ(silverIn(img, r1) > r1.width() * r1.height() / 3, pas) << name;
+        EXPECT_EQ(silverIn(img, r2) > r2.width() * r2.height() / 3, pas) << name;
+        EXPECT_EQ(silverIn(img, w.Editor1->CharRect(8)), 0) << "the square bracket between them";
+        // The caret's line on the current-line colour, the other line on the background.
+        const QRect lineEnd = w.Editor1->CharRect(13).translated(40, 0);
+        EXPECT_EQ(img.pixelColor(lineEnd.center()), QColor(255, 255, 0)) << name;
+        EXPECT_EQ(img.pixelColor(lineEnd.center() + QPoint(0, w.Editor1->LineHeight())), QColor(255, 255, 255));
+        if (pas) {
+            QImage red = img.copy(r2);
+            bool anyRed = false;
+            for (int y = 0; y < red.height(); ++y)
+                for (int x = 0; x < red.width(); ++x)
+                    anyRed = anyRed || (red.pixelColor(x, y).red() > 200 && red.pixelColor(x, y).green() < 100);
+            EXPECT_TRUE(anyRed) << "the partner in red";
+            w.Editor1->SetCaretXY({13, 1}); // after ")"
+            const QImage after = w.Editor1->TextArea()->grab().toImage();
+            EXPECT_GT(silverIn(after, r1), 0) << "the one before the caret counts too";
+            w.FOptions->chkZavorky->setChecked(false);
+            w.FOptions->ApplyCurrentSettings();
+            EXPECT_EQ(silverIn(w.Editor1->TextArea()->grab().toImage(), r1), 0) << "switched off";
+        }
+    }
 }
 
 } // namespace
