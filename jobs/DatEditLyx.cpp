@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
+#include "platform/qtprint/QtPrinter.h" // NewJobPrinter
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +23,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -59,6 +65,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     FileSave = Akce("FileSave", "&Uložit", "Uložit", "Ctrl+S");
     FileSaveAs = Akce("FileSaveAs", "Ul&ožit jako...", "Uložit jako", "");
     FileClose = Akce("FileClose", "&Zavřít", "Uzavřít", "Ctrl+F4");
+    Print = Akce("Print", "&Tisk", "Tisk", "Ctrl+P");
+    PrintPreview = Akce("PrintPreview", "Ná&hled tisku", "Náhled tisku", "");
+    PrintSetup = Akce("PrintSetup", "Nastavení Ti&skarny", "Nastavení tiskárny", "");
     Quit = Akce("Quit", "Kone&c", "Konec", "");
     EditUndo = Akce("EditUndo", "&Zpět", "Zpět", "Ctrl+Z");
     EditRedo = Akce("EditRedo", "&Odvolat zpět", "Odvolat zpět", "Ctrl+Shift+Z");
@@ -108,6 +117,23 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             Otevri("");
     });
     connect(Quit, &QAction::triggered, this, &QWidget::close);
+    connect(Print, &QAction::triggered, this, [this] { Tisk(); });
+    connect(PrintPreview, &QAction::triggered, this, [this] { NahledTisku(); });
+    connect(PrintSetup, &QAction::triggered, this, [this] {
+        if (OnPrintSetup)
+            OnPrintSetup();
+    });
+    PrintSetup->setEnabled(false);
+    FTiskTimer = new QTimer(this);
+    connect(FTiskTimer, &QTimer::timeout, this, [this] { TiskKrok(); });
+    PrintStatus = new QDialog(this, Qt::Dialog);
+    PrintStatus->setWindowTitle(QString::fromUtf8("Tisk"));
+    PrintStatusText = new QLabel(QString::fromUtf8("Strana: "), PrintStatus);
+    auto* zrusit = new QPushButton(QString::fromUtf8("Zrušit"), PrintStatus);
+    auto* statusLayout = new QVBoxLayout(PrintStatus);
+    statusLayout->addWidget(PrintStatusText);
+    statusLayout->addWidget(zrusit, 0, Qt::AlignHCenter);
+    connect(zrusit, &QPushButton::clicked, this, [this] { KonecTisku(); });
     connect(EditUndo, &QAction::triggered, this, [this] { Editor1->Undo(); });
     connect(EditRedo, &QAction::triggered, this, [this] { Editor1->Redo(); });
     connect(EditCut, &QAction::triggered, this, [this] { Editor1->CutToClipboard(); });
@@ -120,7 +146,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(EditGotoLine, &QAction::triggered, this, [this] { GotoLineAsked(*Editor1); });
 
     QMenu* soubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
-    for (QAction* a : {FileNew, FileOpen, FileSave, FileSaveAs, FileClose, Quit})
+    for (QAction* a : {FileNew, FileOpen, FileSave, FileSaveAs, FileClose, Print, PrintPreview, PrintSetup, Quit})
         soubor->addAction(a);
     QMenu* upravy = menuBar()->addMenu(QString::fromUtf8("Úpra&vy"));
     for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditFind, EditFindNext, EditReplace,
@@ -178,7 +204,81 @@ bool TFEditLyx::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+// A job and its painter, from the first page asked to the last.
+struct TFEditLyx::TTiskBezi {
+    std::unique_ptr<QPrinter> Printer;
+    QPainter Painter;
+    int Page = 1, To = 1;
+};
+
 TFEditLyx::~TFEditLyx() = default;
+
+void TFEditLyx::SetOnPrintSetup(std::function<void()> setup) {
+    OnPrintSetup = std::move(setup);
+    PrintSetup->setEnabled(bool(OnPrintSetup));
+}
+
+void TFEditLyx::PripravTisk() {
+    SynEditPrint.Title = QString::fromStdString(
+        Ed_SynSt.FileName.empty() ? std::string(BezNazvu) : platform::ExtractFileName(Ed_SynSt.FileName));
+    SynEditPrint.Font = Editor1->EditorFont();
+    SynEditPrint.Lines = QString::fromStdString(Editor1->Text()).split(u'\n');
+}
+
+void TFEditLyx::Tisk() {
+    if (FTisk)
+        return; // one print at a time
+    PripravTisk();
+    auto tisk = std::make_unique<TTiskBezi>();
+    tisk->Printer = platform::NewJobPrinter();
+    const int pages = SynEditPrint.PageCount(*tisk->Printer);
+    int from = 1, to = pages;
+    if (!EdDialogs().PrintDialog(*tisk->Printer, pages, from, to))
+        return;
+    SynEditPrint.PageCount(*tisk->Printer); // the dialog may have chosen another paper
+    if (!tisk->Painter.begin(tisk->Printer.get())) {
+        EdDialogs().ShowMessageCentred("Tisk se nepodařil");
+        return;
+    }
+    tisk->Page = std::max(1, from);
+    tisk->To = std::max(tisk->Page, to);
+    FTisk = std::move(tisk);
+    PrintStatusText->setText(QString::fromUtf8("Strana: %1").arg(FTisk->Page));
+    PrintStatus->show();
+    FTiskTimer->start(0);
+}
+
+bool TFEditLyx::TiskKrok() {
+    if (!FTisk)
+        return false;
+    if (FTisk->Page > FTisk->To) {
+        KonecTisku();
+        return false;
+    }
+    PrintStatusText->setText(QString::fromUtf8("Strana: %1").arg(FTisk->Page));
+    SynEditPrint.PrintPage(FTisk->Painter, FTisk->Page);
+    if (++FTisk->Page <= FTisk->To)
+        FTisk->Printer->newPage();
+    return true;
+}
+
+// The end of the print, or its cancel: pages not yet printed are not.
+void TFEditLyx::KonecTisku() {
+    FTiskTimer->stop();
+    PrintStatus->hide();
+    if (!FTisk)
+        return;
+    if (FTisk->Page <= FTisk->To)
+        FTisk->Printer->abort();
+    FTisk->Painter.end();
+    FTisk.reset();
+}
+
+void TFEditLyx::NahledTisku() {
+    PripravTisk();
+    const std::unique_ptr<QPrinter> printer = platform::NewJobPrinter();
+    EdDialogs().PrintPreview(*printer, [this](QPrinter& p) { SynEditPrint.Print(p, 1, SynEditPrint.PageCount(p)); });
+}
 
 QAction* TFEditLyx::Akce(const char* name, const char* caption, const char* hint, const char* keys) {
     auto* a = new QAction(QString::fromUtf8(caption), this);

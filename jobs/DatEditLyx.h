@@ -4,6 +4,7 @@
 #pragma once
 
 #include "jobs/DatEditLyx_Soubor.h"
+#include "jobs/DatEditLyx_Tisk.h"
 #include "jobs/EdSearch.h"
 #include "jobs/OptionsDialog.h"
 #include "jobs/TextEditor.h"
@@ -14,12 +15,16 @@
 #include <memory>
 #include <vector>
 #include <bitset>
+#include <functional>
 #include <string>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QDialog;
 class QPainter;
+class QPrinter;
+class QTimer;
 
 namespace tarvo {
 
@@ -55,6 +60,16 @@ public:
     TTextEditor* Editor1;
     TEd_SynStatusRec Ed_SynSt;
     QAction *FileNew, *FileOpen, *FileSave, *FileSaveAs, *FileClose, *Quit;
+    QAction *Print, *PrintPreview, *PrintSetup;
+    TSynEditPrint SynEditPrint;
+    // The program's printer set-up; the command is off while none is bound.
+    std::function<void()> OnPrintSetup;
+    void SetOnPrintSetup(std::function<void()> setup);
+    // Prints the next page of the running print; false when it is over (or none runs).
+    bool TiskKrok();
+    // The print's status window: "Strana: " and the page, with its cancel.
+    QDialog* PrintStatus;
+    QLabel* PrintStatusText;
     QAction *EditUndo, *EditRedo, *EditCut, *EditCopy, *EditPaste, *EditSelectAll;
     QAction *EditFind, *EditFindNext, *EditReplace, *EditGotoLine;
     QAction *NormalSelection, *LineSelection, *ColumnSelection, *mmFillBlock;
@@ -101,6 +116,10 @@ private:
     void PisStatus();
     void ActionListUpdate();
     void SetOptionsClick();
+    void PripravTisk();
+    void Tisk();
+    void NahledTisku();
+    void KonecTisku();
     // By the file's extension; an unnamed text gets the general one.
     void NastavZvyrazneni();
     // The bracket at the caret and its partner in the bracket colours.
@@ -110,6 +129,10 @@ private:
     QAction* Akce(const char* name, const char* caption, const char* hint, const char* keys);
 
     TEdTextFile FSoubor; // how the text was read: its encoding, mark and line breaks
+    // The running print: one page per tick of its timer, so that its cancel can be pressed.
+    struct TTiskBezi;
+    std::unique_ptr<TTiskBezi> FTisk;
+    QTimer* FTiskTimer;
 };
 
 } // namespace tarvo

@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -111,6 +114,28 @@ TEdDialogs& EdDialogs() {
 
 void SetEdDialogs(TEdDialogs* dialogs) {
     Bound = dialogs;
+}
+
+bool TQtEdDialogs::PrintDialog(QPrinter& printer, int pages, int& from, int& to) {
+    QPrintDialog d(&printer, QApplication::activeWindow());
+    d.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    d.setMinMax(1, pages);
+    d.setFromTo(1, pages);
+    if (ExecDialog(d) != QDialog::Accepted)
+        return false;
+    from = 1;
+    to = pages;
+    if (d.printRange() == QAbstractPrintDialog::PageRange) {
+        from = d.fromPage();
+        to = d.toPage();
+    }
+    return true;
+}
+
+void TQtEdDialogs::PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog d(&printer, QApplication::activeWindow());
+    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&paint](QPrinter* p) { paint(*p); });
+    ExecDialog(d);
 }
 
 } // namespace tarvo

@@ -5,7 +5,10 @@
 #include "jobs/EdSearch.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class QPrinter;
 
 namespace tarvo {
 
@@ -34,6 +37,11 @@ public:
     virtual std::string OpenFileName(const std::string& filter) = 0;
     // A name given without an extension gets defaultExt; an existing file is not asked about here.
     virtual std::string SaveFileName(const std::string& defaultExt, const std::string& filter) = 0;
+    // The print dialog over pages 1 to pages, without a selection choice; from and to hold the pages
+    // chosen (all of them or a range) when confirmed.
+    virtual bool PrintDialog(QPrinter& printer, int pages, int& from, int& to) = 0;
+    // The print preview drawn by paint.
+    virtual void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // Qt's boxes; the desktop's beep through platform/Sound.
@@ -49,6 +57,8 @@ public:
     TEdAnswer YesNoCancel(const std::string& caption, const std::string& text) override;
     std::string OpenFileName(const std::string& filter) override;
     std::string SaveFileName(const std::string& defaultExt, const std::string& filter) override;
+    bool PrintDialog(QPrinter& printer, int pages, int& from, int& to) override;
+    void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
 };
 
 // The bound boxes, Qt's while none is bound.

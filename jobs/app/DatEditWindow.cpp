@@ -1,6 +1,8 @@
 #include "jobs/app/DatEditWindow.h"
 
 #include "jobs/DatEditLyx.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 
 #include <memory>
@@ -21,7 +23,11 @@ public:
     void Close() override { FForm->close(); }
 
 private:
-    std::unique_ptr<TFEditLyx> FForm = std::make_unique<TFEditLyx>();
+    std::unique_ptr<TFEditLyx> FForm = [] {
+        auto form = std::make_unique<TFEditLyx>();
+        form->SetOnPrintSetup([] { MainPom().PrinterSetupDialog(); });
+        return form;
+    }();
 };
 
 } // namespace

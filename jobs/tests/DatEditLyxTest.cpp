@@ -12,6 +12,7 @@
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -612,6 +615,79 @@ TEST_F(DatEditWindow, TheBracketAtTheCaretAndItsPartnerAreDrawnWhereTheLanguageH
             EXPECT_EQ(silverIn(w.Editor1->TextArea()->grab().toImage(), r1), 0) << "switched off";
         }
     }
+}
+
+TEST_F(DatEditWindow, PrintingPutsTheTitlePageCountAndPageNumberOnEveryPage) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "radek " + std::to_string(i) + "\r\n";
+    const std::string data = Dir.Write("DATA.TXT", text);
+    struct TPrintBoxes : TScript {
+        std::string Pdf;
+        int Pages = 0;
+        bool PrintDialog(QPrinter& p, int pages, int& from, int& to) override {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(Pdf));
+            Pages = pages;
+            from = 1;
+            to = pages;
+            return true;
+        }
+        void PrintPreview(QPrinter& p, const std::function<void(QPrinter&)>& paint) override {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(Pdf + ".nahled.pdf"));
+            paint(p);
+        }
+    } boxes;
+    boxes.Pdf = Dir.Path + "/tisk.pdf";
+    SetEdDialogs(&boxes);
+    TFEditLyx w;
+    EXPECT_FALSE(w.PrintSetup->isEnabled()) << "no printer set-up bound";
+    w.OpenFile(data);
+    w.Print->trigger();
+    EXPECT_TRUE(w.PrintStatus->isVisible());
+    while (w.TiskKrok())
+        EXPECT_TRUE(w.PrintStatusText->text().startsWith(QString::fromUtf8("Strana: ")));
+    EXPECT_FALSE(w.PrintStatus->isVisible());
+
+    const auto pagesOf = [](const std::string& pdf) {
+        const std::string info = RunTool("pdfinfo " + pdf);
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+    };
+    const int n = pagesOf(boxes.Pdf);
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(n, boxes.Pages);
+    const std::string all = RunTool("pdftotext -layout " + boxes.Pdf + " -");
+    std::vector<std::string> pages;
+    for (size_t from = 0, ff; (ff = all.find('\f', from)) != std::string::npos; from = ff + 1)
+        pages.push_back(all.substr(from, ff - from));
+    ASSERT_EQ(int(pages.size()), n);
+    size_t last = 0;
+    int line = 1;
+    for (int k = 1; k <= n; ++k) {
+        const std::string& page = pages[size_t(k - 1)];
+        EXPECT_NE(page.find("Title :DATA.TXT"), std::string::npos) << k;
+        EXPECT_NE(page.find("Celkem stránek :" + std::to_string(n)), std::string::npos) << k;
+        EXPECT_NE(page.find("Strana :" + std::to_string(k)), std::string::npos) << k;
+        EXPECT_NE(page.find("Datum tisku:"), std::string::npos) << k;
+    }
+    for (; line <= 200; ++line) {
+        const size_t at = all.find("radek " + std::to_string(line) + "\n", last);
+        ASSERT_NE(at, std::string::npos) << "line " << line << " in order";
+        last = at;
+    }
+
+    // The cancel of the status window stops the print.
+    std::filesystem::remove(boxes.Pdf);
+    w.Print->trigger();
+    EXPECT_TRUE(w.TiskKrok());
+    w.PrintStatus->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(w.PrintStatus->isVisible());
+    EXPECT_FALSE(w.TiskKrok());
+
+    w.PrintPreview->trigger();
+    EXPECT_EQ(pagesOf(boxes.Pdf + ".nahled.pdf"), n) << "the preview draws the same pages";
 }
 
 } // namespace

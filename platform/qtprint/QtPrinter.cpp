@@ -671,4 +671,23 @@ std::unique_ptr<TQtPrinterDevice> PdfFilePrinterDevice(std::function<std::option
     return std::make_unique<TPdfFilePrinterDevice>(std::move(askName), Dpi);
 }
 
+std::unique_ptr<QPrinter> NewJobPrinter() {
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (auto* qt = dynamic_cast<TQtPrinterDevice*>(Printer())) {
+        const QPrinter& prn = qt->QtPrinter();
+        // A file name given switches a job to PDF, an empty one to the system printer: the format goes last.
+        if (!prn.outputFileName().isEmpty())
+            job->setOutputFileName(prn.outputFileName());
+        if (prn.outputFormat() == QPrinter::NativeFormat)
+            job->setPrinterName(prn.printerName());
+        job->setOutputFormat(prn.outputFormat());
+        job->setPageLayout(prn.pageLayout());
+        job->setCopyCount(prn.copyCount());
+    } else {
+        job->setOutputFormat(QPrinter::PdfFormat);
+        job->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return job;
+}
+
 } // namespace tarvo::platform

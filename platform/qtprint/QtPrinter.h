@@ -80,6 +80,10 @@ private:
 // chosen one; false when that one is not there (the default one is taken then, when there is one).
 bool SetUpPrinter(QPrinter& p, const TPrinterChoice& c, bool system);
 
+// A printer for one job as the program's printer is set up (its printer or file, page and copies); a PDF
+// printer on A4 when the program's printer is none of Qt's.
+std::unique_ptr<QPrinter> NewJobPrinter();
+
 // The default printer of the system; none when there is none.
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();
 

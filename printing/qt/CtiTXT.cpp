@@ -88,25 +88,6 @@ TRadkovani Radkovani(const QFont& f, int32_t dpi) {
 
 } // namespace
 
-std::unique_ptr<QPrinter> TiskovaUloha() {
-    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (auto* qt = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer())) {
-        const QPrinter& prn = qt->QtPrinter();
-        // A file name given switches a job to PDF, an empty one to the system printer: the format goes last.
-        if (!prn.outputFileName().isEmpty())
-            job->setOutputFileName(prn.outputFileName());
-        if (prn.outputFormat() == QPrinter::NativeFormat)
-            job->setPrinterName(prn.printerName());
-        job->setOutputFormat(prn.outputFormat());
-        job->setPageLayout(prn.pageLayout());
-        job->setCopyCount(prn.copyCount());
-    } else {
-        job->setOutputFormat(QPrinter::PdfFormat);
-        job->setPageSize(QPageSize(QPageSize::A4));
-    }
-    return job;
-}
-
 TTiskVolba VolbaTisku(const QAbstractPrintDialog& d, const QPrinter& job) {
     TTiskVolba v;
     v.Vyber = d.printRange() == QAbstractPrintDialog::Selection;
@@ -687,7 +668,7 @@ void TCtiTxtF::Tisk() {
     v.Radku = SeRadku->value();
     std::string chyba;
     try {
-        std::unique_ptr<QPrinter> job = TiskovaUloha();
+        std::unique_ptr<QPrinter> job = platform::NewJobPrinter();
         const std::optional<TTiskVolba> volba = PrintDialog(*job, PosledniStranka(v.Radku, v.PocetRadku));
         if (!volba)
             return;

@@ -157,9 +157,6 @@ private:
     bool Napsano = true; // memo changes come from typing (the length limit holds)
 };
 
-// A print job like the program's printer (its printer or file, page and copies); a PDF job on A4 when the
-// program has no printer.
-std::unique_ptr<QPrinter> TiskovaUloha();
 // What the confirmed print dialog over job asks for; a list of pages with gaps is refused.
 TTiskVolba VolbaTisku(const QAbstractPrintDialog& d, const QPrinter& job);
 

@@ -5,7 +5,6 @@
 #include "foundation/qt/QtLoops.h"
 #include "platform/Print.h"
 #include "platform/qtprint/QtPrinter.h"
-#include "printing/qt/CtiTXT.h" // TiskovaUloha
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -69,7 +68,7 @@ bool TRichEditing::ShowPrintDialog(QPrinter& job) {
 // Through the program's printer (its choice, or a PDF file when there is none) and its print job, so that
 // a refused or failed print reaches the error display.
 void TRichEditing::FilePrint() {
-    std::unique_ptr<QPrinter> job = TiskovaUloha();
+    std::unique_ptr<QPrinter> job = platform::NewJobPrinter();
     if (!PrintDialog(*job))
         return;
     const TPageRectScope kept(Editor->PageRect);

@@ -490,7 +490,7 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     platform::TQtPrinterDevice prn(std::move(q), 300);
     prn.Choose({"", 2, true, "A4"});
     platform::SetPrinter(&prn);
-    const std::unique_ptr<QPrinter> uloha = TiskovaUloha();
+    const std::unique_ptr<QPrinter> uloha = platform::NewJobPrinter();
     EXPECT_EQ(uloha->outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(uloha->outputFileName().toStdString(), Pdf);
     EXPECT_EQ(uloha->pageLayout().orientation(), QPageLayout::Landscape);
@@ -501,7 +501,7 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     bezSouboru->setOutputFormat(QPrinter::PdfFormat);
     platform::TQtPrinterDevice pdf(std::move(bezSouboru), 300);
     platform::SetPrinter(&pdf);
-    EXPECT_EQ(TiskovaUloha()->outputFormat(), QPrinter::PdfFormat) << "a PDF printer without its file yet";
+    EXPECT_EQ(platform::NewJobPrinter()->outputFormat(), QPrinter::PdfFormat) << "a PDF printer without its file yet";
     QEvent activate(QEvent::WindowActivate); // the window reads the printer again
     QCoreApplication::sendEvent(&*w, &activate);
     EXPECT_EQ(w->windowTitle().toStdString(), "PDF") << "a printer that is no system one";
