@@ -110,6 +110,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             EdDialogs().ShowMessageCentred(e.what()); // a file there that cannot be read
         }
     });
+    mnHistorie = new QMenu(QString::fromUtf8("&Historie souborů"), this);
     connect(FileSave, &QAction::triggered, this, [this] { UlozSoubor(); });
     connect(FileSaveAs, &QAction::triggered, this, [this] { UlozJako(); });
     connect(FileClose, &QAction::triggered, this, [this] {
@@ -146,7 +147,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(EditGotoLine, &QAction::triggered, this, [this] { GotoLineAsked(*Editor1); });
 
     QMenu* soubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
-    for (QAction* a : {FileNew, FileOpen, FileSave, FileSaveAs, FileClose, Print, PrintPreview, PrintSetup, Quit})
+    soubor->addActions({FileNew, FileOpen});
+    soubor->addMenu(mnHistorie);
+    for (QAction* a : {FileSave, FileSaveAs, FileClose, Print, PrintPreview, PrintSetup, Quit})
         soubor->addAction(a);
     QMenu* upravy = menuBar()->addMenu(QString::fromUtf8("Úpra&vy"));
     for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditFind, EditFindNext, EditReplace,
@@ -172,7 +175,13 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     };
     VytvorPopup();
     Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
-    ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation});
+    ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
+        for (const QString& f : QString::fromStdString(ini.ReadString(EditLyxSekce, "MruOpen", "")).split(u','))
+            if (!f.trimmed().isEmpty() && int(MruOpen.size()) < MruLimit)
+                MruOpen.push_back(f.trimmed().toStdString());
+    });
+    NaplnHistorii();
+    Editor1->OnDropFiles = [this](const std::vector<std::string>& files) { OtevriSoubor(files.front()); };
 
     for (QAction* a : actions())
         if (!a->text().isEmpty())
@@ -492,7 +501,74 @@ void TFEditLyx::Otevri(const std::string& fileName) {
         throw;
     }
     zobraz();
+    if (FLokalEdit)
+        return;
     Editor1->setFocus();
+    if (!fileName.empty())
+        PridejDoHistorie(fileName);
+}
+
+void TFEditLyx::OtevriSoubor(const std::string& fileName) {
+    try {
+        OpenFile(fileName);
+    } catch (const std::exception& e) {
+        EdDialogs().ShowMessageCentred(e.what());
+    }
+}
+
+void TFEditLyx::PridejDoHistorie(const std::string& fileName) {
+    if (FLokalEdit || fileName.empty())
+        return;
+    std::erase(MruOpen, fileName);
+    MruOpen.insert(MruOpen.begin(), fileName);
+    if (int(MruOpen.size()) > MruLimit)
+        MruOpen.resize(size_t(MruLimit));
+    NaplnHistorii();
+}
+
+void TFEditLyx::NaplnHistorii() {
+    mnHistorie->clear();
+    for (const std::string& f : MruOpen)
+        // Opened once the menu has closed.
+        mnHistorie->addAction(QString::fromStdString(f), this, [this, f] {
+            QMetaObject::invokeMethod(this, [this, f] { MruOpenClick(f); }, Qt::QueuedConnection);
+        });
+    mnHistorie->menuAction()->setEnabled(!MruOpen.empty());
+}
+
+void TFEditLyx::MruOpenClick(const std::string& fileName) {
+    if (platform::FileExists(fileName)) {
+        OtevriSoubor(fileName);
+        return;
+    }
+    EdDialogs().InformationBeep();
+    EdDialogs().ShowMessageCentred(fileName + "\nSoubor nenalezen !");
+    std::erase(MruOpen, fileName);
+    NaplnHistorii();
+}
+
+// A text opened or typed before the window came up is kept.
+void TFEditLyx::ZacatekPrace() {
+    if (Ed_SynSt.FileName.empty() && !Editor1->Modified())
+        Otevri("");
+    PisStatus();
+    ActionListUpdate();
+}
+
+void TFEditLyx::SetLokalEdit(bool on) {
+    FLokalEdit = on;
+    for (QAction* a : {FileNew, FileOpen, FileSaveAs, mnHistorie->menuAction()})
+        a->setVisible(!on);
+}
+
+// The first show outside local editing starts an empty text once the window is up.
+void TFEditLyx::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (EditorBusy || JeStart)
+        return;
+    JeStart = true;
+    if (!FLokalEdit)
+        QMetaObject::invokeMethod(this, [this] { ZacatekPrace(); }, Qt::QueuedConnection);
 }
 
 TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
@@ -664,8 +740,12 @@ void TFEditLyx::ProvedHledani() {
 }
 
 void TFEditLyx::SetOptionsClick() {
-    if (ExecDialog(*FOptions) == QDialog::Accepted)
-        MruLimit = Ed_SynSt.MruOpenMax;
+    if (ExecDialog(*FOptions) == QDialog::Accepted) {
+        MruLimit = std::max(1, Ed_SynSt.MruOpenMax);
+        if (int(MruOpen.size()) > MruLimit)
+            MruOpen.resize(size_t(MruLimit));
+        NaplnHistorii();
+    }
     NastavAktualniRadek();
     Editor1->update();
 }
@@ -682,7 +762,12 @@ void TFEditLyx::closeEvent(QCloseEvent* e) {
         return;
     }
     Otevri("");
-    WriteWindowPlacement(*this, EditLyxSekce);
+    WriteWindowPlacement(*this, EditLyxSekce, [this](platform::TMemIniFile& ini) {
+        std::string list;
+        for (const std::string& f : MruOpen)
+            list += (list.empty() ? "" : ",") + f;
+        ini.WriteString(EditLyxSekce, "MruOpen", list);
+    });
     QMainWindow::closeEvent(e);
 }
 

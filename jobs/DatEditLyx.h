@@ -77,6 +77,18 @@ public:
     TdlgOption* FOptions;
     // Recent files kept: 5 until the options are confirmed, then their limit.
     int MruLimit = 5;
+    // The recent files, the latest first, and their submenu "&Historie souborů".
+    std::vector<std::string> MruOpen;
+    QMenu* mnHistorie;
+    // Adds the file to the top of the recent files (not in local editing).
+    void PridejDoHistorie(const std::string& fileName);
+    // Opens a recent file; a missing one beeps, is told and dropped.
+    void MruOpenClick(const std::string& fileName);
+    // Local editing: no new, open, save as or recent files; opened files are not added to them, the
+    // editor takes no focus and the first show starts no empty text.
+    bool LokalEdit() const { return FLokalEdit; }
+    void SetLokalEdit(bool on);
+    bool JeStart = false;
     std::array<QLabel*, 7> StatusPanels{};
     QMenu *PopupMenu, *mnVytvorZalozku, *mnJdiNaZalozku;
     std::array<QAction*, 10> VytvorZalozku{}, JdiNaZalozku{};
@@ -97,6 +109,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -116,6 +129,10 @@ private:
     void PisStatus();
     void ActionListUpdate();
     void SetOptionsClick();
+    void NaplnHistorii();
+    // Once after the first show: the window's stay-on-top state, an empty text, the status.
+    void ZacatekPrace();
+    void OtevriSoubor(const std::string& fileName); // a read error is shown
     void PripravTisk();
     void Tisk();
     void NahledTisku();
@@ -128,6 +145,7 @@ private:
     void NastavAktualniRadek();
     QAction* Akce(const char* name, const char* caption, const char* hint, const char* keys);
 
+    bool FLokalEdit = false;
     TEdTextFile FSoubor; // how the text was read: its encoding, mark and line breaks
     // The running print: one page per tick of its timer, so that its cancel can be pressed.
     struct TTiskBezi;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QScrollBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -133,6 +135,41 @@ protected:
             return;
         }
         QPlainTextEdit::mouseMoveEvent(e);
+    }
+
+    // Dropped files go to the owner's handler instead of into the text.
+    bool Soubory(const QMimeData* m) const {
+        return (FOwner.FOptions & eoDropFiles) && FOwner.OnDropFiles && m && m->hasUrls();
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (Soubory(e->mimeData()))
+            e->acceptProposedAction();
+        else if (FOwner.FOptions & eoDragDropEditing)
+            QPlainTextEdit::dragEnterEvent(e);
+        else
+            e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (Soubory(e->mimeData()))
+            e->acceptProposedAction();
+        else if (FOwner.FOptions & eoDragDropEditing)
+            QPlainTextEdit::dragMoveEvent(e);
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!Soubory(e->mimeData())) {
+            if (FOwner.FOptions & eoDragDropEditing)
+                QPlainTextEdit::dropEvent(e);
+            return;
+        }
+        std::vector<std::string> files;
+        for (const QUrl& u : e->mimeData()->urls())
+            if (u.isLocalFile())
+                files.push_back(u.toLocalFile().toStdString());
+        e->acceptProposedAction();
+        if (!files.empty())
+            FOwner.OnDropFiles(files);
     }
 
     void keyPressEvent(QKeyEvent* e) override {
@@ -429,6 +466,7 @@ void TTextEditor::SetReadOnly(bool on) {
 void TTextEditor::SetOptions(TEditorOptions o) {
     FOptions = o;
     FView->setAcceptDrops(o & (eoDragDropEditing | eoDropFiles));
+    FView->viewport()->setAcceptDrops(o & (eoDragDropEditing | eoDropFiles));
     QTextOption text = Document()->defaultTextOption();
     const auto special = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
     text.setFlags((o & eoShowSpecialChars) ? text.flags() | special : text.flags() & ~special);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QTextCursor;
@@ -139,6 +140,8 @@ public:
     std::function<void(TStatusChanges)> OnStatusChange;
     // Called on a mouse press in the margin, with the press in the margin's coordinates.
     std::function<void(int x, int y)> OnGutterPress;
+    // Called with the local files dropped on the text when the options take dropped files.
+    std::function<void(const std::vector<std::string>& files)> OnDropFiles;
     // Called after the text is painted, with a painter on the text area.
     std::function<void(QPainter&)> OnPaintTransient;
 

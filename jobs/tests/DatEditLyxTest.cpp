@@ -32,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <bitset>
 #include <deque>
 #include <filesystem>
@@ -688,6 +689,57 @@ TEST_F(DatEditWindow, PrintingPutsTheTitlePageCountAndPageNumberOnEveryPage) {
 
     w.PrintPreview->trigger();
     EXPECT_EQ(pagesOf(boxes.Pdf + ".nahled.pdf"), n) << "the preview draws the same pages";
+}
+
+TEST_F(DatEditWindow, RecentFilesAreKeptStoredAndDroppedWhenMissing) {
+    struct TBeep : TScript {
+        int Beeps = 0;
+        void InformationBeep() override { ++Beeps; }
+    } boxes;
+    SetEdDialogs(&boxes);
+    std::vector<std::string> files;
+    for (int i = 0; i < 7; ++i)
+        files.push_back(Dir.Write("F" + std::to_string(i) + ".TXT", "soubor " + std::to_string(i) + "\r\n"));
+    {
+        TFEditLyx w;
+        EXPECT_FALSE(w.mnHistorie->menuAction()->isEnabled()) << "no recent file yet";
+        for (const std::string& f : files)
+            w.OpenFile(f);
+        w.OpenFile(files[5]);
+        EXPECT_EQ(w.MruOpen, (std::vector<std::string>{files[5], files[6], files[4], files[3], files[2]}))
+            << "5 until the options are confirmed, the latest first, each once";
+        ASSERT_TRUE(w.mnHistorie->menuAction()->isEnabled());
+        w.mnHistorie->actions().at(2)->trigger();
+        EXPECT_EQ(w.Ed_SynSt.FileName, files[5]) << "opened only once the menu has closed";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.Ed_SynSt.FileName, files[4]);
+
+        std::filesystem::remove(files[3]);
+        w.MruOpenClick(files[3]);
+        EXPECT_EQ(boxes.Beeps, 1);
+        EXPECT_EQ(boxes.Shown.back(), files[3] + "\nSoubor nenalezen !");
+        EXPECT_EQ(std::count(w.MruOpen.begin(), w.MruOpen.end(), files[3]), 0) << "dropped";
+        EXPECT_EQ(w.Ed_SynSt.FileName, files[4]);
+        EXPECT_TRUE(w.close());
+    }
+    TFEditLyx w;
+    EXPECT_EQ(w.MruOpen, (std::vector<std::string>{files[4], files[5], files[6], files[2]})) << "stored";
+
+    // Local editing hides what opens other files and adds none of them.
+    w.SetLokalEdit(true);
+    EXPECT_FALSE(w.FileNew->isVisible());
+    EXPECT_FALSE(w.mnHistorie->menuAction()->isVisible());
+    w.OpenFile(files[0]);
+    EXPECT_EQ(w.MruOpen.front(), files[4]);
+    w.SetLokalEdit(false);
+    EXPECT_TRUE(w.FileSaveAs->isVisible());
+
+    // Files dropped on the text: the first is opened.
+    ASSERT_TRUE(w.Editor1->OnDropFiles);
+    EXPECT_TRUE(w.Editor1->TextArea()->acceptDrops());
+    w.Editor1->OnDropFiles({files[1], files[2]});
+    EXPECT_EQ(w.Ed_SynSt.FileName, files[1]);
+    EXPECT_EQ(w.Editor1->Text(), "soubor 1");
 }
 
 } // namespace
