@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -88,14 +89,28 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
                                                          {ColumnSelection, TSelectionMode::smColumn}};
     for (const auto& [a, mode] : modes) {
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, m = mode] {
-            Editor1->SetSelectionMode(m);
-            ActionListUpdate();
-        });
+        connect(a, &QAction::triggered, this, [this, m = mode] { NastavRezim(m); });
     }
     connect(mmFillBlock, &QAction::triggered, this, [this] { VyplnBlok(); });
     SetOptions = Akce("SetOptions", "&Nastavení editoru", "Nastavení editoru", "");
     connect(SetOptions, &QAction::triggered, this, [this] { SetOptionsClick(); });
+    EditReadOnly = Akce("EditReadOnly", "&Pouze číst", "Pouze číst", "");
+    ShowLineNo = Akce("ShowLineNo", "Čí&sla řádků", "Zobrazit čísla řádků", "Ctrl+L");
+    ViewToolbar = Akce("ViewToolbar", "&Hlavní panel nástrojů", "Zobrazit hlavní panel", "");
+    ViewStatusbar = Akce("ViewStatusbar", "&Statvový řádek", "Zobrazit stavový panel", "");
+    StayOnTop = Akce("StayOnTop", "&Vždy nahoře", "Vždy nahoře", "");
+    for (QAction* a : {EditReadOnly, ShowLineNo, ViewToolbar, ViewStatusbar, StayOnTop})
+        a->setCheckable(true);
+    ViewToolbar->setChecked(true);
+    ViewStatusbar->setChecked(true);
+    connect(EditReadOnly, &QAction::toggled, this, [this](bool on) { Editor1->SetReadOnly(on); });
+    connect(ShowLineNo, &QAction::triggered, this, [this](bool on) {
+        FOptions->cbShowLineNumbers->setChecked(on);
+        Editor1->SetShowLineNumbers(on);
+    });
+    connect(ViewToolbar, &QAction::triggered, this, [this](bool on) { ToolBar->setVisible(on); });
+    connect(ViewStatusbar, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+    connect(StayOnTop, &QAction::triggered, this, [this] { NastavNahore(); });
 
     connect(FileNew, &QAction::triggered, this, [this] { OpenFile(""); });
     connect(FileOpen, &QAction::triggered, this, [this] {
@@ -153,10 +168,16 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
         soubor->addAction(a);
     QMenu* upravy = menuBar()->addMenu(QString::fromUtf8("Úpra&vy"));
     for (QAction* a : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditFind, EditFindNext, EditReplace,
-                       EditGotoLine, EditSelectAll, NormalSelection, LineSelection, ColumnSelection, mmFillBlock})
+                       EditGotoLine, EditSelectAll, NormalSelection, LineSelection, ColumnSelection, mmFillBlock,
+                       EditReadOnly})
         upravy->addAction(a);
     QMenu* nastaveni = menuBar()->addMenu(QString::fromUtf8("&Nastavení"));
-    nastaveni->addAction(SetOptions);
+    nastaveni->addActions({ViewToolbar, ViewStatusbar, SetOptions, ShowLineNo, StayOnTop});
+    ToolBar = addToolBar(QString::fromUtf8("Hlavní panel nástrojů"));
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->addActions({FileNew, FileOpen, FileSave, PrintPreview, EditUndo, EditRedo, EditCut, EditCopy, EditPaste,
+                         EditFind, EditReplace, LineSelection, NormalSelection, ColumnSelection, ShowLineNo, StayOnTop,
+                         SetOptions, Quit});
 
     const int widths[] = {68, 42, 60, 50, 50, 80, 50};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
@@ -176,6 +197,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     VytvorPopup();
     Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
     ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
+        ViewStatusbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewStatusbar", true));
+        ViewToolbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewToolbar", true));
+        StayOnTop->setChecked(ini.ReadBool(EditLyxSekce, "StayOnTop", false));
         for (const QString& f : QString::fromStdString(ini.ReadString(EditLyxSekce, "MruOpen", "")).split(u','))
             if (!f.trimmed().isEmpty() && int(MruOpen.size()) < MruLimit)
                 MruOpen.push_back(f.trimmed().toStdString());
@@ -549,9 +573,28 @@ void TFEditLyx::MruOpenClick(const std::string& fileName) {
 
 // A text opened or typed before the window came up is kept.
 void TFEditLyx::ZacatekPrace() {
+    NastavNahore();
     if (Ed_SynSt.FileName.empty() && !Editor1->Modified())
         Otevri("");
     PisStatus();
+    ActionListUpdate();
+}
+
+void TFEditLyx::NastavNahore() {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == StayOnTop->isChecked())
+        return;
+    EditorBusy = true;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTop->isChecked());
+    if (shown)
+        show(); // a changed flag hides the window
+    EditorBusy = false;
+}
+
+void TFEditLyx::NastavRezim(TSelectionMode mode) {
+    Editor1->SetSelectionMode(mode);
+    const bool half = mode == TSelectionMode::smColumn || FOptions->cbHalfPageScroll->isChecked();
+    Editor1->SetOptions(half ? Editor1->Options() | eoHalfPageScroll : Editor1->Options() & ~eoHalfPageScroll);
     ActionListUpdate();
 }
 
@@ -663,6 +706,11 @@ void TFEditLyx::ActionListUpdate() {
         any = any || set;
     }
     mnJdiNaZalozku->menuAction()->setEnabled(any);
+    mnHistorie->menuAction()->setEnabled(!MruOpen.empty());
+    ShowLineNo->setChecked(Editor1->GutterWidth() > 0 && Editor1->ShowLineNumbers());
+    EditReadOnly->setChecked(Editor1->ReadOnly());
+    ToolBar->setVisible(ViewToolbar->isChecked());
+    statusBar()->setVisible(ViewStatusbar->isChecked());
 }
 
 void TFEditLyx::VyplnBlok() {
@@ -748,6 +796,7 @@ void TFEditLyx::SetOptionsClick() {
     }
     NastavAktualniRadek();
     Editor1->update();
+    ActionListUpdate();
 }
 
 void TFEditLyx::NastavAktualniRadek() {
@@ -767,6 +816,9 @@ void TFEditLyx::closeEvent(QCloseEvent* e) {
         for (const std::string& f : MruOpen)
             list += (list.empty() ? "" : ",") + f;
         ini.WriteString(EditLyxSekce, "MruOpen", list);
+        ini.WriteBool(EditLyxSekce, "ViewStatusbar", ViewStatusbar->isChecked());
+        ini.WriteBool(EditLyxSekce, "ViewToolbar", ViewToolbar->isChecked());
+        ini.WriteBool(EditLyxSekce, "StayOnTop", StayOnTop->isChecked());
     });
     QMainWindow::closeEvent(e);
 }

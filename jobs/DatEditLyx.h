@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QDialog;
 class QPainter;
+class QToolBar;
 class QPrinter;
 class QTimer;
 
@@ -74,6 +75,8 @@ public:
     QAction *EditFind, *EditFindNext, *EditReplace, *EditGotoLine;
     QAction *NormalSelection, *LineSelection, *ColumnSelection, *mmFillBlock;
     QAction* SetOptions;
+    QAction *EditReadOnly, *ShowLineNo, *ViewToolbar, *ViewStatusbar, *StayOnTop;
+    QToolBar* ToolBar;
     TdlgOption* FOptions;
     // Recent files kept: 5 until the options are confirmed, then their limit.
     int MruLimit = 5;
@@ -132,6 +135,10 @@ private:
     void NaplnHistorii();
     // Once after the first show: the window's stay-on-top state, an empty text, the status.
     void ZacatekPrace();
+    // The window on top of the others or a normal one, as StayOnTop is checked.
+    void NastavNahore();
+    // The selection mode, with half-page scrolling as the options say (always in column mode).
+    void NastavRezim(TSelectionMode mode);
     void OtevriSoubor(const std::string& fileName); // a read error is shown
     void PripravTisk();
     void Tisk();

@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -740,6 +742,40 @@ TEST_F(DatEditWindow, RecentFilesAreKeptStoredAndDroppedWhenMissing) {
     w.Editor1->OnDropFiles({files[1], files[2]});
     EXPECT_EQ(w.Ed_SynSt.FileName, files[1]);
     EXPECT_EQ(w.Editor1->Text(), "soubor 1");
+}
+
+TEST_F(DatEditWindow, ViewCommandsSwitchTheirPartsAndAreStored) {
+    {
+        TFEditLyx w;
+        w.show();
+        EXPECT_TRUE(w.ToolBar->isVisible());
+        EXPECT_EQ(w.ToolBar->actions().size(), 18);
+        w.ViewToolbar->trigger();
+        EXPECT_FALSE(w.ToolBar->isVisible());
+        w.ViewStatusbar->trigger();
+        EXPECT_FALSE(w.statusBar()->isVisible());
+        w.EditReadOnly->trigger();
+        EXPECT_TRUE(w.Editor1->ReadOnly());
+        w.ShowLineNo->trigger();
+        EXPECT_TRUE(w.Editor1->ShowLineNumbers());
+        EXPECT_TRUE(w.FOptions->cbShowLineNumbers->isChecked());
+        w.StayOnTop->trigger();
+        EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(w.isVisible());
+        w.ColumnSelection->trigger();
+        EXPECT_TRUE(w.Editor1->Options() & eoHalfPageScroll) << "column mode scrolls by half pages";
+        w.NormalSelection->trigger();
+        EXPECT_FALSE(w.Editor1->Options() & eoHalfPageScroll) << "as the options say";
+        EXPECT_TRUE(w.close());
+    }
+    TFEditLyx w;
+    EXPECT_FALSE(w.ViewToolbar->isChecked());
+    EXPECT_FALSE(w.ViewStatusbar->isChecked());
+    EXPECT_TRUE(w.StayOnTop->isChecked());
+    w.show();
+    QCoreApplication::processEvents(); // the first show's start
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.ToolBar->isVisible());
 }
 
 } // namespace
