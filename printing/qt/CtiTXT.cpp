@@ -496,6 +496,10 @@ void TCtiTxtF::ZahlaviKlik() {
 }
 
 void TCtiTxtF::NactiTiskarnu() {
+    if (!PrnHandlesAsked) {
+        PrnHandlesAsked = true;
+        GetPrinterHandles(DevMode, DevNames);
+    }
     platform::TPrintDevice* prn = platform::Printer();
     const TDeviceParam1 p = PrinterDeviceParam1();
     Prn_lx = p.XPixelsPerInchNom;

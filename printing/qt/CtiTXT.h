@@ -2,6 +2,7 @@
 // copied to the clipboard and printed with numbered page headers.
 #pragma once
 
+#include "jobs/PrnHandles.h"
 #include "printing/CtiTxtPages.h"
 
 #include <QDialog>
@@ -104,6 +105,10 @@ public:
     int32_t FindLine = 0; // the line after which the next search starts; 0: from the top
     std::string Prn_Name;
     bool Prn_Ori = false; // landscape; kept, not used
+    // The printer's handles, asked for once with the first page metrics; the window owns them.
+    TDevModeHandle DevMode;
+    TDevNamesHandle DevNames;
+    bool PrnHandlesAsked = false;
     float PrnPixelSizeX = 0, PrnPixelSizeY = 0; // millimetres per printer pixel
     float PapHor = 0, PapVer = 0;               // printable area, mm; kept, not used
 

@@ -441,6 +441,28 @@ TEST_F(CtiTxtPrint, DosLettersReachThePaperAndALongLineRunsPastTheEdgeUncut) {
     EXPECT_LT(firstInk, m.Left + 8);
 }
 
+TEST_F(CtiTxtPrint, ThePrinterHandlesAreAskedForOnceAndKept) {
+    const auto kept = CurrentPrinterSource();
+    int asked = 0;
+    CurrentPrinterSource() = [&asked] {
+        ++asked;
+        TCurrentPrinter p;
+        p.Device = p.DevMode.DeviceName = "Tiskarna";
+        return std::optional<TCurrentPrinter>(p);
+    };
+    w = std::make_unique<TCtiTxtF>();
+    w->show();
+    Open(lines);
+    w->SpocitejStranku();
+    w->SpocitejStranku();
+    CurrentPrinterSource() = kept;
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(w->DevMode);
+    EXPECT_EQ(w->DevMode->DeviceName, "Tiskarna");
+    ASSERT_TRUE(w->DevNames);
+    EXPECT_EQ(w->DevNames->size(), DevNamesSize({"Tiskarna", "", "", {}}));
+}
+
 TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     QPrinter job(QPrinter::HighResolution);
     job.setOutputFormat(QPrinter::PdfFormat);
