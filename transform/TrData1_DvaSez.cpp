@@ -37,6 +37,10 @@ const char* TDvaSez::Podstatne(int32_t n) {
     return n == 1 ? "bod" : n >= 2 && n <= 4 ? "body" : "bodů";
 }
 
+void TDvaSez::Zrus() {
+    FDifSez.reset();
+}
+
 int32_t TDvaSez::Porovnej(const TDvaSezStrany& s, const TListDatKlice& Radky) {
     // The scratch file of the pairs lies in the private temporary folder.
     FDifSez = std::make_unique<TFile_Rec>("$.$", fmCreate, 0, static_cast<int32_t>(sizeof(TDifSezRec)),
@@ -108,7 +112,8 @@ void TDvaSez::Prepni(int32_t i) {
 
 std::string TDvaSez::Polozka(const TDvaSezStrany& s, int32_t i) const {
     const TDifSezRec r = Zaznam(i);
-    const std::string znacka = std::string(r.Flag & dsVyloucen ? "x" : " ") + (r.Flag & dsIdenticky ? " Id" : "   ");
+    const std::string znacka =
+        std::string(r.Flag & dsVyloucen ? "x" : " ") + (r.Flag & dsIdenticky ? " Id" : "   ");
     return Format("%s %s %s %5.2f %5.2f %0.3f", {znacka, s.XyzS->TiskCisBod(r.CbS), s.XyzN->TiskCisBod(r.CbN),
                                                  r.PS.Y - r.PN.Y, r.PS.X - r.PN.X, r.Dist});
 }
@@ -121,7 +126,9 @@ TBarvaDvojice TDvaSez::Barva(int32_t i) const {
 std::array<std::string, 4> TDvaSez::Vysledky() const {
     const int32_t n = Count();
     // The shares in the user's number format.
-    const auto procent = [n](int32_t k) { return WithUserDecimalSep(Format("%0.1f", {n > 0 ? 100.0 * k / n : 0.0})); };
+    const auto procent = [n](int32_t k) {
+        return WithUserDecimalSep(Format("%0.1f", {n > 0 ? 100.0 * k / n : 0.0}));
+    };
     return {Format("%4d blízkých bodů", {n}),
             Format("%4d %s do střední chyby (%s%s)", {ne1, Podstatne(ne1), procent(ne1), "%"}),
             Format("%4d %s do mezní odchylky (%s%s)", {ne2, Podstatne(ne2), procent(ne2), "%"}),

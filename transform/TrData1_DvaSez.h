@@ -69,6 +69,8 @@ public:
     int32_t Porovnej(const TDvaSezStrany& s, const TListDatKlice& Radky);
     // Whether a comparison table exists (none before the first comparison and after DoIdentickych).
     bool Existuje() const { return FDifSez != nullptr; }
+    // The comparison table freed (its lists are gone).
+    void Zrus();
     int32_t Count() const;
     // Pair i (from 0); an empty record outside.
     TDifSezRec Zaznam(int32_t i) const;

@@ -39,6 +39,8 @@ public:
     std::function<void(const std::string& text)> WhileAsking;
     // Runs while a message is shown.
     std::function<void(const std::string& text)> WhileShowing;
+    // Runs while a save dialog or an input box is open (as they let events in).
+    std::function<void()> WhileChoosing;
 
     void ShowMessage(const std::string& text) override {
         Shown.push_back(text);
@@ -61,6 +63,8 @@ public:
     }
     bool InputQuery(const std::string& caption, const std::string&, std::string& value) override {
         Prefilled.push_back(value);
+        if (WhileChoosing)
+            WhileChoosing();
         const auto typed = Next(Inputs, "input box", std::optional<std::string>());
         if (!typed)
             return false;
@@ -76,6 +80,8 @@ public:
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override {
         Shown.push_back(spec.Title);
         SaveSpecs.push_back(spec);
+        if (WhileChoosing)
+            WhileChoosing();
         return Next(SaveNames, "save dialog", std::optional<std::string>());
     }
     std::optional<TSaveChoice> SaveFileChoice(const TFileDialogSpec& spec) override {

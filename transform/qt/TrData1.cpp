@@ -858,9 +858,11 @@ void TFTrKlDat1::Zavren(const TGDSource* g) {
         FxyzN = nullptr;
         JsouDvaSez = false;
         oeCisBod2->setEnabled(false);
-        // The comparison's rows name the freed list's points: shown no more.
+        // The comparison's rows name the freed list's points: shown no more, its table gone.
+        DvaSez.Zrus();
         VListBox1->clear();
         PanVyslDvaSez->hide();
+        PgDvaSez->setTabVisible(1, false);
         UkazDvaSez();
     }
     if (FGdsS == g || Radky.Gds() == g) {
@@ -1237,6 +1239,8 @@ bool TFTrKlDat1::UlozKlic() {
     const auto jm = ShellDialogs().SaveFileName(s);
     if (!jm)
         return true;
+    if (!FGdsS)
+        return false;
     FKlicDir = platform::ExtractFilePath(*jm);
     TrRes.AddTrKlic = [this](TTrKliceRes& r) { PridejKlice(r); };
     try {
@@ -1258,6 +1262,9 @@ void TFTrKlDat1::PridejKlice(TTrKliceRes& Res) {
     std::string komentar;
     if (!ShellDialogs().InputQuery("Komentář ke klíči", "Komentář: ", komentar))
         komentar.clear();
+    // The box ran the loop: the drawing may be gone, and the file is then not written.
+    if (!FGdsS)
+        throw platform::Exception("Výkres byl uzavřen");
     TTransfHdr h;
     h.Typ = static_cast<uint8_t>(cbxTransf->currentIndex());
     h.Dt = NowDT();
@@ -1405,7 +1412,12 @@ void TFTrKlDat1::VyberBlizke() {
         if (const auto v = Hodnota(e))
             DvaSez.*f = *v;
     UkazMez();
-    const int32_t n = DvaSez.Porovnej(s, Radky);
+    int32_t n = 0;
+    try {
+        n = DvaSez.Porovnej(s, Radky);
+    } catch (const platform::Exception& e) {
+        ShellDialogs().MessageDlg(this, "Vyber blízké body", e.what(), TMsgDlgType::mtError, mbOK);
+    }
     ObnovDvojice();
     if (n == 0)
         return;
@@ -1451,7 +1463,11 @@ void TFTrKlDat1::BlizkeNaIdenticke() {
     const TDvaSezStrany s = Strany();
     if (!s.XyzS || !DvaSez.Existuje())
         return;
-    DvaSez.DoIdentickych(s, Radky);
+    try {
+        DvaSez.DoIdentickych(s, Radky);
+    } catch (const platform::Exception& e) {
+        ShellDialogs().MessageDlg(this, "Blízké -> Identické", e.what(), TMsgDlgType::mtError, mbOK);
+    }
     VListBox1->clear();
     CbxGrafika->setChecked(false);
     ObnovMrizku();
@@ -1461,9 +1477,9 @@ void TFTrKlDat1::BlizkeNaIdenticke() {
     FTab = tdIdent;
 }
 
+// The dialogs run the loop: a drawing freed meanwhile ends the work (the lists are taken anew after each).
 void TFTrKlDat1::TransformaceBodu() {
-    const TDvaSezStrany s = Strany();
-    if (!s.XyzS)
+    if (!Strany().XyzS)
         return;
     TFileDialogSpec d;
     d.Title = "Výstup souřadnic";
@@ -1474,7 +1490,7 @@ void TFTrKlDat1::TransformaceBodu() {
                    : !soubor.empty() ? platform::ExtractFilePath(soubor)
                                      : DataDir();
     const auto vystup = ShellDialogs().SaveFileName(d);
-    if (!vystup)
+    if (!vystup || !Strany().XyzS)
         return;
     FKlicDir = platform::ExtractFilePath(*vystup);
     // body.TXT proposes body_Prot.TXT.
@@ -1487,7 +1503,11 @@ void TFTrKlDat1::TransformaceBodu() {
     d.FileName = navrh;
     d.InitialDir = FKlicDir;
     try {
-        if (const auto prot = ShellDialogs().SaveFileName(d)) {
+        const auto prot = ShellDialogs().SaveFileName(d);
+        const TDvaSezStrany s = Strany();
+        if (!s.XyzS)
+            return;
+        if (prot) {
             const std::string cara(70, '-');
             std::vector<std::string> r = {"Protokol transformace" + std::string(26, ' ') +
                                               DateTimeToStr(LocalNow(), RecordsCtx().UserFormatSettings),

@@ -13,6 +13,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
+#include "platform/Path.h"
 #include "display/DgContext.h"
 #include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "shell/tests/ScriptedDialogs.h"
@@ -525,6 +526,30 @@ protected:
     }
 };
 
+// The save dialog and the comment box let events in: a drawing freed meanwhile writes no key file.
+TEST_F(TrDataIdent, ADrawingFreedWhileTheKeyIsSavedWritesNothing) {
+    TFTrKlDat1& w = Okno();
+    Radek(w, 1, 1);
+    w.NovyBod();
+    Radek(w, 2, 2);
+    ASSERT_TRUE(w.btnOK->isEnabled());
+    const std::string jm = Path("klice.TRF");
+    Dialogs.SaveNames = {jm};
+    Dialogs.Inputs = {std::string("x")};
+    Dialogs.Answers = {mrOk};
+    int volani = 0;
+    Dialogs.WhileChoosing = [&] {
+        if (++volani == 2) { // the comment box
+            platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(Stara.get()));
+            Stara.reset();
+        }
+    };
+    w.btnOK->click();
+    Dialogs.WhileChoosing = nullptr;
+    EXPECT_FALSE(platform::FileExists(jm));
+    EXPECT_TRUE(Dialogs.Answers.empty()) << "the failure told";
+}
+
 TEST_F(TrDataDvaSez, PairsAreComparedSwitchedWrittenAndTaken) {
     TFTrKlDat1& w = Okno();
     EXPECT_FALSE(w.PageControl1->isTabVisible(tdDvaSez)) << "no key yet";
@@ -576,6 +601,28 @@ TEST_F(TrDataDvaSez, PairsAreComparedSwitchedWrittenAndTaken) {
     EXPECT_EQ(w.Radky.ActCount(), 0);
     EXPECT_FALSE(w.btnOK->isEnabled());
     EXPECT_EQ(w.VListBox1->count(), 0);
+}
+
+// A drawing freed while the output's save dialog is open ends the work without writing.
+TEST_F(TrDataDvaSez, ADrawingFreedWhileTheOutputIsChosenWritesNothing) {
+    TFTrKlDat1& w = Okno();
+    Radek(w, 1, 1);
+    w.NovyBod();
+    Radek(w, 2, 2);
+    w.PageControl1->setCurrentIndex(tdDvaSez);
+    w.BtnBlizke->click();
+    ASSERT_FALSE(w.PanVyslDvaSez->isHidden());
+    const std::string vystup = Path("body.TXT");
+    Dialogs.SaveNames = {vystup};
+    Dialogs.WhileChoosing = [&] {
+        platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(Nova.get()));
+        Nova.reset();
+    };
+    w.Button5->click();
+    Dialogs.WhileChoosing = nullptr;
+    EXPECT_FALSE(platform::FileExists(vystup));
+    EXPECT_FALSE(w.DvaSez.Existuje()) << "the comparison dropped with its list";
+    EXPECT_FALSE(w.PgDvaSez->isTabVisible(1));
 }
 
 } // namespace
