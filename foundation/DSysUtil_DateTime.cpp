@@ -117,19 +117,33 @@ std::string DateToShortStr(double days) {
     return buf;
 }
 
-std::string DateTimeToIsoStr(double days) {
+std::optional<std::tm> DaysToTm(double days) {
     int32_t y = 0, m = 0, d = 0;
     if (!DecodeDateDays(days, y, m, d))
-        return {};
+        return std::nullopt;
     const int64_t seconds = std::llround(days * 86400.0);
     const int64_t day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const int64_t inDay = seconds - day * 86400;
     // Rounded to the second, the last half second of a day is the next day's midnight.
     if (day != int64_t(std::floor(days)) && !DecodeDateDays(double(day) + 0.5, y, m, d))
+        return std::nullopt;
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = d;
+    t.tm_hour = int(inDay / 3600);
+    t.tm_min = int(inDay / 60 % 60);
+    t.tm_sec = int(inDay % 60);
+    return t;
+}
+
+std::string DateTimeToIsoStr(double days) {
+    const std::optional<std::tm> t = DaysToTm(days);
+    if (!t)
         return {};
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, int(inDay / 3600),
-                  int(inDay / 60 % 60), int(inDay % 60));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t->tm_year + 1900, t->tm_mon + 1,
+                  t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec);
     return buf;
 }
 
@@ -219,7 +233,8 @@ std::optional<std::string> IsoNaMistniCas(std::string_view text) {
         if (!c.Cas)
             return platform::Format("%.4d-%.2d-%.2d", {y, mo, d});
         std::tm t{};
-        t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = c.H, t.tm_min = c.Mi, t.tm_sec = c.S;
+        t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = c.H, t.tm_min = c.Mi,
+        t.tm_sec = c.S;
         return FormatDateTime("yyyy-MM-dd HH:mm:ss", t);
     }
     int posun = 0;
@@ -235,8 +250,8 @@ std::optional<std::string> IsoNaMistniCas(std::string_view text) {
     }
     if (!text.empty())
         return std::nullopt;
-    const std::time_t utc = std::time_t((sys_days(c.Den).time_since_epoch() / seconds(1)) + c.H * 3600 +
-                                        c.Mi * 60 + c.S - posun);
+    const std::time_t utc =
+        std::time_t((sys_days(c.Den).time_since_epoch() / seconds(1)) + c.H * 3600 + c.Mi * 60 + c.S - posun);
     std::tm mistni{};
     localtime_r(&utc, &mistni);
     return FormatDateTime("yyyy-MM-dd HH:mm:ss", mistni);

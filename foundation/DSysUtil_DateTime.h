@@ -27,6 +27,8 @@ double EncodeDateDays(int32_t year, int32_t month, int32_t day);
 bool DecodeDateDays(double days, int32_t& year, int32_t& month, int32_t& day);
 // The program's short date form "d.M.yyyy" of the day; empty for 0 (no date).
 std::string DateToShortStr(double days);
+// The calendar day and time of day (to the nearest second) of a day number; none as DecodeDateDays.
+std::optional<std::tm> DaysToTm(double days);
 // The day with its time as ISO 8601 text "yyyy-MM-dd HH:mm:ss" (to the nearest second); empty for 0.
 std::string DateTimeToIsoStr(double days);
 // The day of a short date "d.M.yyyy" (blanks around it allowed); 0 when empty or no date.

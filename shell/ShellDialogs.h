@@ -2,7 +2,7 @@
 // set-up of the shell goes through it. The program binds the Qt dialogs; tests script the answers.
 #pragma once
 
-#include "jobs/EdSearch.h" // TEdSearchRequest, TReplaceAnswer
+#include "jobs/EdSearch.h"      // TEdSearchRequest, TReplaceAnswer
 #include "platform/DbSqlText.h" // TSqlAsk
 
 #include <cstdint>
@@ -52,6 +52,8 @@ struct TFileDialogSpec {
     std::string DefaultExt;
     // An open dialog takes the name of a file not there yet too, once asked whether to create it.
     bool CreatePrompt = false;
+    // A save dialog takes a file that is there without asking (the file is added to, not replaced).
+    bool NoOverwritePrompt = false;
 };
 
 // What an open dialog of several files with a read-only box gave.
@@ -90,7 +92,8 @@ public:
         return name ? std::optional<TSaveChoice>(TSaveChoice{*name, 0}) : std::nullopt;
     }
     // A folder chosen in the folder dialog titled caption, starting in initialDir; none when cancelled.
-    virtual std::optional<std::string> SelectFolder(const std::string& caption, const std::string& initialDir) = 0;
+    virtual std::optional<std::string> SelectFolder(const std::string& caption,
+                                                    const std::string& initialDir) = 0;
     // Several files with the read-only box ticked as readOnly; none when cancelled.
     virtual std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) = 0;
     // The printer set-up dialog over setup; true when confirmed (setup holds the choice then).

@@ -6,6 +6,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -249,6 +250,16 @@ std::vector<std::string> ProtokolRadku(const TListDatKlice& Radky, int32_t DesS,
                                     {n, AnsiToUtf8(d.cb2.Str()), DesN, d.BC().Y, DesN, d.BC().X, DesN,
                                      d.Odch.Y, DesN, d.Odch.X}));
     }
+    return r;
+}
+
+std::vector<std::string> ProtokolIdentickych(const TListDatKlice& Radky, const std::string& Jmeno,
+                                             int32_t DesS, int32_t DesN) {
+    std::vector<std::string> r = {NadpisTypu(std::clamp(Radky.TypTransf(), 0, 2), Jmeno),
+                                  "   N   Číslo bodu        Y          X            Vy        Vx",
+                                  std::string(70, '-')};
+    for (std::string& l : ProtokolRadku(Radky, DesS, DesN))
+        r.push_back(std::move(l));
     return r;
 }
 

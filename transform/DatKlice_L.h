@@ -129,5 +129,9 @@ std::string NadpisTypu(int32_t Typ, const std::string& Jmeno);
 // after Prefix.
 std::vector<std::string> ProtokolRadku(const TListDatKlice& Radky, int32_t DesS, int32_t DesN,
                                        const std::string& Prefix = {});
+// The protocol of the identical points: the heading of the list's type (0 to 2, cut to them) with the name,
+// the column header, a line of 70 "-" and the rows as ProtokolRadku gives them.
+std::vector<std::string> ProtokolIdentickych(const TListDatKlice& Radky, const std::string& Jmeno,
+                                             int32_t DesS, int32_t DesN);
 
 } // namespace tarvo

@@ -148,6 +148,7 @@ std::optional<TSaveChoice> TQtShellDialogs::SaveFileChoice(const TFileDialogSpec
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TCzechFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, spec.NoOverwritePrompt);
     dlg.setDefaultSuffix(Suffix(spec));
     if (ExecDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
@@ -155,7 +156,8 @@ std::optional<TSaveChoice> TQtShellDialogs::SaveFileChoice(const TFileDialogSpec
     return TSaveChoice{dlg.selectedFiles().front().toStdString(), std::max(filter, 0)};
 }
 
-std::optional<std::string> TQtShellDialogs::SelectFolder(const std::string& caption, const std::string& initialDir) {
+std::optional<std::string> TQtShellDialogs::SelectFolder(const std::string& caption,
+                                                         const std::string& initialDir) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     const QString dir = ExistingDirectoryCz(QApplication::activeWindow(), Q(caption), Q(initialDir));
     return dir.isEmpty() ? std::nullopt : std::optional<std::string>(dir.toStdString());
@@ -223,7 +225,7 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
 }
 
 int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    const platform::TLoopFrame frame;  // the dialog runs an event loop of its own
     return OpenDgnQtPrepsat(fileName); // the prompt in the program's language
 }
 

@@ -1,6 +1,7 @@
 #include "transform/mistopis/MistopisExport.h"
 
 #include "foundation/DSysUtil_DateTime.h" // DateToShortStr
+#include "foundation/DSysUtil_Text.h"     // TrimA, AnsiQuotedStr, CrLfToSpace, TextLines
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -27,35 +28,12 @@ std::string KmenMistopisu(std::string_view Kod, uint16_t Bo, uint16_t Verze) {
     return Format("%s_PPBP_%-4.4d_%-2.2d", {std::string(Kod), int32_t{Bo}, int32_t{Verze}});
 }
 
-std::string JmenoSesitu(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni,
-                        bool Ppbp) {
-    return DirOut + KmenMistopisu(Kod, Prvni.bo, Ppbp ? Prvni.verze : 0) + "_gu.xlsx";
-}
-
-std::string JmenoCsv(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni) {
-    return DirOut + KmenMistopisu(Kod, Prvni.bo, Prvni.verze) + "_gu.csv";
-}
-
-std::string JmenoGif(std::string_view Kod, const TBodMistopRec& Bod, bool Detail) {
-    return KmenMistopisu(Kod, Bod.bo, Bod.verze) + (Detail ? "_D.gif" : "_M.gif");
-}
-
 namespace {
 
-std::vector<std::string_view> Radky(std::string_view Text) {
-    std::vector<std::string_view> r;
-    for (size_t p = 0;;) {
-        const size_t k = Text.find("\r\n", p);
-        r.push_back(Text.substr(p, k == std::string_view::npos ? std::string_view::npos : k - p));
-        if (k == std::string_view::npos)
-            return r;
-        p = k + 2;
-    }
-}
-
-std::string_view Orez(std::string_view s) {
-    const size_t a = s.find_first_not_of(" \t");
-    return a == std::string_view::npos ? std::string_view() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
+std::string Slozka(const std::string& DirOut) {
+    if (DirOut.empty())
+        throw platform::Exception("Není zadána složka pro výstup místopisů");
+    return platform::IncludeTrailingPathDelimiter(DirOut);
 }
 
 std::string Text(std::string_view Ansi) {
@@ -64,17 +42,29 @@ std::string Text(std::string_view Ansi) {
 
 } // namespace
 
-std::string SpojMezerou(std::string_view Text) {
-    std::string r;
-    for (const std::string_view l : Radky(Text))
-        r += (r.empty() ? "" : " ") + std::string(l);
-    return r;
+std::string JmenoSesitu(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni,
+                        bool Ppbp) {
+    return Slozka(DirOut) + KmenMistopisu(Kod, Prvni.bo, Ppbp ? Prvni.verze : 0) + "_gu.xlsx";
+}
+
+std::string JmenoCsv(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni) {
+    return Slozka(DirOut) + KmenMistopisu(Kod, Prvni.bo, Prvni.verze) + "_gu.csv";
+}
+
+std::string SlozkaGif(const std::string& DirOut, std::string_view Kod) {
+    if (!JeKodKU(Kod))
+        throw platform::Exception("Chybný kód katastrálního území");
+    return platform::IncludeTrailingPathDelimiter(Slozka(DirOut) + "gif_" + std::string(Kod));
+}
+
+std::string JmenoGif(std::string_view Kod, const TBodMistopRec& Bod, bool Detail) {
+    return KmenMistopisu(Kod, Bod.bo, Bod.verze) + (Detail ? "_D.gif" : "_M.gif");
 }
 
 std::string SpojCarkou(std::string_view Text) {
     std::string r;
-    for (const std::string_view l : Radky(Text)) {
-        const std::string_view t = Orez(l);
+    for (const std::string& l : TextLines(Text)) {
+        const std::string t = TrimA(l);
         if (!r.empty() && r.back() != ',' && !t.empty())
             r += ',';
         r += t;
@@ -83,12 +73,8 @@ std::string SpojCarkou(std::string_view Text) {
 }
 
 std::string PoleCsv(std::string_view Utf8) {
-    if (Utf8.find_first_of(";\"\r\n") == std::string_view::npos)
-        return std::string(Utf8);
-    std::string r = "\"";
-    for (const char c : Utf8)
-        r += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return r + "\"";
+    return Utf8.find_first_of(";\"\r\n") == std::string_view::npos ? std::string(Utf8)
+                                                                   : AnsiQuotedStr(Utf8, '"');
 }
 
 std::vector<std::string> RadkyCsv(const TBodMistopRec& Bod, std::string_view Kod) {
@@ -98,7 +84,7 @@ std::vector<std::string> RadkyCsv(const TBodMistopRec& Bod, std::string_view Kod
         "B%d;%s;%d;%s;%0.2f;%0.2f;%d;%s;%s;%s;%s;%s;;;;%s;%s;%s;%s;",
         {int32_t{Bod.bo}, kod, int32_t{Bod.verze}, Bod.verze > 0 ? DateToShortStr(Bod.platna) : std::string(),
          Bod.bod.Y, Bod.bod.X, int32_t{Bod.kk}, vyska ? Format("%0.2f", {Bod.Z}) : std::string(),
-         vyska ? Text(Bod.Upres_Z.Str()) : std::string(), Text(SpojMezerou(Bod.MistPopis.Str())),
+         vyska ? Text(Bod.Upres_Z.Str()) : std::string(), Text(CrLfToSpace(Bod.MistPopis.Str())),
          Text(Bod.Stabil.Str()), Text(Bod.Urceni_XY.Str()), Text(SpojCarkou(Bod.Poznam.Str())),
          Text(SpojCarkou(Bod.zridil1.Str())), Text(Bod.rok1.Str()),
          vyska ? Text(Bod.Urceni_Z.Str()) : std::string()})};

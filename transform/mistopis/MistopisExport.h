@@ -39,10 +39,12 @@ struct TBodMistopRec {
 bool JeKodKU(std::string_view Kod);
 // Area code, "_PPBP_", the number with at least four digits, "_", the version with at least two.
 std::string KmenMistopisu(std::string_view Kod, uint16_t Bo, uint16_t Verze);
-// The page's workbook and CSV in the output folder (outside PPBP mode the version part is "00").
+// The page's workbook and CSV in the output folder, which must be given (outside PPBP mode the version part
+// is "00"); the folder of the GIF pictures, "gif_" and the area code in it.
 std::string JmenoSesitu(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni,
                         bool Ppbp);
 std::string JmenoCsv(const std::string& DirOut, std::string_view Kod, const TBodMistopRec& Prvni);
+std::string SlozkaGif(const std::string& DirOut, std::string_view Kod);
 // The GIF of a point's situation sketch ("_M.gif") or detail ("_D.gif"), without a folder.
 std::string JmenoGif(std::string_view Kod, const TBodMistopRec& Bod, bool Detail);
 // Where the cadastral system imports the pictures from (its own path, not where they are written).
@@ -50,8 +52,7 @@ constexpr const char* IsknImport = "c:\\ISKN_Home\\temp\\Import\\";
 constexpr int32_t GifNacrt = 762;  // edge of a situation sketch's picture
 constexpr int32_t GifDetail = 526; // of a detail's
 
-// The CR LF lines of a text joined with blanks; with "," between trimmed lines that add something.
-std::string SpojMezerou(std::string_view Text);
+// The CR LF lines of a text trimmed and joined with "," where a line adds something.
 std::string SpojCarkou(std::string_view Text);
 // A text field of the CSV: quoted with inner quotes doubled when it holds ";", a quote or a line break.
 std::string PoleCsv(std::string_view Utf8);

@@ -92,10 +92,7 @@ std::vector<std::string> TSezTransfStav::Protokol(int32_t Tab, const std::vector
     if (Tab == stPosun)
         r.push_back(Format("Otočení a posunutí %s", {jmeno}));
     else {
-        r.push_back(NadpisTypu(std::clamp(Radky.TypTransf(), 0, 2), jmeno));
-        r.push_back("   N   Číslo bodu        Y          X            Vy        Vx");
-        r.push_back(cara);
-        const std::vector<std::string> radky = ProtokolRadku(Radky, 2, 2);
+        const std::vector<std::string> radky = ProtokolIdentickych(Radky, jmeno, 2, 2);
         r.insert(r.end(), radky.begin(), radky.end());
     }
     r.push_back(cara);

@@ -8,12 +8,14 @@
 #include "foundation/DSysUtil_DateTime.h" // DateToShortStr, DateTimeToStr
 #include "foundation/DSysUtil_Numbers.h"  // ReadFloatComma, GonyZRad
 #include "foundation/DSysUtil_Records.h"  // the user's decimal separator
-#include "foundation/qt/QtForms.h"        // window placement
+#include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtForms.h" // window placement
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog, ExecError
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h" // SameTextUtf8
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -465,6 +467,10 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     connect(BtnBlizke, &QPushButton::clicked, this, [this] { VyberBlizke(); });
     connect(Button4, &QPushButton::clicked, this, [this] { BlizkeNaIdenticke(); });
     connect(Button5, &QPushButton::clicked, this, [this] { TransformaceBodu(); });
+    connect(VListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        if (const int i = VListBox1->row(it); DvaSez.Existuje() && i >= 0 && i < DvaSez.Count())
+            OznacBod(DvaSez.Zaznam(i).PS);
+    });
     connect(VListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
         if (mmx >= 1 && mmx <= 14)
             PrepniDvojici(VListBox1->row(it));
@@ -825,7 +831,7 @@ void TFTrKlDat1::Zprava(platform::TMessage& M) {
             if ((*e)->ev == GDM_MOUSEDOWN)
                 MapaKlik(**e);
             else if ((*e)->ev == GDM_NEXTKEYPT && PageControl1->currentIndex() == tdIdent &&
-                     BtnNovBodKlc->isEnabled())
+                     CbxGrafika->isChecked() && BtnNovBodKlc->isEnabled())
                 BtnNovBodKlc->click();
         }
         break;
@@ -1098,6 +1104,12 @@ void TFTrKlDat1::Aktivuj(int32_t Skupina) {
     QGroupBox* g = Skupina == 0 ? GBxStara : GBxNova;
     if (isVisible() && cb->isEnabled() && !g->isAncestorOf(QApplication::focusWidget()))
         cb->setFocus();
+    // An active row's point of the group marked: with two map windows the old in the first, the new in
+    // the second.
+    if (r && r->akt()) {
+        TGDView* v = FBro && FBro->GDV.size() >= 2 ? FBro->GDV[static_cast<size_t>(Skupina)] : nullptr;
+        OznacBod(Skupina == 0 ? r->BZ0() : r->BC(), v);
+    }
 }
 
 void TFTrKlDat1::VezmiBod(int32_t Skupina, const std::string& Cislo, const TDPoint& P) {
@@ -1217,11 +1229,8 @@ bool TFTrKlDat1::SkupinaUdalost(QObject* Object, QEvent* Event) {
 }
 
 void TFTrKlDat1::ProtokolIdent() {
-    const std::string jmeno = FGdsS ? FGdsS->SourceName() : std::string();
-    Protokol(NadpisTypu(Radky.TypTransf(), jmeno));
-    Protokol("   N   Číslo bodu        Y          X            Vy        Vx");
-    Protokol(std::string(70, '-'));
-    for (const std::string& l : ProtokolRadku(Radky, DesS, DesN))
+    for (const std::string& l :
+         ProtokolIdentickych(Radky, FGdsS ? FGdsS->SourceName() : std::string(), DesS, DesN))
         Protokol(l);
 }
 
@@ -1231,7 +1240,8 @@ bool TFTrKlDat1::UlozKlic() {
     TFileDialogSpec s;
     s.Title = "Uložené transformační klíče";
     s.DefaultExt = "TRF";
-    s.Filter = "Soubor klíčů (*.TRF)";
+    s.Filter = QtFilter("Soubor klíčů *.TRF|*.TRF");
+    s.NoOverwritePrompt = true; // the keys are added to the file
     const std::string soubor = FilenameEdit1->text().toStdString();
     s.InitialDir = !FKlicDir.empty() ? FKlicDir
                    : !soubor.empty() ? platform::ExtractFilePath(soubor)
@@ -1292,7 +1302,7 @@ void TFTrKlDat1::VyberSouborKlicu() {
     TFileDialogSpec s;
     s.Title = "Transformační klíče";
     s.DefaultExt = "TRF";
-    s.Filter = "Transformační klíče (*.TRF)";
+    s.Filter = QtFilter("Transformační klíče *.TRF|*.TRF");
     s.InitialDir = DataDir();
     if (const auto jm = ShellDialogs().OpenFileName(s)) {
         FilenameEdit1->setText(QText(*jm));
@@ -1302,16 +1312,10 @@ void TFTrKlDat1::VyberSouborKlicu() {
 
 namespace {
 
-// The day number's date and time of day.
+// The day number's date and time in the user's format.
 std::string DatumCas(double Dt) {
-    const int32_t s = std::clamp(static_cast<int32_t>(std::lround((Dt - std::floor(Dt)) * 86400)), 0, 86399);
-    return Format("%s %d:%02d:%02d", {DateToShortStr(Dt), s / 3600, s / 60 % 60, s % 60});
-}
-
-std::string Male(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    const std::optional<std::tm> t = DaysToTm(Dt);
+    return t ? DateTimeToStr(*t, RecordsCtx().UserFormatSettings) : std::string();
 }
 
 } // namespace
@@ -1322,13 +1326,13 @@ void TFTrKlDat1::NactiKlice(const std::string& FileName) {
     TrRes.LoadFromFile(FileName);
     if (!FGdsS)
         return;
-    const std::string vykres = Male(FGdsS->SourceName());
+    const std::string vykres = FGdsS->SourceName();
     for (int32_t i = 0; i < TrRes.Count(); ++i) {
         const TTransfHdr& h = TrRes.MHdr(i);
-        const std::string soubor = Male(AnsiToUtf8(h.Soubor.Str()));
-        if (platform::ExtractFileName(soubor) != platform::ExtractFileName(vykres))
+        const std::string soubor = AnsiToUtf8(h.Soubor.Str());
+        if (!platform::SameTextUtf8(platform::ExtractFileName(soubor), platform::ExtractFileName(vykres)))
             continue;
-        const char* poznamka = soubor != vykres ? " ! jiný adresář !" : "";
+        const char* poznamka = !platform::SameTextUtf8(soubor, vykres) ? " ! jiný adresář !" : "";
         auto* it = new QListWidgetItem(
             QText(Format("%3d %3d %s %s %s", {int32_t{h.PorCis}, int32_t{h.Count}, DatumCas(h.Dt),
                                               AnsiToUtf8(h.Hint.Str()), std::string(poznamka)})));
@@ -1349,7 +1353,8 @@ void TFTrKlDat1::VezmiUlozeny(int32_t Item) {
     if (!it)
         return;
     const int32_t i = it->data(Qt::UserRole).toInt();
-    if (i < 0 || i >= TrRes.Count() || TrRes.MHdr(i).Count <= 1)
+    // Keys of one pair or of a type the fit does not know are not taken.
+    if (i < 0 || i >= TrRes.Count() || TrRes.MHdr(i).Count <= 1 || TrRes.MHdr(i).Typ > tr_afin)
         return;
     TrRes.LoadKey(i);
     PomTrKlic = TrRes.Klc;
@@ -1484,7 +1489,7 @@ void TFTrKlDat1::TransformaceBodu() {
     TFileDialogSpec d;
     d.Title = "Výstup souřadnic";
     d.DefaultExt = "TXT";
-    d.Filter = "Výstup souřadnic (*.TXT)";
+    d.Filter = QtFilter("Výstup souřadnic *.TXT|*.TXT");
     const std::string soubor = FilenameEdit1->text().toStdString();
     d.InitialDir = !FKlicDir.empty() ? FKlicDir
                    : !soubor.empty() ? platform::ExtractFilePath(soubor)
@@ -1499,7 +1504,7 @@ void TFTrKlDat1::TransformaceBodu() {
     if (const size_t i = pripona.empty() ? std::string::npos : navrh.find(pripona); i != std::string::npos)
         navrh = navrh.substr(0, i) + "_Prot" + pripona;
     d.Title = "Protokol transformace";
-    d.Filter = "Protokol transformace (*.TXT)";
+    d.Filter = QtFilter("Protokol transformace *.TXT|*.TXT");
     d.FileName = navrh;
     d.InitialDir = FKlicDir;
     try {
@@ -1515,11 +1520,8 @@ void TFTrKlDat1::TransformaceBodu() {
                                           "Identické body      - " + s.XyzN->FileName(),
                                           "Transformované body - " + s.XyzS->FileName(),
                                           "Výstupní soubor     - " + *vystup,
-                                          "",
-                                          NadpisTypu(Radky.TypTransf(), ""),
-                                          "   N   Číslo bodu        Y          X            Vy        Vx",
-                                          cara};
-            for (std::string& l : ProtokolRadku(Radky, 2, 2))
+                                          ""};
+            for (std::string& l : ProtokolIdentickych(Radky, "", 2, 2))
                 r.push_back(std::move(l));
             r.push_back(cara);
             for (size_t i = 0; i < 4; ++i)

@@ -1,6 +1,9 @@
 #include "transform/qt/TrKresli.h"
 
-#include "foundation/SIGLIB.h" // UndefCoord
+#include "display/GdsPm.h"      // TGDSpom
+#include "display/DgContext.h"  // Disp().SpomGlob
+#include "foundation/SIGLIB.h"  // UndefCoord
+#include "pointlists/SezObj0.h" // SezBodKZobrazeni, GDM_MARKPOINT
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "transform/DatKlice_L.h"
@@ -17,6 +20,21 @@ void PrekresliVse() {
     platform::TMessageBus& bus = platform::MessageBus();
     bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
     bus.Post(bus.MainWindow(), GDM_REDRAWALL);
+}
+
+void OznacBod(const TDPoint& P, TGDView* View) {
+    TGDSpom* spom = Disp().SpomGlob;
+    if (!spom)
+        return;
+    TObjSelect& o = SezBodKZobrazeni();
+    o = {};
+    o.Source = spom->GdsHandle();
+    o.Data.P[0] = P;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (View)
+        bus.Send(bus.MainWindow(), GDM_MARKPOINT, 1, View);
+    else
+        bus.Send(bus.MainWindow(), GDM_MARKPOINT, 1);
 }
 
 void Cervene(QLineEdit* e, bool Red) {

@@ -1,6 +1,7 @@
 // The drawing transformation through the running program: the settings menu's "Transformace" opens the
 // window over the main broker, which holds the command table while it shows; a typed key taken with OK
-// places the drawing, and the command table comes back; two list layers are compared on "Dva seznamy".
+// places the drawing, and the command table comes back; two list layers are compared on "Dva seznamy" and
+// their identical points' keys saved.
 #include "display/DGBroker.h"
 #include "display/DGData_S.h" // TGDSourceS
 #include "display/DgData.h"
@@ -10,6 +11,8 @@
 #include "transform/qt/TrData1.h"
 #include "pointlists/DGdsSez1.h"                   // TGdsSez0
 #include "transform/pointexport/tests/ExportKit.h" // NovySeznam
+#include "foundation/SIGLIB_CodePage.h"
+#include "transform/DatKlice_Res.h"
 #include "transform/tests/ExpectKey.h"
 
 #include <QAction>
@@ -70,6 +73,7 @@ TEST_F(StartupTest, TransformaceHoldsTheCommandTableAndPlacesTheDrawing) {
 TEST_F(StartupTest, TransformaceComparesTwoListLayers) {
     bool offered = false, compared = false;
     int pairs = -1;
+    const std::string klice = Home.Dir("data") + "/klice.TRF";
     const auto vrstva = [&](const std::vector<TBodSpec>& body, const std::string& name) {
         const std::string path = Home.Dir("data") + "/" + name;
         NovySeznam(body, path).reset();
@@ -103,7 +107,11 @@ TEST_F(StartupTest, TransformaceComparesTwoListLayers) {
             w->BtnBlizke->click();
             pairs = w->VListBox1->count();
             compared = w->VyslDvaSez[0]->text().toStdString() == "   3 blízkých bodů";
-            w->BitBtn1->click();
+            // Back on the identical points, OK adds both keys to the chosen key file.
+            w->PageControl1->setCurrentIndex(tdIdent);
+            Dialogs.SaveNames = {klice};
+            Dialogs.Inputs = {std::string("k")};
+            w->btnOK->click();
         }
         WaitFor([] { return TrDataOkno() == nullptr; }, 5000);
         for (TGDSource* g : {static_cast<TGDSource*>(stara.get()), static_cast<TGDSource*>(nova.get())})
@@ -117,6 +125,12 @@ TEST_F(StartupTest, TransformaceComparesTwoListLayers) {
     EXPECT_TRUE(offered) << "both lists and a key";
     EXPECT_EQ(pairs, 3);
     EXPECT_TRUE(compared);
+    TTrKliceRes back;
+    back.LoadFromFile(klice);
+    ASSERT_EQ(back.Count(), 2) << "the key and the reverse key";
+    EXPECT_EQ(AnsiToUtf8(back.MHdr(0).Hint.Str()).substr(0, 2) == "I_" ||
+                  AnsiToUtf8(back.MHdr(1).Hint.Str()).substr(0, 2) == "I_",
+              true);
 }
 
 } // namespace

@@ -35,6 +35,10 @@ TEST(MistopisExport, NamesCarryTheNumberAndVersionPaddedAndOnlyADigitCode) {
         EXPECT_EQ(JmenoSesitu("/out/", "693", Bod(c.bo, c.verze), c.ppbp), c.sesit);
     EXPECT_EQ(JmenoCsv("/out/", "693", Bod(5, 12)), "/out/693_PPBP_0005_12_gu.csv");
     EXPECT_EQ(JmenoGif("693", Bod(5, 1), true), "693_PPBP_0005_01_D.gif");
+    EXPECT_EQ(JmenoCsv("/out", "693", Bod(5, 12)), "/out/693_PPBP_0005_12_gu.csv");
+    EXPECT_EQ(SlozkaGif("/out", "693"), "/out/gif_693/");
+    EXPECT_THROW(JmenoSesitu("", "693", Bod(5, 1), true), platform::Exception) << "no output folder";
+    EXPECT_THROW(SlozkaGif("/out", "../x"), platform::Exception);
     for (const char* zly : {"", "../x", "69 3", "1234567"})
         EXPECT_THROW(JmenoCsv("/out/", zly, Bod(1, 1)), platform::Exception) << zly;
 }
@@ -45,7 +49,7 @@ TEST(MistopisExport, TheLinesOfAPointAndItsPictures) {
     b.PisZ = true;
     b.Upres_Z.Assign("hlava");
     b.Urceni_Z.Assign("niv.");
-    b.MistPopis.Assign("u cesty\r\nroh plotu\r\n");
+    b.MistPopis.Assign("\r\nu cesty\r\nroh plotu\r\n");
     b.zridil1.Assign("A,\r\n B \r\n\r\n");
     b.Poznam.Assign(Utf8ToAnsi("jedna;dvě \"x\""));
     b.rok1.Assign("2011");
@@ -53,14 +57,14 @@ TEST(MistopisExport, TheLinesOfAPointAndItsPictures) {
     ASSERT_EQ(r.size(), 1u) << "no pictures";
     EXPECT_EQ(
         r[0],
-        "B45;693;0;;744000.46;1045000.12;3;;;u cesty roh plotu ;;;;;;\"jedna;dvě \"\"x\"\"\";A,B;2011;;");
+        "B45;693;0;;744000.46;1045000.12;3;;; u cesty roh plotu ;;;;;;\"jedna;dvě \"\"x\"\"\";A,B;2011;;");
     b.Z = 0.51;
     b.verze = 2;
     b.platna = EncodeDateDays(2011, 3, 4);
     b.MaNacrt = b.MaDetail = true;
     const auto s = RadkyCsv(b, "693");
     ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(s[0].substr(0, s[0].find(";u cesty")),
+    EXPECT_EQ(s[0].substr(0, s[0].find("; u cesty")),
               "B45;693;2;" + DateToShortStr(b.platna) + ";744000.46;1045000.12;3;0.51;hlava");
     EXPECT_TRUE(s[0].ends_with(";2011;niv.;"));
     EXPECT_EQ(s[1], "M45;693;2;M;c:\\ISKN_Home\\temp\\Import\\693_PPBP_0045_02_M.gif;;;;;;;;;;;;;;");

@@ -14,6 +14,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h"
 #include "display/DgContext.h"
 #include "pointlists/DGdsSez1.h" // TGdsSez0
 #include "shell/tests/ScriptedDialogs.h"
@@ -434,11 +435,16 @@ TEST_F(TrDataIdent, MapClicksTakeTheRowsPoints) {
     platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &dalsi);
     EXPECT_NE(w.Radky.ActRad, radek);
     EXPECT_EQ(w.Lst1->rowCount(), 2);
-    // Without "Body z grafiky" a click takes nothing and the filters are off.
+    // Without "Body z grafiky" a click takes nothing, a tool starts no row and the filters are off.
     w.CbxGrafika->setChecked(false);
     EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr);
     klik({400, 80});
     EXPECT_TRUE(w.oeCisBod1->text().isEmpty());
+    w.VezmiBod(1, "x", {1, 1});
+    w.VezmiBod(2, "y", {2, 2});
+    ASSERT_TRUE(w.BtnNovBodKlc->isEnabled());
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &dalsi);
+    EXPECT_EQ(w.Lst1->rowCount(), 2);
     Disp().HledGlob.HledPar = hledPar;
     Disp().BlizkeGlob.reset();
 }
@@ -450,11 +456,18 @@ TEST_F(TrDataIdent, SavedKeysOfTheDrawingAreListedAndTaken) {
     {
         TTrKliceRes t;
         TTransfHdr h;
+        const std::vector<TTransfBod> dva = {
+            {TString15::Of("1"), {0, 0, 0}, TString15::Of("1"), {2000, 1000, 0}},
+            {TString15::Of("2"), {0, 10, 0}, TString15::Of("2"), {2000, 1020, 0}}};
+        // The drawing's name in capitals is the same name; a type the fit does not know is not taken.
+        h.Typ = 5;
+        h.Soubor.Assign(platform::UpperCaseUtf8(Stara->SourceName()));
+        t.AddKey(h, dva);
         h.Typ = tr_podob;
+        h.PorCis = 1;
         h.Soubor.Assign(Stara->SourceName());
         h.Hint.Assign("dva");
-        t.AddKey(h, {{TString15::Of("1"), {0, 0, 0}, TString15::Of("1"), {2000, 1000, 0}},
-                     {TString15::Of("2"), {0, 10, 0}, TString15::Of("2"), {2000, 1020, 0}}});
+        t.AddKey(h, dva);
         h.Soubor.Assign("/a/jinde/" + platform::ExtractFileName(Stara->SourceName()));
         h.Hint.Assign("jeden");
         t.AddKey(h, {{TString15::Of("1"), {0, 0, 0}, TString15::Of("1"), {2000, 1000, 0}}});
@@ -466,12 +479,14 @@ TEST_F(TrDataIdent, SavedKeysOfTheDrawingAreListedAndTaken) {
     w.PageControl1->setCurrentIndex(tdNacti);
     Dialogs.OpenNames = {jm};
     w.BtnSoubor->click();
-    ASSERT_EQ(w.ListBox1->count(), 2);
+    ASSERT_EQ(w.ListBox1->count(), 3);
     EXPECT_TRUE(w.ListBox1->item(0)->text().endsWith(QString::fromUtf8(" ! jiný adresář !")))
         << w.ListBox1->item(0)->text().toStdString();
-    EXPECT_TRUE(w.ListBox1->item(1)->text().startsWith("  0   2 "))
-        << w.ListBox1->item(1)->text().toStdString();
-    EXPECT_TRUE(w.ListBox1->item(1)->text().contains(" dva "));
+    EXPECT_FALSE(w.ListBox1->item(1)->text().contains(QString::fromUtf8("jiný")))
+        << "the case is no other folder";
+    EXPECT_TRUE(w.ListBox1->item(2)->text().startsWith("  1   2 "))
+        << w.ListBox1->item(2)->text().toStdString();
+    EXPECT_TRUE(w.ListBox1->item(2)->text().contains(" dva "));
     const T2DTransf klic{2000, 2, 0, 1000, 0, 2};
     ExpectKey(w.PomTrKlic, klic);
     EXPECT_TRUE(w.btnOK->isEnabled());
@@ -481,15 +496,20 @@ TEST_F(TrDataIdent, SavedKeysOfTheDrawingAreListedAndTaken) {
 
     w.VezmiUlozeny(0);
     EXPECT_FALSE(w.btnOK->isEnabled()) << "one pair is no key";
-    // Leaving the tab with no key taken leaves nothing; with a key the identical points keep it.
     w.VezmiUlozeny(1);
+    EXPECT_FALSE(w.btnOK->isEnabled()) << "an unknown type";
+    // Leaving the tab with no key taken leaves nothing; with a key the identical points keep it.
+    w.VezmiUlozeny(2);
     w.PageControl1->setCurrentIndex(tdIdent);
     EXPECT_EQ(w.Radky.ActCount(), 2);
     ExpectKey(w.PomTrKlic, klic);
-    // OK there asks for a key file: cancelled, the window closes all the same.
+    // OK there asks for a key file (added to without an overwrite question): cancelled, the window closes
+    // all the same.
     Dialogs.SaveNames = {std::nullopt};
     w.btnOK->click();
     Pump();
+    ASSERT_FALSE(Dialogs.SaveSpecs.empty());
+    EXPECT_TRUE(Dialogs.SaveSpecs.back().NoOverwritePrompt);
     EXPECT_TRUE(W.isNull() || !W->isVisible());
     EXPECT_TRUE(Dialogs.SaveNames.empty());
 }
