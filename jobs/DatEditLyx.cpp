@@ -49,6 +49,29 @@ constexpr const char* OtevritFiltr =
     "Textové soubory|*.txt;*.asc;*.zap;*.pre;*.sou;*.dta;*.kod|Všechny soubory|*.*|";
 constexpr const char* BezNazvu = "BEZNAZVU";
 
+// A line's own break, kept with its block so that it moves with the line as lines are added and
+// removed (the block's state is the highlighter's).
+struct TZlom : QTextBlockUserData {
+    explicit TZlom(std::string b) : Break(std::move(b)) {}
+    std::string Break;
+};
+
+void PriradZlomy(QTextDocument& d, const std::vector<std::string>& breaks) {
+    size_t i = 0;
+    for (QTextBlock b = d.begin(); b.isValid() && i < breaks.size(); b = b.next(), ++i)
+        b.setUserData(new TZlom(breaks[i]));
+}
+
+// Each line's break; a line added since takes the file's first one.
+std::vector<std::string> ZlomyRadku(const QTextDocument& d, const std::string& first) {
+    std::vector<std::string> breaks;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const auto* z = dynamic_cast<const TZlom*>(b.userData());
+        breaks.push_back(z ? z->Break : first);
+    }
+    return breaks;
+}
+
 } // namespace
 
 TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEditor(this)) {
@@ -212,7 +235,7 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             Ed_SynSt.Commands.push_back(a);
     Ed_SynSt.DefaultKeys = KeyBindingsOf(Ed_SynSt.Commands);
     Ed_SynSt.ZapisBezZalohy = [this] {
-        FSoubor.Text = Editor1->Text();
+        PrevezmiText();
         try {
             UlozTextSoubor(Ed_SynSt.FileName, FSoubor, {});
         } catch (const std::exception&) {
@@ -511,16 +534,19 @@ void TFEditLyx::Otevri(const std::string& fileName) {
     EditorBusy = true;
     FSoubor = {};
     try {
-        if (!fileName.empty()) {
+        if (fileName.empty())
+            VyprazdniEditor();
+        else {
             if (platform::FileExists(fileName))
                 FSoubor = DecodeTextFile(platform::ReadWholeFile(fileName));
             else
                 EdDialogs().ShowMessageCentred(platform::Format("Soubor %s nenalezen !", {fileName}));
             Ed_SynSt.FileName = fileName;
             Editor1->SetText(FSoubor.Text);
+            PriradZlomy(*Editor1->Document(), FSoubor.Breaks);
         }
     } catch (...) {
-        FSoubor = {};
+        VyprazdniEditor();
         zobraz();
         throw;
     }
@@ -530,6 +556,11 @@ void TFEditLyx::Otevri(const std::string& fileName) {
     Editor1->setFocus();
     if (!fileName.empty())
         PridejDoHistorie(fileName);
+}
+
+void TFEditLyx::PrevezmiText() {
+    FSoubor.Text = Editor1->Text();
+    FSoubor.Breaks = ZlomyRadku(*Editor1->Document(), FSoubor.LineBreak);
 }
 
 void TFEditLyx::OtevriSoubor(const std::string& fileName) {
@@ -633,7 +664,7 @@ TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
 bool TFEditLyx::UlozSoubor() {
     if (Ed_SynSt.FileName.empty())
         return UlozJako();
-    FSoubor.Text = Editor1->Text();
+    PrevezmiText();
     try {
         UlozTextSoubor(Ed_SynSt.FileName, FSoubor,
                        {FOptions->chkBackupFile->isChecked(), FOptions->chkOverwriteBackup->isChecked()});

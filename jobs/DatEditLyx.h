@@ -140,6 +140,8 @@ private:
     // The selection mode, with half-page scrolling as the options say (always in column mode).
     void NastavRezim(TSelectionMode mode);
     void OtevriSoubor(const std::string& fileName); // a read error is shown
+    // The editor's lines and each one's break into the file to be written.
+    void PrevezmiText();
     void PripravTisk();
     void Tisk();
     void NahledTisku();

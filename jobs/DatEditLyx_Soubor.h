@@ -16,7 +16,7 @@ struct TEdTextFile {
     TSynEncoding Encoding = TSynEncoding::Ansi; // a new text: the legacy code page
     bool Bom = false;                           // UTF-16 is always written with one
     std::string LineBreak = "\r\n";             // the file's first line break, for lines added
-    std::vector<std::string> Breaks;            // each read line's own break, kept on writing
+    std::vector<std::string> Breaks;            // each line's own break, kept on writing
     bool FinalBreak = true;                     // the last line ends with a line break
 };
 

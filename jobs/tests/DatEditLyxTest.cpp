@@ -778,5 +778,25 @@ TEST_F(DatEditWindow, ViewCommandsSwitchTheirPartsAndAreStored) {
     EXPECT_FALSE(w.ToolBar->isVisible());
 }
 
+TEST_F(DatEditWindow, EachLineKeepsItsOwnBreakAsLinesAreAddedAndRemoved) {
+    const std::string data = Dir.Write("MIX.TXT", "a\r\nb\nc\rd\r\n");
+    TFEditLyx w;
+    w.OpenFile(data);
+    QTextCursor c(w.Editor1->Document()->findBlockByNumber(0));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText("\nnova"); // a line typed after the first
+    QTextCursor line(w.Editor1->Document()->findBlockByNumber(3)); // "c"
+    line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    line.removeSelectedText();
+    ASSERT_EQ(w.Editor1->Text(), "a\nnova\nb\nd");
+    EXPECT_TRUE(w.UlozSoubor());
+    EXPECT_EQ(TTestDir::Read(data), "a\r\nnova\r\nb\nd\r\n") << "the new line takes the first break";
+
+    // A new text after it has no breaks of the old file, nor its name.
+    w.OpenFile("");
+    EXPECT_EQ(w.Ed_SynSt.FileName, "");
+    EXPECT_EQ(w.Editor1->Text(), "");
+}
+
 } // namespace
 } // namespace tarvo::test
