@@ -84,6 +84,30 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     FFiltr = OtevritFiltr + FiltrZvyraznovacu(fHighlighters);
     Editor1->OnPaintTransient = [this](QPainter& p) { Editor1PaintTransient(p); };
 
+    VytvorAkce();
+    VytvorTiskovyStav();
+    VytvorNabidky();
+    VytvorStavovyRadek();
+    VytvorPopup();
+    Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
+    ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
+        ViewStatusbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewStatusbar", true));
+        ViewToolbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewToolbar", true));
+        StayOnTop->setChecked(ini.ReadBool(EditLyxSekce, "StayOnTop", false));
+        for (const QString& f : QString::fromStdString(ini.ReadString(EditLyxSekce, "MruOpen", "")).split(u','))
+            if (!f.trimmed().isEmpty() && int(MruOpen.size()) < MruLimit)
+                MruOpen.push_back(f.trimmed().toStdString());
+    });
+    NaplnHistorii();
+    Editor1->OnDropFiles = [this](const std::vector<std::string>& files) { OtevriSoubor(files.front()); };
+
+    VytvorVolby();
+    NastavAktualniRadek();
+    VyprazdniEditor();
+    ActionListUpdate();
+}
+
+void TFEditLyx::VytvorAkce() {
     FileNew = Akce("FileNew", "&Nový", "Nový soubor", "Ctrl+N");
     FileOpen = Akce("FileOpen", "&Otevřít...", "Otevřít", "Ctrl+O");
     FileSave = Akce("FileSave", "&Uložit", "Uložit", "Ctrl+S");
@@ -139,16 +163,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(FileOpen, &QAction::triggered, this, [this] {
         if (DotazUlozit() == TOdpoved::Cancel)
             return;
-        const std::string name = EdDialogs().OpenFileName(FFiltr);
-        if (name.empty())
-            return;
-        try {
-            Otevri(name);
-        } catch (const std::exception& e) {
-            EdDialogs().ShowMessageCentred(e.what()); // a file there that cannot be read
-        }
+        if (const std::string name = EdDialogs().OpenFileName(FFiltr); !name.empty())
+            OtevriSoubor(name); // the text is emptied: nothing more is asked
     });
-    mnHistorie = new QMenu(QString::fromUtf8("&Historie souborů"), this);
     connect(FileSave, &QAction::triggered, this, [this] { UlozSoubor(); });
     connect(FileSaveAs, &QAction::triggered, this, [this] { UlozJako(); });
     connect(FileClose, &QAction::triggered, this, [this] {
@@ -163,16 +180,6 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             OnPrintSetup();
     });
     PrintSetup->setEnabled(false);
-    FTiskTimer = new QTimer(this);
-    connect(FTiskTimer, &QTimer::timeout, this, [this] { TiskKrok(); });
-    PrintStatus = new QDialog(this, Qt::Dialog);
-    PrintStatus->setWindowTitle(QString::fromUtf8("Tisk"));
-    PrintStatusText = new QLabel(QString::fromUtf8("Strana: "), PrintStatus);
-    auto* zrusit = new QPushButton(QString::fromUtf8("Zrušit"), PrintStatus);
-    auto* statusLayout = new QVBoxLayout(PrintStatus);
-    statusLayout->addWidget(PrintStatusText);
-    statusLayout->addWidget(zrusit, 0, Qt::AlignHCenter);
-    connect(zrusit, &QPushButton::clicked, this, [this] { KonecTisku(); });
     connect(EditUndo, &QAction::triggered, this, [this] { Editor1->Undo(); });
     connect(EditRedo, &QAction::triggered, this, [this] { Editor1->Redo(); });
     connect(EditCut, &QAction::triggered, this, [this] { Editor1->CutToClipboard(); });
@@ -183,7 +190,23 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     connect(EditReplace, &QAction::triggered, this, [this] { Hledej(true); });
     connect(EditFindNext, &QAction::triggered, this, [this] { HledejDalsi(); });
     connect(EditGotoLine, &QAction::triggered, this, [this] { GotoLineAsked(*Editor1); });
+}
 
+void TFEditLyx::VytvorTiskovyStav() {
+    FTiskTimer = new QTimer(this);
+    connect(FTiskTimer, &QTimer::timeout, this, [this] { TiskKrok(); });
+    PrintStatus = new QDialog(this, Qt::Dialog);
+    PrintStatus->setWindowTitle(QString::fromUtf8("Tisk"));
+    PrintStatusText = new QLabel(QString::fromUtf8("Strana: "), PrintStatus);
+    auto* zrusit = new QPushButton(QString::fromUtf8("Zrušit"), PrintStatus);
+    auto* statusLayout = new QVBoxLayout(PrintStatus);
+    statusLayout->addWidget(PrintStatusText);
+    statusLayout->addWidget(zrusit, 0, Qt::AlignHCenter);
+    connect(zrusit, &QPushButton::clicked, this, [this] { KonecTisku(); });
+}
+
+void TFEditLyx::VytvorNabidky() {
+    mnHistorie = new QMenu(QString::fromUtf8("&Historie souborů"), this);
     QMenu* soubor = menuBar()->addMenu(QString::fromUtf8("&Soubor"));
     soubor->addActions({FileNew, FileOpen});
     soubor->addMenu(mnHistorie);
@@ -201,7 +224,9 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     ToolBar->addActions({FileNew, FileOpen, FileSave, PrintPreview, EditUndo, EditRedo, EditCut, EditCopy, EditPaste,
                          EditFind, EditReplace, LineSelection, NormalSelection, ColumnSelection, ShowLineNo, StayOnTop,
                          SetOptions, Quit});
+}
 
+void TFEditLyx::VytvorStavovyRadek() {
     const int widths[] = {68, 42, 60, 50, 50, 80, 50};
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         StatusPanels[i] = new QLabel(this);
@@ -217,19 +242,10 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
             ActionListUpdate();
         }
     };
-    VytvorPopup();
-    Editor1->OnGutterPress = [this](int x, int y) { GutterPress(x, y); };
-    ReadWindowPlacement(*this, EditLyxSekce, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
-        ViewStatusbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewStatusbar", true));
-        ViewToolbar->setChecked(ini.ReadBool(EditLyxSekce, "ViewToolbar", true));
-        StayOnTop->setChecked(ini.ReadBool(EditLyxSekce, "StayOnTop", false));
-        for (const QString& f : QString::fromStdString(ini.ReadString(EditLyxSekce, "MruOpen", "")).split(u','))
-            if (!f.trimmed().isEmpty() && int(MruOpen.size()) < MruLimit)
-                MruOpen.push_back(f.trimmed().toStdString());
-    });
-    NaplnHistorii();
-    Editor1->OnDropFiles = [this](const std::vector<std::string>& files) { OtevriSoubor(files.front()); };
+}
 
+// The options dialog over the window's state and commands, applied to the editor at once.
+void TFEditLyx::VytvorVolby() {
     for (QAction* a : actions())
         if (!a->text().isEmpty())
             Ed_SynSt.Commands.push_back(a);
@@ -247,9 +263,6 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
     FOptions->FEdSt = &Ed_SynSt;
     FOptions->edtCode = Ed_SynSt.DefaultKeys;
     FOptions->ApplyCurrentSettings();
-    NastavAktualniRadek();
-    VyprazdniEditor();
-    ActionListUpdate();
 }
 
 bool TFEditLyx::event(QEvent* e) {

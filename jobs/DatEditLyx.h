@@ -124,6 +124,12 @@ private:
     void Hledej(bool replace);
     void HledejDalsi();
     void VyprazdniEditor();
+    // The parts of the window, made once in this order.
+    void VytvorAkce();
+    void VytvorTiskovyStav();
+    void VytvorNabidky();
+    void VytvorStavovyRadek();
+    void VytvorVolby();
     void VytvorPopup();
     // Removes bookmark n from the caret's line, else sets it at the caret.
     void PrepniZalozku(int n);
