@@ -5,6 +5,7 @@
 #include "jobs/TextEditor.h"
 #include "shell/UActLst.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <string>
@@ -29,6 +30,8 @@ TEST_F(StartupDatEditTest, TheCommandShowsTheOneEditorWindow) {
                 form = f;
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->windowTitle().toStdString(), "BEZNAZVU  <ANSI>");
+        EXPECT_TRUE(form->PrintSetup->isEnabled()) << "the program's printer set-up is bound";
+        EXPECT_TRUE(form->Print->isEnabled());
         form->close(); // an unchanged text closes without a question and the window is kept
         EXPECT_FALSE(w->Showing());
         cmd->Execute();
