@@ -8,6 +8,7 @@
 #include "foundation/DPomUtil.h"      // TProgressRun
 #include "foundation/DSysUtil_Text.h" // TrimA
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Format.h" // LeadingDouble
 #include "platform/Db.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -385,7 +386,7 @@ void TVfkImport::Connection(const std::string& text) {
     else if (w == 15 && !rest.empty()) {
         Conn = 4;
         std::replace(rest.begin(), rest.end(), ',', '.');
-        Radius = std::strtod(rest.c_str(), nullptr);
+        Radius = platform::LeadingDouble(rest);
     } else if (w == 15)
         Conn = 3;
     else

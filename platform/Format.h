@@ -48,7 +48,8 @@ std::string Format(std::string_view pattern, std::initializer_list<TVarRec> args
 // Fixed-point text of X with Decimals places, rounded like Format's %f.
 std::string FloatToFixed(double x, int decimals);
 
-// Numbers read whatever the C locale says ("." before the decimals, as files and typed keys hold them):
+// Numbers read whatever the C locale says ("." before the decimals, as files and typed keys hold them;
+// decimal forms only, no hexadecimal):
 // the whole text in the C form (sign, digits, ".", exponent; no blanks), none for anything else or a value
 // that is not finite;
 std::optional<double> ParseDouble(std::string_view s);

@@ -56,23 +56,33 @@ TEST(Format, IgnoresTheLocale) {
     EXPECT_EQ(Format("%0.2f %e", {1.5, 2.0}), "1.50 2.00000000000000E+000");
 }
 
-// Numbers are read in the C form under a decimal-comma locale too.
-TEST(Format, NumbersAreReadWhateverTheLocale) {
-    const TNumericLocaleGuard guard;
-    if (!TNumericLocaleGuard::DesetinnaCarka())
-        GTEST_SKIP() << "no decimal-comma locale installed";
+// Numbers in the C form, decimal only.
+TEST(Format, NumbersAreReadInTheCForm) {
     EXPECT_EQ(ParseDouble("1267942.489"), 1267942.489);
     EXPECT_EQ(ParseDouble("+1.5e3"), 1500);
     EXPECT_EQ(ParseDouble("-.5"), -0.5);
-    for (const char* zle : {"", " 1", "1 ", "1,5", "--1", "+-1", "1e", "abc", "1e999", "inf"})
+    for (const char* zle :
+         {"", " 1", "1 ", "1,5", "--1", "+-1", "1e", "abc", "12abc", "1e999", "inf", "nan", "0x1A"})
         EXPECT_FALSE(ParseDouble(zle).has_value()) << zle;
     size_t n = 0;
     EXPECT_EQ(LeadingDouble("  12.5abc", &n), 12.5);
     EXPECT_EQ(n, 6u);
     EXPECT_EQ(LeadingDouble("x", &n), 0);
     EXPECT_EQ(n, 0u);
+    EXPECT_EQ(LeadingDouble("0x1A", &n), 0) << "no hexadecimal";
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(LeadingDouble("+7"), 7);
     EXPECT_EQ(LeadingDouble("-1e-999"), 0);
     EXPECT_EQ(LeadingDouble("1e999"), HUGE_VAL);
+}
+
+// The same under a decimal-comma locale.
+TEST(Format, NumbersAreReadWhateverTheLocale) {
+    const TNumericLocaleGuard guard;
+    if (!TNumericLocaleGuard::DesetinnaCarka())
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(ParseDouble("1267942.489"), 1267942.489);
+    EXPECT_EQ(LeadingDouble("1.5"), 1.5);
 }
 
 TEST(Format, BadPatternsRaise) {

@@ -27,7 +27,8 @@ std::vector<std::string> PracovniCisla(TXyzObj0& List) {
 
 std::string ListBodu5000(const TDPoint& P) {
     const TListKrovak1 l = XYToListJTSK(P);
-    return Format("%s %d-%d", {JmenoListuSM5(l.iy50, l.ix50).substr(0, 19), int32_t{l.sl5}, int32_t{l.vr5}})
+    return Format("%s %d-%d",
+                  {Utf8ToAnsi(JmenoListuSM5(l.iy50, l.ix50)).substr(0, 19), int32_t{l.sl5}, int32_t{l.vr5}})
         .substr(0, 25);
 }
 
@@ -76,7 +77,8 @@ TMakra MakraSlotu(const TBodMistopRec* Bod, int32_t Slot, bool Ppbp, int32_t Des
         pridej("$VER", std::to_string(b.verze));
         pridej("$VEROD", b.verze > 0 ? DateToShortStr(b.platna) : std::string());
     }
-    pridej("$EDZRIDIL1", AnsiToUtf8((b.zridil1.Str() + ", ").substr(0, 25) + b.rok1.Str()).substr(0, 30));
+    // Cut as 8-bit text, then converted.
+    pridej("$EDZRIDIL1", AnsiToUtf8(((b.zridil1.Str() + ", ").substr(0, 25) + b.rok1.Str()).substr(0, 30)));
     pridej("$EDY", CisloMistopisu(b.bod.Y, Des));
     pridej("$EDX", CisloMistopisu(b.bod.X, Des));
     pridej("$EDZ", b.Z != 0 ? CisloMistopisu(b.Z, Des) : std::string());

@@ -17,7 +17,8 @@ struct TBodMistopRec;
 // The list's work numbers (territory parts) as texts, without a first "9" and, in a list of 15-digit
 // numbers, without those below 600010.
 std::vector<std::string> PracovniCisla(TXyzObj0& List);
-// The base sheet's name (cut to 19 characters) with the 1:5000 sheet's column and row, cut to 25.
+// The base sheet's name (cut to 19 characters) with the 1:5000 sheet's column and row, cut to 25; 8-bit
+// text in the program's code page.
 std::string ListBodu5000(const TDPoint& P);
 // A number with Des decimals, "." before them and its thousands apart by blanks.
 std::string CisloMistopisu(double v, int32_t Des);

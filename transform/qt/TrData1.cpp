@@ -274,6 +274,9 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         edDvaOkoli = pole("Mez pro výběr ", "blízkých bodů", 0);
         edDvaOkoli->setMaxLength(5);
         edStrXY = pole("Střední ", "chyba", 1);
+        // Its caption closes the window as "Storno" does.
+        Label10 = qobject_cast<QLabel*>(g->itemAtPosition(0, 1)->widget());
+        Label10->installEventFilter(this);
         edMezKoef = pole("", "Násobek", 2);
         StMezni = pole("Mezní", "odchylka", 3);
         StMezni->setReadOnly(true);
@@ -908,7 +911,11 @@ void TFTrKlDat1::keyPressEvent(QKeyEvent* Event) {
 bool TFTrKlDat1::eventFilter(QObject* Object, QEvent* Event) {
     if (SkupinaUdalost(Object, Event))
         return true;
-    if (Object == VListBox1->viewport() &&
+    if (Object == Label10 && Event->type() == QEvent::MouseButtonPress) {
+        Storno();
+        return true;
+    }
+    if (VListBox1 && Object == VListBox1->viewport() &&
         (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick))
         mmx = static_cast<QMouseEvent*>(Event)->position().toPoint().x();
     if (Event->type() != QEvent::KeyPress)

@@ -167,6 +167,7 @@ public:
     QTabWidget* PgDvaSez = nullptr; // "Parametry porovnání", "Odchylky na bodech"
     QLineEdit* edDvaOkoli = nullptr;
     QLineEdit* edStrXY = nullptr;
+    QLabel* Label10 = nullptr; // "Střední chyba"
     QLineEdit* edMezKoef = nullptr;
     QLineEdit* StMezni = nullptr;
     QPushButton* BtnBlizke = nullptr;

@@ -100,5 +100,22 @@ TEST_F(MistopisList, AListsWorkNumbers) {
     EXPECT_EQ(PracovniCisla(*List), std::vector<std::string>{"6930"});
 }
 
+// A list of 15-digit numbers offers no work number below 600010.
+TEST_F(MistopisList, AFifteenDigitListOffersNoWorkNumberBelow600010) {
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    std::unique_ptr<TXyzObj0> l = CreateSezObj(Path("p.XY15"), fmCreate, lok, orez, 8, 0, {});
+    ASSERT_EQ(l->SezTyp(), ss_qy15);
+    for (const char* cislo : {"600009000010001", "600010000010001", "712345000010001"}) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        ASSERT_EQ(l->StrToCb(b.CbN, cislo, false), 0) << cislo;
+        b.XY = {1000, 2000};
+        b.BStatS = bsXY;
+        ASSERT_EQ(l->PutBod1(b, l->StatKolize, ""), 0) << cislo;
+    }
+    EXPECT_EQ(PracovniCisla(*l), (std::vector<std::string>{"600010", "712345"}));
+}
+
 } // namespace
 } // namespace tarvo::test

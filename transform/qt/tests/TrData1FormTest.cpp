@@ -623,6 +623,19 @@ TEST_F(TrDataDvaSez, PairsAreComparedSwitchedWrittenAndTaken) {
     EXPECT_EQ(w.VListBox1->count(), 0);
 }
 
+// A click on the caption "Střední chyba" does what "Storno" does.
+TEST_F(TrDataDvaSez, TheStandardDeviationsCaptionActsAsStorno) {
+    TFTrKlDat1& w = Okno();
+    Radek(w, 1, 1);
+    w.NovyBod();
+    Radek(w, 2, 2);
+    w.PageControl1->setCurrentIndex(tdDvaSez);
+    ExpectKey(Stara->TrKlic(), T2DTransfShift(2000, 1000));
+    QTest::mouseClick(w.Label10, Qt::LeftButton);
+    ExpectKey(Stara->TrKlic(), T2DTransf{});
+    EXPECT_TRUE(W.isNull() || !W->isVisible());
+}
+
 // A drawing freed while the output's save dialog is open ends the work without writing.
 TEST_F(TrDataDvaSez, ADrawingFreedWhileTheOutputIsChosenWritesNothing) {
     TFTrKlDat1& w = Okno();
