@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
+#include "platform/Print.h"
 #include "platform/qtprint/QtPrinter.h" // NewJobPrinter
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <sstream>
@@ -203,6 +205,7 @@ void TFEditLyx::VytvorTiskovyStav() {
     statusLayout->addWidget(PrintStatusText);
     statusLayout->addWidget(zrusit, 0, Qt::AlignHCenter);
     connect(zrusit, &QPushButton::clicked, this, [this] { KonecTisku(); });
+    connect(PrintStatus, &QDialog::rejected, this, [this] { KonecTisku(); }); // Esc or its close
 }
 
 void TFEditLyx::VytvorNabidky() {
@@ -275,8 +278,8 @@ bool TFEditLyx::event(QEvent* e) {
 
 // A job and its painter, from the first page asked to the last.
 struct TFEditLyx::TTiskBezi {
-    std::unique_ptr<QPrinter> Printer;
-    QPainter Painter;
+    std::unique_ptr<platform::TQtPrinterDevice> Device;
+    std::unique_ptr<platform::TPrintJob> Job; // goes before its device
     int Page = 1, To = 1;
 };
 
@@ -294,27 +297,33 @@ void TFEditLyx::PripravTisk() {
     SynEditPrint.Lines = QString::fromStdString(Editor1->Text()).split(u'\n');
 }
 
+// Through the program's print job: its pages are put aside until the end, so that a cancel or a
+// failure reaches no printer and leaves no file.
 void TFEditLyx::Tisk() {
     if (FTisk)
         return; // one print at a time
     PripravTisk();
-    auto tisk = std::make_unique<TTiskBezi>();
-    tisk->Printer = platform::NewJobPrinter();
-    const int pages = SynEditPrint.PageCount(*tisk->Printer);
-    int from = 1, to = pages;
-    if (!EdDialogs().PrintDialog(*tisk->Printer, pages, from, to))
+    std::unique_ptr<QPrinter> printer = platform::NewJobPrinter();
+    const int pages = SynEditPrint.PageCount(*printer);
+    int from = 1, to = 0;
+    if (!EdDialogs().PrintDialog(*printer, pages, from, to))
         return;
-    SynEditPrint.PageCount(*tisk->Printer); // the dialog may have chosen another paper
-    if (!tisk->Painter.begin(tisk->Printer.get())) {
-        EdDialogs().ShowMessageCentred("Tisk se nepodařil");
+    const int now = SynEditPrint.PageCount(*printer); // the dialog may have chosen another paper
+    auto tisk = std::make_unique<TTiskBezi>();
+    tisk->Page = std::clamp(from, 1, now);
+    tisk->To = to <= 0 ? now : std::clamp(to, tisk->Page, now);
+    const int dpi = printer->resolution();
+    tisk->Device = std::make_unique<platform::TQtPrinterDevice>(std::move(printer), dpi);
+    tisk->Job = tisk->Device->BeginJob(SynEditPrint.Title.toStdString());
+    if (!tisk->Job) {
+        EdDialogs().ShowMessageCentred("Tisk se nezdařil");
         return;
     }
-    tisk->Page = std::max(1, from);
-    tisk->To = std::max(tisk->Page, to);
     FTisk = std::move(tisk);
     PrintStatusText->setText(QString::fromUtf8("Strana: %1").arg(FTisk->Page));
     PrintStatus->show();
     FTiskTimer->start(0);
+    ActionListUpdate();
 }
 
 bool TFEditLyx::TiskKrok() {
@@ -325,22 +334,37 @@ bool TFEditLyx::TiskKrok() {
         return false;
     }
     PrintStatusText->setText(QString::fromUtf8("Strana: %1").arg(FTisk->Page));
-    SynEditPrint.PrintPage(FTisk->Painter, FTisk->Page);
-    if (++FTisk->Page <= FTisk->To)
-        FTisk->Printer->newPage();
+    try {
+        SynEditPrint.PrintPage(FTisk->Job->Painter(), FTisk->Page);
+        if (++FTisk->Page <= FTisk->To && !FTisk->Job->NewPage())
+            throw platform::Exception("Tisk se nezdařil");
+    } catch (const std::exception& e) {
+        KonecTisku();
+        EdDialogs().ShowMessageCentred(e.what());
+        return false;
+    }
     return true;
 }
 
-// The end of the print, or its cancel: pages not yet printed are not.
+// The end of the print, or its cancel: a cancelled print prints nothing.
 void TFEditLyx::KonecTisku() {
     FTiskTimer->stop();
     PrintStatus->hide();
     if (!FTisk)
         return;
-    if (FTisk->Page <= FTisk->To)
-        FTisk->Printer->abort();
-    FTisk->Painter.end();
-    FTisk.reset();
+    const std::unique_ptr<TTiskBezi> tisk = std::move(FTisk);
+    ActionListUpdate();
+    if (tisk->Page <= tisk->To) {
+        tisk->Job->Abort();
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = tisk->Job->End();
+    } catch (const std::exception&) {
+    }
+    if (!ok)
+        EdDialogs().ShowMessageCentred("Tisk se nezdařil");
 }
 
 void TFEditLyx::NahledTisku() {
@@ -751,6 +775,8 @@ void TFEditLyx::ActionListUpdate() {
     }
     mnJdiNaZalozku->menuAction()->setEnabled(any);
     mnHistorie->menuAction()->setEnabled(!MruOpen.empty());
+    Print->setEnabled(!FTisk); // the print object is the running print's
+    PrintPreview->setEnabled(!FTisk);
     ShowLineNo->setChecked(Editor1->GutterWidth() > 0 && Editor1->ShowLineNumbers());
     EditReadOnly->setChecked(Editor1->ReadOnly());
     ToolBar->setVisible(ViewToolbar->isChecked());

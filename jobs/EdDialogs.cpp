@@ -124,7 +124,7 @@ bool TQtEdDialogs::PrintDialog(QPrinter& printer, int pages, int& from, int& to)
     if (ExecDialog(d) != QDialog::Accepted)
         return false;
     from = 1;
-    to = pages;
+    to = 0;
     if (d.printRange() == QAbstractPrintDialog::PageRange) {
         from = d.fromPage();
         to = d.toPage();

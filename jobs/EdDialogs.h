@@ -37,8 +37,8 @@ public:
     virtual std::string OpenFileName(const std::string& filter) = 0;
     // A name given without an extension gets defaultExt; an existing file is not asked about here.
     virtual std::string SaveFileName(const std::string& defaultExt, const std::string& filter) = 0;
-    // The print dialog over pages 1 to pages, without a selection choice; from and to hold the pages
-    // chosen (all of them or a range) when confirmed.
+    // The print dialog over pages 1 to pages, without a selection choice; when confirmed from and to
+    // hold the range chosen, to 0 for all pages to the end.
     virtual bool PrintDialog(QPrinter& printer, int pages, int& from, int& to) = 0;
     // The print preview drawn by paint.
     virtual void PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;

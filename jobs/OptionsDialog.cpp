@@ -67,11 +67,14 @@ void SetColor(QComboBox* box, const QColor& c) {
     box->setCurrentIndex(i);
 }
 
+// A system colour, clNone or clDefault names no colour of its own here: the default then, as for a
+// text that is no colour.
 QColor ReadColor(const platform::TMemIniFile& ini, const char* key, TColor def) {
     try {
-        return ToQt(StringToColor(ini.ReadString(Editor, key, ColorToString(def))) & 0xFFFFFF);
+        const TColor c = StringToColor(ini.ReadString(Editor, key, ColorToString(def)));
+        return ToQt(c & 0xFF000000 ? def : c);
     } catch (const std::exception&) {
-        return ToQt(def); // not a colour: the default
+        return ToQt(def);
     }
 }
 

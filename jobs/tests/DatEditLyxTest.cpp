@@ -471,6 +471,21 @@ TEST_F(DatEditWindow, OptionsHaveDefaultsApplyOnOkAndAreWrittenOnAnyClose) {
     }
     TFEditLyx second;
     EXPECT_EQ(second.Editor1->GutterWidth(), 30);
+
+    // A system colour, clNone or clDefault gives the key's default.
+    {
+        platform::TMemIniFile ini(IniFileNameN());
+        ini.WriteString("Ed_Editor", "CurrentLineColor", "clWindow");
+        ini.WriteString("Ed_Editor", "FontColor", "clNone");
+        ini.WriteString("Ed_Editor", "BackColor", "clDefault");
+        ini.WriteString("Ed_Editor", "BracketFGColor", "clWindowText");
+        ini.UpdateFile();
+    }
+    TFEditLyx third;
+    EXPECT_EQ(TdlgOption::Color(third.FOptions->cboCurrentLineColor), QColor(255, 255, 0));
+    EXPECT_EQ(third.Editor1->FontColor(), QColor(0, 0, 0));
+    EXPECT_EQ(third.Editor1->BackColor(), QColor(255, 255, 255));
+    EXPECT_EQ(third.Ed_SynSt.FBracketFG, QColor(255, 0, 0));
 }
 
 TEST_F(DatEditWindow, AutosaveWritesAModifiedNamedTextWithoutABackup) {
@@ -633,7 +648,7 @@ TEST_F(DatEditWindow, PrintingPutsTheTitlePageCountAndPageNumberOnEveryPage) {
             p.setOutputFileName(QString::fromStdString(Pdf));
             Pages = pages;
             from = 1;
-            to = pages;
+            to = 0;
             return true;
         }
         void PrintPreview(QPrinter& p, const std::function<void(QPrinter&)>& paint) override {
@@ -681,13 +696,22 @@ TEST_F(DatEditWindow, PrintingPutsTheTitlePageCountAndPageNumberOnEveryPage) {
         last = at;
     }
 
-    // The cancel of the status window stops the print.
+    // The cancel of the status window, or its Esc, stops the print and writes nothing.
     std::filesystem::remove(boxes.Pdf);
-    w.Print->trigger();
-    EXPECT_TRUE(w.TiskKrok());
-    w.PrintStatus->findChild<QPushButton*>()->click();
-    EXPECT_FALSE(w.PrintStatus->isVisible());
-    EXPECT_FALSE(w.TiskKrok());
+    for (int esc = 0; esc < 2; ++esc) {
+        w.Print->trigger();
+        EXPECT_FALSE(w.Print->isEnabled()) << "one print at a time";
+        EXPECT_FALSE(w.PrintPreview->isEnabled());
+        EXPECT_TRUE(w.TiskKrok());
+        if (esc)
+            w.PrintStatus->reject();
+        else
+            w.PrintStatus->findChild<QPushButton*>()->click();
+        EXPECT_FALSE(w.PrintStatus->isVisible());
+        EXPECT_FALSE(w.TiskKrok());
+        EXPECT_TRUE(w.Print->isEnabled());
+        EXPECT_FALSE(std::filesystem::exists(boxes.Pdf)) << esc;
+    }
 
     w.PrintPreview->trigger();
     EXPECT_EQ(pagesOf(boxes.Pdf + ".nahled.pdf"), n) << "the preview draws the same pages";
