@@ -106,10 +106,13 @@ public:
                 state = r.Until(u"}", TEdToken::Comment) ? 0 : 1;
             else if (state == 2)
                 state = r.Until(u"*)", TEdToken::Comment) ? 0 : 2;
-            else if (r.Ch() == u'{')
+            else if (r.Ch() == u'{') {
+                r.Mark(1, TEdToken::Comment);
                 state = 1;
-            else if (r.Starts(u"(*"))
+            } else if (r.Starts(u"(*")) {
+                r.Mark(2, TEdToken::Comment); // "(*)" opens a comment, it does not close it
                 state = 2;
+            }
             else if (r.Starts(u"//"))
                 r.Mark(int(line.size()), TEdToken::Comment);
             else if (r.Ch() == u'\'')
@@ -136,8 +139,10 @@ public:
         while (!r.End()) {
             if (state == 1)
                 state = r.Until(u"*/", TEdToken::Comment) ? 0 : 1;
-            else if (r.Starts(u"/*"))
+            else if (r.Starts(u"/*")) {
+                r.Mark(2, TEdToken::Comment);
                 state = 1;
+            }
             else if (r.Starts(u"--"))
                 r.Mark(int(line.size()), TEdToken::Comment);
             else if (r.Ch() == u'\'' || r.Ch() == u'"')
@@ -225,9 +230,10 @@ public:
                            name ? TEdToken::Keyword : TEdToken::Identifier);
                 } else
                     r.Mark(1, TEdToken::Symbol);
-            } else if (r.Starts(u"<!--"))
+            } else if (r.Starts(u"<!--")) {
+                r.Mark(4, TEdToken::Comment);
                 state = 2;
-            else if (r.Ch() == u'<') {
+            } else if (r.Ch() == u'<') {
                 r.Mark(1, TEdToken::Symbol);
                 state = 1;
             } else if (r.Ch() == u'&') {

@@ -585,6 +585,9 @@ TEST(DatEditLyx, HighlightersAreChosenByExtensionAndSortTheirTokens) {
     };
     EXPECT_EQ(kinds("ObjectPascal", "if f(x) { (a"), "kk_iyiy_cccc/1");
     EXPECT_EQ(kinds("ObjectPascal", "a} 'x(' 12", 1), "cc_ssss_nn/0");
+    EXPECT_EQ(kinds("ObjectPascal", "(*) (a"), "cccccc/2") << "\"(*)\" opens, it does not close";
+    EXPECT_EQ(kinds("ObjectPascal", "x *) (", 2), "cccc_y/0");
+    EXPECT_EQ(kinds("SQL", "/*/ x"), "ccccc/1");
     EXPECT_EQ(kinds("HTML", "<b>(x)</b>"), "ykyiiiyyky/0");
     EXPECT_EQ(kinds("General", "f(a) 12"), "iiii_nn/0");
     EXPECT_EQ(kinds("SQL", "select /* ("), "kkkkkk_cccc/1");
