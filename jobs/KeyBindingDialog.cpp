@@ -13,17 +13,14 @@
 #include <algorithm>
 
 namespace tarvo {
-namespace {
 
-QString Nazev(const QAction* a) {
+QString KeyCommandName(const QAction* a) {
     return a->text().remove('&').trimmed();
 }
 
-QString Zkratka(const QKeySequence& k) {
+QString KeyText(const QKeySequence& k) {
     return k.isEmpty() ? QStringLiteral("<none>") : k.toString(QKeySequence::NativeText);
 }
-
-} // namespace
 
 TKeyBindingDialog::TKeyBindingDialog(QWidget* owner, TEdKeyBindings keys, TEdKeyBindings defaults)
     : QDialog(owner), KeyList(new QTreeWidget(this)), FKeys(std::move(keys)), FDefaults(std::move(defaults)) {
@@ -70,7 +67,7 @@ int TKeyBindingDialog::Vybrany() const {
 void TKeyBindingDialog::Napln(int select) {
     KeyList->clear();
     for (size_t i = 0; i < FKeys.size(); ++i) {
-        auto* item = new QTreeWidgetItem(KeyList, {Nazev(FKeys[i].Command), Zkratka(FKeys[i].Key)});
+        auto* item = new QTreeWidgetItem(KeyList, {KeyCommandName(FKeys[i].Command), KeyText(FKeys[i].Key)});
         item->setData(0, Qt::UserRole, int(i));
         if (int(i) == select)
             KeyList->setCurrentItem(item);

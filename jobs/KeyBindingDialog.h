@@ -36,6 +36,10 @@ private:
     TEdKeyBindings FKeys, FDefaults;
 };
 
+// A row's texts: the command's caption without its accelerator, the shortcut or "<none>".
+QString KeyCommandName(const QAction* a);
+QString KeyText(const QKeySequence& k);
+
 // Shows the editor over keys; on OK keys holds the edited bindings and true is returned.
 bool EditKeyBindings(QWidget* owner, TEdKeyBindings& keys, const TEdKeyBindings& defaults);
 

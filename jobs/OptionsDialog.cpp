@@ -2,7 +2,6 @@
 
 #include "foundation/DIniFile.h"       // ColorToString, StringToColor
 #include "foundation/DSysUtil_Files.h" // IniFileNameN
-#include "foundation/qt/QtLoops.h"
 #include "jobs/KeyBindingDialog.h"
 #include "jobs/TextEditor.h"
 #include "platform/IniFile.h"
@@ -104,6 +103,13 @@ QCheckBox* Check(QWidget* owner, const char* caption, const char* hint = "") {
     return c;
 }
 
+// A gutter size that is not a whole number of pixels (0 or more) is the default.
+int GutterSizeOf(const QString& text) {
+    bool whole = false;
+    const int size = text.trimmed().toInt(&whole);
+    return whole && size >= 0 ? size : 30;
+}
+
 QLabel* Label(QWidget* owner, const char* text) {
     return new QLabel(QString::fromUtf8(text), owner);
 }
@@ -124,6 +130,13 @@ QWidget* Page(std::initializer_list<std::pair<QWidget*, QWidget*>> rows) {
 }
 
 } // namespace
+
+// The check boxes of the editor page and the editor options they stand for.
+constexpr std::pair<QCheckBox* TdlgOption::*, TEditorOption> EditorOptionBoxes[] = {
+    {&TdlgOption::cbAutoIndent, eoAutoIndent},       {&TdlgOption::cbDragDropEditing, eoDragDropEditing},
+    {&TdlgOption::cbDropFiles, eoDropFiles},         {&TdlgOption::cbHalfPageScroll, eoHalfPageScroll},
+    {&TdlgOption::cbScrollPastEol, eoScrollPastEol}, {&TdlgOption::cbTabsToSpaces, eoTabsToSpaces},
+    {&TdlgOption::cbSmartTabs, eoSmartTabs},         {&TdlgOption::cbSpcialChars, eoShowSpecialChars}};
 
 TEdKeyBindings KeyBindingsOf(const std::vector<QAction*>& commands) {
     TEdKeyBindings keys;
@@ -284,10 +297,8 @@ void TdlgOption::NactiNastaveni() {
     SetColor(cboFontColor, ReadColor(ini, "FontColor", 0x000000));
     SetColor(cboBackColor, ReadColor(ini, "BackColor", 0xFFFFFF));
     cbShowLineNumbers->setChecked(ini.ReadBool(Gutter, "ShowLineNumbers", false));
-    // A size that is not a whole number is the default.
-    bool whole = false;
-    const int size = QString::fromStdString(ini.ReadString(Gutter, "GutterSize", "30")).trimmed().toInt(&whole);
-    cbxGutterSize->setCurrentText(QString::number(whole && size >= 0 ? size : 30));
+    cbxGutterSize->setCurrentText(
+        QString::number(GutterSizeOf(QString::fromStdString(ini.ReadString(Gutter, "GutterSize", "30")))));
     cbGutterVisible->setChecked(cbxGutterSize->currentText() != "0");
     edtMRUCount->setValue(10);
 }
@@ -379,22 +390,15 @@ void TdlgOption::AssignOptions(TTextEditor& editor) {
     editor.SetColors(Color(cboFontColor), Color(cboBackColor));
     if (FEdSt && &editor == FEdSt->FEditor)
         ApplyKeyBindings(FEdSt->Commands, edtCode);
-    const std::pair<QCheckBox*, TEditorOption> options[] = {
-        {cbAutoIndent, eoAutoIndent},         {cbDragDropEditing, eoDragDropEditing},
-        {cbDropFiles, eoDropFiles},           {cbHalfPageScroll, eoHalfPageScroll},
-        {cbScrollPastEol, eoScrollPastEol},   {cbTabsToSpaces, eoTabsToSpaces},
-        {cbSmartTabs, eoSmartTabs},           {cbSpcialChars, eoShowSpecialChars}};
     TEditorOptions o = editor.Options();
-    for (const auto& [box, option] : options)
-        o = box->isChecked() ? o | option : o & ~option;
+    for (const auto& [box, option] : EditorOptionBoxes)
+        o = (this->*box)->isChecked() ? o | option : o & ~option;
     editor.SetOptions(o);
     if (cbTabsToSpaces->isChecked())
         editor.SetTabWidth(edtSpaces->value());
     if (cbGutterVisible->isChecked()) {
         editor.SetShowLineNumbers(cbShowLineNumbers->isChecked());
-        bool whole = false;
-        const int width = cbxGutterSize->currentText().trimmed().toInt(&whole);
-        editor.SetGutterWidth(whole && width >= 0 ? width : 30);
+        editor.SetGutterWidth(GutterSizeOf(cbxGutterSize->currentText()));
     } else
         editor.SetGutterWidth(0);
 }
@@ -415,13 +419,8 @@ void TdlgOption::GetCurrentSettings() {
     cboFontName->setCurrentText(e.EditorFont().family());
     edtFontSize->setValue(e.EditorFont().pointSize());
     const TEditorOptions o = e.Options();
-    const std::pair<QCheckBox*, TEditorOption> options[] = {
-        {cbAutoIndent, eoAutoIndent},         {cbDragDropEditing, eoDragDropEditing},
-        {cbDropFiles, eoDropFiles},           {cbHalfPageScroll, eoHalfPageScroll},
-        {cbScrollPastEol, eoScrollPastEol},   {cbTabsToSpaces, eoTabsToSpaces},
-        {cbSmartTabs, eoSmartTabs},           {cbSpcialChars, eoShowSpecialChars}};
-    for (const auto& [box, option] : options)
-        box->setChecked(o & option);
+    for (const auto& [box, option] : EditorOptionBoxes)
+        (this->*box)->setChecked(o & option);
     cbGutterVisible->setChecked(e.GutterWidth() > 0);
     cbShowLineNumbers->setChecked(e.ShowLineNumbers());
     if (e.GutterWidth() > 0)
@@ -431,9 +430,7 @@ void TdlgOption::GetCurrentSettings() {
 void TdlgOption::NaplnSeznamKlaves() {
     KeyCmdList->clear();
     for (const TEdKeyBinding& k : edtCode)
-        new QTreeWidgetItem(KeyCmdList, {k.Command->text().remove('&').trimmed(),
-                                         k.Key.isEmpty() ? QStringLiteral("<none>")
-                                                         : k.Key.toString(QKeySequence::NativeText)});
+        new QTreeWidgetItem(KeyCmdList, {KeyCommandName(k.Command), KeyText(k.Key)});
 }
 
 void TdlgOption::btnKeyEditClick() {
