@@ -101,7 +101,10 @@ TFEditLyx::TFEditLyx(QWidget* parent) : QMainWindow(parent), Editor1(new TTextEd
                 MruOpen.push_back(f.trimmed().toStdString());
     });
     NaplnHistorii();
-    Editor1->OnDropFiles = [this](const std::vector<std::string>& files) { OtevriSoubor(files.front()); };
+    // Opened after the drop has returned: its questions and messages do not run inside the drag.
+    Editor1->OnDropFiles = [this](const std::vector<std::string>& files) {
+        QMetaObject::invokeMethod(this, [this, f = files.front()] { OtevriSoubor(f); }, Qt::QueuedConnection);
+    };
 
     VytvorVolby();
     NastavAktualniRadek();
@@ -224,6 +227,7 @@ void TFEditLyx::VytvorNabidky() {
     nastaveni->addActions({ViewToolbar, ViewStatusbar, SetOptions, ShowLineNo, StayOnTop});
     ToolBar = addToolBar(QString::fromUtf8("Hlavní panel nástrojů"));
     ToolBar->setObjectName("ToolBar");
+    setContextMenuPolicy(Qt::PreventContextMenu); // the toolbar is switched by its command alone
     ToolBar->addActions({FileNew, FileOpen, FileSave, PrintPreview, EditUndo, EditRedo, EditCut, EditCopy, EditPaste,
                          EditFind, EditReplace, LineSelection, NormalSelection, ColumnSelection, ShowLineNo, StayOnTop,
                          SetOptions, Quit});
@@ -622,7 +626,7 @@ void TFEditLyx::NaplnHistorii() {
     mnHistorie->clear();
     for (const std::string& f : MruOpen)
         // Opened once the menu has closed.
-        mnHistorie->addAction(QString::fromStdString(f), this, [this, f] {
+        mnHistorie->addAction(QString::fromStdString(f).replace(u'&', QStringLiteral("&&")), this, [this, f] {
             QMetaObject::invokeMethod(this, [this, f] { MruOpenClick(f); }, Qt::QueuedConnection);
         });
     mnHistorie->menuAction()->setEnabled(!MruOpen.empty());
@@ -694,6 +698,7 @@ TFEditLyx::TOdpoved TFEditLyx::DotazUlozit() {
     // A text whose save did not happen is kept, as after Cancel.
     if (a == TEdAnswer::Yes && !UlozSoubor())
         return TOdpoved::Cancel;
+    PridejDoHistorie(Ed_SynSt.FileName);
     VyprazdniEditor();
     return a == TEdAnswer::Yes ? TOdpoved::Yes : TOdpoved::No;
 }

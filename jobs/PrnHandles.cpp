@@ -16,11 +16,11 @@ std::optional<TCurrentPrinter> ProgramPrinter() {
     if (!qt)
         return std::nullopt;
     const QPrinter& prn = qt->QtPrinter();
+    if (prn.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt; // a PDF file stands in for a printer
     TCurrentPrinter p;
-    const bool system = prn.outputFormat() == QPrinter::NativeFormat;
-    p.Device = system ? prn.printerName().toStdString() : "PDF";
-    if (system)
-        p.Driver = QPrinterInfo::printerInfo(prn.printerName()).makeAndModel().toStdString();
+    p.Device = prn.printerName().toStdString();
+    p.Driver = QPrinterInfo::printerInfo(prn.printerName()).makeAndModel().toStdString();
     p.DevMode.DeviceName = p.Device;
     p.DevMode.PaperSize = prn.pageLayout().pageSize().name().toStdString();
     p.DevMode.Landscape = prn.pageLayout().orientation() == QPageLayout::Landscape;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -165,11 +166,14 @@ protected:
         }
         std::vector<std::string> files;
         for (const QUrl& u : e->mimeData()->urls())
-            if (u.isLocalFile())
+            if (u.isLocalFile() && QFileInfo(u.toLocalFile()).isFile()) // not a folder
                 files.push_back(u.toLocalFile().toStdString());
+        if (files.empty()) {
+            e->ignore();
+            return;
+        }
         e->acceptProposedAction();
-        if (!files.empty())
-            FOwner.OnDropFiles(files);
+        FOwner.OnDropFiles(files);
     }
 
     void keyPressEvent(QKeyEvent* e) override {

@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QPrinter>
@@ -763,12 +765,38 @@ TEST_F(DatEditWindow, RecentFilesAreKeptStoredAndDroppedWhenMissing) {
     w.SetLokalEdit(false);
     EXPECT_TRUE(w.FileSaveAs->isVisible());
 
-    // Files dropped on the text: the first is opened.
-    ASSERT_TRUE(w.Editor1->OnDropFiles);
-    EXPECT_TRUE(w.Editor1->TextArea()->acceptDrops());
-    w.Editor1->OnDropFiles({files[1], files[2]});
+    // Files dropped on the text: the first is opened once the drop has returned; a folder is none.
+    const auto drop = [&](const std::vector<std::string>& names) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& n : names)
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(n)));
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Editor1->TextArea(), &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Editor1->TextArea(), &dropped);
+        QCoreApplication::processEvents();
+    };
+    drop({Dir.Path});
+    EXPECT_EQ(w.Ed_SynSt.FileName, files[0]) << "a folder opens nothing";
+    drop({files[1], files[2]});
     EXPECT_EQ(w.Ed_SynSt.FileName, files[1]);
     EXPECT_EQ(w.Editor1->Text(), "soubor 1");
+    EXPECT_EQ(w.contextMenuPolicy(), Qt::PreventContextMenu) << "no menu that hides the toolbar unchecked";
+
+    // The question about unsaved changes puts the file at the top of the recent files.
+    w.OpenFile(files[6]);
+    w.OpenFile(files[1]);
+    QTextCursor(w.Editor1->Document()).insertText("x");
+    boxes.Answers = {TEdAnswer::No};
+    w.FileNew->trigger();
+    EXPECT_EQ(w.MruOpen.front(), files[1]);
+
+    // A name with "&" shows it, not an accelerator.
+    const std::string amp = Dir.Write("A&B.TXT", "x\r\n");
+    w.OpenFile(amp);
+    EXPECT_EQ(w.mnHistorie->actions().at(0)->text().toStdString(), Dir.Path + "/A&&B.TXT");
 }
 
 TEST_F(DatEditWindow, ViewCommandsSwitchTheirPartsAndAreStored) {

@@ -8,7 +8,10 @@ namespace tarvo::test {
 namespace {
 
 TEST(PrnHandles, APrinterGivesItsSetUpAndAZeroBlockNoneLeavesTheNames) {
-    const auto kept = CurrentPrinterSource();
+    struct TKeep {
+        std::function<std::optional<TCurrentPrinter>()> Source = CurrentPrinterSource();
+        ~TKeep() { CurrentPrinterSource() = Source; }
+    } keep;
     TCurrentPrinter presented;
     presented.Device = "Kancelář";
     presented.Driver = "HP";
@@ -30,7 +33,11 @@ TEST(PrnHandles, APrinterGivesItsSetUpAndAZeroBlockNoneLeavesTheNames) {
     GetPrinterHandles(mode, names);
     EXPECT_FALSE(mode);
     EXPECT_EQ(names.get(), before) << "left as the caller passed it";
-    CurrentPrinterSource() = kept;
+
+    // The program's own printer: a PDF file stands in for a printer here.
+    CurrentPrinterSource() = keep.Source;
+    GetPrinterHandles(mode, names);
+    EXPECT_FALSE(mode) << "no printer of the system is set in the tests";
 }
 
 } // namespace
