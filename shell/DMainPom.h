@@ -70,7 +70,6 @@ constexpr uint32_t FixInputDone = 0x80440000; // ended with a direction and a le
 inline constexpr TKrStat KrCancel = TKrStat::FromBits(1);         // cancel only
 inline constexpr TKrStat KrCancelRestart = TKrStat::FromBits(17); // cancel, restart
 inline constexpr TKrStat KrCancelBlock = TKrStat::FromBits(33);   // cancel, editing blocked
-inline constexpr double RadToGrad = 63.66197723675813430755;      // 200 / π
 
 // What a nested input function saved of the command state.
 struct TOldFnStatRec {

@@ -1,6 +1,7 @@
 // The helper's map input: the modal inputs (a point, a rectangle, a pan arrow, a distance and direction,
 // an intersection, a generic wait) in one frame, the snap search for one event of a view, the finder's
 // candidates it leaves, the identification and current-point marks, and the fix flags of line input.
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
@@ -396,7 +397,7 @@ bool TMainPom::ZadejSmDel(TDPoint& p, bool firstGiven) {
     AzimDistDP(start, end, ActSmer, ActDel);
     p = {ActDel, ActSmer};
     FixSmerStav.Flags |= FixInputDone;
-    TmpStatus(platform::Format("%0.3fm %0.4fg", {ActDel, ActSmer * RadToGrad}));
+    TmpStatus(platform::Format("%0.3fm %0.4fg", {ActDel, ActSmer * GonyZRad}));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The distance measuring of the helper: points picked one by one into the measuring line (numbered and
 // snapped points, free clicks), each written to a protocol block with the distance, the running total,
 // the bearing and, from the third vertex on, the area.
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
@@ -105,7 +106,7 @@ void TMainPom::MerDel(TEventRec& e) {
                 if (std::abs(offset) <= DeviationLimit)
                     AddToPrnLine(-1, Format(" %0.4f m", {offset}));
             }
-            const double dist = DistDP(c.P1, p), bearing = AzimuthDP(c.P1, p) * RadToGrad;
+            const double dist = DistDP(c.P1, p), bearing = AzimuthDP(c.P1, p) * GonyZRad;
             c.D1 = Length(MerBody);
             if (n == 1) { // the first vertex again after all were taken back
                 line = label + "      0.00";
@@ -134,7 +135,7 @@ void TMainPom::MerDel(TEventRec& e) {
             if (c.Stat == 1 && dist > 0.001)
                 c.Stat = 2;
             if (c.Stat == 2)
-                PisStatus(Format("-> %0.3fm %0.4fg", {dist, dir * RadToGrad}));
+                PisStatus(Format("-> %0.3fm %0.4fg", {dist, dir * GonyZRad}));
         }
         break;
     case GDM_MOUSEDOWN: {

@@ -1,5 +1,6 @@
 #include "tools/VlozLine.h"
 
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "appearance/pickers/Jxbutt.h"
 #include "appearance/pickers/SetTypC.h" // VyberTypCary
 #include "display/DGBroker.h"
@@ -400,7 +401,7 @@ void TFVlozLine::BindPanels() {
         PaintColBtn();
     }
     edDel1->setText(Fixed(pom->GDB->Fix_Delka, r->DesMist));
-    edSmer1->setText(Fixed(pom->GDB->Fix_Smer * RadToGrad, 4));
+    edSmer1->setText(Fixed(pom->GDB->Fix_Smer * GonyZRad, 4));
     ApplySmer();
     UpdatePanels();
     PisCaption();
@@ -713,9 +714,9 @@ void TFVlozLine::HandleMessage(platform::TMessage& m) {
     case GDM_FIXSMER:
         if (isVisible()) {
             if (const auto* d = std::any_cast<double*>(&m.LParam); d && *d)
-                edSmer1->setText(Fixed(**d * RadToGrad, 4));
+                edSmer1->setText(Fixed(**d * GonyZRad, 4));
             else if (const auto* dc = std::any_cast<const double*>(&m.LParam); dc && *dc)
-                edSmer1->setText(Fixed(**dc * RadToGrad, 4));
+                edSmer1->setText(Fixed(**dc * GonyZRad, 4));
         }
         break;
     case MsgFixAuto:

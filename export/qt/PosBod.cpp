@@ -1,5 +1,6 @@
 #include "export/qt/PosBod.h"
 
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"               // TGDSpom
@@ -40,7 +41,6 @@ namespace {
 constexpr uint16_t PosunCmd = 150;
 constexpr const char* PosunStorage = "LyxPar1\\FPosBod";
 constexpr uint8_t VolnyVrchol = 4;
-constexpr double GonZRad = 63.661977236758134305;
 constexpr double NejmensiPosun = 0.0005;
 
 TElem_Set PosunTypy() {
@@ -295,7 +295,7 @@ void TFPosBod::Sleduj(const TDPoint& p) {
     SymbXY.MoveEnd(Nova);
     double smer = 0, delka = 0;
     AzimDistDP(Stara, Nova, smer, delka);
-    LabPos->setText(QString::fromStdString(Format("S=%0.*fm  %0.4fg", {oeY->decimals(), delka, smer * GonZRad})));
+    LabPos->setText(QString::fromStdString(Format("S=%0.*fm  %0.4fg", {oeY->decimals(), delka, smer * GonyZRad})));
     MainPom().PisStatus("Zadejte novou polohu bodu");
 }
 
