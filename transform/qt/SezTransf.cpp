@@ -121,41 +121,7 @@ TFSezTransf::TFSezTransf(QWidget* Owner)
         v->addWidget(nov);
         Tabs->addTab(p, QString::fromUtf8("Posun + rotace"));
     }
-    // "Identické body"
-    {
-        auto* p = new QWidget(Tabs);
-        auto* v = new QVBoxLayout(p);
-        auto* skupiny = new QHBoxLayout;
-        const auto skupina = [&](const char* caption, QGroupBox*& box, QLineEdit*& cb, QLineEdit*& y,
-                                 QLineEdit*& x) {
-            box = new QGroupBox(QString::fromUtf8(caption), p);
-            auto* f = new QFormLayout(box);
-            cb = new QLineEdit(box);
-            y = new QLineEdit(box);
-            x = new QLineEdit(box);
-            f->addRow(QString::fromUtf8("Číslo"), cb);
-            f->addRow("&Y", y);
-            f->addRow("&X", x);
-            skupiny->addWidget(box);
-        };
-        skupina("&Stará soustava", GBxStara, oeCisBod1, oeY1, oeX1);
-        skupina("&Nová soustava", GBxNova, oeCisBod2, oeY2, oeX2);
-        v->addLayout(skupiny);
-        auto* radek = new QHBoxLayout;
-        cbxTransf = new QComboBox(p);
-        cbxTransf->addItems({"Shodnost", "Podobnost", "Afinita"});
-        cbxTransf->setCurrentIndex(tr_podob);
-        Button1 = new QPushButton(QString::fromUtf8("Nový &bod klíče"), p);
-        radek->addWidget(cbxTransf);
-        radek->addWidget(Button1);
-        v->addLayout(radek);
-        Lst1 = new QTableWidget(0, 4, p);
-        Lst1->setHorizontalHeaderLabels({"N", "", "Vy", "Vx"});
-        Lst1->verticalHeader()->hide();
-        Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        v->addWidget(Lst1);
-        Tabs->addTab(p, QString::fromUtf8("Identické body"));
-    }
+    VytvorStranku(Tabs);
     // "Klávesnice"
     {
         auto* p = new QWidget(Tabs);
@@ -256,7 +222,7 @@ TFSezTransf::TFSezTransf(QWidget* Owner)
         S.Radky.SetTypTransf(i);
         ObnovMrizku();
     });
-    connect(Button1, &QPushButton::clicked, this, [this] { NovyBod(); });
+    connect(BtnNovBodKlc, &QPushButton::clicked, this, [this] { NovyBod(); });
     connect(Lst1, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (col == 1)
             PrepniAktivni(row);
@@ -379,7 +345,7 @@ void TFSezTransf::Zprava(platform::TMessage& M) {
             if ((*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft)
                 MapaKlik(**e);
             else if ((*e)->ev == GDM_NEXTKEYPT && Tabs->currentIndex() == stIdent)
-                Button1->click();
+                BtnNovBodKlc->click();
         }
         break;
     case GDM_GDSCLOSED:
@@ -486,7 +452,7 @@ void TFSezTransf::KlicZmenen() {
         PreviewKlic(r.Klic());
         btnOK->setEnabled(true);
     }
-    Button1->setEnabled(true);
+    BtnNovBodKlc->setEnabled(true);
     NastavKrStat({kr_NovyBodKlice});
     ObnovMrizku();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Messages.h"
 #include "transform/pointexport/SezTransf.h"
+#include "transform/qt/TrKresli.h" // TIdentickeBody
 
 #include <QWidget>
 
@@ -14,14 +15,11 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QString;
-class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QTabWidget;
 
 namespace tarvo {
@@ -37,7 +35,7 @@ constexpr uint32_t GDM_TRPOCITEJ = 3027; // recompute and apply
 constexpr uint32_t GDM_TRSKUPINA = 3028; // activate the old (wParam 0) or new (1) group
 constexpr uint32_t GDM_TRZAVRI = 3029;   // close after the current event
 
-class TFSezTransf : public QWidget {
+class TFSezTransf : public QWidget, public TIdentickeBody {
 public:
     explicit TFSezTransf(QWidget* Owner);
     ~TFSezTransf() override;
@@ -84,18 +82,6 @@ public:
     QDoubleSpinBox* edRota = nullptr;
     QDoubleSpinBox* edYN = nullptr;
     QDoubleSpinBox* edXN = nullptr;
-    // "Identické body"
-    QGroupBox* GBxStara = nullptr;
-    QLineEdit* oeCisBod1 = nullptr;
-    QLineEdit* oeY1 = nullptr;
-    QLineEdit* oeX1 = nullptr;
-    QGroupBox* GBxNova = nullptr;
-    QLineEdit* oeCisBod2 = nullptr;
-    QLineEdit* oeY2 = nullptr;
-    QLineEdit* oeX2 = nullptr;
-    QComboBox* cbxTransf = nullptr;
-    QPushButton* Button1 = nullptr;
-    QTableWidget* Lst1 = nullptr;
     // "Klávesnice": A20 A21 A22, A10 A11 A12
     std::array<QDoubleSpinBox*, 6> edA{};
     // The result panel and the buttons.

@@ -200,47 +200,17 @@ TFTrKlDat1::TFTrKlDat1(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         v->addWidget(nova);
         PageControl1->addTab(p, QString::fromUtf8("Posun + rotace"));
     }
-    {
-        auto* p = new QWidget(PageControl1);
-        auto* v = new QVBoxLayout(p);
-        auto* skupiny = new QHBoxLayout;
-        const auto skupina = [&](const char* caption, QGroupBox*& box, QLineEdit*& cb, QLineEdit*& y,
-                                 QLineEdit*& x) {
-            box = new QGroupBox(QString::fromUtf8(caption), p);
-            auto* f = new QFormLayout(box);
-            cb = new QLineEdit(box);
-            y = new QLineEdit(box);
-            x = new QLineEdit(box);
-            f->addRow(QString::fromUtf8("Číslo"), cb);
-            f->addRow("&Y", y);
-            f->addRow("&X", x);
-            skupiny->addWidget(box);
-        };
-        skupina("&Stará soustava", GBxStara, oeCisBod1, oeY1, oeX1);
-        skupina("&Nová soustava", GBxNova, oeCisBod2, oeY2, oeX2);
-        v->addLayout(skupiny);
-        auto* radek = new QHBoxLayout;
-        cbxTransf = new QComboBox(p);
-        cbxTransf->addItems({"Shodnost", "Podobnost", "Afinita"});
-        cbxTransf->setCurrentIndex(tr_podob);
-        BtnNovBodKlc = new QPushButton(QString::fromUtf8("Nový &bod klíče"), p);
-        BtnNovBodKlc->setEnabled(false);
+    VytvorStranku(PageControl1, [this](QWidget* p, QHBoxLayout* radek) {
         BtnRedr = new QPushButton(QString::fromUtf8("&Překresli"), p);
         BtnRedr->setEnabled(false);
         CbxGrafika = new QCheckBox("Body z grafiky", p);
         CbxGrafika->setChecked(true);
         CbxGrafika->setToolTip(QString::fromUtf8("Povolen vstup a editace identických bodů myší z grafiky"));
-        for (QWidget* w : std::initializer_list<QWidget*>{cbxTransf, BtnNovBodKlc, BtnRedr, CbxGrafika})
-            radek->addWidget(w);
-        v->addLayout(radek);
-        Lst1 = new QTableWidget(0, 4, p);
-        Lst1->setHorizontalHeaderLabels({"N", "", "Vy", "Vx"});
-        Lst1->verticalHeader()->hide();
-        Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        Lst1->setContextMenuPolicy(Qt::CustomContextMenu);
-        v->addWidget(Lst1);
-        PageControl1->addTab(p, QString::fromUtf8("Identické body"));
-    }
+        radek->addWidget(BtnRedr);
+        radek->addWidget(CbxGrafika);
+    });
+    BtnNovBodKlc->setEnabled(false);
+    Lst1->setContextMenuPolicy(Qt::CustomContextMenu);
     {
         auto* p = new QWidget(PageControl1);
         auto* v = new QVBoxLayout(p);

@@ -9,6 +9,7 @@
 #include "transform/DatKlice_L.h"   // TListDatKlice
 #include "transform/DatKlice_Res.h" // TTrKliceRes
 #include "transform/TrData1_DvaSez.h"
+#include "transform/qt/TrKresli.h" // TIdentickeBody
 
 #include <QDialog>
 #include <QWidget>
@@ -19,9 +20,6 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -51,7 +49,7 @@ constexpr uint32_t GDM_TRDREDR = 3030;    // "&Překresli"
 // The tabs of the page "Transf".
 enum TTrDataTab : int32_t { tdKlaves, tdPosun, tdIdent, tdNacti, tdDvaSez };
 
-class TFTrKlDat1 : public QWidget {
+class TFTrKlDat1 : public QWidget, public TIdentickeBody {
 public:
     explicit TFTrKlDat1(QWidget* Owner);
     ~TFTrKlDat1() override;
@@ -145,20 +143,9 @@ public:
     QPushButton* BitBtn1 = nullptr; // "Storno"
     QPushButton* BtnExport = nullptr;
     QPushButton* BtnTr0 = nullptr;
-    // "Identické body"
-    QGroupBox* GBxStara = nullptr;
-    QLineEdit* oeCisBod1 = nullptr;
-    QLineEdit* oeY1 = nullptr;
-    QLineEdit* oeX1 = nullptr;
-    QGroupBox* GBxNova = nullptr;
-    QLineEdit* oeCisBod2 = nullptr;
-    QLineEdit* oeY2 = nullptr;
-    QLineEdit* oeX2 = nullptr;
-    QComboBox* cbxTransf = nullptr;
-    QPushButton* BtnNovBodKlc = nullptr;
+    // "Identické body", beside the shared ones
     QPushButton* BtnRedr = nullptr;
     QCheckBox* CbxGrafika = nullptr;
-    QTableWidget* Lst1 = nullptr;
     // "Uložený klíč"
     QLineEdit* FilenameEdit1 = nullptr;
     QPushButton* BtnSoubor = nullptr;

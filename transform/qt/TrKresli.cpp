@@ -3,18 +3,62 @@
 #include "display/GdsPm.h"      // TGDSpom
 #include "display/DgContext.h"  // Disp().SpomGlob
 #include "foundation/SIGLIB.h"  // UndefCoord
+#include "foundation/SIGLIB_Transf.h" // tr_podob
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni, GDM_MARKPOINT
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "transform/DatKlice_L.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace tarvo {
+
+void TIdentickeBody::VytvorStranku(QTabWidget* Tabs, const std::function<void(QWidget*, QHBoxLayout*)>& Radek) {
+    auto* p = new QWidget(Tabs);
+    auto* v = new QVBoxLayout(p);
+    auto* skupiny = new QHBoxLayout;
+    const auto skupina = [&](const char* caption, QGroupBox*& box, QLineEdit*& cb, QLineEdit*& y, QLineEdit*& x) {
+        box = new QGroupBox(QString::fromUtf8(caption), p);
+        auto* f = new QFormLayout(box);
+        cb = new QLineEdit(box);
+        y = new QLineEdit(box);
+        x = new QLineEdit(box);
+        f->addRow(QString::fromUtf8("Číslo"), cb);
+        f->addRow("&Y", y);
+        f->addRow("&X", x);
+        skupiny->addWidget(box);
+    };
+    skupina("&Stará soustava", GBxStara, oeCisBod1, oeY1, oeX1);
+    skupina("&Nová soustava", GBxNova, oeCisBod2, oeY2, oeX2);
+    v->addLayout(skupiny);
+    auto* radek = new QHBoxLayout;
+    cbxTransf = new QComboBox(p);
+    cbxTransf->addItems({"Shodnost", "Podobnost", "Afinita"});
+    cbxTransf->setCurrentIndex(tr_podob);
+    BtnNovBodKlc = new QPushButton(QString::fromUtf8("Nový &bod klíče"), p);
+    radek->addWidget(cbxTransf);
+    radek->addWidget(BtnNovBodKlc);
+    if (Radek)
+        Radek(p, radek);
+    v->addLayout(radek);
+    Lst1 = new QTableWidget(0, 4, p);
+    Lst1->setHorizontalHeaderLabels({"N", "", "Vy", "Vx"});
+    Lst1->verticalHeader()->hide();
+    Lst1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(Lst1);
+    Tabs->addTab(p, QString::fromUtf8("Identické body"));
+}
 
 void PrekresliVse() {
     platform::TMessageBus& bus = platform::MessageBus();
