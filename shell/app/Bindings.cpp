@@ -80,7 +80,6 @@
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
 #include "display/DgLvlColor.h"    // LvlColorGlob
-#include "display/GdsPm.h"         // TGDSpom
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
@@ -152,6 +151,7 @@
 #include "transform/qt/ActRas.h"          // RegisterActRasWindow
 #include "transform/qt/PointExportBind.h"
 #include "transform/qt/TrData1.h"           // RegisterTrDataWindow
+#include "transform/qt/TrKresli.h"          // OznacBod
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -903,16 +903,7 @@ void TProgramBindings::Bind() {
         if (TMainPom* pom = MainPomPtr())
             pom->TestTbmLocalPos();
     };
-    ras.ShowPoint = [](const TDPoint& p) {
-        TGDSpom* spom = Disp().SpomGlob;
-        if (!spom)
-            return;
-        TObjSelect& o = SezBodKZobrazeni();
-        o = {};
-        o.Source = spom->GdsHandle();
-        o.Data.P[0] = p;
-        MessageBus().Send(MessageBus().MainWindow(), GDM_MARKPOINT, 1);
-    };
+    ras.ShowPoint = [](const TDPoint& p) { OznacBod(p); };
     // SID images through the SID library, linked by import.
     LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
                    Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
