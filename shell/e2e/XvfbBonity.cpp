@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     const QRect screen(0, 0, 1280, 1024);
-    Xdotool({"windowfocus", "--sync", main});
+    FocusMainWindow(program);
     Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
     Check(ClickText("Export", screen), "its submenu \"Export\" shows");
     Check(ClickText("VFK - BONITY", screen), "its item \"VFK - BONITY\" shows");
@@ -144,12 +144,12 @@ int main(int argc, char** argv) {
 
     // The dialog proposes the drawing's name with "_imBon.vfk"; its proposal is taken.
     const QString output = home + "/Export_vse_imBon.vfk";
-    Xdotool({"windowfocus", "--sync", window});
+    FocusWindow(window);
     const QStringList shown = VisibleWindows(pid);
     Check(ClickTextIn(program, window, "Export NVF"), "\"Export NVF\" shows");
     const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);
     Check(!saveDialog.isEmpty(), "the save dialog shows");
-    Xdotool({"windowfocus", "--sync", saveDialog});
+    FocusWindow(saveDialog);
     Settle(500);
     Xdotool({"key", "Return"});
     Check(WaitForFile(program, output), "the export file is written");

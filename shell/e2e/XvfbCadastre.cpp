@@ -57,7 +57,7 @@ void ConfirmNewDrawing(const QString& pid) {
     const QString dialog = WaitForWindowNamed(pid, QString::fromUtf8("Založení výkresu"), 60000);
     Check(!dialog.isEmpty(), "the new drawing's dialog shows");
     Settle(500);
-    Xdotool({"windowfocus", "--sync", dialog});
+    FocusWindow(dialog);
     Xdotool({"key", "Return"});
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     // gone (a step may come too early on a busy machine) it is tried again.
     for (int attempt = 0; attempt < 5 && VisibleWindows(pid).contains(question); ++attempt) {
         Xdotool({"windowraise", question});
-        Xdotool({"windowfocus", "--sync", question});
+        FocusWindow(question);
         Xdotool({"mousemove", "--window", question, "15", "56", "click", "1"});
         Settle(300);
         Xdotool({"key", "Return"});
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         WaitForWindowNamed(pid, QString::fromStdString(vfk).replace(".vfk", ".sqlite"), 30000);
     Check(!search.isEmpty(), "\"Hledání v databázi\" shows the database's window");
     Xdotool({"windowraise", search});
-    Xdotool({"windowfocus", "--sync", search});
+    FocusWindow(search);
     Settle(1000);
     const QRect window = WindowRect(search);
     Check(!WaitForText("693936", window, 10000).isNull() &&

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     const QRect screen(0, 0, 1280, 1024);
-    Xdotool({"windowfocus", "--sync", main});
+    FocusMainWindow(program);
     Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
     Check(ClickText(QString::fromUtf8("Pozemkové úpravy"), screen), "its submenu \"Pozemkové úpravy\" shows");
     Check(ClickText(QString::fromUtf8("Soupis nemovitostí"), screen),
@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
     Check(!fileDialog.isEmpty() && TypeIntoDialog(pid, fileDialog, list), "the parcel list file is chosen");
     const QString kind = WaitForWindowNamed(pid, QString::fromUtf8("Zvolte typ vložení"), 20000);
     Check(!kind.isEmpty(), "the selection asks how to take the file");
-    Xdotool({"windowfocus", "--sync", kind});
+    FocusWindow(kind);
     Xdotool({"key", "Return"});
     Check(!WaitForWindowNamed(pid, stem + " (43)", 60000).isEmpty(), "the selection holds the 43 parcels");
 
     // The output file, the sketch number, "Uložit".
-    Xdotool({"windowfocus", "--sync", window});
+    FocusWindow(window);
     const QStringList shown = VisibleWindows(pid);
     Check(ClickTextIn(program, window, "..."), "the output file's button shows");
     const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);

@@ -80,15 +80,18 @@ int main(int argc, char** argv) {
         const QPoint centre = box.center();
         int detail = overview;
         QImage screen;
-        // A wheel step at a time; the detail sheets open after the redraw that meets them and draw in the
-        // next.
+        // A wheel step at a time, until its redraw stands still or shows them; the detail sheets open after
+        // the redraw that meets them and draw in the next.
         for (int step = 0; step < 8 && detail != -overview; ++step) {
+            const QImage before = GrabScreen();
+            QImage previous;
             Xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "5"});
             WaitForScreen(
                 program,
                 [&](const QImage& now) {
-                    screen = now;
-                    return (detail = Slope(now)) == -overview;
+                    const bool redrawn = now != before && now == previous;
+                    previous = screen = now;
+                    return (detail = Slope(now)) == -overview || redrawn;
                 },
                 8000);
         }

@@ -87,8 +87,7 @@ void OpensForEditingAndExports(const QString& tarvo, const QString& home, const 
     Check(program.waitForStarted(10000), "the program starts without a drawing");
     const QString pid = QString::number(program.processId());
     const QStringList shown = WaitForTheMainWindowAlone(program);
-    Check(shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown.value(0)}),
-          "the main window takes the focus");
+    Check(shown.size() == 1 && FocusWindow(shown.value(0)), "the main window takes the focus");
     OpenThroughTheDialog(program, shown, shp);
     const QRect bar(0, 0, 1280, 60);
     const QPoint menu = WaitForText("Shp", bar, 60000);

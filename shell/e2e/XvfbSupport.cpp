@@ -28,6 +28,13 @@ namespace tarvo::test {
 
 int Failures = 0;
 
+namespace {
+
+// How often the waits look again.
+constexpr int PollMs = 150;
+
+} // namespace
+
 void Check(bool ok, const std::string& what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
     Failures += ok ? 0 : 1;
@@ -54,6 +61,10 @@ int Outcome(const QString& kept) {
     return Failures == 0 ? 0 : 1;
 }
 
+int Patience(int ms) {
+    return std::min(ms * 3, std::max(ms, 60000));
+}
+
 void Settle(int ms) {
     QThread::msleep(ms);
     QCoreApplication::processEvents();
@@ -62,11 +73,11 @@ void Settle(int ms) {
 QString WaitForWindowNamed(const QString& pid, const QString& name, int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
+    while (t.elapsed() < Patience(ms)) {
         for (const QString& w : VisibleWindows(pid))
             if (WindowName(w).startsWith(name))
                 return w;
-        Settle(200);
+        Settle(PollMs);
     }
     return {};
 }
@@ -75,9 +86,9 @@ bool WaitForWindowGone(const QString& pid, const QString& window, int ms) {
     QElapsedTimer t;
     t.start();
     while (VisibleWindows(pid).contains(window)) {
-        if (t.elapsed() >= ms)
+        if (t.elapsed() >= Patience(ms))
             return false;
-        Settle(200);
+        Settle(PollMs);
     }
     return true;
 }
@@ -85,8 +96,8 @@ bool WaitForWindowGone(const QString& pid, const QString& window, int ms) {
 bool WaitForFile(QProcess& program, const QString& file, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(file) && t.elapsed() < ms && program.state() == QProcess::Running)
-        Settle(250);
+    while (!QFile::exists(file) && t.elapsed() < Patience(ms) && program.state() == QProcess::Running)
+        Settle(PollMs);
     if (!QFile::exists(file))
         return false;
     Settle(500);
@@ -147,13 +158,16 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
 }
 
 QPoint WaitForText(const QString& text, const QRect& area, int ms, TCaption caption) {
-    QPoint at;
-    for (QElapsedTimer t; at.isNull() && (t.isValid() || (t.start(), true)) && t.elapsed() < ms;) {
-        at = TextOnScreen(GrabScreen(), text, area, caption);
-        if (at.isNull())
-            Settle(300);
+    // A menu or window still being placed or drawn shows its text somewhere else a moment later.
+    QElapsedTimer t;
+    t.start();
+    for (QPoint before; t.elapsed() < Patience(ms); Settle(PollMs)) {
+        const QPoint at = TextOnScreen(GrabScreen(), text, area, caption);
+        if (!at.isNull() && at == before)
+            return at;
+        before = at;
     }
-    return at;
+    return {};
 }
 
 namespace {
@@ -232,14 +246,14 @@ QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>
     QElapsedTimer t;
     t.start();
     bool held = false;
-    while (t.elapsed() < ms && program.state() == QProcess::Running) {
+    while (t.elapsed() < Patience(ms) && program.state() == QProcess::Running) {
         QCoreApplication::processEvents();
         QImage screen = GrabScreen();
         const bool now = holds(screen);
         if (now && held)
             return screen;
         held = now;
-        QThread::msleep(300);
+        QThread::msleep(PollMs);
     }
     return {};
 }
@@ -436,8 +450,30 @@ QString MainWindowOf(const QString& pid) {
     return main;
 }
 
-void FocusMainWindow(const QProcess& program) {
-    Xdotool({"windowfocus", "--sync", MainWindowOf(QString::number(program.processId()))});
+bool FocusWindow(const QString& window, int ms) {
+    if (window.isEmpty())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!Xdotool({"windowfocus", "--sync", window})) {
+        if (t.elapsed() >= Patience(ms))
+            return false;
+        Settle(PollMs);
+    }
+    return true;
+}
+
+bool FocusMainWindow(const QProcess& program, int ms) {
+    // Under load the main window may not be mapped yet.
+    const QString pid = QString::number(program.processId());
+    QElapsedTimer t;
+    t.start();
+    QString main = MainWindowOf(pid);
+    while (main.isEmpty() && t.elapsed() < Patience(ms) && program.state() == QProcess::Running) {
+        Settle(PollMs);
+        main = MainWindowOf(pid);
+    }
+    return FocusWindow(main, ms);
 }
 
 QRgb MapColour(uint8_t index) {
@@ -626,11 +662,11 @@ QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const
     QElapsedTimer t;
     t.start();
     QStringList now;
-    while (t.elapsed() < ms && program.state() == QProcess::Running) {
+    while (t.elapsed() < Patience(ms) && program.state() == QProcess::Running) {
         now = VisibleWindows(QString::number(program.processId()));
         if (HasNewWindow(now, before) && now != other)
             break;
-        QThread::msleep(200);
+        QThread::msleep(PollMs);
     }
     return now;
 }
@@ -640,8 +676,8 @@ QStringList WaitForTheMainWindowAlone(QProcess& program) {
     QElapsedTimer t;
     t.start();
     QStringList shown = VisibleWindows(pid);
-    while (shown.size() != 1 && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QThread::msleep(250);
+    while (shown.size() != 1 && t.elapsed() < Patience(30000) && program.state() == QProcess::Running) {
+        QThread::msleep(PollMs);
         shown = VisibleWindows(pid);
     }
     return shown;
@@ -662,7 +698,7 @@ bool TypeIntoDialog(const QString& pid, const QString& dialog, const QString& te
     // Under load the dialog may still be coming up when the typing starts and take none of it: the text is
     // typed again, over whatever arrived, while the dialog stays.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        Xdotool({"windowfocus", "--sync", dialog});
+        FocusWindow(dialog);
         Settle(500);
         Xdotool({"key", "ctrl+a"});
         Xdotool({"type", "--delay", "10", text});
@@ -683,16 +719,15 @@ int EndThroughTheMenu(QProcess& program) {
 int EndThroughTheMenuOf(QProcess& program) {
     const QString pid = QString::number(program.processId());
     const QStringList shown = VisibleWindows(pid);
+    Check(FocusMainWindow(program), "the main window takes the focus");
     const QString main = MainWindowOf(pid);
-    const bool focused = !main.isEmpty() && Xdotool({"windowfocus", "--sync", main});
-    Check(focused, "the main window takes the focus");
     Xdotool({"mousemove", "--window", main, "25", "12", "click", "1"});
     const QStringList menu = WaitForNewWindow(program, shown, shown);
     Check(HasNewWindow(menu, shown), "the menu \"Výkres\" opens");
     Xdotool({"key", "k"});
     const QStringList question = WaitForNewWindow(program, shown, menu);
     Check(HasNewWindow(question, shown) && question != menu, "the closing question shows");
-    QThread::msleep(300);
+    FocusWindow(NewWindowIn(question, shown));
     Xdotool({"key", "Return"});
     if (!program.waitForFinished(30000)) {
         program.kill();

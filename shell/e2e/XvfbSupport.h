@@ -43,6 +43,11 @@ struct TXvfbRun {
 // the exit code.
 int Outcome(const QString& kept = {});
 
+// The time a wait gives the program for what it waits for: three times the time asked, up to a minute (a
+// longer time stays as asked), so that a machine under load passes while a fault still fails with the check's
+// own message within the test's time. Every wait below stretches its time so.
+int Patience(int ms);
+
 // How a caption shows: dark on light when its command is available, light grey when not.
 enum class TCaption { Enabled, Disabled };
 
@@ -52,8 +57,8 @@ enum class TCaption { Enabled, Disabled };
 QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area,
                     TCaption caption = TCaption::Enabled);
 
-// Waits up to ms for the text to show in the area of the screen (TextOnScreen); its centre, null when the
-// time is up.
+// Waits up to ms for the text to show in the area of the screen (TextOnScreen) at the same place in two grabs
+// in a row; its centre, null when the time is up.
 QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000,
                    TCaption caption = TCaption::Enabled);
 
@@ -193,8 +198,10 @@ void StartOnNotesUnderEdit(QProcess& program, const QString& tarvo, const QStrin
 // none shows.
 QString MainWindowOf(const QString& pid);
 
-// Gives the program's main window the keyboard.
-void FocusMainWindow(const QProcess& program);
+// Gives the window the keyboard, again until xdotool reports it has it; false when it has not within ms.
+bool FocusWindow(const QString& window, int ms = 20000);
+// The same for the program's main window, once it shows and while the program runs.
+bool FocusMainWindow(const QProcess& program, int ms = 20000);
 
 // The pixels of one colour on a screen.
 class TInkMask {

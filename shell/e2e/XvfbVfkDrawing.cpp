@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     Check(!listWindow.isEmpty(), "the list window shows");
     const QString mainWindow = MainWindowOf(pid);
     const QStringList shown = VisibleWindows(pid);
-    Xdotool({"windowfocus", "--sync", mainWindow});
+    FocusWindow(mainWindow);
     Xdotool({"mousemove", "--window", mainWindow, "25", "12", "click", "1"});
     const QStringList menu = WaitForNewWindow(lists, shown, shown);
     Check(HasNewWindow(menu, shown), "the menu \"Výkres\" opens after the list");
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     for (QElapsedTimer t;
          (t.isValid() || (t.start(), true)) && t.elapsed() < 10000 && VisibleWindows(pid) != shown;)
         Settle(200);
-    Xdotool({"windowfocus", "--sync", mainWindow});
+    FocusWindow(mainWindow);
     Xdotool({"key", "alt+F4"});
     const QStringList asked = WaitForNewWindow(lists, shown, shown);
     Check(HasNewWindow(asked, shown), "Alt+F4 asks the closing question");

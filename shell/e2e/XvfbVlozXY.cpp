@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     Xdotool({"type", "1045123.10"});
     Xdotool({"key", "Return", "Return"});
     Settle(1500);
-    Check(WaitForWindowNamed(pid, QString::fromUtf8("Vložte souřadnice"), 500).isEmpty(), "OK closes the dialog");
+    Check(WaitForWindowGone(pid, dialog), "OK closes the dialog");
     const QImage after = GrabScreen();
     after.save(kept + "centred.png");
     Check(LineInkBox(after).isNull(), "the view has left the known line");

@@ -54,33 +54,24 @@ int main(int argc, char** argv) {
     Check(shown.size() == 1, "the main window shows alone");
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-wmts";
     // Its toolbar's "Správce WMS", the dialog's tab "WMTS", "Připojit grid", then "OK".
-    const auto clickText = [&](const QString& text, const QRect& area) {
-        Settle(800);
-        const QPoint at = TextOnScreen(GrabScreen(), text, area);
-        Check(!at.isNull(), ("\"" + text + "\" shows").toStdString());
-        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        return !at.isNull();
-    };
     const QRect toolbar(0, 0, 1280, 80);
-    if (clickText(QString::fromUtf8("Správce WMS"), toolbar)) {
+    if (ClickText(QString::fromUtf8("Správce WMS"), toolbar)) {
         const QStringList now = WaitForNewWindow(program, shown, shown);
         Check(HasNewWindow(now, shown), "the map-service dialog shows");
         QRect dialog;
         for (const QString& w : now)
             if (!shown.contains(w))
                 dialog = WindowRect(w);
-        if (clickText("WMTS", dialog) && clickText(QString::fromUtf8("Připojit grid"), dialog)) {
+        if (ClickText("WMTS", dialog) && ClickText(QString::fromUtf8("Připojit grid"), dialog)) {
             // Connected, the button offers to disconnect.
-            Settle(1000);
-            Check(!TextOnScreen(GrabScreen(), QString::fromUtf8("Odpojit grid"), dialog).isNull(),
-                  "the layer is connected");
-            clickText("OK", dialog);
+            Check(!WaitForText(QString::fromUtf8("Odpojit grid"), dialog).isNull(), "the layer is connected");
+            ClickText("OK", dialog);
         }
     }
     // The layer's map window asks for its tiles, which do not come.
     QElapsedTimer t;
     t.start();
-    while (*tiles == 0 && t.elapsed() < 30000 && program.state() == QProcess::Running)
+    while (*tiles == 0 && t.elapsed() < Patience(30000) && program.state() == QProcess::Running)
         Settle(300);
     Check(*tiles > 0, "the map window asks the server for its tiles");
     if (Failures > 0)
