@@ -5,6 +5,7 @@
 #include "foundation/DLibType_Styles.h"
 #include "foundation/FlagScope.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ void DrawFamily(TGDSource& S, const TGDView& V, THatchRings& rings, double Spaci
         return;
     // Below one pixel the lines would run into each other.
     const int64_t step = static_cast<int64_t>(std::clamp(std::nearbyint(pixels), 1.0, 1e9));
-    const double angle = Gon * std::numbers::pi / 200 - std::numbers::pi / 2;
+    const double angle = Gon * RadZGonu - std::numbers::pi / 2;
     rings.Rotate(angle);
     const TDPoint origin = TransformDP(T2DTransfRot(angle), TransformDP(V.WorldToCan, {0, 0}));
     const int64_t anchor = static_cast<int64_t>(std::clamp(std::trunc(origin.X), -4e18, 4e18));

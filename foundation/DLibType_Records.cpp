@@ -6,7 +6,6 @@
 #include "foundation/DSysUtil_Numbers.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tarvo {
@@ -72,7 +71,7 @@ void NormujTxParam(TGdsTxParam& p) {
 uint8_t JustifikaceDleSmeru(const TDPoint& a, const TDPoint& b) {
     if (DistDP(a, b) < 0.0005)
         return 0x00;
-    const double g = std::nearbyint(ArcTan2Pos(b.Y - a.Y, b.X - a.X) * 200 / std::numbers::pi);
+    const double g = std::nearbyint(ArcTan2Pos(b.Y - a.Y, b.X - a.X) * GonyZRad);
     if (g <= 10 || g >= 391)
         return 0x90;
     if (g <= 80)

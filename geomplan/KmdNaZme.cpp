@@ -45,7 +45,7 @@ TNapojeniPrimka Pocitej1(const TKmdNapRec& r, int32_t kod) {
     n.JeUhel = status == 0 && !PrimkyRovnobezne(r.BoS1, r.BoS2, r.BoN1, r.BoN2);
     if (n.JeUhel) {
         const double alfa = std::abs(std::asin(std::clamp(SinUhluPrimek(r.BoS1, n.PruA, r.BoN2), -1.0, 1.0)));
-        n.Alfa = alfa * 200 / std::numbers::pi;
+        n.Alfa = alfa * GonyZRad;
         // Above 50 gon; one within rounding of it is 50 gon.
         n.Prusecik = alfa > std::numbers::pi / 4 + 1e-9;
     }

@@ -20,12 +20,12 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h" // TVfkSezRecN
 #include "store/FeatQyd.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <map>
-#include <numbers>
 #include <optional>
 
 namespace tarvo {
@@ -151,7 +151,7 @@ TVfkRadek TVfkRowGroup::Read() const {
     r.Code = c.I32("TYPPPD_KOD");
     r.Pos = {c.Dbl("SOURADNICE_X"), c.Dbl("SOURADNICE_Y")};
     r.Size = c.Dbl("VELIKOST");
-    r.Angle = c.Dbl("UHEL") * std::numbers::pi / 200;
+    r.Angle = c.Dbl("UHEL") * RadZGonu;
     r.RefPoint = c.I32("VZTAZNY_BOD");
     r.Stav = int16_t(c.I32("STAV_DAT"));
     if (!c.Null("PRIZNAK_KONTEXTU"))

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numbers>
 #include <optional>
 
 namespace tarvo {
@@ -202,7 +201,7 @@ void TVfkImport::PointSymbolStep(TDbStatement& s, const std::string& title, uint
             continue;
         const TFeatureRec f = TakeFeature(at);
         StartFeatured(L.EltSym, f);
-        const double angle = row.Dbl("UHEL") * std::numbers::pi / 200;
+        const double angle = row.Dbl("UHEL") * RadZGonu;
         TAbstSymbRecX body;
         if (longBody) {
             TAbstSymbRec_N n = L.s_Inp.Body<TAbstSymbRec_N>();
@@ -630,7 +629,7 @@ void TVfkImport::OrientationMap() {
         r.Code = row.I32("TYPPPD_KOD");
         r.Text = platform::Utf8Left(row.Text("TEXT_"), 79);
         r.Size = row.Dbl("VELIKOST");
-        r.Angle = row.Dbl("UHEL") * std::numbers::pi / 200;
+        r.Angle = row.Dbl("UHEL") * RadZGonu;
         r.RefPoint = row.I32("VZTAZNY_BOD");
         const int32_t order = row.I32("PORADOVE_CISLO_BODU");
         r.Pos = {row.Dbl("SOURADNICE_X"), row.Dbl("SOURADNICE_Y")};

@@ -15,12 +15,12 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/DGseRoot.h" // MetodaPismeno
 #include "transform/ListJTSK.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <numbers>
 
 namespace tarvo {
 
@@ -33,7 +33,7 @@ bool English() {
 }
 
 double Gon(double radians) {
-    return radians * 200 / std::numbers::pi;
+    return radians * GonyZRad;
 }
 
 // The justification code of a text's centring byte (its high nibble).

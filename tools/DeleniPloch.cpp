@@ -24,6 +24,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,7 +41,6 @@
 #include <QTableWidget>
 
 #include <cmath>
-#include <numbers>
 
 namespace tarvo {
 
@@ -566,7 +566,7 @@ void TFDeleniPloch::SmerInput(TEventRec& e) {
         BtnDalsi->setEnabled(true);
         BtnJinaLinie->show();
         BtnZmenSmer->show();
-        LabSmer->setText(QD(Format("Směr dělení = %0.4f", {AzimuthDP(SmerDel[0], SmerDel[1]) * 200 / std::numbers::pi})));
+        LabSmer->setText(QD(Format("Směr dělení = %0.4f", {AzimuthDP(SmerDel[0], SmerDel[1]) * GonyZRad})));
         Header->setText(Hlavicky[1]);
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
     } else if (e.ev == GDM_FINISH) {

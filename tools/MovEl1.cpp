@@ -335,7 +335,7 @@ void TFMovEl1::BuildControls() {
         const std::optional<double> g = ParseValue(edRotace->text(), -400, 400);
         if (!g)
             edRotace->setText("0.0000");
-        ApplyRotation(g ? *g * std::numbers::pi / 200 : 0);
+        ApplyRotation(g ? *g * RadZGonu : 0);
     });
     auto applyOffset = [this] {
         const std::optional<double> v = ParseValue(edOdsaz->text(), -15, 15);
@@ -407,7 +407,7 @@ void TFMovEl1::SetStat(int32_t stat) {
 
 void TFMovEl1::SetRotace(double rad) {
     const QSignalBlocker b(edRotace);
-    edRotace->setText(QString::number(rad * 200 / std::numbers::pi, 'f', 4));
+    edRotace->setText(QString::number(rad * GonyZRad, 'f', 4));
 }
 
 void TFMovEl1::Reset() {

@@ -304,7 +304,7 @@ void TFRotacePopisu::BuildControls() {
                 TDPoint p;
                 if (MainPom().ZadejSmDel(p, false)) {
                     FRota = NormAngle(3 * std::numbers::pi / 2 - p.Y);
-                    edRotace->setText(QString::number(FRota * 200 / std::numbers::pi, 'f', 4));
+                    edRotace->setText(QString::number(FRota * GonyZRad, 'f', 4));
                 }
             } else {
                 FTxt->Smer.Start(k);
@@ -331,7 +331,7 @@ void TFRotacePopisu::BuildControls() {
         const std::optional<double> g = ParseValue(edRotace->text(), -399.9999, 399.9999);
         if (!g)
             edRotace->setText("0.0000");
-        FRota = g ? *g * std::numbers::pi / 200 : 0;
+        FRota = g ? *g * RadZGonu : 0;
     });
     connect(edTestRot, &QLineEdit::editingFinished, this, [this] {
         if (!ParseValue(edTestRot->text(), -399.9999, 399.9999))
@@ -448,7 +448,7 @@ void TFRotacePopisu::OkClick() {
         v.Pricist = RbPricist->isChecked();
         v.JenVybrane = cbxJenVybrane->isEnabled() && cbxJenVybrane->isChecked();
         if (CheckBox1->isChecked())
-            v.JenRotace = ParseValue(edTestRot->text(), -399.9999, 399.9999).value_or(0) * std::numbers::pi / 200;
+            v.JenRotace = ParseValue(edTestRot->text(), -399.9999, 399.9999).value_or(0) * RadZGonu;
         if (rotace::Nastav(*FObj, idf, v) > 0)
             MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
         close();
@@ -481,7 +481,7 @@ void TFRotacePopisu::RotPopis(TEventRec& e) noexcept {
         bool ended = false;
         if (FTxt->Smer.Event(*FGDS, e, rot, ended) && ended) {
             FRota = rot;
-            edRotace->setText(QString::number(rot * 200 / std::numbers::pi, 'f', 4));
+            edRotace->setText(QString::number(rot * GonyZRad, 'f', 4));
             MainPom().Set_Cursor(0);
         }
     });

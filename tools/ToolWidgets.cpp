@@ -10,6 +10,7 @@
 #include "pointlists/qt/SkcEditQt.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -23,7 +24,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <numbers>
 
 namespace tarvo {
 
@@ -53,7 +53,7 @@ double GradsFieldRadians(QLineEdit& field) {
         field.setText("0.0000");
         return 0;
     }
-    return g * std::numbers::pi / 200;
+    return g * RadZGonu;
 }
 
 TSmerButtons SmerButtons(QWidget* parent, std::function<void(int32_t kind)> clicked) {

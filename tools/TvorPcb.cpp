@@ -126,13 +126,13 @@ TFTvorPopis::TFTvorPopis(int32_t helpContext, uint16_t cmd, TFeaTyp kind)
         const std::optional<double> g = ParseValue(edRotace->text(), -399.9999, 399.9999);
         if (!g)
             edRotace->setText("0.0000");
-        FRota = g ? *g * std::numbers::pi / 200 : 0;
+        FRota = g ? *g * RadZGonu : 0;
     });
     new TClickFilter(*LabRot, [this] {
         TDPoint p;
         if (MainPomPtr() && MainPom().ZadejSmDel(p, false)) {
             FRota = NormAngle(3 * std::numbers::pi / 2 - p.Y);
-            edRotace->setText(QString::number(FRota * 200 / std::numbers::pi, 'f', 4));
+            edRotace->setText(QString::number(FRota * GonyZRad, 'f', 4));
         }
     });
     connect(BtnOK, &QPushButton::clicked, this, [this] { Ok(); });

@@ -176,11 +176,11 @@ double TFVlozZnb1::Rotace() {
         edRotace->setText("0.0000");
         return 0;
     }
-    return *g * std::numbers::pi / 200;
+    return *g * RadZGonu;
 }
 
 void TFVlozZnb1::SetRotace(double rad) {
-    edRotace->setText(QString::number(rad * 200 / std::numbers::pi, 'f', 4));
+    edRotace->setText(QString::number(rad * GonyZRad, 'f', 4));
 }
 
 // The rotation box and the active rotation take it, and the symbol under edit turns.

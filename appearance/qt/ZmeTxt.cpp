@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace tarvo {
 
@@ -160,7 +159,7 @@ TZmenaParam TFZmeTxt::Param() const {
     p.JeRotace = ChbRotace->isChecked();
     // Gon within (-400, 400); anything else is no rotation.
     const double gon = EdRotace->value();
-    p.NovaRotace = gon > -400 && gon < 400 ? gon * std::numbers::pi / 200 : 0;
+    p.NovaRotace = gon > -400 && gon < 400 ? gon * RadZGonu : 0;
     p.JeHorPos = ChbHorPos->isChecked();
     p.JeVertPos = ChbVertPos->isChecked();
     p.HorPos = EdHorPos->value();

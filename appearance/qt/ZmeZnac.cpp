@@ -1,6 +1,7 @@
 #include "appearance/qt/ZmeZnac.h"
 
 #include "appearance/qt/ZmeDialog.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <numbers>
 
 namespace tarvo {
 
@@ -56,7 +56,7 @@ TZmenaParam TFZmeZnac::Param() const {
     p.JeBarva = ChbBarva->isChecked();
     p.JeSila = ChbSila->isChecked();
     p.JeRotace = ChbRotace->isChecked();
-    p.NovaRotace = EdRotace->value() * std::numbers::pi / 200; // gon
+    p.NovaRotace = EdRotace->value() * RadZGonu; // gon
     p.JenSelObj = ChbxVybrane->isChecked();
     return p;
 }

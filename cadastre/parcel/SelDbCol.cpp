@@ -1,9 +1,9 @@
 #include "cadastre/parcel/SelDbCol.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <array>
-#include <numbers>
 
 namespace tarvo {
 
@@ -40,7 +40,7 @@ std::string SestavText(TMemRec& items, const std::function<std::string(const std
 }
 
 double RotaceZGon(double gon) {
-    return gon > -400 && gon < 400 ? gon * std::numbers::pi / 200 : 0;
+    return gon > -400 && gon < 400 ? gon * RadZGonu : 0;
 }
 
 uint8_t SelDbTypRam(int32_t frame, int32_t underline, bool opaque) {

@@ -4,6 +4,7 @@
 #include "foundation/DAGeom.h" // UsekOdsazeniBodu
 #include "platform/Format.h"
 #include "platform/Utf8.h"
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <algorithm>
 #include <numbers>
@@ -13,7 +14,7 @@ namespace tarvo {
 namespace {
 
 double Gon(double rad) {
-    return rad * 200 / std::numbers::pi;
+    return rad * GonyZRad;
 }
 
 // The name right-aligned in 15 characters, as "%15s" in the protocol's one-byte code page.

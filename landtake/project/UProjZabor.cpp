@@ -246,7 +246,7 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
     MHdr_.HSoubStat &= ~hsVolby;
     TypCislItem = read.TypCisl == 1 ? 1 : 0;
     NaSPI = read.VyrovNaSpi;
-    SmerText = platform::Format("%0.4f", {read.SmerCisel * 200 / std::numbers::pi});
+    SmerText = platform::Format("%0.4f", {read.SmerCisel * GonyZRad});
     for (size_t i = 0; i < 16; ++i) {
         TZabMemDsc z;
         std::memcpy(&z, tab.data() + i * sizeof(TZabMemDsc), sizeof(z));
@@ -427,7 +427,7 @@ bool TProjZabor::CtiSmer() {
     const std::optional<double> gon = ReadFloatComma(SmerText.substr(0, SmerText.find(' ')));
     if (!gon)
         return false;
-    const double smer = *gon * std::numbers::pi / 200;
+    const double smer = *gon * RadZGonu;
     if (smer != MHdr_.SmerCisel) {
         MHdr_.SmerCisel = smer;
         FModify = true;

@@ -17,6 +17,7 @@
 #include "shell/app/UActLst_Qt.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CLOSEPOLY1..3
+#include "foundation/DSysUtil_Numbers.h" // GonyZRad, RadZGonu
 
 #include <QAction>
 #include <QMenu>
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tarvo {
 
@@ -419,7 +419,7 @@ void TMpChildF::RotationClick() {
     std::string value = RotationText(v->FRotation);
     if (ShellDialogs().InputQuery("Zadání úhlu rotace", "Zadejte úhel v gradech: ", value))
         if (const std::optional<double> g = RotationFromText(value))
-            v->SetRotation(*g * std::numbers::pi / 200);
+            v->SetRotation(*g * RadZGonu);
     ForEachItem("pmRotation", [v](QAction& a) { a.setChecked(v->FRotation != 0); });
 }
 

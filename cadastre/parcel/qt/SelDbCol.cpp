@@ -33,7 +33,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <numbers>
 
 namespace tarvo {
 
@@ -335,7 +334,7 @@ void TFSelDbCollN::SetRotaceGon(const QString& text) {
 
 void TFSelDbCollN::SetRotace(double radians) {
     frota = NormAngle(radians);
-    FRotace->setText(QString::number(frota * 200 / std::numbers::pi, 'f', 4));
+    FRotace->setText(QString::number(frota * GonyZRad, 'f', 4));
 }
 
 TSelDbCollPar TFSelDbCollN::Parametry() const {
