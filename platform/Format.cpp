@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <vector>
 
 namespace tarvo::platform {
@@ -299,12 +300,10 @@ double LeadingDouble(std::string_view s, size_t* Used) {
     if (end == from)
         return 0;
     if (ec == std::errc::result_out_of_range) {
-        // Beyond the doubles: a large number is infinite, a small one 0, as strtod has them.
-        const std::string_view t(from, static_cast<size_t>(end - from));
-        const size_t e = t.find_first_of("eE");
-        const bool maly = e != std::string_view::npos ? t.substr(e + 1).starts_with('-')
-                                                      : t.starts_with('0') || t.starts_with('.');
-        v = maly ? 0.0 : HUGE_VAL;
+        // Beyond the doubles: only the value tells a large number (infinite) from a small one (0), as
+        // strtod has them; it reads the same digits in the C locale.
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        v = strtod_l(std::string(from, end).c_str(), nullptr, c);
     }
     if (Used)
         *Used = static_cast<size_t>(end - s.data());

@@ -74,6 +74,11 @@ TEST(Format, NumbersAreReadInTheCForm) {
     EXPECT_EQ(LeadingDouble("+7"), 7);
     EXPECT_EQ(LeadingDouble("-1e-999"), 0);
     EXPECT_EQ(LeadingDouble("1e999"), HUGE_VAL);
+    // Out of range by their digits, not by the form of the text.
+    EXPECT_EQ(LeadingDouble("1" + std::string(400, '0') + "e-5"), HUGE_VAL);
+    EXPECT_EQ(LeadingDouble("0" + std::string(400, '9')), HUGE_VAL);
+    EXPECT_EQ(LeadingDouble("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_FALSE(ParseDouble("1" + std::string(400, '0') + "e-5").has_value());
 }
 
 // The same under a decimal-comma locale.
