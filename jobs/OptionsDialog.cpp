@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -363,8 +364,10 @@ void TdlgOption::chkAutosaveClick() {
 }
 
 void TdlgOption::TimerAutoSaveTimer() {
+    // While a question or a file dialog is open (the save question among them) the text is left alone:
+    // writing it then would put it into the file even when the answer is not to save.
     if (!FEdSt || !FEdSt->FEditor || !FEdSt->FEditor->Modified() || FEdSt->FileName.empty() ||
-        !FEdSt->ZapisBezZalohy)
+        !FEdSt->ZapisBezZalohy || QApplication::activeModalWidget())
         return;
     // A write that failed leaves the text modified, so that the user's own save tells why.
     if (FEdSt->ZapisBezZalohy())

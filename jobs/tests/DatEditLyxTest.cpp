@@ -509,6 +509,13 @@ TEST_F(DatEditWindow, AutosaveWritesAModifiedNamedTextWithoutABackup) {
     w.FOptions->TimerAutoSaveTimer();
     EXPECT_EQ(TTestDir::Read(data), "a\r\n") << "unmodified: not written";
     QTextCursor(w.Editor1->Document()).insertText("b");
+    {
+        QDialog question;
+        question.setWindowModality(Qt::ApplicationModal);
+        question.show();
+        w.FOptions->TimerAutoSaveTimer();
+        EXPECT_EQ(TTestDir::Read(data), "a\r\n") << "not while a question is open";
+    }
     w.FOptions->TimerAutoSaveTimer();
     EXPECT_EQ(TTestDir::Read(data), "ba\r\n");
     EXPECT_FALSE(w.Editor1->Modified());
